@@ -1,0 +1,184 @@
+#include "Schema.h"
+
+namespace {
+
+ColumnDef Text(const QString &name, int size) { return {name, QStringLiteral("TEXT"), size}; }
+ColumnDef Bytes(const QString &name) { return {name, QStringLiteral("BLOB")}; }
+ColumnDef Integer(const QString &name) { return {name, QStringLiteral("INTEGER")}; }
+ColumnDef Small(const QString &name) { return {name, QStringLiteral("SMALLINT")}; }
+ColumnDef Key(const QString &name) { return {name, QStringLiteral("INTEGER"), 0, true}; }
+ColumnDef AutoKey(const QString &name) { return {name, QStringLiteral("INTEGER"), 0, true, true}; }
+
+QString ColumnSql(const ColumnDef &c)
+{
+    QString sql = c.name + u' ' + c.type;
+    if (c.key)
+        sql += c.autoNumber ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" PRIMARY KEY");
+    if (c.size > 0)
+        sql += QStringLiteral(" CHECK(length(%1) <= %2)").arg(c.name).arg(c.size);
+    if (c.type == QLatin1String("SMALLINT"))
+        sql += QStringLiteral(" CHECK(%1 BETWEEN -32768 AND 32767)").arg(c.name);
+    return sql;
+}
+
+QVector<ColumnDef> LedgerColumns(const QString &amount, const QString &date)
+{
+    return {Text(QStringLiteral("所在班级"), 20), Text(QStringLiteral("学号"), 20),
+            Text(QStringLiteral("姓名"), 20),    Text(amount, 20),
+            Text(date, 20),                      Text(QStringLiteral("操作员"), 20)};
+}
+
+} // namespace
+
+const QVector<ColumnDef> &ChildColumns()
+{
+    static const QVector<ColumnDef> columns = [] {
+        QVector<ColumnDef> c{
+            Key(QStringLiteral("学号")),
+            Text(QStringLiteral("姓名"), 20),
+            Text(QStringLiteral("性别"), 10),
+            Text(QStringLiteral("民族"), 10),
+            Text(QStringLiteral("出生日期"), 20),
+            Text(QStringLiteral("入学日期"), 20),
+            Text(QStringLiteral("所在班级"), 20),
+            Text(QStringLiteral("到期日期"), 20),
+            Text(QStringLiteral("家庭住址"), 50),
+            Text(QStringLiteral("联系电话"), 20),
+            Text(QStringLiteral("户籍所在地"), 50),
+            Text(QStringLiteral("籍贯"), 50),
+            Text(QStringLiteral("家长A"), 10),
+            Text(QStringLiteral("家长A姓名"), 10),
+            Text(QStringLiteral("家长A单位"), 50),
+            Text(QStringLiteral("家长A电话"), 50),
+            Text(QStringLiteral("家长B"), 10),
+            Text(QStringLiteral("家长B姓名"), 10),
+            Text(QStringLiteral("家长B单位"), 50),
+            Text(QStringLiteral("家长B电话"), 50),
+            Bytes(QStringLiteral("照片")),
+            Bytes(QStringLiteral("本学期评语")),
+            Bytes(QStringLiteral("综合评语")),
+        };
+        for (int i = 1; i <= 10; ++i)
+            c.append(Small(QStringLiteral("期中%1").arg(i)));
+        for (int i = 1; i <= 10; ++i)
+            c.append(Small(QStringLiteral("期末%1").arg(i)));
+        c.append(Text(QStringLiteral("班内职务"), 20));
+        c.append(Text(QStringLiteral("离校时间"), 20));
+        c.append(Text(QStringLiteral("离校原因"), 200));
+        return c;
+    }();
+    return columns;
+}
+
+const QVector<ColumnDef> &TeacherColumns()
+{
+    static const QVector<ColumnDef> columns{
+        Key(QStringLiteral("编号")),
+        Text(QStringLiteral("姓名"), 10),
+        Text(QStringLiteral("性别"), 4),
+        Text(QStringLiteral("民族"), 14),
+        Text(QStringLiteral("出生日期"), 20),
+        Text(QStringLiteral("学历"), 20),
+        Text(QStringLiteral("政治面貌"), 20),
+        Text(QStringLiteral("参加工作时间"), 20),
+        Text(QStringLiteral("调入本校时间"), 20),
+        Text(QStringLiteral("职称"), 20),
+        Text(QStringLiteral("职务或岗位"), 20),
+        Text(QStringLiteral("身份证号"), 20),
+        Text(QStringLiteral("手机号码"), 20),
+        Text(QStringLiteral("家庭住址"), 50),
+        Text(QStringLiteral("住宅电话"), 20),
+        Text(QStringLiteral("籍贯"), 50),
+        Text(QStringLiteral("户籍所在地"), 50),
+        Bytes(QStringLiteral("照片")),
+        Bytes(QStringLiteral("个人简历")),
+        Bytes(QStringLiteral("其他资料")),
+        Text(QStringLiteral("离校时间"), 20),
+        Text(QStringLiteral("离校原因"), 200),
+    };
+    return columns;
+}
+
+const QVector<ColumnDef> &ClassColumns()
+{
+    static const QVector<ColumnDef> columns = [] {
+        QVector<ColumnDef> c{{QStringLiteral("所在班级"), QStringLiteral("TEXT"), 20, true},
+                             Text(QStringLiteral("班主任"), 10)};
+        for (int day = 1; day <= 5; ++day)
+            for (int period = 1; period <= 8; ++period)
+                c.append(Text(QStringLiteral("星期%1%2").arg(day).arg(period), 10));
+        c.append(Text(QStringLiteral("班级分类"), 20));
+        for (int i = 1; i <= 10; ++i)
+            c.append(Text(QStringLiteral("科目%1").arg(i), 20));
+        return c;
+    }();
+    return columns;
+}
+
+QString CreateTableSql(const QString &table, const QVector<ColumnDef> &columns)
+{
+    QStringList parts;
+    for (const ColumnDef &c : columns)
+        parts.append(ColumnSql(c));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, parts.join(QStringLiteral(", ")));
+}
+
+QStringList SchoolTables()
+{
+    return {QStringLiteral("学籍表"), QStringLiteral("毕业表"), QStringLiteral("转退表"),
+            QStringLiteral("班级表"), QStringLiteral("毕业时间表"), QStringLiteral("记号表"),
+            QStringLiteral("评语表"), QStringLiteral("考勤表"), QStringLiteral("收费表"),
+            QStringLiteral("财务表"), QStringLiteral("退费表")};
+}
+
+QStringList TeacherTables()
+{
+    return {QStringLiteral("教员表"), QStringLiteral("退休表"), QStringLiteral("调离表"), QStringLiteral("记号表")};
+}
+
+QStringList SchoolDatabaseSchema()
+{
+    return {
+        CreateTableSql(QStringLiteral("学籍表"), ChildColumns()),
+        CreateTableSql(QStringLiteral("毕业表"), ChildColumns()),
+        CreateTableSql(QStringLiteral("转退表"), ChildColumns()),
+        CreateTableSql(QStringLiteral("班级表"), ClassColumns()),
+        CreateTableSql(QStringLiteral("毕业时间表"), {Text(QStringLiteral("毕业时间"), 50)}),
+        CreateTableSql(QStringLiteral("记号表"), {AutoKey(QStringLiteral("ID")), Integer(QStringLiteral("学号"))}),
+        CreateTableSql(QStringLiteral("评语表"),
+                       {AutoKey(QStringLiteral("编号")), Text(QStringLiteral("库别"), 20),
+                        Text(QStringLiteral("类别"), 20), Text(QStringLiteral("内容"), 120),
+                        Bytes(QStringLiteral("范例"))}),
+        CreateTableSql(QStringLiteral("考勤表"),
+                       {AutoKey(QStringLiteral("编号")), Integer(QStringLiteral("学号")),
+                        Text(QStringLiteral("姓名"), 20), Text(QStringLiteral("所在班级"), 20),
+                        Text(QStringLiteral("考勤日期"), 20), Text(QStringLiteral("应退费用"), 20),
+                        Text(QStringLiteral("缺席原因"), 200)}),
+        CreateTableSql(QStringLiteral("收费表"),
+                       {Text(QStringLiteral("所在班级"), 20), Integer(QStringLiteral("学费")),
+                        Integer(QStringLiteral("管理费")), Integer(QStringLiteral("伙食费")),
+                        Integer(QStringLiteral("保教费"))}),
+        CreateTableSql(QStringLiteral("财务表"), LedgerColumns(QStringLiteral("收费金额"), QStringLiteral("收费日期"))),
+        CreateTableSql(QStringLiteral("退费表"), LedgerColumns(QStringLiteral("退费金额"), QStringLiteral("退费日期"))),
+        QStringLiteral("INSERT INTO 记号表 (ID, 学号) VALUES (1, 0)"),
+    };
+}
+
+QStringList TeacherDatabaseSchema()
+{
+    return {
+        CreateTableSql(QStringLiteral("教员表"), TeacherColumns()),
+        CreateTableSql(QStringLiteral("退休表"), TeacherColumns()),
+        CreateTableSql(QStringLiteral("调离表"), TeacherColumns()),
+        CreateTableSql(QStringLiteral("记号表"), {AutoKey(QStringLiteral("ID")), Integer(QStringLiteral("教员编号"))}),
+        QStringLiteral("INSERT INTO 记号表 (ID, 教员编号) VALUES (1, 0)"),
+    };
+}
+
+QStringList AdministratorDatabaseSchema()
+{
+    // 密码 holds a password hash, not the typed password, hence its size.
+    return {CreateTableSql(QStringLiteral("用户表"),
+                           {Text(QStringLiteral("用户名"), 20), Text(QStringLiteral("密码"), 128),
+                            Text(QStringLiteral("权限"), 20)})};
+}

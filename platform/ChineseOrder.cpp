@@ -1,0 +1,13 @@
+#include "ChineseOrder.h"
+
+#include <QCollator>
+
+int CompareChinese(const QString &a, const QString &b)
+{
+    thread_local const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator.compare(a, b);
+}

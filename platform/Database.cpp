@@ -1,0 +1,340 @@
+#include "Database.h"
+
+#include "ChineseOrder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+// Connection texts name an entry here; the password never leaves memory.
+struct ConnectionEntry
+{
+    QString file;
+    QString password;
+};
+QHash<QString, ConnectionEntry> &Connections()
+{
+    static QHash<QString, ConnectionEntry> connections;
+    return connections;
+}
+
+int CompareZh(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const QString sa = QString::fromUtf16(static_cast<const char16_t *>(a), lengthA / 2);
+    const QString sb = QString::fromUtf16(static_cast<const char16_t *>(b), lengthB / 2);
+    return CompareChinese(sa, sb);
+}
+
+bool ApplyKey(sqlite3 *db, const QString &password)
+{
+    const QByteArray key = password.toUtf8();
+    return sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK;
+}
+
+void Configure(sqlite3 *db)
+{
+    sqlite3_create_collation_v2(db, "ZH", SQLITE_UTF16_ALIGNED, nullptr, CompareZh, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+}
+
+QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB: {
+        const void *blob = sqlite3_column_blob(stmt, i);
+        return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, i)));
+    }
+    default:
+        return textColumn ? QVariant(QString(QLatin1String(""))) : QVariant();
+    }
+}
+
+bool IsTextDeclaration(const char *decl)
+{
+    if (!decl)
+        return false;
+    const QByteArray d = QByteArray(decl).toUpper();
+    return d.contains("TEXT") || d.contains("CHAR");
+}
+
+} // namespace
+
+QVariant RecordSet::ReadField(const QString &column) const
+{
+    if (!m_data)
+        return {};
+    for (int i = 0; i < m_data->columns.size(); ++i) {
+        if (m_data->columns[i].compare(column, Qt::CaseInsensitive) == 0)
+            return ReadField(i + 1);
+    }
+    return {};
+}
+
+QVariant RecordSet::ReadField(int position) const
+{
+    if (IsPastLastRecord() || position < 1 || position > ColumnCount())
+        return {};
+    return m_data->rows[m_row][position - 1];
+}
+
+MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName)) {}
+
+MdbDatabase::~MdbDatabase()
+{
+    CloseDatabase();
+}
+
+void MdbDatabase::SetError(const QString &what)
+{
+    m_lastError = what;
+    if (m_db)
+        m_lastError += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
+{
+    CloseDatabase();
+    m_lastError.clear();
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0) {
+        m_lastError = QStringLiteral("file missing or empty");
+        return false;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || !ApplyKey(db, password)) {
+        m_lastError = QStringLiteral("cannot open file");
+        sqlite3_close_v2(db);
+        return false;
+    }
+    // The probe: a wrong key, a foreign or damaged file fails here. A
+    // database of this program always holds at least one table.
+    sqlite3_stmt *probe = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) == SQLITE_OK
+              && sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) > 0;
+    sqlite3_finalize(probe);
+    if (ok)
+        ok = sqlite3_exec(db, "PRAGMA quick_check(1)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        m_lastError = QStringLiteral("not a database of this program, or a wrong password");
+        sqlite3_close_v2(db);
+        return false;
+    }
+    Configure(db);
+    m_db = db;
+    m_file = info.absoluteFilePath();
+    m_connectionText = QStringLiteral("Data Source=%1;Connection=%2")
+                           .arg(m_file, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    Connections().insert(m_connectionText, {m_file, password});
+    return true;
+}
+
+bool MdbDatabase::OpenConnection(const QString &connectionText)
+{
+    const auto it = Connections().constFind(connectionText);
+    if (it == Connections().constEnd()) {
+        CloseDatabase();
+        m_lastError = QStringLiteral("unknown connection");
+        return false;
+    }
+    const ConnectionEntry entry = it.value();
+    return OpenMdbDatabase(entry.file, entry.password);
+}
+
+void MdbDatabase::CloseDatabase()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    Connections().remove(m_connectionText);
+    m_connectionText.clear();
+}
+
+QString MdbDatabase::GetConnectionText() const
+{
+    return m_connectionText;
+}
+
+bool MdbDatabase::Prepare(const QString &sql, const SqlValues &values, sqlite3_stmt **stmt)
+{
+    *stmt = nullptr;
+    if (!m_db) {
+        m_lastError = QStringLiteral("database not open");
+        return false;
+    }
+    if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, stmt, nullptr) != SQLITE_OK) {
+        SetError(QStringLiteral("prepare failed"));
+        return false;
+    }
+    if (sqlite3_bind_parameter_count(*stmt) != values.size()) {
+        m_lastError = QStringLiteral("wrong number of values");
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(*stmt, index);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(*stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(*stmt, index, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(*stmt, index, v.toDouble());
+                break;
+            default: {
+                const QString text = v.toString();
+                rc = sqlite3_bind_text16(*stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            SetError(QStringLiteral("bind failed"));
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MdbDatabase::ExecuteSql(const QString &sql, const SqlValues &values)
+{
+    m_changedRows = 0;
+    sqlite3_stmt *stmt = nullptr;
+    if (!Prepare(sql, values, &stmt))
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        SetError(QStringLiteral("statement failed"));
+        return false;
+    }
+    m_changedRows = sqlite3_changes(m_db);
+    return true;
+}
+
+RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &values)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (!Prepare(sql, values, &stmt))
+        return {};
+    auto data = std::make_shared<RecordSet::Data>();
+    const int columns = sqlite3_column_count(stmt);
+    QVector<bool> textColumn(columns);
+    for (int i = 0; i < columns; ++i) {
+        data->columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        textColumn[i] = IsTextDeclaration(sqlite3_column_decltype(stmt, i));
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(ColumnValue(stmt, i, textColumn[i]));
+        data->rows.append(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        SetError(QStringLiteral("query failed"));
+        return {};
+    }
+    RecordSet set;
+    set.m_data = std::move(data);
+    return set;
+}
+
+bool MdbDatabase::RunInTransaction(const std::function<bool()> &body)
+{
+    if (!m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        SetError(QStringLiteral("cannot begin transaction"));
+        return false;
+    }
+    if (body() && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    const QString error = m_lastError;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_lastError = error;
+    return false;
+}
+
+bool MdbDatabase::ExecuteSteps(const QVector<SqlStep> &steps)
+{
+    return RunInTransaction([&] {
+        for (const SqlStep &step : steps) {
+            if (!ExecuteSql(step.sql, step.values))
+                return false;
+            if (step.exactlyOneRow && m_changedRows != 1) {
+                m_lastError = QStringLiteral("statement changed %1 rows instead of one").arg(m_changedRows);
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &password, const QStringList &statements)
+{
+    const QString temp = file + QStringLiteral(".new");
+    QFile::remove(temp);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+              && ApplyKey(db, password);
+    if (ok) {
+        Configure(db);
+        ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const QString &statement : statements) {
+            if (!ok)
+                break;
+            ok = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(db);
+    if (!ok) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// Access to the program's encrypted database files (SQLCipher).
+//
+// A database unit (`MdbDatabase`) opens one existing file with its password.
+// Statements take every value as a bound parameter; a query returns its own
+// record set with all rows read at once, walked from the first record on.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+using SqlValues = QVariantList;
+
+class RecordSet
+{
+public:
+    RecordSet() = default; // the failed query ("handle 0")
+
+    bool IsValid() const { return m_data != nullptr; }
+    explicit operator bool() const { return IsValid(); }
+
+    void MoveToFirstRecord() { m_row = 0; }
+    void MoveToNextRecord() { if (m_data && m_row < RecordCount()) ++m_row; }
+    bool IsPastLastRecord() const { return !m_data || m_row >= RecordCount(); }
+    int RecordCount() const { return m_data ? int(m_data->rows.size()) : 0; }
+    int ColumnCount() const { return m_data ? int(m_data->columns.size()) : 0; }
+    int CurrentRow() const { return m_row; }
+
+    // A field of the current record, by column name or by position from 1.
+    // NULL in a text column reads as empty text; other NULLs as a null value.
+    // Past the last record or for an unknown column: a null value.
+    QVariant ReadField(const QString &column) const;
+    QVariant ReadField(int position) const;
+    QString ReadText(const QString &column) const { return ReadField(column).toString(); }
+    QString ReadText(int position) const { return ReadField(position).toString(); }
+    qint64 ReadInt(const QString &column) const { return ReadField(column).toLongLong(); }
+    QByteArray ReadBytes(const QString &column) const { return ReadField(column).toByteArray(); }
+
+    void CloseRecordSet() { m_data.reset(); m_row = 0; }
+
+private:
+    friend class MdbDatabase;
+    struct Data
+    {
+        QStringList columns;
+        QVector<QVariantList> rows;
+    };
+    std::shared_ptr<const Data> m_data;
+    int m_row = 0;
+};
+
+// One step of a transaction: the statement, its values, and whether it must
+// change exactly one row.
+struct SqlStep
+{
+    QString sql;
+    SqlValues values;
+    bool exactlyOneRow = true;
+};
+
+class MdbDatabase
+{
+public:
+    explicit MdbDatabase(QString unitName = {});
+    ~MdbDatabase();
+    MdbDatabase(const MdbDatabase &) = delete;
+    MdbDatabase &operator=(const MdbDatabase &) = delete;
+
+    // Opens an existing file; never creates one. Fails for a missing, empty,
+    // foreign, damaged or wrongly keyed file. Opening an open unit replaces
+    // its connection.
+    bool OpenMdbDatabase(const QString &file, const QString &password);
+    // Opens the file named by a connection text of GetConnectionText.
+    bool OpenConnection(const QString &connectionText);
+    void CloseDatabase();
+    bool IsOpen() const { return m_db != nullptr; }
+
+    bool ExecuteSql(const QString &sql, const SqlValues &values = {});
+    RecordSet QueryRecordSet(const QString &sql, const SqlValues &values = {});
+
+    // Rows changed by the last ExecuteSql.
+    int ChangedRows() const { return m_changedRows; }
+    // The message of the last failure (never contains a key).
+    QString LastError() const { return m_lastError; }
+
+    // Runs `body` inside one transaction: committed when it returns true,
+    // rolled back otherwise.
+    bool RunInTransaction(const std::function<bool()> &body);
+    // Runs the steps in one transaction; any failure, or a step marked
+    // exactlyOneRow that changes another number of rows, rolls all back.
+    bool ExecuteSteps(const QVector<SqlStep> &steps);
+
+    // A text that opens the same file with the same password. It holds no
+    // secret: the password stays in this process's memory.
+    QString GetConnectionText() const;
+
+    QString UnitName() const { return m_unitName; }
+    QString FileName() const { return m_file; }
+
+    // Writes a fresh encrypted database file: `statements` run in one
+    // transaction on a temporary file that then replaces `file`.
+    static bool CreateDatabaseFile(const QString &file, const QString &password,
+                                   const QStringList &statements);
+
+private:
+    bool Prepare(const QString &sql, const SqlValues &values, struct sqlite3_stmt **stmt);
+    void SetError(const QString &what);
+
+    QString m_unitName;
+    QString m_file;
+    QString m_connectionText;
+    sqlite3 *m_db = nullptr;
+    int m_changedRows = 0;
+    QString m_lastError;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// GBK (code page 936) at the program's edges: INI files, texts stored as
+// bytes, and every length limit, which counts GBK bytes.
+#include <QByteArray>
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+
+QByteArray GbkEncode(const QString &text);
+QString GbkDecode(const QByteArray &bytes);
+
+// Bytes that `text` takes in GBK: one for ASCII, two for every other character.
+int GbkByteLength(const QString &text);
+
+// True when every character of `text` exists in GBK.
+bool IsGbkText(const QString &text);
+
+// The longest leading part of `text` that fits in `maxBytes` GBK bytes,
+// cut between whole characters.
+QString GbkLeft(const QString &text, int maxBytes);
+
+// Edit-box validator: refuses characters outside GBK and input longer than
+// the box's limit in GBK bytes (0 = no limit).
+class GbkValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    explicit GbkValidator(int maxBytes, QObject *parent = nullptr);
+    State validate(QString &input, int &pos) const override;
+    int maxBytes() const { return m_maxBytes; }
+
+private:
+    int m_maxBytes;
+};
+
+// Gives `edit` a GbkValidator of `maxBytes`.
+void LimitGbkInput(QLineEdit *edit, int maxBytes);

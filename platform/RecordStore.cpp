@@ -1,0 +1,76 @@
+#include "RecordStore.h"
+
+namespace {
+QString FieldColumn(int field)
+{
+    return QStringLiteral("字段%1").arg(field);
+}
+} // namespace
+
+bool RecordStore::Open(const QString &file, const QString &password)
+{
+    m_current = 1;
+    return m_db.OpenMdbDatabase(file, password);
+}
+
+void RecordStore::Close()
+{
+    m_db.CloseDatabase();
+}
+
+int RecordStore::RecordCount()
+{
+    RecordSet set = m_db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM 记录"));
+    set.MoveToFirstRecord();
+    return int(set.ReadField(1).toLongLong());
+}
+
+bool RecordStore::GoTo(int recordNumber)
+{
+    if (recordNumber < 1 || recordNumber > RecordCount())
+        return false;
+    m_current = recordNumber;
+    return true;
+}
+
+QString RecordStore::ReadField(int field)
+{
+    if (field < 1 || field > FieldCount)
+        return {};
+    // The column name comes from the field number, never from outside text.
+    RecordSet set = m_db.QueryRecordSet(QStringLiteral("SELECT %1 FROM 记录 WHERE 记录号 = ?").arg(FieldColumn(field)),
+                                        {m_current});
+    set.MoveToFirstRecord();
+    return set.ReadText(1);
+}
+
+bool RecordStore::WriteField(int field, const QString &text)
+{
+    if (field < 1 || field > FieldCount)
+        return false;
+    return m_db.ExecuteSql(QStringLiteral("UPDATE 记录 SET %1 = ? WHERE 记录号 = ?").arg(FieldColumn(field)),
+                           {text, m_current})
+           && m_db.ChangedRows() == 1;
+}
+
+bool RecordStore::AppendRecord(const QStringList &fields)
+{
+    SqlValues values;
+    values.append(RecordCount() + 1);
+    for (int i = 0; i < FieldCount; ++i)
+        values.append(i < fields.size() ? fields[i] : QString(QLatin1String("")));
+    QStringList marks(FieldCount + 1, QStringLiteral("?"));
+    if (!m_db.ExecuteSql(QStringLiteral("INSERT INTO 记录 VALUES (%1)").arg(marks.join(u',')), values))
+        return false;
+    m_current = values.first().toInt();
+    return true;
+}
+
+bool RecordStore::CreateStoreFile(const QString &file, const QString &password)
+{
+    QStringList columns{QStringLiteral("记录号 INTEGER PRIMARY KEY")};
+    for (int i = 1; i <= FieldCount; ++i)
+        columns.append(FieldColumn(i) + QStringLiteral(" TEXT"));
+    return MdbDatabase::CreateDatabaseFile(
+        file, password, {QStringLiteral("CREATE TABLE 记录 (%1)").arg(columns.join(QStringLiteral(", ")))});
+}

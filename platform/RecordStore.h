@@ -1,0 +1,34 @@
+#pragma once
+// A small store of numbered records of text fields (the textbook-issue
+// records): records are appended, addressed by their number (1 for the first
+// appended) and rewritten field by field; they are never deleted.
+#include "Database.h"
+
+class RecordStore
+{
+public:
+    static constexpr int FieldCount = 11;
+
+    bool Open(const QString &file, const QString &password);
+    void Close();
+    bool IsOpen() const { return m_db.IsOpen(); }
+
+    int RecordCount();
+    void GoFirst() { m_current = 1; }
+    void Skip() { ++m_current; }
+    bool GoTo(int recordNumber);
+    int RecordNumber() const { return m_current; }
+    bool IsEof() { return m_current < 1 || m_current > RecordCount(); }
+
+    // Field n (1 .. 11) of the current record; empty text when there is none.
+    QString ReadField(int field);
+    bool WriteField(int field, const QString &text);
+    // Appends a record and makes it current; missing fields are empty.
+    bool AppendRecord(const QStringList &fields);
+
+    static bool CreateStoreFile(const QString &file, const QString &password);
+
+private:
+    MdbDatabase m_db{QStringLiteral("BookIssueStore")};
+    int m_current = 1;
+};

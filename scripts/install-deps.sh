@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the program needs to build, run and test.
+# Only packages that are missing are installed, so a second run costs nothing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config
+  # Qt 6: widgets, printing, sound; the X11 platform plugin and SVG icons
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev
+  # encrypted data files, password hashing and the file cipher
+  libsqlcipher-dev libsodium-dev
+  # Chinese fonts for screen and print
+  fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai
+  # sound codecs for WAV, MP3 and MIDI
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
+  # icon theme of the tool bar
+  adwaita-icon-theme
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,50 @@
+#pragma once
+// Fixtures shared by the tests: a temporary run directory, a recorder that
+// answers message boxes, and helpers to find controls by object name.
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <QWidget>
+
+// Points the run directory at a fresh temporary folder for its lifetime.
+class TempRunDirectory
+{
+public:
+    TempRunDirectory();
+    ~TempRunDirectory();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &relative) const;
+    // The complete fresh set of data files.
+    bool writeFreshData() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Records every message box and answers from a queue (default: Yes / Ok).
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    void queueAnswer(MessageAnswer answer) { m_answers.enqueue(answer); }
+    const QList<ShownMessage> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    void clear() { m_shown.clear(); }
+
+private:
+    QQueue<MessageAnswer> m_answers;
+    QList<ShownMessage> m_shown;
+};
+
+template <typename T>
+T *FindChild(QObject *parent, const QString &name)
+{
+    T *child = parent->findChild<T *>(name);
+    if (!child)
+        qWarning("no child named %s", qPrintable(name));
+    return child;
+}
