@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -83,6 +84,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_statusParts[0]->setText(QStringLiteral("  当前系统管理员："));
     setStatusBar(状态条1);
 
+    进度条1 = new QProgressBar(this);
+    进度条1->setObjectName(QStringLiteral("进度条1"));
+    进度条1->hide();
+
     auto *systemMenu = menuBar()->addMenu(QStringLiteral("&S.校务管理"));
     systemMenu->addAction(QStringLiteral("退出系统"), this, &MainWindow::OnMainMenuExit);
 }
@@ -103,6 +108,21 @@ void MainWindow::SetStatusText(int part, const QString &text)
 QString MainWindow::StatusText(int part) const
 {
     return part >= 0 && part < 4 ? m_statusParts[part]->text() : QString();
+}
+
+void MainWindow::ResetToHomePage()
+{
+    选择夹1->setCurrentIndex(0);
+    首页底色标签->clear();
+    SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
+    SetStatusText(3, GreetingText(QDate::currentDate()));
+}
+
+void MainWindow::EnablePrintAndUncheckSalaryTables() {}
+
+void MainWindow::ShowPage(int page)
+{
+    选择夹1->setCurrentIndex(page);
 }
 
 void MainWindow::OnMainCreated()

@@ -3,6 +3,7 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QStatusBar;
 class QTabWidget;
 
@@ -20,6 +21,13 @@ public:
 
     void OnMainMenuExit();
 
+    // Back to the home page: print commands off, remark and status reset.
+    void ResetToHomePage();
+    // Called before a switch to pages 1 .. 7: print commands on.
+    void EnablePrintAndUncheckSalaryTables();
+    // Switches 选择夹1 to `page`.
+    void ShowPage(int page);
+
     // Status bar 状态条1: part 0 caption, 1 user, 2 activity, 3 hint or greeting.
     void SetStatusText(int part, const QString &text);
     QString StatusText(int part) const;
@@ -30,6 +38,7 @@ public:
     QLabel *首页校名标签 = nullptr;
     QLabel *首页底色标签 = nullptr;
     QTabWidget *选择夹1 = nullptr;
+    QProgressBar *进度条1 = nullptr; // shown while name lists and rosters fill
 
 protected:
     void closeEvent(QCloseEvent *event) override;
