@@ -40,17 +40,24 @@ QString GreetingText(const QDate &today)
     return QStringLiteral("        欢迎使用校务管理系统！ 今天是") + DateText(today) + WeekdayText(today);
 }
 
+void PrepareRunDirectory()
+{
+    EnsureRunDirectory();
+    LoadSettings();
+    // First start: an empty data folder gets the complete fresh set of files.
+    // When only some are missing, nothing is written: the start-up reports
+    // the missing database instead.
+    if (DataFilesAbsent())
+        WriteFreshDataSet();
+}
+
 int StartProgram()
 {
     InitializeGlobals();
     qAddPostRoutine(FreeGlobals);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    EnsureRunDirectory();
-    LoadSettings();
-    // First start: an empty data folder gets the complete fresh set of files.
-    if (DataFilesAbsent())
-        WriteFreshDataSet();
+    PrepareRunDirectory();
 
     auto window = std::make_unique<MainWindow>();
     window->OnMainCreated();
