@@ -56,7 +56,7 @@ int StartProgram()
     window->OnMainCreated();
     if (ProgramHasEnded())
         return 0;
-    window->ShowAfterStartup();
+    window->show();
     QApplication::exec();
     CloseDatabases();
     return 0;
