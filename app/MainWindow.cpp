@@ -2,6 +2,8 @@
 
 #include "AppState.h"
 #include "Program.h"
+#include "SplashWindow.h"
+#include "core/AdministratorWindow.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
@@ -241,6 +243,7 @@ MainWindow::~MainWindow()
 {
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    DestroySplashWindow();
     CloseDatabases();
 }
 
@@ -516,6 +519,7 @@ void MainWindow::OnMainCreated()
 {
     AppState &state = State();
     state.ReloginActive = false;
+    StartSplashWindow();
     // The skin library and the file attributes of the data files have no
     // counterpart on this platform.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -641,9 +645,33 @@ void MainWindow::OpenFinanceWindow() {} // opens FinanceWindow once it exists
 
 // ---- administrators and login --------------------------------------------
 
-void MainWindow::OnMainMenuAdministrators() {} // opens AdministratorWindow on its list page
-void MainWindow::OnMainMenuModifyOwnAccount() {} // opens AdministratorWindow on its own-account page
-void MainWindow::OnMainMenuReLogin() {} // opens AdministratorWindow on its login page
+void MainWindow::OnMainMenuAdministrators()
+{
+    if (!HasRight(4)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    State().DialogMode = 3;
+    OpenAdministratorWindowModal();
+}
+
+void MainWindow::OnMainMenuModifyOwnAccount()
+{
+    AdministratorDatabase().CloseDatabase();
+    if (!OpenAdministratorDatabase()) {
+        ShowMessage(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"));
+        return;
+    }
+    State().DialogMode = 1;
+    OpenAdministratorWindowModal();
+}
+
+void MainWindow::OnMainMenuReLogin()
+{
+    State().ReloginActive = true;
+    State().DialogMode = 0;
+    OpenAdministratorWindowModal();
+}
 
 // ---- ending ----------------------------------------------------------------
 

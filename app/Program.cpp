@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "MainWindow.h"
+#include "core/Administrators.h"
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
@@ -46,6 +47,7 @@ int StartProgram()
     qAddPostRoutine(FreeGlobals);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    InitializeSodium();
     EnsureRunDirectory();
     LoadSettings();
     // First start: an empty data folder gets the complete fresh set of files.
@@ -56,7 +58,7 @@ int StartProgram()
     window->OnMainCreated();
     if (ProgramHasEnded())
         return 0;
-    window->show();
+    // The start-up timer opens the login, which shows the window.
     QApplication::exec();
     CloseDatabases();
     return 0;
