@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "MainWindow.h"
+#include "core/Administrators.h"
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
@@ -57,13 +58,14 @@ int StartProgram()
     qAddPostRoutine(FreeGlobals);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    InitializeSodium();
     PrepareRunDirectory();
 
     auto window = std::make_unique<MainWindow>();
     window->OnMainCreated();
     if (ProgramHasEnded())
         return 0;
-    window->ShowAfterStartup();
+    // The start-up timer opens the login, which shows the window.
     QApplication::exec();
     CloseDatabases();
     return 0;
