@@ -88,6 +88,7 @@ SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
     班级名列表框->setUniformRowHeights(true);
     班级名列表框->setColumnWidth(0, 110);
     班级名列表框->setFixedWidth(210);
+    班级名列表框->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     班级名列表框->installEventFilter(this);
 
     // School name.
