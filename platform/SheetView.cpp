@@ -518,6 +518,11 @@ void SheetView::mousePressEvent(QMouseEvent *event)
         SetTableCursor(cell.y(), cell.x());
 }
 
+void SheetView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)

@@ -1,9 +1,16 @@
 // Page plans of the sheet painter and the PDF it writes.
 #include "TestRegistry.h"
 #include "platform/PrintService.h"
+#include "platform/ModalRunner.h"
 #include "platform/SheetPainter.h"
+#include "platform/SheetView.h"
+#include "TestSupport.h"
 
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +19,14 @@ using PageRanges = QList<QPair<int, int>>;
 Q_DECLARE_METATYPE(PageRanges)
 
 namespace {
+
+int PdfPageCount(const QString &file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
 
 // A table print: fixed header rows, then body rows of one height.
 Sheet TableSheet(const QList<int> &fixedHeights, int bodyRows, int bodyHeight, int columns = 9)
@@ -198,10 +213,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("list.pdf"));
         QVERIFY(WriteSheetPdf(list, file, QStringLiteral("打印报表")));
+        QCOMPARE(PdfPageCount(file), 3);
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(pdf.readAll());
-        QCOMPARE(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
         // A4 landscape: 842 x 595 points.
         const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"));
         const auto match = box.match(text);
@@ -210,6 +225,50 @@ private slots:
         QCOMPARE(qRound(match.captured(2).toDouble()), 595);
 
         QVERIFY(!WriteSheetPdf(list, dir.filePath(QStringLiteral("no/such/folder/x.pdf"))));
+    }
+
+    void previewAndPrintThroughTheTable()
+    {
+        Sheet list = TableSheet({180, 60, 80}, 50, 70);
+        list.SetPageSettings(Landscape(0));
+        SheetView table;
+        table.SetDataSource(&list);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+        int previewPages = -1;
+        QString printerName;
+        bool accept = true;
+        SetModalHandler([&](QDialog *dialog) {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
+                auto *widget = preview->findChild<QPrintPreviewWidget *>();
+                widget->updatePreview();
+                previewPages = widget->pageCount();
+                return int(QDialog::Rejected);
+            }
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                // The user picks a file printer.
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(file);
+                printerName = print->printer()->docName();
+                return int(accept ? QDialog::Accepted : QDialog::Rejected);
+            }
+            return int(QDialog::Rejected);
+        });
+        MessageRecorder messages;
+        PreviewTable(table);
+        QCOMPARE(previewPages, 3);
+        accept = false;
+        QVERIFY(!PrintTable(table, QStringLiteral("打印报表")));
+        QVERIFY(!QFile::exists(file));
+        accept = true;
+        QVERIFY(PrintTable(table, QStringLiteral("打印报表")));
+        QCOMPARE(printerName, QStringLiteral("打印报表"));
+        QCOMPARE(PdfPageCount(file), 3);
+        QVERIFY(messages.shown().isEmpty());
+        SetModalHandler({});
+
+        SheetView unbound;
+        QVERIFY(!PrintTable(unbound, QStringLiteral("打印报表"), false));
     }
 
     void printSettingsTravelWithTheSheet()
