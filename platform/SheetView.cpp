@@ -399,12 +399,7 @@ void SheetView::CommitEdit()
     const int row = m_editRow;
     const int column = m_editColumn;
     const QString text = m_editor->text();
-    m_editRow = 0;
-    m_editColumn = 0;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
+    CloseEditor();
     if (!m_sheet || text == m_sheet->GetCellText(row, column))
         return;
     m_sheet->SetCellText(row, column, text);
@@ -413,8 +408,13 @@ void SheetView::CommitEdit()
 
 void SheetView::CancelEdit()
 {
-    if (!IsEditing())
-        return;
+    if (IsEditing())
+        CloseEditor();
+}
+
+void SheetView::CloseEditor()
+{
+    // Marked closed first: hiding the editor takes its focus, which would commit.
     m_editRow = 0;
     m_editColumn = 0;
     const bool hadFocus = m_editor->hasFocus();

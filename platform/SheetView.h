@@ -83,6 +83,7 @@ private:
     void StartEditing(const QString &text, bool selectAll);
     void CommitEdit();
     void CancelEdit();
+    void CloseEditor();
     void PlaceEditor();
 
     Sheet *m_sheet = nullptr;
