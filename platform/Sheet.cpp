@@ -43,7 +43,15 @@ Sheet &Sheet::operator=(const Sheet &other)
 Sheet::~Sheet()
 {
     if (m_observer)
-        m_observer->SheetDestroyed();
+        m_observer->SheetDetached();
+}
+
+void Sheet::SetObserver(SheetObserver *observer)
+{
+    SheetObserver *old = m_observer;
+    m_observer = observer;
+    if (old && observer && old != observer)
+        old->SheetDetached();
 }
 
 void Sheet::Changed()

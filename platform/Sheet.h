@@ -106,8 +106,8 @@ public:
     virtual ~SheetObserver() = default;
     // Contents or formats changed.
     virtual void SheetChanged() = 0;
-    // The sheet is being destroyed.
-    virtual void SheetDestroyed() = 0;
+    // The sheet is being destroyed, or another observer took its place.
+    virtual void SheetDetached() = 0;
 };
 
 class Sheet;
@@ -177,7 +177,9 @@ public:
 
     bool operator==(const Sheet &other) const;
 
-    void SetObserver(SheetObserver *observer) { m_observer = observer; }
+    // One observer at a time: a new one detaches the old (which is told);
+    // nullptr detaches silently.
+    void SetObserver(SheetObserver *observer);
     SheetObserver *Observer() const { return m_observer; }
 
 private:

@@ -34,7 +34,7 @@ SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
 
 SheetView::~SheetView()
 {
-    if (m_sheet)
+    if (m_sheet && m_sheet->Observer() == this)
         m_sheet->SetObserver(nullptr);
 }
 
@@ -43,7 +43,7 @@ void SheetView::SetDataSource(Sheet *sheet)
     if (sheet == m_sheet)
         return;
     CancelEdit();
-    if (m_sheet)
+    if (m_sheet && m_sheet->Observer() == this)
         m_sheet->SetObserver(nullptr);
     m_sheet = sheet;
     if (m_sheet)
@@ -260,7 +260,7 @@ void SheetView::SheetChanged()
     viewport()->update();
 }
 
-void SheetView::SheetDestroyed()
+void SheetView::SheetDetached()
 {
     CancelEdit();
     m_sheet = nullptr;

@@ -191,6 +191,13 @@ private slots:
         QImage dot(1, 1, QImage::Format_RGB32);
         m_sheet->SetCellPicture(3, 3, dot);
         QVERIFY(!m_view->grab().isNull());
+        {
+            // A second view takes the sheet over; the first lets it go.
+            SheetView other;
+            other.SetDataSource(m_sheet);
+            QCOMPARE(m_view->DataSource(), nullptr);
+        }
+        m_view->SetDataSource(m_sheet);
         delete m_sheet;
         m_sheet = nullptr;
         QCOMPARE(m_view->DataSource(), nullptr);
