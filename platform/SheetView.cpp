@@ -1,5 +1,6 @@
 #include "SheetView.h"
 
+#include "CjkFonts.h"
 #include "SheetPainter.h"
 
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ constexpr QRgb CursorColour = 0xff1f4e9eu;
 
 SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    RegisterCjkFontSubstitutes(); // the editor uses the cells' fonts too
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Window);
     m_editor = new QLineEdit(viewport());
