@@ -6,7 +6,9 @@
 #include "core/AdministratorWindow.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"
+#include "core/InterfaceStyleWindow.h"
 #include "core/Rights.h"
+#include "core/SchoolSettingsWindow.h"
 #include "platform/MessageBox.h"
 
 #include <climits>
@@ -582,7 +584,11 @@ void MainWindow::OnMainToolbarButtonClicked(int index)
 
 // ---- commands whose windows belong to other parts of the program ----------
 
-void MainWindow::OnMainMenuSchoolSettings() {} // opens SchoolSettingsWindow once it exists
+void MainWindow::OnMainMenuSchoolSettings()
+{
+    OpenSchoolSettingsWindow(this);
+}
+
 void MainWindow::OnMainMenuDataMaintenance() {} // opens DataMaintenanceWindow once it exists
 void MainWindow::OnMainMenuInitializeData() {} // runs the data initialisation once it exists
 void MainWindow::OnMainMenuPrintPreview() {} // opens the print preview once it exists
@@ -619,7 +625,11 @@ void MainWindow::OnMainMenuViewLeavers() {} // opens the child view page once it
 void MainWindow::OnMainMenuViewRetiredTeachers() {} // opens the teacher view page once it exists
 void MainWindow::OnMainMenuViewTransferredTeachers() {} // opens the teacher view page once it exists
 void MainWindow::OnMainMenuCourseSchedule() {} // opens CourseScheduleWindow once it exists
-void MainWindow::OnMainMenuInterfaceStyle() {} // opens InterfaceStyleWindow once it exists
+void MainWindow::OnMainMenuInterfaceStyle()
+{
+    OpenInterfaceStyleWindow(this);
+}
+
 void MainWindow::OnMainMenuNotepad() {} // starts the notepad once the tools exist
 void MainWindow::OnMainMenuCalculator() {} // starts the calculator once the tools exist
 void MainWindow::OnMainMenuMusicOne() {} // plays music once the tools exist

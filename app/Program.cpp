@@ -6,6 +6,7 @@
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "platform/CjkFonts.h"
 #include "platform/DateText.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int StartProgram()
     QApplication::setQuitOnLastWindowClosed(false);
 
     InitializeSodium();
+    RegisterCjkFontSubstitutes();
     PrepareRunDirectory();
 
     auto window = std::make_unique<MainWindow>();

@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -48,6 +49,17 @@ private slots:
         QCOMPARE(ini.Value(QStringLiteral("Interface"), QStringLiteral("Style")), QStringLiteral("0"));
         for (const char *key : {"工资表一", "工资表二", "工资表三", "工资表四", "工资表五"})
             QCOMPARE(ini.Value(QStringLiteral("Wages"), QString::fromUtf8(key)), QStringLiteral("教员工资表"));
+    }
+
+    void runDirectoryIsPrivate()
+    {
+        TempRunDirectory run;
+        const QString dir = run.path() + QStringLiteral("/fresh/kindergarten");
+        SetRunDirectory(dir);
+        QVERIFY(EnsureRunDirectory());
+        QVERIFY(QFileInfo(dir + QStringLiteral("/data")).isDir());
+        QCOMPARE(QFile::permissions(dir) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void existingConfigIsKept()
