@@ -33,36 +33,37 @@ QString GroupText(qint64 n)
     return text;
 }
 
+QString BelowHundredMillion(qint64 n);
+QString WholeText(qint64 n);
+
+// n > 0 split at `unit` (10^4 or 10^8): the high part and the unit's name,
+// then the low part, with one 零 between them when the low part does not
+// reach the place just below the unit.
+QString SplitText(qint64 n, qint64 unit, QChar unitName, QString (*highText)(qint64), QString (*lowText)(qint64))
+{
+    const qint64 high = n / unit;
+    const qint64 low = n % unit;
+    QString text;
+    if (high > 0)
+        text = highText(high) + unitName;
+    if (low > 0) {
+        if (high > 0 && low < unit / 10)
+            text += kDigits[0];
+        text += lowText(low);
+    }
+    return text;
+}
+
 // 0 < n < 10^8: the 万 group, then the units group.
 QString BelowHundredMillion(qint64 n)
 {
-    const qint64 high = n / 10000;
-    const qint64 low = n % 10000;
-    QString text;
-    if (high > 0)
-        text = GroupText(high) + u'万';
-    if (low > 0) {
-        if (high > 0 && low < 1000)
-            text += kDigits[0];
-        text += GroupText(low);
-    }
-    return text;
+    return SplitText(n, 10000, u'万', GroupText, GroupText);
 }
 
 // n > 0: the 亿 part (itself written with 万, so 10^12 is 壹万亿), then the rest.
 QString WholeText(qint64 n)
 {
-    const qint64 high = n / 100000000;
-    const qint64 low = n % 100000000;
-    QString text;
-    if (high > 0)
-        text = WholeText(high) + u'亿';
-    if (low > 0) {
-        if (high > 0 && low < 10000000)
-            text += kDigits[0];
-        text += BelowHundredMillion(low);
-    }
-    return text;
+    return SplitText(n, 100000000, u'亿', WholeText, BelowHundredMillion);
 }
 
 } // namespace

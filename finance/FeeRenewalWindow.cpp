@@ -83,6 +83,9 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
     组合框2->setObjectName(QStringLiteral("组合框2"));
     入学日期框1 = MakeDateBox(this, QStringLiteral("入学日期框1"));
     入学日期框1->setDate(kNoDate);
+    // It shows the stored date; a new one is chosen in 入学日期框2.
+    入学日期框1->setReadOnly(true);
+    入学日期框1->setButtonSymbols(QAbstractSpinBox::NoButtons);
     入学日期框2 = MakeDateBox(this, QStringLiteral("入学日期框2"));
     入学日期框2->setDate(QDate::currentDate());
     标签6 = MakeLabel(this, QStringLiteral("22"));
@@ -152,6 +155,9 @@ void FeeRenewalWindow::OnFeeRenewalChildSelected()
         入学日期框1->setDate(paidUp);
     else
         入学日期框1->setDate(kNoDate);
+    // It shows the stored date; a new one is chosen in 入学日期框2.
+    入学日期框1->setReadOnly(true);
+    入学日期框1->setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
 void FeeRenewalWindow::OnFeeRenewalConfirmClicked()

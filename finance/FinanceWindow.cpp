@@ -1,10 +1,9 @@
 #include "FinanceWindow.h"
 
+#include "FinanceRights.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
-#include "core/Rights.h"
 #include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -158,10 +157,5 @@ void FinanceWindow::LoadLedger(LedgerKind kind, QTreeWidget *list)
 
 void OpenFinanceWindow()
 {
-    if (!HasRight(4)) {
-        ShowMessage(QStringLiteral("您没有操作权限！"));
-        return;
-    }
-    FinanceWindow window;
-    ExecModal(&window);
+    ExecWithAdministratorRight<FinanceWindow>();
 }

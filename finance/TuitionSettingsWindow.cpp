@@ -2,11 +2,10 @@
 
 #include "ClassFees.h"
 #include "FeeNamesFile.h"
+#include "FinanceRights.h"
 #include "core/ClassCombo.h"
-#include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -185,10 +184,5 @@ void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
 
 void OpenTuitionSettingsWindow()
 {
-    if (!HasRight(4)) {
-        ShowMessage(QStringLiteral("您没有操作权限！"));
-        return;
-    }
-    TuitionSettingsWindow window;
-    ExecModal(&window);
+    ExecWithAdministratorRight<TuitionSettingsWindow>();
 }

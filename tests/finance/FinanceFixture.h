@@ -8,7 +8,9 @@
 #include "core/Schema.h"
 #include "platform/ModalRunner.h"
 
+#include <QDialog>
 #include <QtTest>
+#include <functional>
 
 class FinanceFixture
 {
@@ -60,6 +62,20 @@ public:
             marks.append(QStringLiteral("?"));
         QVERIFY(SchoolDatabase().ExecuteSql(
             QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values));
+    }
+
+    // Runs `open` with modal windows intercepted (closed at once); the title
+    // of the window it opened, empty when none.
+    static QString openedModalTitle(const std::function<void()> &open)
+    {
+        QString opened;
+        SetModalHandler([&](QDialog *d) {
+            opened = d->windowTitle();
+            return 0;
+        });
+        open();
+        SetModalHandler({});
+        return opened;
     }
 
     // All rows of a query as lists of texts.

@@ -122,13 +122,7 @@ private slots:
         QFETCH(bool, opens);
         FinanceFixture f(rights);
         FinanceFixture::addClass(QStringLiteral("小一班"));
-        QString opened;
-        SetModalHandler([&](QDialog *d) {
-            opened = d->windowTitle();
-            return 0;
-        });
-        OpenFinanceWindow();
-        QCOMPARE(opened, opens ? QStringLiteral("财务管理") : QString());
+        QCOMPARE(FinanceFixture::openedModalTitle(OpenFinanceWindow), opens ? QStringLiteral("财务管理") : QString());
         QCOMPARE(f.messages.texts(), opens ? QStringList() : QStringList{QStringLiteral("您没有操作权限！")});
     }
 };

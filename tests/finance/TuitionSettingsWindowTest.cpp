@@ -230,13 +230,7 @@ private slots:
         QFETCH(bool, opens);
         FinanceFixture f(rights);
         FinanceFixture::addClass(QStringLiteral("小一班"));
-        QString opened;
-        SetModalHandler([&](QDialog *d) {
-            opened = d->windowTitle();
-            return 0;
-        });
-        OpenTuitionSettingsWindow();
-        QCOMPARE(opened, opens ? QStringLiteral("学费设置") : QString());
+        QCOMPARE(FinanceFixture::openedModalTitle(OpenTuitionSettingsWindow), opens ? QStringLiteral("学费设置") : QString());
         QCOMPARE(f.messages.texts(), opens ? QStringList() : QStringList{QStringLiteral("您没有操作权限！")});
     }
 };
