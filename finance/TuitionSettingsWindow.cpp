@@ -4,6 +4,7 @@
 #include "FeeNamesFile.h"
 #include "FinanceRights.h"
 #include "core/ClassCombo.h"
+#include "core/SchoolSettingsWindow.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -185,4 +186,9 @@ void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
 void OpenTuitionSettingsWindow()
 {
     ExecWithAdministratorRight<TuitionSettingsWindow>();
+}
+
+void RegisterTuitionSettingsOpener()
+{
+    SetSchoolSettingsFeesHandler([](QWidget *) { OpenTuitionSettingsWindow(); });
 }

@@ -44,3 +44,7 @@ private:
 // 费用设置 of the school settings: needs the administrator right, then opens
 // the window modally without owner.
 void OpenTuitionSettingsWindow();
+
+// Makes the school settings' 费用设置 button open this window (called once at
+// start-up).
+void RegisterTuitionSettingsOpener();

@@ -3,6 +3,7 @@
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
 #include "finance/TuitionSettingsWindow.h"
+#include "core/SchoolSettingsWindow.h"
 #include "platform/Gbk.h"
 
 #include <QComboBox>
@@ -231,6 +232,16 @@ private slots:
         FinanceFixture f(rights);
         FinanceFixture::addClass(QStringLiteral("小一班"));
         QCOMPARE(FinanceFixture::openedModalTitle(OpenTuitionSettingsWindow), opens ? QStringLiteral("学费设置") : QString());
+        f.messages.clear();
+
+        // The school settings' 费用设置 button reaches the same opener.
+        RegisterTuitionSettingsOpener();
+        SchoolSettingsWindow settings;
+        auto *button = FindChild<QPushButton>(&settings, QStringLiteral("课程设置按钮1"));
+        QVERIFY(button);
+        QCOMPARE(FinanceFixture::openedModalTitle([button] { QTest::mouseClick(button, Qt::LeftButton); }),
+                 opens ? QStringLiteral("学费设置") : QString());
+        SetSchoolSettingsFeesHandler({});
         QCOMPARE(f.messages.texts(), opens ? QStringList() : QStringList{QStringLiteral("您没有操作权限！")});
     }
 };
