@@ -25,4 +25,6 @@ struct PrintSettings
     int Member17 = 0;
     int RowsPerPage = 0;    // 18: 0 = as many as fit
     int ClosingValue = 0;   // 19
+
+    bool operator==(const PrintSettings &) const = default;
 };
