@@ -90,6 +90,8 @@ ReceiptSheet BuildReceiptSheet(const ReceiptInput &input)
     sheet.merges.append(WholeRow(kCapitalRow));
     sheet.merges.append(WholeRow(kHandlerRow));
 
+    sheet.ruled = {kHeadingRow, 0, kTotalRow - kHeadingRow + 1, kReceiptColumns};
+
     // Fonts and alignments.
     sheet.formats.append({WholeRow(kTitleRow), 24, ReceiptAlign::Centre, QStringLiteral("黑体")});
     sheet.formats.append({WholeRow(kPeriodRow), 18, ReceiptAlign::Centre, {}});

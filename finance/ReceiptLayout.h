@@ -42,6 +42,7 @@ struct ReceiptSheet
     QVector<int> columnWidths; // 0.1 mm, one per column
     QVector<ReceiptBlock> merges;
     QVector<ReceiptFormat> formats;
+    ReceiptBlock ruled;  // the block drawn with every line (rows 4 to 10)
     QMap<QPair<int, int>, QString> texts; // (row, column) -> text
 
     QString text(int row, int column) const { return texts.value({row, column}); }

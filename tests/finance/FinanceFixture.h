@@ -65,12 +65,14 @@ public:
     }
 
     // Runs `open` with modal windows intercepted (closed at once); the title
-    // of the window it opened, empty when none.
-    static QString openedModalTitle(const std::function<void()> &open)
+    // of the window it opened, empty when none; its class in `className`.
+    static QString openedModalTitle(const std::function<void()> &open, QString *className = nullptr)
     {
         QString opened;
         SetModalHandler([&](QDialog *d) {
             opened = d->windowTitle();
+            if (className)
+                *className = QString::fromLatin1(d->metaObject()->className());
             return 0;
         });
         open();
