@@ -43,7 +43,15 @@ Sheet &Sheet::operator=(const Sheet &other)
 Sheet::~Sheet()
 {
     if (m_observer)
-        m_observer->SheetDestroyed();
+        m_observer->SheetDetached();
+}
+
+void Sheet::SetObserver(SheetObserver *observer)
+{
+    SheetObserver *old = m_observer;
+    m_observer = observer;
+    if (old && observer && old != observer)
+        old->SheetDetached();
 }
 
 void Sheet::Changed()
@@ -201,9 +209,9 @@ bool Sheet::InsertSheetColumns(int beforeColumn, int count)
 
 void Sheet::SetSheetRowHeight(int row, int height)
 {
-    if (row < 1 || row > SheetRowCount() || height < 0)
+    if (row < 1 || row > SheetRowCount())
         return;
-    m_rowHeights[row - 1] = height;
+    m_rowHeights[row - 1] = std::clamp(height, 0, SheetMaxLength);
     Changed();
 }
 
@@ -214,9 +222,9 @@ int Sheet::SheetRowHeight(int row) const
 
 void Sheet::SetSheetColumnWidth(int column, int width)
 {
-    if (column < 1 || column > m_columns || width < 0)
+    if (column < 1 || column > m_columns)
         return;
-    m_columnWidths[column - 1] = width;
+    m_columnWidths[column - 1] = std::clamp(width, 0, SheetMaxLength);
     Changed();
 }
 
@@ -365,6 +373,10 @@ void Sheet::SetPageSettings(const PrintSettings &settings)
 
 bool Sheet::AppendSheetRowsFrom(const Sheet &other)
 {
+    if (&other == this) {
+        const Sheet copy = other;
+        return AppendSheetRowsFrom(copy);
+    }
     if (other.SheetRowCount() == 0)
         return true;
     if (m_columns == 0) {

@@ -57,6 +57,7 @@ inline constexpr int SheetDefaultColumnWidth = 200; // 20 mm
 inline constexpr int SheetMaxRows = 200000;
 inline constexpr int SheetMaxColumns = 1000;
 inline constexpr qint64 SheetMaxCells = 2000000;
+inline constexpr int SheetMaxLength = 100000; // 10 m: the longest row height or column width
 
 struct SheetCell
 {
@@ -105,8 +106,8 @@ public:
     virtual ~SheetObserver() = default;
     // Contents or formats changed.
     virtual void SheetChanged() = 0;
-    // The sheet is being destroyed.
-    virtual void SheetDestroyed() = 0;
+    // The sheet is being destroyed, or another observer took its place.
+    virtual void SheetDetached() = 0;
 };
 
 class Sheet;
@@ -129,6 +130,7 @@ public:
     bool InsertSheetColumns(int beforeColumn, int count); // 1 .. columns + 1
     int SheetRowCount() const { return int(m_cells.size()); }
     int SheetColumnCount() const { return m_columns; }
+    // Heights and widths are kept within 0 .. SheetMaxLength.
     void SetSheetRowHeight(int row, int height);
     int SheetRowHeight(int row) const;
     void SetSheetColumnWidth(int column, int width);
@@ -175,7 +177,9 @@ public:
 
     bool operator==(const Sheet &other) const;
 
-    void SetObserver(SheetObserver *observer) { m_observer = observer; }
+    // One observer at a time: a new one detaches the old (which is told);
+    // nullptr detaches silently.
+    void SetObserver(SheetObserver *observer);
     SheetObserver *Observer() const { return m_observer; }
 
 private:

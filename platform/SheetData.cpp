@@ -10,7 +10,6 @@ namespace {
 constexpr char Magic[4] = {'K', 'G', 'S', 'D'};
 constexpr quint8 FlagBold = 1;
 constexpr quint8 FlagReadOnly = 8;
-constexpr quint32 MaxLength = 100000; // 10 m: no row or column is longer
 // The smallest cell record: 16 fixed bytes and three empty lengths.
 constexpr qint64 MinCellBytes = 28;
 
@@ -198,13 +197,13 @@ bool SetSheetData(Sheet &sheet, const QByteArray &bytes)
     s.m_columnWidths.resize(columns);
     for (auto &h : s.m_rowHeights) {
         const quint32 v = in.u32();
-        if (v > MaxLength)
+        if (v > quint32(SheetMaxLength))
             return false;
         h = int(v);
     }
     for (auto &wd : s.m_columnWidths) {
         const quint32 v = in.u32();
-        if (v > MaxLength)
+        if (v > quint32(SheetMaxLength))
             return false;
         wd = int(v);
     }

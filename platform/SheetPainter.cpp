@@ -219,10 +219,10 @@ void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int las
     for (int r = r1; r <= r2; ++r) {
         for (int c = c1; c <= c2; ++c) {
             const CellBlock b = blockAt(r, c);
+            // A block is painted once, from its first cell within the area.
+            if (r != std::max(b.row, r1) || c != std::max(b.column, c1))
+                continue;
             const int top = std::max(b.row, firstRow);
-            const int left = std::max(b.column, c1);
-            if (r != top || c != left)
-                continue; // painted with its block
             const int bottom = std::min(b.lastRow(), lastRow);
             items.append({b, QRectF(QPointF(band.x(b.column), band.y(top)),
                                     QPointF(band.x(b.lastColumn() + 1), band.y(bottom + 1)))});

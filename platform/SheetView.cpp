@@ -1,5 +1,6 @@
 #include "SheetView.h"
 
+#include "CjkFonts.h"
 #include "SheetPainter.h"
 
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ constexpr QRgb CursorColour = 0xff1f4e9eu;
 
 SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    RegisterCjkFontSubstitutes(); // the editor uses the cells' fonts too
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Window);
     m_editor = new QLineEdit(viewport());
@@ -34,7 +36,7 @@ SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
 
 SheetView::~SheetView()
 {
-    if (m_sheet)
+    if (m_sheet && m_sheet->Observer() == this)
         m_sheet->SetObserver(nullptr);
 }
 
@@ -43,7 +45,7 @@ void SheetView::SetDataSource(Sheet *sheet)
     if (sheet == m_sheet)
         return;
     CancelEdit();
-    if (m_sheet)
+    if (m_sheet && m_sheet->Observer() == this)
         m_sheet->SetObserver(nullptr);
     m_sheet = sheet;
     if (m_sheet)
@@ -260,7 +262,7 @@ void SheetView::SheetChanged()
     viewport()->update();
 }
 
-void SheetView::SheetDestroyed()
+void SheetView::SheetDetached()
 {
     CancelEdit();
     m_sheet = nullptr;
@@ -399,12 +401,7 @@ void SheetView::CommitEdit()
     const int row = m_editRow;
     const int column = m_editColumn;
     const QString text = m_editor->text();
-    m_editRow = 0;
-    m_editColumn = 0;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
+    CloseEditor();
     if (!m_sheet || text == m_sheet->GetCellText(row, column))
         return;
     m_sheet->SetCellText(row, column, text);
@@ -413,8 +410,13 @@ void SheetView::CommitEdit()
 
 void SheetView::CancelEdit()
 {
-    if (!IsEditing())
-        return;
+    if (IsEditing())
+        CloseEditor();
+}
+
+void SheetView::CloseEditor()
+{
+    // Marked closed first: hiding the editor takes its focus, which would commit.
     m_editRow = 0;
     m_editColumn = 0;
     const bool hadFocus = m_editor->hasFocus();

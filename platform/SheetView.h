@@ -25,7 +25,8 @@ public:
     ~SheetView() override;
 
     // The sheet shown; nullptr unbinds. The view does not own it; a sheet
-    // that is destroyed unbinds itself.
+    // that is destroyed unbinds itself. A sheet is shown by one view at a
+    // time: binding it to another view unbinds it from the first.
     void SetDataSource(Sheet *sheet);
     Sheet *DataSource() const { return m_sheet; }
 
@@ -70,7 +71,7 @@ protected:
 
 private:
     void SheetChanged() override;
-    void SheetDestroyed() override;
+    void SheetDetached() override;
 
     double Unit() const;
     void UpdateGeometry() const;
@@ -83,6 +84,7 @@ private:
     void StartEditing(const QString &text, bool selectAll);
     void CommitEdit();
     void CancelEdit();
+    void CloseEditor();
     void PlaceEditor();
 
     Sheet *m_sheet = nullptr;

@@ -46,17 +46,25 @@ Sheet TableSheet(const QList<int> &fixedHeights, int bodyRows, int bodyHeight, i
     return s;
 }
 
-PrintSettings Landscape(int rowsPerPage)
+// A4 page settings: orientation (0 portrait, 1 landscape), margins left,
+// top, right and bottom, rows per page.
+PrintSettings Page(int orientation, int left, int top, int right, int bottom, int rowsPerPage)
 {
     PrintSettings p;
     p.PaperKind = 2;
-    p.Orientation = 1;
-    p.MarginLeft = 200;
-    p.MarginTop = 150;
-    p.MarginRight = 200;
-    p.MarginBottom = 220;
+    p.Orientation = orientation;
+    p.MarginLeft = left;
+    p.MarginTop = top;
+    p.MarginRight = right;
+    p.MarginBottom = bottom;
     p.RowsPerPage = rowsPerPage;
     return p;
+}
+
+// The table prints: landscape, bottom margin 22 mm.
+PrintSettings Landscape(int rowsPerPage)
+{
+    return Page(1, 200, 150, 200, 220, rowsPerPage);
 }
 
 // The course schedule as printed for several classes: per class a 15 mm
@@ -77,15 +85,7 @@ Sheet Schedules(int classes)
         all.AppendSheetRowsFrom(one);
         all.AppendSheetRows(2);
     }
-    PrintSettings p;
-    p.PaperKind = 2;
-    p.MarginLeft = 200;
-    p.MarginTop = 130;
-    p.MarginRight = 200;
-    p.MarginBottom = 50;
-    p.RowsPerPage = 36;
-    p.LayoutValue = 6;
-    all.SetPageSettings(p);
+    all.SetPageSettings(Page(0, 200, 130, 200, 50, 36));
     return all;
 }
 

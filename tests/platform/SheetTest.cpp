@@ -65,6 +65,11 @@ private slots:
         QVERIFY(!s.InsertSheetColumns(0, 1));
         QVERIFY(!s.DeleteSheetRows(3, 1));
         QCOMPARE(s.SheetRowCount(), 2);
+        // Lengths stay within what a saved sheet may hold.
+        s.SetSheetRowHeight(1, 2147483647);
+        s.SetSheetColumnWidth(1, -5);
+        QCOMPARE(s.SheetRowHeight(1), SheetMaxLength);
+        QCOMPARE(s.SheetColumnWidth(1), 0);
     }
 
     void blocksAreCutAtTheEdge_data()
@@ -196,6 +201,11 @@ private slots:
         QVERIFY(narrow.AppendSheetRowsFrom(schedule));
         QCOMPARE(narrow.SheetColumnCount(), 3);
         QCOMPARE(narrow.MergedBlockAt(2, 2), (CellBlock{2, 1, 1, 3}));
+
+        // A sheet appended to itself doubles once.
+        QVERIFY(narrow.AppendSheetRowsFrom(narrow));
+        QCOMPARE(narrow.SheetRowCount(), 22);
+        QCOMPARE(narrow.MergedBlockAt(13, 3), (CellBlock{13, 1, 1, 3}));
     }
 
     void picturesAndCopies()

@@ -164,6 +164,12 @@ private slots:
         QVERIFY(last.top() >= header.bottom());
         QCOMPARE(m_view->CellAt(header.center()), QPoint(1, 1));
         QCOMPARE(m_view->CellAt(last.center()), QPoint(3, 41));
+        // A tall block whose first row has scrolled away is still painted.
+        m_sheet->MergeCells(3, 5, 38, 1);
+        m_sheet->SetCellBackColour(3, 5, 1, 1, qRgb(255, 0, 0));
+        const QImage shot = m_view->viewport()->grab().toImage();
+        const int x = m_view->CellRect(41, 5).center().x();
+        QCOMPARE(shot.pixelColor(x, m_view->viewport()->height() / 2), QColor(255, 0, 0));
         // A click on the header does not put the cursor there.
         QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, header.center());
         QCOMPARE(m_view->TableCursorRow(), 41);
@@ -185,6 +191,13 @@ private slots:
         QImage dot(1, 1, QImage::Format_RGB32);
         m_sheet->SetCellPicture(3, 3, dot);
         QVERIFY(!m_view->grab().isNull());
+        {
+            // A second view takes the sheet over; the first lets it go.
+            SheetView other;
+            other.SetDataSource(m_sheet);
+            QCOMPARE(m_view->DataSource(), nullptr);
+        }
+        m_view->SetDataSource(m_sheet);
         delete m_sheet;
         m_sheet = nullptr;
         QCOMPARE(m_view->DataSource(), nullptr);
