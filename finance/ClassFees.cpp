@@ -1,0 +1,53 @@
+#include "ClassFees.h"
+
+#include "core/DataStore.h"
+
+#include <QRegularExpression>
+
+bool ParseFeeAmount(const QString &text, qint64 *amount)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
+    const QString trimmed = text.trimmed();
+    if (!digits.match(trimmed).hasMatch())
+        return false;
+    const qint64 value = trimmed.toLongLong();
+    if (value > kMaxFeeAmount)
+        return false;
+    *amount = value;
+    return true;
+}
+
+ClassFeesRead ReadClassFees(const QString &className, ClassFees *fees)
+{
+    RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT 学费, 管理费, 伙食费, 保教费 FROM 收费表 WHERE 所在班级 = ? ORDER BY rowid"),
+        {className});
+    if (!rs)
+        return ClassFeesRead::Failed;
+    if (rs.IsPastLastRecord())
+        return ClassFeesRead::NoRow;
+    for (int i = 0; i < 4; ++i)
+        fees->Amounts[i] = rs.ReadField(i + 1).toLongLong();
+    rs.CloseRecordSet();
+    return ClassFeesRead::Found;
+}
+
+bool SaveClassFees(const QString &className, const ClassFees &fees)
+{
+    if (className.isEmpty())
+        return false;
+    MdbDatabase &db = SchoolDatabase();
+    const SqlValues amounts{fees.Amounts[0], fees.Amounts[1], fees.Amounts[2], fees.Amounts[3]};
+    return db.RunInTransaction([&] {
+        if (!db.ExecuteSql(QStringLiteral("UPDATE 收费表 SET 学费 = ?, 管理费 = ?, 伙食费 = ?, 保教费 = ? "
+                                          "WHERE 所在班级 = ?"),
+                           amounts + SqlValues{className}))
+            return false;
+        if (db.ChangedRows() > 0)
+            return true;
+        return db.ExecuteSql(QStringLiteral("INSERT INTO 收费表 (所在班级, 学费, 管理费, 伙食费, 保教费) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                             SqlValues{className} + amounts)
+               && db.ChangedRows() == 1;
+    });
+}

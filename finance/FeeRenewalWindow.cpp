@@ -1,0 +1,195 @@
+#include "FeeRenewalWindow.h"
+
+#include "core/ClassCombo.h"
+#include "core/DataStore.h"
+#include "core/Rights.h"
+#include "platform/DateText.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+// An unknown date shows as an empty box.
+const QDate kNoDate(1900, 1, 1);
+
+QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QDateEdit(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    box->setCalendarPopup(true);
+    box->setMinimumDate(kNoDate);
+    box->setSpecialValueText(QStringLiteral(" "));
+    return box;
+}
+
+QLabel *MakeLabel(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+bool QueryClassChildren(const QString &className, QList<QPair<qint64, QString>> *children)
+{
+    RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT 学号, 姓名, 性别 FROM 学籍表 WHERE 所在班级 = ? ORDER BY 姓名 COLLATE ZH, 学号"),
+        {className});
+    if (!rs)
+        return false;
+    children->clear();
+    for (; !rs.IsPastLastRecord(); rs.MoveToNextRecord())
+        children->append({rs.ReadInt(QStringLiteral("学号")), rs.ReadText(QStringLiteral("姓名"))});
+    return true;
+}
+
+bool ReadChildPaidUpDate(qint64 number, QDate *date)
+{
+    const RecordSet rs =
+        SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 到期日期 FROM 学籍表 WHERE 学号 = ?"), {number});
+    if (!rs || rs.IsPastLastRecord())
+        return false;
+    *date = ParseDateText(rs.ReadText(1));
+    return true;
+}
+
+bool StoreChildPaidUpDate(qint64 number, const QDate &date)
+{
+    if (!date.isValid())
+        return false;
+    MdbDatabase &db = SchoolDatabase();
+    return db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 到期日期 = ? WHERE 学号 = ?"), {DateText(date), number})
+           && db.ChangedRows() == 1;
+}
+
+FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("幼儿续费"));
+    setObjectName(QStringLiteral("FeeRenewalWindow"));
+
+    组合框1 = new QComboBox(this);
+    组合框1->setObjectName(QStringLiteral("组合框1"));
+    组合框2 = new QComboBox(this);
+    组合框2->setObjectName(QStringLiteral("组合框2"));
+    入学日期框1 = MakeDateBox(this, QStringLiteral("入学日期框1"));
+    入学日期框1->setDate(kNoDate);
+    // It shows the stored date; a new one is chosen in 入学日期框2.
+    入学日期框1->setReadOnly(true);
+    入学日期框1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    入学日期框2 = MakeDateBox(this, QStringLiteral("入学日期框2"));
+    入学日期框2->setDate(QDate::currentDate());
+    标签6 = MakeLabel(this, QStringLiteral("22"));
+    标签6->setObjectName(QStringLiteral("标签6"));
+    按钮1 = new QPushButton(QStringLiteral("确认"), this);
+    按钮1->setObjectName(QStringLiteral("按钮1"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(MakeLabel(this, QStringLiteral("请选择班级：")), 0, 0);
+    grid->addWidget(组合框1, 0, 1);
+    grid->addWidget(MakeLabel(this, QStringLiteral("请选择幼儿：")), 1, 0);
+    grid->addWidget(组合框2, 1, 1);
+    grid->addWidget(MakeLabel(this, QStringLiteral("到期时间：")), 2, 0);
+    grid->addWidget(入学日期框1, 2, 1);
+    grid->addWidget(MakeLabel(this, QStringLiteral("续费至：")), 3, 0);
+    grid->addWidget(入学日期框2, 3, 1);
+    auto *amountRow = new QHBoxLayout;
+    amountRow->addWidget(标签6);
+    amountRow->addWidget(MakeLabel(this, QStringLiteral("元")));
+    amountRow->addStretch(1);
+    grid->addWidget(MakeLabel(this, QStringLiteral("缴费：")), 4, 0);
+    grid->addLayout(amountRow, 4, 1);
+    grid->addWidget(按钮1, 5, 1, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    resize(320, sizeHint().height());
+
+    connect(组合框1, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalClassSelected(); });
+    connect(组合框2, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalChildSelected(); });
+    connect(按钮1, &QPushButton::clicked, this, [this] { OnFeeRenewalConfirmClicked(); });
+
+    OnFeeRenewalCreated();
+}
+
+void FeeRenewalWindow::OnFeeRenewalCreated()
+{
+    if (!LoadClassCombo(组合框1)) {
+        ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
+        return;
+    }
+    // The first class is chosen: list its children at once.
+    OnFeeRenewalClassSelected();
+}
+
+void FeeRenewalWindow::OnFeeRenewalClassSelected()
+{
+    QList<QPair<qint64, QString>> children;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool read = QueryClassChildren(组合框1->currentText(), &children);
+    {
+        const QSignalBlocker block(组合框2);
+        组合框2->clear();
+        if (read) {
+            for (const auto &child : children)
+                组合框2->addItem(child.second, child.first);
+        }
+        组合框2->setCurrentIndex(组合框2->count() > 0 ? 0 : -1);
+    }
+    QApplication::restoreOverrideCursor();
+    OnFeeRenewalChildSelected();
+}
+
+void FeeRenewalWindow::OnFeeRenewalChildSelected()
+{
+    QDate paidUp;
+    const int index = 组合框2->currentIndex();
+    if (index >= 0 && ReadChildPaidUpDate(组合框2->itemData(index).toLongLong(), &paidUp) && paidUp.isValid())
+        入学日期框1->setDate(paidUp);
+    else
+        入学日期框1->setDate(kNoDate);
+    // It shows the stored date; a new one is chosen in 入学日期框2.
+    入学日期框1->setReadOnly(true);
+    入学日期框1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+void FeeRenewalWindow::OnFeeRenewalConfirmClicked()
+{
+    if (!HasRight(1)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    const int index = 组合框2->currentIndex();
+    if (index < 0) {
+        ShowMessage(QStringLiteral("  请先选择要续费的幼儿！  "));
+        return;
+    }
+    const QDate renewTo = 入学日期框2->date();
+    if (renewTo == kNoDate) {
+        ShowMessage(QStringLiteral("  请选择续费到期的日期！  "));
+        return;
+    }
+    if (!StoreChildPaidUpDate(组合框2->itemData(index).toLongLong(), renewTo)) {
+        ShowMessage(QStringLiteral("  保存续费日期失败！  "), QStringLiteral("错误"), MessageIcon::Stop);
+        return;
+    }
+    入学日期框1->setDate(renewTo);
+    ShowMessage(QStringLiteral("  已保存续费到期日期：") + DateText(renewTo) + QStringLiteral("！  "));
+}
+
+FeeRenewalWindow *OpenFeeRenewalWindow()
+{
+    auto *window = new FeeRenewalWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The fee settings and the finance lists open only for users with the
+// administrator right; others see "您没有操作权限！".
+#include "core/Rights.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRunner.h"
+
+// Opens a new window of type `Window` modally without owner when the user
+// has the administrator right; shows the refusal otherwise.
+template <typename Window>
+void ExecWithAdministratorRight()
+{
+    if (!HasRight(4)) {
+        ShowMessage(QStringLiteral("您没有操作权限！"));
+        return;
+    }
+    Window window;
+    ExecModal(&window);
+}

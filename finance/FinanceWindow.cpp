@@ -1,0 +1,161 @@
+#include "FinanceWindow.h"
+
+#include "FinanceRights.h"
+#include "core/ClassCombo.h"
+#include "core/DataStore.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QTreeWidget *MakeLedgerList(QWidget *parent, const QString &name)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Column 0 is the report lists' hidden, zero-width column.
+    list->setHeaderLabels({QString(), QStringLiteral("所在班级"), QStringLiteral("学号"), QStringLiteral("姓名"),
+                           QStringLiteral("收费金额"), QStringLiteral("操作日期"), QStringLiteral("操作员")});
+    const int widths[] = {0, 80, 50, 70, 70, 100, 70};
+    for (int column = 0; column < 7; ++column)
+        list->setColumnWidth(column, widths[column]);
+    list->setColumnHidden(0, true);
+    return list;
+}
+
+} // namespace
+
+bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows)
+{
+    const QString sql =
+        kind == LedgerKind::Income
+            ? QStringLiteral("SELECT 所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员 FROM 财务表 "
+                             "WHERE 所在班级 = ? ORDER BY 所在班级, rowid")
+            : QStringLiteral("SELECT 所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员 FROM 退费表 "
+                             "WHERE 所在班级 = ? ORDER BY 所在班级, rowid");
+    RecordSet rs = SchoolDatabase().QueryRecordSet(sql, {className});
+    if (!rs)
+        return false;
+    rows->clear();
+    for (; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
+        QStringList row;
+        for (int column = 1; column <= 6; ++column)
+            row.append(rs.ReadText(column));
+        rows->append(row);
+    }
+    return true;
+}
+
+FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("财务管理"));
+    setObjectName(QStringLiteral("FinanceWindow"));
+    resize(520, 420);
+
+    横幅标签 = new QLabel(QStringLiteral("财务管理"), this);
+    横幅标签->setObjectName(QStringLiteral("横幅标签"));
+    横幅标签->setAlignment(Qt::AlignCenter);
+    横幅标签->setMinimumHeight(48);
+    QFont bannerFont = 横幅标签->font();
+    bannerFont.setPointSize(bannerFont.pointSize() + 8);
+    bannerFont.setBold(true);
+    横幅标签->setFont(bannerFont);
+    横幅标签->setStyleSheet(QStringLiteral("QLabel { color: white; background: qlineargradient(x1:0, y1:0, "
+                                          "x2:1, y2:0, stop:0 #2d6a9f, stop:1 #7fb3e0); }"));
+
+    查看班级名组合框 = new QComboBox(this);
+    查看班级名组合框->setObjectName(QStringLiteral("查看班级名组合框"));
+    查看班级名组合框->setMinimumWidth(160);
+
+    选择夹1 = new QTabWidget(this);
+    选择夹1->setObjectName(QStringLiteral("选择夹1"));
+    超级列表框1 = MakeLedgerList(选择夹1, QStringLiteral("超级列表框1"));
+    超级列表框2 = MakeLedgerList(选择夹1, QStringLiteral("超级列表框2"));
+    选择夹1->addTab(超级列表框1, QStringLiteral("入账"));
+    选择夹1->addTab(超级列表框2, QStringLiteral("退费"));
+
+    // Two buttons of the window's design that lie outside its visible area
+    // and do nothing.
+    系统设置按钮 = new QPushButton(QStringLiteral("系统设置"), this);
+    系统设置按钮->setObjectName(QStringLiteral("系统设置按钮"));
+    系统设置按钮->hide();
+    退出系统按钮 = new QPushButton(QStringLiteral("退出系统"), this);
+    退出系统按钮->setObjectName(QStringLiteral("退出系统按钮"));
+    退出系统按钮->hide();
+
+    auto *classRow = new QHBoxLayout;
+    classRow->addWidget(new QLabel(QStringLiteral("请选择班级："), this));
+    classRow->addWidget(查看班级名组合框);
+    classRow->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(横幅标签);
+    layout->addLayout(classRow);
+    layout->addWidget(选择夹1, 1);
+
+    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnFinanceClassSelected(); });
+
+    OnFinanceCreated();
+}
+
+void FinanceWindow::OnFinanceCreated()
+{
+    if (!LoadClassCombo(查看班级名组合框)) {
+        ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
+        return;
+    }
+    // The first class is chosen: show its income at once.
+    LoadIncomeRecords();
+}
+
+void FinanceWindow::OnFinanceClassSelected()
+{
+    if (选择夹1->currentIndex() == 0)
+        LoadIncomeRecords();
+    else
+        LoadRefundRecords();
+}
+
+void FinanceWindow::LoadIncomeRecords()
+{
+    LoadLedger(LedgerKind::Income, 超级列表框1);
+}
+
+void FinanceWindow::LoadRefundRecords()
+{
+    LoadLedger(LedgerKind::Refund, 超级列表框2);
+}
+
+void FinanceWindow::LoadLedger(LedgerKind kind, QTreeWidget *list)
+{
+    QList<QStringList> rows;
+    const bool read = QueryLedgerRows(kind, 查看班级名组合框->currentText(), &rows);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    list->clear();
+    if (read) {
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.size());
+        for (const QStringList &row : rows)
+            items.append(new QTreeWidgetItem(QStringList{QString()} + row));
+        list->addTopLevelItems(items);
+    }
+    QApplication::restoreOverrideCursor();
+    list->setFocus();
+}
+
+void OpenFinanceWindow()
+{
+    ExecWithAdministratorRight<FinanceWindow>();
+}

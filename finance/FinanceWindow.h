@@ -1,0 +1,44 @@
+#pragma once
+// 财务管理: the income (财务表) and refund (退费表) records of a class.
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+enum class LedgerKind { Income, Refund };
+
+// The rows of 财务表 or 退费表 for one class in database order, each as the six
+// texts 所在班级, 学号, 姓名, amount, date, 操作员. False when the query failed.
+bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows);
+
+class FinanceWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FinanceWindow(QWidget *parent = nullptr);
+
+    void OnFinanceCreated();
+    void OnFinanceClassSelected();
+    void LoadIncomeRecords();
+    void LoadRefundRecords();
+
+    QLabel *横幅标签 = nullptr;
+    QComboBox *查看班级名组合框 = nullptr;
+    QTabWidget *选择夹1 = nullptr;
+    QTreeWidget *超级列表框1 = nullptr; // 入账
+    QTreeWidget *超级列表框2 = nullptr; // 退费
+    QPushButton *系统设置按钮 = nullptr;
+    QPushButton *退出系统按钮 = nullptr;
+
+private:
+    void LoadLedger(LedgerKind kind, QTreeWidget *list);
+};
+
+// The tool bar's 财务管理: needs the administrator right ("您没有操作权限！"
+// otherwise), then opens the window modally without owner.
+void OpenFinanceWindow();

@@ -1,0 +1,194 @@
+#include "TuitionSettingsWindow.h"
+
+#include "ClassFees.h"
+#include "FeeNamesFile.h"
+#include "FinanceRights.h"
+#include "core/ClassCombo.h"
+#include "core/SchoolSettingsWindow.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoClassMessage = QStringLiteral("目前没有班级数据！请先进行校务设置！");
+
+QLineEdit *MakeBox(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("学费设置"));
+    setObjectName(QStringLiteral("TuitionSettingsWindow"));
+
+    标题标签 = new QLabel(QStringLiteral("设置各班级学费"), this);
+    标题标签->setObjectName(QStringLiteral("标题标签"));
+    QFont headingFont = 标题标签->font();
+    headingFont.setPointSize(headingFont.pointSize() + 4);
+    headingFont.setBold(true);
+    标题标签->setFont(headingFont);
+    标题标签->setAlignment(Qt::AlignCenter);
+
+    查看班级名组合框 = new QComboBox(this);
+    查看班级名组合框->setObjectName(QStringLiteral("查看班级名组合框"));
+    查看班级名组合框->setMinimumWidth(160);
+
+    分组框1 = new QGroupBox(this);
+    分组框1->setObjectName(QStringLiteral("分组框1"));
+    编辑框5 = MakeBox(分组框1, QStringLiteral("编辑框5"), QStringLiteral("学费"));
+    编辑框6 = MakeBox(分组框1, QStringLiteral("编辑框6"), QStringLiteral("杂费"));
+    编辑框7 = MakeBox(分组框1, QStringLiteral("编辑框7"), QStringLiteral("伙食费"));
+    编辑框8 = MakeBox(分组框1, QStringLiteral("编辑框8"), QStringLiteral("保育费"));
+    编辑框1 = MakeBox(分组框1, QStringLiteral("编辑框1"), QString());
+    编辑框2 = MakeBox(分组框1, QStringLiteral("编辑框2"), QString());
+    编辑框3 = MakeBox(分组框1, QStringLiteral("编辑框3"), QString());
+    编辑框4 = MakeBox(分组框1, QStringLiteral("编辑框4"), QString());
+    auto *grid = new QGridLayout(分组框1);
+    for (int item = 1; item <= 4; ++item) {
+        LimitGbkInput(NameBox(item), kFeeNameMaxBytes);
+        AmountBox(item)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        AmountBox(item)->setMaxLength(12);
+        grid->addWidget(NameBox(item), item - 1, 0);
+        grid->addWidget(AmountBox(item), item - 1, 1);
+        grid->addWidget(new QLabel(QStringLiteral("元"), 分组框1), item - 1, 2);
+    }
+
+    按钮1 = new QPushButton(QStringLiteral("保存"), this);
+    按钮1->setObjectName(QStringLiteral("按钮1"));
+
+    auto *classRow = new QHBoxLayout;
+    classRow->addWidget(new QLabel(QStringLiteral("请选择班级："), this));
+    classRow->addWidget(查看班级名组合框, 1);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(按钮1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(标题标签);
+    layout->addLayout(classRow);
+    layout->addWidget(分组框1);
+    layout->addLayout(buttonRow);
+
+    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this,
+            [this] { OnTuitionSettingsClassSelected(); });
+    connect(按钮1, &QPushButton::clicked, this, [this] { OnTuitionSettingsSaveClicked(); });
+
+    OnTuitionSettingsCreated();
+}
+
+QLineEdit *TuitionSettingsWindow::AmountBox(int item) const
+{
+    QLineEdit *const boxes[] = {编辑框1, 编辑框2, 编辑框3, 编辑框4};
+    return boxes[item - 1];
+}
+
+QLineEdit *TuitionSettingsWindow::NameBox(int item) const
+{
+    QLineEdit *const boxes[] = {编辑框5, 编辑框6, 编辑框7, 编辑框8};
+    return boxes[item - 1];
+}
+
+QString TuitionSettingsWindow::ChosenClass() const
+{
+    const int index = 查看班级名组合框->currentIndex();
+    return index < 0 ? QString() : 查看班级名组合框->itemText(index);
+}
+
+void TuitionSettingsWindow::OnTuitionSettingsCreated()
+{
+    if (!LoadClassCombo(查看班级名组合框))
+        ShowMessage(kNoClassMessage);
+    LoadTuitionSettingsFees();
+    LoadFeeNames();
+}
+
+void TuitionSettingsWindow::OnTuitionSettingsClassSelected()
+{
+    LoadTuitionSettingsFees();
+}
+
+void TuitionSettingsWindow::LoadTuitionSettingsFees()
+{
+    const QString className = ChosenClass();
+    if (className.isEmpty())
+        return;
+    ClassFees fees;
+    switch (ReadClassFees(className, &fees)) {
+    case ClassFeesRead::Failed:
+        ShowMessage(QStringLiteral("    读取费用列表失败！   "), QStringLiteral("错误"), MessageIcon::Stop);
+        return;
+    case ClassFeesRead::NoRow:
+        // A class whose fees were never set shows empty boxes.
+        for (int item = 1; item <= 4; ++item)
+            AmountBox(item)->clear();
+        return;
+    case ClassFeesRead::Found:
+        for (int item = 1; item <= 4; ++item)
+            AmountBox(item)->setText(QString::number(fees.Amounts[item - 1]));
+        return;
+    }
+}
+
+void TuitionSettingsWindow::LoadFeeNames()
+{
+    const QStringList names = ReadFeeNames();
+    for (int item = 1; item <= 4; ++item)
+        NameBox(item)->setText(names.value(item - 1));
+}
+
+void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
+{
+    ClassFees fees;
+    for (int item = 1; item <= 4; ++item) {
+        if (!ParseFeeAmount(AmountBox(item)->text(), &fees.Amounts[item - 1])) {
+            ShowMessage(QStringLiteral("  费用金额必须是0至%1之间的整数！  ").arg(kMaxFeeAmount));
+            AmountBox(item)->setFocus();
+            AmountBox(item)->selectAll();
+            return;
+        }
+    }
+    QStringList names;
+    for (int item = 1; item <= 4; ++item) {
+        const QString name = NameBox(item)->text().trimmed();
+        if (GbkByteLength(name) > kFeeNameMaxBytes) {
+            ShowMessage(QStringLiteral("  费用名称不能超过%1个汉字！  ").arg(kFeeNameMaxBytes / 2));
+            NameBox(item)->setFocus();
+            return;
+        }
+        names.append(name);
+    }
+
+    if (SaveClassFees(ChosenClass(), fees))
+        ShowMessage(QStringLiteral("修改数据已保存！"));
+    else
+        ShowMessage(QStringLiteral("保存数据失败！"));
+
+    if (WriteFeeNames(names))
+        ShowMessage(QStringLiteral("保存费用名称成功！"));
+    else
+        ShowMessage(QStringLiteral("保存费用名称失败！"), QStringLiteral("错误"), MessageIcon::Stop);
+}
+
+void OpenTuitionSettingsWindow()
+{
+    ExecWithAdministratorRight<TuitionSettingsWindow>();
+}
+
+void RegisterTuitionSettingsOpener()
+{
+    SetSchoolSettingsFeesHandler([](QWidget *) { OpenTuitionSettingsWindow(); });
+}

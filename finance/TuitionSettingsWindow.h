@@ -1,0 +1,50 @@
+#pragma once
+// 学费设置: the four fee amounts of each class and the names of the fee items.
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TuitionSettingsWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TuitionSettingsWindow(QWidget *parent = nullptr);
+
+    void OnTuitionSettingsCreated();
+    void OnTuitionSettingsClassSelected();
+    void OnTuitionSettingsSaveClicked();
+    void LoadTuitionSettingsFees();
+    void LoadFeeNames();
+
+    QLabel *标题标签 = nullptr;
+    QComboBox *查看班级名组合框 = nullptr;
+    QGroupBox *分组框1 = nullptr;
+    // Amount boxes 编辑框1 .. 编辑框4 and name boxes 编辑框5 .. 编辑框8, one
+    // pair per fee item (学费, 管理费, 伙食费, 保教费).
+    QLineEdit *编辑框1 = nullptr;
+    QLineEdit *编辑框2 = nullptr;
+    QLineEdit *编辑框3 = nullptr;
+    QLineEdit *编辑框4 = nullptr;
+    QLineEdit *编辑框5 = nullptr;
+    QLineEdit *编辑框6 = nullptr;
+    QLineEdit *编辑框7 = nullptr;
+    QLineEdit *编辑框8 = nullptr;
+    QPushButton *按钮1 = nullptr;
+
+private:
+    QString ChosenClass() const;
+    QLineEdit *AmountBox(int item) const;
+    QLineEdit *NameBox(int item) const;
+};
+
+// 费用设置 of the school settings: needs the administrator right, then opens
+// the window modally without owner.
+void OpenTuitionSettingsWindow();
+
+// Makes the school settings' 费用设置 button open this window (called once at
+// start-up).
+void RegisterTuitionSettingsOpener();

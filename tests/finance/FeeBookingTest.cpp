@@ -1,0 +1,74 @@
+#include "FinanceFixture.h"
+#include "common/TestRegistry.h"
+#include "finance/FeeBooking.h"
+
+class FeeBookingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void twoBookingsRecordTheOperator()
+    {
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
+        State().FeeTotalText = QStringLiteral("430");
+        State().OperatorName = QStringLiteral("张会计");
+
+        const QDate entry(2023, 9, 1);
+        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry));
+        State().OperatorName = QStringLiteral("刘园长");
+        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry));
+
+        QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("已记录收费数据！"), QStringLiteral("已记录收费数据！")}));
+        QCOMPARE(f.messages.shown()[0].icon, MessageIcon::None);
+        QCOMPARE(f.messages.shown()[0].title, QString());
+        const QStringList first{QStringLiteral("小一班"), "7", QStringLiteral("李小明"), "430",
+                                QStringLiteral("2023年9月1日"), QStringLiteral("张会计")};
+        QStringList second = first;
+        second[5] = QStringLiteral("刘园长");
+        QCOMPARE(FinanceFixture::rows(QStringLiteral("SELECT 所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员 "
+                                                     "FROM 财务表 ORDER BY rowid")),
+                 (QList<QStringList>{first, second}));
+    }
+
+    void unsavedChildIsRefused_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("new child without number") << "" << QStringLiteral("李小明") << QStringLiteral("小一班");
+        QTest::newRow("number not saved yet") << "8" << QStringLiteral("李小明") << QStringLiteral("小一班");
+        QTest::newRow("name changed, not saved") << "7" << QStringLiteral("李晓明") << QStringLiteral("小一班");
+        QTest::newRow("class changed, not saved") << "7" << QStringLiteral("李小明") << QStringLiteral("中一班");
+        QTest::newRow("number not a number") << "7 or 1=1" << QStringLiteral("李小明") << QStringLiteral("小一班");
+    }
+    void unsavedChildIsRefused()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        FinanceFixture f;
+        FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
+        State().FeeTotalText = QStringLiteral("430");
+        QVERIFY(!BookChildFee(className, number, name, QDate(2023, 9, 1)));
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")});
+        QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 财务表")).isEmpty());
+    }
+
+    void failedInsertIsReported()
+    {
+        FinanceFixture f;
+        FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
+        // 收费金额 holds at most 20 characters: the database refuses the row.
+        State().FeeTotalText = QString(21, u'9');
+        QVERIFY(!BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), QDate(2023, 9, 1)));
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown()[0].text, QStringLiteral("添加财务记录失败！"));
+        QCOMPARE(f.messages.shown()[0].title, QStringLiteral("提示信息"));
+        QCOMPARE(f.messages.shown()[0].icon, MessageIcon::Stop);
+        QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 财务表")).isEmpty());
+    }
+};
+
+KG_TEST(FeeBookingTest)
+#include "FeeBookingTest.moc"

@@ -1,0 +1,131 @@
+#include "FinanceFixture.h"
+#include "common/TestRegistry.h"
+#include "finance/FinanceWindow.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+void AddLedgerRow(const QString &table, const QStringList &values)
+{
+    const QString amount = table == QStringLiteral("财务表") ? QStringLiteral("收费金额, 收费日期")
+                                                             : QStringLiteral("退费金额, 退费日期");
+    SqlValues bound;
+    for (const QString &v : values)
+        bound.append(v);
+    QVERIFY(SchoolDatabase().ExecuteSql(
+        QStringLiteral("INSERT INTO %1 (所在班级, 学号, 姓名, %2, 操作员) VALUES (?, ?, ?, ?, ?, ?)").arg(table, amount),
+        bound));
+}
+
+QList<QStringList> ListRows(QTreeWidget *list)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList row;
+        for (int column = 1; column <= 6; ++column)
+            row.append(list->topLevelItem(i)->text(column));
+        rows.append(row);
+    }
+    return rows;
+}
+
+const QStringList kIncome1{QStringLiteral("小一班"), "7", QStringLiteral("李小明"), "430", QStringLiteral("2023年9月1日"),
+                           QStringLiteral("张会计")};
+const QStringList kIncome2{QStringLiteral("小一班"), "9", QStringLiteral("王芳"), "380", QStringLiteral("2023年9月2日"),
+                           QStringLiteral("刘园长")};
+const QStringList kOtherIncome{QStringLiteral("中一班"), "3", QStringLiteral("赵六"), "500",
+                               QStringLiteral("2023年9月3日"), QStringLiteral("张会计")};
+const QStringList kRefund{QStringLiteral("中一班"), "3", QStringLiteral("赵六"), "12.50", QStringLiteral("2023年10月8日"),
+                          QStringLiteral("张会计")};
+
+} // namespace
+
+class FinanceWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void incomeAndRefundListsOfAClass()
+    {
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        FinanceFixture::addClass(QStringLiteral("中一班"));
+        FinanceFixture::addClass(QStringLiteral("大一班"));
+        AddLedgerRow(QStringLiteral("财务表"), kIncome1);
+        AddLedgerRow(QStringLiteral("财务表"), kOtherIncome);
+        AddLedgerRow(QStringLiteral("财务表"), kIncome2);
+        AddLedgerRow(QStringLiteral("退费表"), kRefund);
+
+        FinanceWindow w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("财务管理"));
+        QCOMPARE(w.超级列表框1->headerItem()->text(4), QStringLiteral("收费金额"));
+        QCOMPARE(w.超级列表框2->headerItem()->text(5), QStringLiteral("操作日期"));
+        QVERIFY(w.超级列表框1->isColumnHidden(0));
+        // The first class is chosen on opening and its income shown.
+        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kIncome1, kIncome2}));
+
+        // On the refund page a class fills only the refund list.
+        w.选择夹1->setCurrentIndex(1);
+        w.查看班级名组合框->setCurrentIndex(1);
+        QCOMPARE(ListRows(w.超级列表框2), (QList<QStringList>{kRefund}));
+        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kIncome1, kIncome2}));
+
+        // A class without bookings shows an empty list.
+        w.选择夹1->setCurrentIndex(0);
+        w.查看班级名组合框->setCurrentIndex(2);
+        QCOMPARE(w.超级列表框1->topLevelItemCount(), 0);
+        QVERIFY(f.messages.texts().isEmpty());
+    }
+
+    void thousandRowsFillQuickly()
+    {
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        QVERIFY(SchoolDatabase().RunInTransaction([] {
+            for (int i = 0; i < 1000; ++i) {
+                if (!SchoolDatabase().ExecuteSql(
+                        QStringLiteral("INSERT INTO 财务表 (所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员) "
+                                       "VALUES ('小一班', ?, '某某', '430', '2023年9月1日', '张会计')"),
+                        {QString::number(i)}))
+                    return false;
+            }
+            return true;
+        }));
+        QElapsedTimer timer;
+        timer.start();
+        FinanceWindow w;
+        QCOMPARE(w.超级列表框1->topLevelItemCount(), 1000);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void noClassMessage()
+    {
+        FinanceFixture f;
+        FinanceWindow w;
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("目前没有班级数据！请先进行校务设置！")});
+        QCOMPARE(w.超级列表框1->topLevelItemCount(), 0);
+    }
+
+    void openingNeedsAdministratorRight_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("administrator") << "0001" << true;
+        QTest::newRow("children's data only") << "1000" << false;
+    }
+    void openingNeedsAdministratorRight()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, opens);
+        FinanceFixture f(rights);
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        QCOMPARE(FinanceFixture::openedModalTitle(OpenFinanceWindow), opens ? QStringLiteral("财务管理") : QString());
+        QCOMPARE(f.messages.texts(), opens ? QStringList() : QStringList{QStringLiteral("您没有操作权限！")});
+    }
+};
+
+KG_TEST(FinanceWindowTest)
+#include "FinanceWindowTest.moc"
