@@ -102,6 +102,8 @@ void InstallChildPages(MainWindow *window, ChildPageHooks hooks)
 {
     Installed &pages = Pages();
     pages.hooks = std::move(hooks);
+    if (pages.viewPage && pages.viewPage == window->选择夹1->widget(1))
+        return; // already built: only the hooks change
     pages.viewPage = window->选择夹1->widget(1);
     pages.rosterPage = window->选择夹1->widget(3);
     pages.view = new ChildViewPage(pages.viewPage);
