@@ -2,26 +2,188 @@
 
 #include "AppState.h"
 #include "Program.h"
+#include "SplashWindow.h"
+#include "core/AdministratorWindow.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"
+#include "core/Rights.h"
 #include "platform/MessageBox.h"
 
+#include <climits>
+
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 
 namespace {
 MainWindow *g_mainWindow = nullptr;
 const int StatusPartWidths[] = {110, 90, 200, -1};
+const char *const PageNames[12] = {"HomePage",      "ChildViewPage",     "GraduateLeaverRosterPage",
+                                   "ChildRosterPage", "ScorePage",       "TeacherViewPage",
+                                   "TeacherRosterPage", "SalaryPage",    "AverageScoresPage",
+                                   "HolderPage",    "EmptyPage",         "AttendancePage"};
+const char *const NumeralNames[5] = {"一", "二", "三", "四", "五"};
+
+struct ToolbarEntry
+{
+    const char *caption; // null: separator
+    const char *icons[3]; // theme names, first found wins
+    MainWindow::Handler handler;
+};
+
+// The tool bar by button index; buttons 1, 3 and 7 are handled by name in
+// OnMainToolbarButtonClicked.
+const ToolbarEntry ToolbarEntries[] = {
+    {"入园登记", {"contact-new", "contact-new-symbolic", "avatar-default"}, &MainWindow::OnMainMenuAddChild},
+    {"幼儿发书", {"accessories-dictionary", "accessories-dictionary-symbolic", "x-office-document"}, nullptr},
+    {"幼儿考勤", {"x-office-calendar", "x-office-calendar-symbolic", nullptr}, &MainWindow::OnMainMenuAttendance},
+    {"幼儿续费", {"appointment-new", "appointment-new-symbolic", nullptr}, nullptr},
+    {nullptr, {}, nullptr},
+    {"学生调班", {"system-users", "x-office-address-book", nullptr}, &MainWindow::OnMainMenuChangeClass},
+    {nullptr, {}, nullptr},
+    {"财务管理", {"x-office-spreadsheet", "x-office-spreadsheet-symbolic", nullptr}, nullptr},
+    {nullptr, {}, nullptr},
+    {"打印当前页", {"document-print-preview", "document-print-preview-symbolic", nullptr}, &MainWindow::OnMainMenuPrintPreview},
+    {"打印报表", {"document-print", "document-print-symbolic", nullptr}, &MainWindow::OnMainMenuPrint},
+    {nullptr, {}, nullptr},
+    {"教师资料", {"avatar-default", "avatar-default-symbolic", nullptr}, &MainWindow::OnMainMenuViewTeachers},
+    {"教师列表", {"x-office-address-book", "folder-documents", nullptr}, &MainWindow::OnMainMenuTeacherRoster},
+    {"回主界面", {"user-home", "go-home", "go-home-symbolic"}, &MainWindow::ResetToHomePage},
+};
+constexpr int ToolbarCount = int(sizeof(ToolbarEntries) / sizeof(ToolbarEntries[0]));
+
+QIcon ThemeIcon(const char *const names[3])
+{
+    for (int i = 0; i < 3 && names[i]; ++i) {
+        if (QIcon::hasThemeIcon(QString::fromUtf8(names[i])))
+            return QIcon::fromTheme(QString::fromUtf8(names[i]));
+    }
+    return {};
+}
+
+// The freedesktop theme is used when the platform names none of its own.
+void UseInstalledIconTheme()
+{
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor"))
+        return;
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList dataDirs = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                           QStandardPaths::LocateDirectory);
+    for (const QString &dir : dataDirs) {
+        if (!paths.contains(dir))
+            paths.append(dir);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+QAction *AddItem(QMenu *menu, const QString &caption, MainWindow *window, MainWindow::Handler handler)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(caption.trimmed());
+    QObject::connect(action, &QAction::triggered, window, handler);
+    return action;
+}
+
+QMenu *AddMenu(QMenuBar *bar, const QString &caption, const QString &name)
+{
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+// Sets a geometry piece by piece, leaving the parts passed as Keep.
+constexpr int Keep = INT_MIN;
+void Place(QWidget *w, int left, int top, int width, int height)
+{
+    if (!w)
+        return;
+    QRect r = w->geometry();
+    if (left != Keep)
+        r.moveLeft(left);
+    if (top != Keep)
+        r.moveTop(top);
+    if (width != Keep)
+        r.setWidth(qMax(0, width));
+    if (height != Keep)
+        r.setHeight(qMax(0, height));
+    w->setGeometry(r);
+}
+
+QHeaderView *ColumnHeader(QWidget *list)
+{
+    if (auto *tree = qobject_cast<QTreeView *>(list))
+        return tree->header();
+    if (auto *table = qobject_cast<QTableView *>(list))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
+// Calls an invokable `name(int...)` of a grid when the grid offers one.
+template <typename... Args>
+void CallIfOffered(QObject *object, const char *signature, const char *name, Args... args)
+{
+    if (object && object->metaObject()->indexOfMethod(signature) >= 0)
+        QMetaObject::invokeMethod(object, name, Q_ARG(int, args)...);
+}
+} // namespace
+
+int SheetGridDisplayScale(SheetGridKind kind, int screenWidth)
+{
+    static const int score[] = {125, 99, 88, 80, 63};
+    static const int salary[] = {125, 100, 87, 80, 64};
+    const int *values = kind == SheetGridKind::Score ? score : salary;
+    switch (screenWidth) {
+    case 800: return values[0];
+    case 1024: return values[1];
+    case 1152: return values[2];
+    case 1280: return values[3];
+    default: return values[4];
+    }
+}
+
+int SheetGridColumnWidth(SheetGridKind kind, int w)
+{
+    return kind == SheetGridKind::Score ? int(w / 4.0) : int(w / 3.33);
+}
+
+int SheetGridColumnCount(SheetGridKind kind)
+{
+    return kind == SheetGridKind::Score ? 12 : 10;
+}
+
+QVector<int> RosterColumnWidths(const QString &listName, int w)
+{
+    QVector<double> divisors;
+    if (listName == QLatin1String("在校生列表框") || listName == QLatin1String("毕业离校列表框"))
+        divisors = {11.1, 12, 15, 12.9, 8.8, 9.41, 7.27, 7.27, 7.27};
+    else if (listName == QLatin1String("教员列表框"))
+        divisors = {12, 15, 12.9, 11.1, 9, 9, 7.27, 7.27, 7.27};
+    else if (listName == QLatin1String("平均成绩统计列表框"))
+        divisors = {9, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13};
+    QVector<int> widths;
+    for (double d : divisors)
+        widths.append(int(w / d));
+    return widths;
 }
 
 MainWindow *TheMainWindow()
@@ -33,70 +195,272 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     g_mainWindow = this;
     setObjectName(QStringLiteral("MainWindow"));
+    UseInstalledIconTheme();
+
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
+    选择夹1->setDocumentMode(true);
     选择夹1->tabBar()->hide();
     for (int i = 0; i < 12; ++i) {
         auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("page%1").arg(i));
+        page->setObjectName(QString::fromLatin1(PageNames[i]));
         选择夹1->addTab(page, QString::number(i));
     }
     setCentralWidget(选择夹1);
+    // The bars may change height without the window changing size; the
+    // pages follow the container either way.
+    选择夹1->installEventFilter(this);
 
-    QWidget *home = 选择夹1->widget(0);
-    auto *homeLayout = new QVBoxLayout(home);
-    首页校名标签 = new QLabel(home);
-    首页校名标签->setObjectName(QStringLiteral("首页校名标签"));
-    首页校名标签->setTextFormat(Qt::PlainText);
-    首页校名标签->setAlignment(Qt::AlignCenter);
-    QFont titleFont = 首页校名标签->font();
-    titleFont.setPointSize(24);
-    titleFont.setBold(true);
-    首页校名标签->setFont(titleFont);
-    首页底色标签 = new QLabel(home);
-    首页底色标签->setObjectName(QStringLiteral("首页底色标签"));
-    首页底色标签->setTextFormat(Qt::PlainText);
-    homeLayout->addWidget(首页校名标签);
-    homeLayout->addWidget(首页底色标签, 1);
+    BuildHomePage();
 
     // Page 9 holds hidden units that keep shared texts.
-    QWidget *holders = 选择夹1->widget(9);
+    QWidget *holders = Page(HolderPage);
     学校名称标签 = new QLabel(holders);
     学校名称标签->setObjectName(QStringLiteral("学校名称标签"));
+    学校名称标签->setTextFormat(Qt::PlainText);
     学校名称标签->hide();
     权限标签 = new QLabel(holders);
     权限标签->setObjectName(QStringLiteral("权限标签"));
+    权限标签->setTextFormat(Qt::PlainText);
     权限标签->hide();
     班主任组合框 = new QComboBox(holders);
     班主任组合框->setObjectName(QStringLiteral("班主任组合框"));
     班主任组合框->hide();
 
-    状态条1 = new QStatusBar(this);
-    状态条1->setObjectName(QStringLiteral("状态条1"));
-    状态条1->setSizeGripEnabled(false);
-    for (int i = 0; i < 4; ++i) {
-        m_statusParts[i] = new QLabel(状态条1);
-        m_statusParts[i]->setTextFormat(Qt::PlainText);
-        if (StatusPartWidths[i] > 0)
-            m_statusParts[i]->setFixedWidth(StatusPartWidths[i]);
-        状态条1->addWidget(m_statusParts[i], StatusPartWidths[i] > 0 ? 0 : 1);
-    }
-    m_statusParts[0]->setText(QStringLiteral("  当前系统管理员："));
-    setStatusBar(状态条1);
+    BuildMenus();
+    BuildPopupMenus();
+    BuildToolBar();
+    BuildStatusBar();
 
     进度条1 = new QProgressBar(this);
     进度条1->setObjectName(QStringLiteral("进度条1"));
+    进度条1->setTextVisible(false);
+    进度条1->setFixedSize(200, 16);
     进度条1->hide();
-
-    auto *systemMenu = menuBar()->addMenu(QStringLiteral("&S.校务管理"));
-    systemMenu->addAction(QStringLiteral("退出系统"), this, &MainWindow::OnMainMenuExit);
 }
 
 MainWindow::~MainWindow()
 {
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    DestroySplashWindow();
     CloseDatabases();
+}
+
+void MainWindow::BuildHomePage()
+{
+    QWidget *home = Page(HomePage);
+    首页底色标签 = new QLabel(home);
+    首页底色标签->setObjectName(QStringLiteral("首页底色标签"));
+    首页底色标签->setTextFormat(Qt::PlainText);
+    首页底色标签->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    首页底色标签->setStyleSheet(QStringLiteral("QLabel#首页底色标签 { background: #eef3f8; color: #eef3f8; }"));
+
+    图片框5 = new QFrame(home);
+    图片框5->setObjectName(QStringLiteral("图片框5"));
+    图片框5->setStyleSheet(QStringLiteral(
+        "QFrame#图片框5 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+        " stop:0 #2f6fa8, stop:0.55 #58a0d6, stop:1 #a9d3f0); }"));
+    首页校名标签 = new QLabel(图片框5);
+    首页校名标签->setObjectName(QStringLiteral("首页校名标签"));
+    首页校名标签->setTextFormat(Qt::PlainText);
+    首页校名标签->setAttribute(Qt::WA_TranslucentBackground);
+    首页校名标签->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QFont titleFont = 首页校名标签->font();
+    titleFont.setPointSize(28);
+    titleFont.setBold(true);
+    首页校名标签->setFont(titleFont);
+
+    图片框4 = new QFrame(home);
+    图片框4->setObjectName(QStringLiteral("图片框4"));
+    图片框4->resize(80, 72);
+    退出图形按钮 = new QToolButton(图片框4);
+    退出图形按钮->setObjectName(QStringLiteral("退出图形按钮"));
+    退出图形按钮->setAutoRaise(true);
+    退出图形按钮->setIconSize(QSize(36, 36));
+    const char *const exitIcons[3] = {"application-exit", "system-log-out", "application-exit-symbolic"};
+    退出图形按钮->setIcon(ThemeIcon(exitIcons));
+    退出图形按钮->setGeometry(18, 2, 44, 42);
+    connect(退出图形按钮, &QToolButton::clicked, this, &MainWindow::OnMainExitButtonClicked);
+    退出标签 = new QLabel(QStringLiteral("EXIT"), 图片框4);
+    退出标签->setObjectName(QStringLiteral("退出标签"));
+    退出标签->setAlignment(Qt::AlignCenter);
+    QFont exitFont = 退出标签->font();
+    exitFont.setBold(true);
+    exitFont.setPointSize(12);
+    退出标签->setFont(exitFont);
+    退出标签->setGeometry(0, 46, 80, 24);
+}
+
+void MainWindow::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QMenu *m = AddMenu(bar, QStringLiteral("&S.校务管理"), QStringLiteral("校务管理菜单"));
+    AddItem(m, QStringLiteral("校务设置"), this, &MainWindow::OnMainMenuSchoolSettings);
+    管理员设置 = AddItem(m, QStringLiteral("管理员设置"), this, &MainWindow::OnMainMenuAdministrators);
+    修改管理员资料 = AddItem(m, QStringLiteral("修改管理员资料"), this, &MainWindow::OnMainMenuModifyOwnAccount);
+    AddItem(m, QStringLiteral("重新登录"), this, &MainWindow::OnMainMenuReLogin);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("系统数据维护"), this, &MainWindow::OnMainMenuDataMaintenance);
+    AddItem(m, QStringLiteral("系统数据初始化"), this, &MainWindow::OnMainMenuInitializeData);
+    m->addSeparator();
+    打印预览 = AddItem(m, QStringLiteral("打印预览"), this, &MainWindow::OnMainMenuPrintPreview);
+    打印 = AddItem(m, QStringLiteral("打印"), this, &MainWindow::OnMainMenuPrint);
+    打印预览->setEnabled(false);
+    打印->setEnabled(false);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("退出系统"), this, &MainWindow::OnMainMenuExit);
+
+    m = 班务管理菜单 = AddMenu(bar, QStringLiteral("&P.班务管理"), QStringLiteral("班务管理菜单"));
+    AddItem(m, QStringLiteral("查看幼儿资料"), this, &MainWindow::OnMainMenuViewChildren);
+    AddItem(m, QStringLiteral("查看到期幼儿"), this, &MainWindow::OnMainMenuViewExpiringChildren);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("添加幼儿资料"), this, &MainWindow::OnMainMenuAddChild);
+    AddItem(m, QStringLiteral("修改幼儿资料"), this, &MainWindow::OnMainMenuModifyChild);
+    AddItem(m, QStringLiteral("删除幼儿资料"), this, &MainWindow::OnMainMenuDeleteChild);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("调整幼儿班级"), this, &MainWindow::OnMainMenuChangeClass);
+    AddItem(m, QStringLiteral("幼儿转学退学"), this, &MainWindow::OnMainMenuChildLeave);
+    AddItem(m, QStringLiteral("幼儿考勤管理"), this, &MainWindow::OnMainMenuAttendance);
+
+    m = 教员管理菜单 = AddMenu(bar, QStringLiteral("&T.教员管理"), QStringLiteral("教员管理菜单"));
+    AddItem(m, QStringLiteral("查看教员档案"), this, &MainWindow::OnMainMenuViewTeachers);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("添加教员档案"), this, &MainWindow::OnMainMenuAddTeacher);
+    AddItem(m, QStringLiteral("修改教员档案"), this, &MainWindow::OnMainMenuModifyTeacher);
+    AddItem(m, QStringLiteral("删除教员档案"), this, &MainWindow::OnMainMenuDeleteTeacher);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("教员退休操作"), this, &MainWindow::OnMainMenuRetireTeacher);
+    AddItem(m, QStringLiteral("教员调离操作"), this, &MainWindow::OnMainMenuTransferTeacher);
+
+    m = AddMenu(bar, QStringLiteral("&E评测成绩"), QStringLiteral("评测成绩菜单"));
+    AddItem(m, QStringLiteral("智能评语录入"), this, &MainWindow::OnMainMenuCommentEntry);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("成绩录入查询"), this, &MainWindow::OnMainMenuScores);
+
+    m = AddMenu(bar, QStringLiteral("&W.工资管理"), QStringLiteral("工资管理菜单"));
+    const Handler openTable[5] = {&MainWindow::OnMainMenuOpenSalaryTable1, &MainWindow::OnMainMenuOpenSalaryTable2,
+                                  &MainWindow::OnMainMenuOpenSalaryTable3, &MainWindow::OnMainMenuOpenSalaryTable4,
+                                  &MainWindow::OnMainMenuOpenSalaryTable5};
+    for (int i = 0; i < 5; ++i) {
+        打开工资表[i] = AddItem(m, QStringLiteral("打开工资表") + QString::fromUtf8(NumeralNames[i]), this, openTable[i]);
+        打开工资表[i]->setCheckable(true);
+        打开工资表[i]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + i)));
+    }
+
+    m = AddMenu(bar, QStringLiteral("&L.资料列表"), QStringLiteral("资料列表菜单"));
+    AddItem(m, QStringLiteral("在校幼儿列表"), this, &MainWindow::OnMainMenuChildRoster);
+    AddItem(m, QStringLiteral("毕业幼儿列表"), this, &MainWindow::OnMainMenuGraduateRoster);
+    AddItem(m, QStringLiteral("转退幼儿列表"), this, &MainWindow::OnMainMenuLeaverRoster);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("在职教员列表"), this, &MainWindow::OnMainMenuTeacherRoster);
+    AddItem(m, QStringLiteral("退休教员列表"), this, &MainWindow::OnMainMenuRetiredTeacherRoster);
+    AddItem(m, QStringLiteral("调离教员列表"), this, &MainWindow::OnMainMenuTransferredTeacherRoster);
+
+    m = AddMenu(bar, QStringLiteral("&V.历史资料"), QStringLiteral("历史资料菜单"));
+    AddItem(m, QStringLiteral("毕业幼儿资料"), this, &MainWindow::OnMainMenuViewGraduates);
+    AddItem(m, QStringLiteral("转退幼儿资料"), this, &MainWindow::OnMainMenuViewLeavers);
+    m->addSeparator();
+    AddItem(m, QStringLiteral("退休教员档案"), this, &MainWindow::OnMainMenuViewRetiredTeachers);
+    AddItem(m, QStringLiteral("调离教员档案"), this, &MainWindow::OnMainMenuViewTransferredTeachers);
+
+    m = AddMenu(bar, QStringLiteral("&C.常用工具"), QStringLiteral("常用工具菜单"));
+    AddItem(m, QStringLiteral("编辑课程表"), this, &MainWindow::OnMainMenuCourseSchedule);
+    AddItem(m, QStringLiteral("设置界面风格"), this, &MainWindow::OnMainMenuInterfaceStyle);
+    AddItem(m, QStringLiteral("记事本"), this, &MainWindow::OnMainMenuNotepad);
+    AddItem(m, QStringLiteral("计算器"), this, &MainWindow::OnMainMenuCalculator);
+    QMenu *music = m->addMenu(QStringLiteral("背景音乐"));
+    music->setObjectName(QStringLiteral("背景音乐"));
+    AddItem(music, QStringLiteral("背景音乐一"), this, &MainWindow::OnMainMenuMusicOne);
+    AddItem(music, QStringLiteral("背景音乐二"), this, &MainWindow::OnMainMenuMusicTwo);
+    AddItem(music, QStringLiteral("其它音乐"), this, &MainWindow::OnMainMenuOtherMusic);
+    AddItem(music, QStringLiteral("关闭音乐"), this, &MainWindow::OnMainMenuStopMusic);
+
+    m = AddMenu(bar, QStringLiteral("&H.帮助"), QStringLiteral("帮助菜单"));
+    AddItem(m, QStringLiteral("关于"), this, &MainWindow::OnMainMenuAbout);
+}
+
+void MainWindow::BuildPopupMenus()
+{
+    学离菜单 = new QMenu(QStringLiteral("学离"), this);
+    学离菜单->setObjectName(QStringLiteral("学离"));
+    AddItem(学离菜单, QStringLiteral("删除幼儿"), this, &MainWindow::OnMainPopupDeleteGraduateLeaver);
+    AddItem(学离菜单, QStringLiteral("离校幼儿复学"), this, &MainWindow::OnMainPopupReEnrollChild);
+
+    教离菜单 = new QMenu(QStringLiteral("教离"), this);
+    教离菜单->setObjectName(QStringLiteral("教离"));
+    AddItem(教离菜单, QStringLiteral("删除教员"), this, &MainWindow::OnMainPopupDeleteFormerTeacher);
+    AddItem(教离菜单, QStringLiteral("恢复教员资料"), this, &MainWindow::OnMainPopupReinstateTeacher);
+
+    工资菜单 = new QMenu(QStringLiteral("工资"), this);
+    工资菜单->setObjectName(QStringLiteral("工资"));
+    QAction *a = AddItem(工资菜单, QStringLiteral("添加一行"), this, &MainWindow::OnMainPopupAddSalaryRow);
+    a->setShortcut(QKeySequence(Qt::Key_Insert));
+    a = AddItem(工资菜单, QStringLiteral("删除一行"), this, &MainWindow::OnMainPopupDeleteSalaryRow);
+    a->setShortcut(QKeySequence(Qt::Key_Delete));
+    a = AddItem(工资菜单, QStringLiteral("标题设置  "), this, &MainWindow::OnMainPopupSalarySettings);
+    a->setShortcut(QKeySequence(Qt::Key_F12));
+    const QString captions[5] = {QStringLiteral("工资表一  "), QStringLiteral("工资表二  "), QStringLiteral("工资表三"),
+                                 QStringLiteral("工资表四"), QStringLiteral("工资表五")};
+    const Handler handlers[5] = {&MainWindow::OnMainPopupSalaryTable1, &MainWindow::OnMainPopupSalaryTable2,
+                                 &MainWindow::OnMainPopupSalaryTable3, &MainWindow::OnMainPopupSalaryTable4,
+                                 &MainWindow::OnMainPopupSalaryTable5};
+    for (int i = 0; i < 5; ++i) {
+        工资表项[i] = AddItem(工资菜单, captions[i], this, handlers[i]);
+        工资表项[i]->setCheckable(true);
+        工资表项[i]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + i)));
+    }
+}
+
+void MainWindow::BuildToolBar()
+{
+    工具条1 = new QToolBar(this);
+    工具条1->setObjectName(QStringLiteral("工具条1"));
+    工具条1->setMovable(false);
+    工具条1->setFloatable(false);
+    工具条1->setIconSize(QSize(32, 32));
+    工具条1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    工具条1->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, 工具条1);
+    for (int i = 0; i < ToolbarCount; ++i) {
+        const ToolbarEntry &entry = ToolbarEntries[i];
+        if (!entry.caption) {
+            工具条1->addSeparator();
+            continue;
+        }
+        QAction *action = 工具条1->addAction(ThemeIcon(entry.icons), QString::fromUtf8(entry.caption));
+        action->setObjectName(QString::fromUtf8(entry.caption));
+        connect(action, &QAction::triggered, this, [this, i] { OnMainToolbarButtonClicked(i); });
+    }
+}
+
+void MainWindow::BuildStatusBar()
+{
+    状态条1 = new QStatusBar(this);
+    状态条1->setObjectName(QStringLiteral("状态条1"));
+    状态条1->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        m_statusParts[i] = new QLabel(状态条1);
+        m_statusParts[i]->setTextFormat(Qt::PlainText);
+        m_statusParts[i]->setFrameShape(QFrame::Panel);
+        m_statusParts[i]->setFrameShadow(QFrame::Sunken);
+        if (StatusPartWidths[i] > 0)
+            m_statusParts[i]->setFixedWidth(StatusPartWidths[i]);
+        状态条1->addWidget(m_statusParts[i], StatusPartWidths[i] > 0 ? 0 : 1);
+    }
+    m_statusParts[0]->setText(QStringLiteral("  当前系统管理员："));
+    setStatusBar(状态条1);
+}
+
+QWidget *MainWindow::Page(int index) const
+{
+    return 选择夹1->widget(index);
+}
+
+void MainWindow::SetPageLayout(int page, std::function<void(int)> layout)
+{
+    if (page >= 0 && page < 12)
+        m_pageLayouts[page] = std::move(layout);
 }
 
 void MainWindow::SetStatusText(int part, const QString &text)
@@ -110,15 +474,41 @@ QString MainWindow::StatusText(int part) const
     return part >= 0 && part < 4 ? m_statusParts[part]->text() : QString();
 }
 
-void MainWindow::ResetToHomePage()
+void MainWindow::ApplyAdministratorMenus(const QString &rights)
 {
-    选择夹1->setCurrentIndex(0);
-    首页底色标签->clear();
-    SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
-    SetStatusText(3, GreetingText(QDate::currentDate()));
+    const bool administrator = HasRight(rights, 4);
+    管理员设置->setVisible(administrator);
+    修改管理员资料->setVisible(!administrator);
 }
 
-void MainWindow::EnablePrintAndUncheckSalaryTables() {}
+void MainWindow::UncheckSalaryTableItems()
+{
+    for (int i = 0; i < 5; ++i) {
+        打开工资表[i]->setChecked(false);
+        工资表项[i]->setChecked(false);
+    }
+}
+
+void MainWindow::ResetToHomePage()
+{
+    打印->setEnabled(false);
+    打印预览->setEnabled(false);
+    首页底色标签->clear();
+    emit ReturnedHome();
+    UncheckSalaryTableItems();
+    SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
+    SetStatusText(3, GreetingText(QDate::currentDate()));
+    选择夹1->setCurrentIndex(HomePage);
+}
+
+void MainWindow::EnablePrintAndUncheckSalaryTables()
+{
+    if (!打印->isEnabled() && !打印预览->isEnabled()) {
+        打印->setEnabled(true);
+        打印预览->setEnabled(true);
+    }
+    UncheckSalaryTableItems();
+}
 
 void MainWindow::ShowPage(int page)
 {
@@ -129,6 +519,7 @@ void MainWindow::OnMainCreated()
 {
     AppState &state = State();
     state.ReloginActive = false;
+    StartSplashWindow();
     // The skin library and the file attributes of the data files have no
     // counterpart on this platform.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -149,14 +540,144 @@ void MainWindow::OnMainCreated()
     }
     学校名称标签->setText(ReadSchoolName());
     首页校名标签->setText(学校名称标签->text() + QStringLiteral("财务校务管理系统"));
+    首页校名标签->adjustSize();
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
+    // The start-up timer waits for this title: it must stay the last step.
     setWindowTitle(QStringLiteral("财务校务管理系统"));
 }
 
-void MainWindow::ShowAfterStartup()
+// ---- tool bar ------------------------------------------------------------
+
+int MainWindow::ToolbarButtonCount()
 {
-    show();
+    return ToolbarCount;
+}
+
+MainWindow::Handler MainWindow::ToolbarHandler(int index)
+{
+    return index >= 0 && index < ToolbarCount ? ToolbarEntries[index].handler : nullptr;
+}
+
+void MainWindow::OnMainToolbarButtonClicked(int index)
+{
+    switch (index) {
+    case 1:
+        OpenBookIssueWindow();
+        return;
+    case 3:
+        OpenFeeRenewalWindow();
+        return;
+    case 7:
+        if (HasRight(4))
+            OpenFinanceWindow();
+        else
+            ShowMessage(QStringLiteral("您没有操作权限！"));
+        return;
+    default:
+        if (Handler handler = ToolbarHandler(index))
+            (this->*handler)();
+    }
+}
+
+// ---- commands whose windows belong to other parts of the program ----------
+
+void MainWindow::OnMainMenuSchoolSettings() {} // opens SchoolSettingsWindow once it exists
+void MainWindow::OnMainMenuDataMaintenance() {} // opens DataMaintenanceWindow once it exists
+void MainWindow::OnMainMenuInitializeData() {} // runs the data initialisation once it exists
+void MainWindow::OnMainMenuPrintPreview() {} // opens the print preview once it exists
+void MainWindow::OnMainMenuPrint() {} // opens printing once it exists
+void MainWindow::OnMainMenuViewChildren() {} // opens the child view page once it exists
+void MainWindow::OnMainMenuViewExpiringChildren() {} // opens the child view page once it exists
+void MainWindow::OnMainMenuAddChild() {} // opens ChildEditWindow once it exists
+void MainWindow::OnMainMenuModifyChild() {} // opens ChildEditWindow once it exists
+void MainWindow::OnMainMenuDeleteChild() {} // deletes a child once the child pages exist
+void MainWindow::OnMainMenuChangeClass() {} // opens StatusChangeWindow once it exists
+void MainWindow::OnMainMenuChildLeave() {} // opens StatusChangeWindow once it exists
+void MainWindow::OnMainMenuAttendance() {} // opens the attendance page once it exists
+void MainWindow::OnMainMenuViewTeachers() {} // opens the teacher view page once it exists
+void MainWindow::OnMainMenuAddTeacher() {} // opens TeacherEditWindow once it exists
+void MainWindow::OnMainMenuModifyTeacher() {} // opens TeacherEditWindow once it exists
+void MainWindow::OnMainMenuDeleteTeacher() {} // deletes a teacher once the teacher pages exist
+void MainWindow::OnMainMenuRetireTeacher() {} // opens StatusChangeWindow once it exists
+void MainWindow::OnMainMenuTransferTeacher() {} // opens StatusChangeWindow once it exists
+void MainWindow::OnMainMenuCommentEntry() {} // opens CommentEntryWindow once it exists
+void MainWindow::OnMainMenuScores() {} // opens the score page once it exists
+void MainWindow::OnMainMenuOpenSalaryTable1() {} // opens the salary page once it exists
+void MainWindow::OnMainMenuOpenSalaryTable2() {} // opens the salary page once it exists
+void MainWindow::OnMainMenuOpenSalaryTable3() {} // opens the salary page once it exists
+void MainWindow::OnMainMenuOpenSalaryTable4() {} // opens the salary page once it exists
+void MainWindow::OnMainMenuOpenSalaryTable5() {} // opens the salary page once it exists
+void MainWindow::OnMainMenuChildRoster() {} // opens the children roster page once it exists
+void MainWindow::OnMainMenuGraduateRoster() {} // opens the graduate roster page once it exists
+void MainWindow::OnMainMenuLeaverRoster() {} // opens the leaver roster page once it exists
+void MainWindow::OnMainMenuTeacherRoster() {} // opens the teacher roster page once it exists
+void MainWindow::OnMainMenuRetiredTeacherRoster() {} // opens the teacher roster page once it exists
+void MainWindow::OnMainMenuTransferredTeacherRoster() {} // opens the teacher roster page once it exists
+void MainWindow::OnMainMenuViewGraduates() {} // opens the child view page once it exists
+void MainWindow::OnMainMenuViewLeavers() {} // opens the child view page once it exists
+void MainWindow::OnMainMenuViewRetiredTeachers() {} // opens the teacher view page once it exists
+void MainWindow::OnMainMenuViewTransferredTeachers() {} // opens the teacher view page once it exists
+void MainWindow::OnMainMenuCourseSchedule() {} // opens CourseScheduleWindow once it exists
+void MainWindow::OnMainMenuInterfaceStyle() {} // opens InterfaceStyleWindow once it exists
+void MainWindow::OnMainMenuNotepad() {} // starts the notepad once the tools exist
+void MainWindow::OnMainMenuCalculator() {} // starts the calculator once the tools exist
+void MainWindow::OnMainMenuMusicOne() {} // plays music once the tools exist
+void MainWindow::OnMainMenuMusicTwo() {} // plays music once the tools exist
+void MainWindow::OnMainMenuOtherMusic() {} // plays music once the tools exist
+void MainWindow::OnMainMenuStopMusic() {} // stops music once the tools exist
+void MainWindow::OnMainMenuAbout() {} // opens AboutWindow once it exists
+void MainWindow::OnMainPopupDeleteGraduateLeaver() {} // deletes a former child once the roster exists
+void MainWindow::OnMainPopupReEnrollChild() {} // opens StatusChangeWindow once it exists
+void MainWindow::OnMainPopupDeleteFormerTeacher() {} // deletes a former teacher once the roster exists
+void MainWindow::OnMainPopupReinstateTeacher() {} // reinstates a teacher once the roster exists
+void MainWindow::OnMainPopupAddSalaryRow() {} // adds a salary row once the salary page exists
+void MainWindow::OnMainPopupDeleteSalaryRow() {} // deletes a salary row once the salary page exists
+void MainWindow::OnMainPopupSalarySettings() {} // opens SalarySettingsWindow once it exists
+void MainWindow::OnMainPopupSalaryTable1() {} // opens the salary page once it exists
+void MainWindow::OnMainPopupSalaryTable2() {} // opens the salary page once it exists
+void MainWindow::OnMainPopupSalaryTable3() {} // opens the salary page once it exists
+void MainWindow::OnMainPopupSalaryTable4() {} // opens the salary page once it exists
+void MainWindow::OnMainPopupSalaryTable5() {} // opens the salary page once it exists
+void MainWindow::OpenBookIssueWindow() {} // opens BookIssueWindow once it exists
+void MainWindow::OpenFeeRenewalWindow() {} // opens FeeRenewalWindow once it exists
+void MainWindow::OpenFinanceWindow() {} // opens FinanceWindow once it exists
+
+// ---- administrators and login --------------------------------------------
+
+void MainWindow::OnMainMenuAdministrators()
+{
+    if (!HasRight(4)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    State().DialogMode = 3;
+    OpenAdministratorWindowModal();
+}
+
+void MainWindow::OnMainMenuModifyOwnAccount()
+{
+    AdministratorDatabase().CloseDatabase();
+    if (!OpenAdministratorDatabase()) {
+        ShowMessage(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"));
+        return;
+    }
+    State().DialogMode = 1;
+    OpenAdministratorWindowModal();
+}
+
+void MainWindow::OnMainMenuReLogin()
+{
+    State().ReloginActive = true;
+    State().DialogMode = 0;
+    OpenAdministratorWindowModal();
+}
+
+// ---- ending ----------------------------------------------------------------
+
+void MainWindow::OnMainExitButtonClicked()
+{
+    OnMainMenuExit();
 }
 
 void MainWindow::OnMainMenuExit()
@@ -179,4 +700,241 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+// ---- layout ----------------------------------------------------------------
+
+template <typename T>
+T *MainWindow::Unit(const QString &name) const
+{
+    return 选择夹1->findChild<T *>(name);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    OnMainResized();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == 选择夹1 && event->type() == QEvent::Resize)
+        OnMainResized();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            OnMainActivated();
+        else
+            OnMainDeactivated();
+    }
+}
+
+void MainWindow::OnMainResized()
+{
+    // The frame is laid out as a whole without painting the steps between.
+    setUpdatesEnabled(false);
+    const int w = width();
+    if (w < 800)
+        resize(800, height());
+    else if (height() < 600)
+        resize(w, 600);
+
+    // The client area runs from below the menu bar to above the status bar;
+    // the tool bar takes its top, the pages the rest.
+    const int cw = w;
+    // The main window's layout has placed the bars and the page container
+    // before this runs; T is the tool-bar band above the pages.
+    const int menuHeight = menuBar()->height();
+    const int t = 选择夹1->y() - menuHeight;
+    const int pageHeight = 选择夹1->height();
+    const int ch = t + pageHeight;
+
+    LayoutHomePage(cw, pageHeight, ch);
+    LayoutPageFrames(cw);
+    Place(进度条1, 110 + 90 + 200 + 8, height() - 进度条1->height() - 2, Keep, Keep);
+    进度条1->raise();
+
+    // View page bases, and the grid bases below them.
+    const int headerHeight = [this] {
+        QWidget *header = Unit<QWidget>(QStringLiteral("查看页外形框"));
+        return header ? header->height() : 0;
+    }();
+    const int baseHeight = pageHeight - headerHeight - 2;
+    for (const char *name : {"查看页底座", "查看教员底座"})
+        Place(Unit<QWidget>(QString::fromUtf8(name)), Keep, Keep, cw - 4, baseHeight);
+    const int gridBaseHeight = baseHeight - 37;
+    const struct { const char *base; const char *grid; } grids[] = {{"工资表底座", "工资表格"},
+                                                                    {"成绩表底座", "成绩表格"}};
+    for (const auto &g : grids) {
+        QWidget *base = Unit<QWidget>(QString::fromUtf8(g.base));
+        Place(base, Keep, Keep, cw - 12, gridBaseHeight);
+        if (base)
+            Place(Unit<QWidget>(QString::fromUtf8(g.grid)), 1, Keep, base->width() - 5, base->height() - 3);
+    }
+
+    LayoutScoreSheet();
+    LayoutSalarySheet();
+    LayoutRosterColumns();
+
+    // Search bars at the right of the list pages.
+    if (QWidget *viewHeader = Unit<QWidget>(QStringLiteral("查看页外形框"))) {
+        QWidget *leaverSearch = Unit<QWidget>(QStringLiteral("搜索离校底座"));
+        for (QWidget *bar : {leaverSearch, Unit<QWidget>(QStringLiteral("搜索在校生底座"))}) {
+            if (bar)
+                Place(bar, viewHeader->width() - bar->width() - 15, Keep, Keep, Keep);
+        }
+        if (leaverSearch)
+            Place(Unit<QWidget>(QStringLiteral("搜索教员底座")), viewHeader->width() - leaverSearch->width() - 20,
+                  Keep, Keep, Keep);
+    }
+
+    LayoutTeacherDetailsPanel();
+    LayoutChildDetailsPanel();
+    for (int page = 0; page < 12; ++page) {
+        if (m_pageLayouts[page] && page != ChildViewPage && page != TeacherViewPage)
+            m_pageLayouts[page](w);
+    }
+    setUpdatesEnabled(true);
+}
+
+void MainWindow::LayoutHomePage(int cw, int pageHeight, int ch)
+{
+    首页底色标签->setGeometry(0, 0, cw, pageHeight);
+    const int bannerHeight = int(0.6 * ch);
+    图片框5->setGeometry(0, ch / 2 - bannerHeight / 2 - 30, cw, bannerHeight);
+    首页校名标签->adjustSize();
+    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
+                       图片框5->height() - 首页校名标签->height());
+    const int bannerBottom = 图片框5->y() + 图片框5->height();
+    图片框4->move(图片框5->width() - 图片框4->width() - 50,
+                  (首页底色标签->height() - bannerBottom) / 2 - 图片框4->height() / 2 + bannerBottom);
+    图片框5->raise();
+    图片框4->raise();
+}
+
+void MainWindow::LayoutPageFrames(int cw)
+{
+    // View pages: header frames CW - 4 wide, their titles 4 narrower.
+    const struct { const char *frame; const char *title; int width; } frames[] = {
+        {"查看页外形框", "查看页标题标签", cw - 4},
+        {"查看教员外形框", "查看教员标题标签", cw - 4},
+        {"离校生列表外形框", "离校生列表标题标签", cw - 12},
+        {"在校生列表外形框", "在校生列表标题标签", cw - 12},
+        {"教员列表外形框", "教员表标题标签", cw - 12},
+        {"工资表外形框", "工资表标题标签", cw - 12},
+        {"成绩表外形框", "成绩表标题标签", cw - 12},
+        {"平均成绩外形框", "平均成绩标题标签", cw - 12},
+    };
+    for (const auto &f : frames) {
+        QWidget *frame = Unit<QWidget>(QString::fromUtf8(f.frame));
+        if (!frame)
+            continue;
+        Place(frame, Keep, Keep, f.width, Keep);
+        Place(Unit<QWidget>(QString::fromUtf8(f.title)), Keep, Keep, f.width - 4, Keep);
+    }
+    if (QWidget *frame = Unit<QWidget>(QStringLiteral("工资表外形框"))) {
+        if (QWidget *date = Unit<QWidget>(QStringLiteral("工资日期标签")))
+            Place(date, frame->width() - date->width() - 5, Keep, Keep, Keep);
+    }
+    if (QWidget *frame = Unit<QWidget>(QStringLiteral("成绩表外形框"))) {
+        if (QWidget *shape = Unit<QWidget>(QStringLiteral("外形框1")))
+            Place(shape, frame->width() - shape->width() - 5, Keep, Keep, Keep);
+        if (QWidget *back = Unit<QWidget>(QStringLiteral("统计表返回钮")))
+            Place(back, frame->width() - back->width() - 20, Keep, Keep, Keep);
+    }
+}
+
+void MainWindow::LayoutSheetGrid(SheetGridKind kind, const QString &gridName)
+{
+    QWidget *grid = Unit<QWidget>(gridName);
+    if (!grid)
+        return;
+    int screenWidth = 0;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        screenWidth = screen->size().width();
+    // The grid offers these when it shows a sheet of 0.1 mm units.
+    CallIfOffered(grid, "SetDisplayScale(int)", "SetDisplayScale", SheetGridDisplayScale(kind, screenWidth));
+    const int columnWidth = SheetGridColumnWidth(kind, width());
+    for (int col = 1; col <= SheetGridColumnCount(kind); ++col)
+        CallIfOffered(grid, "SetColumnWidth(int,int)", "SetColumnWidth", col, columnWidth);
+    if (isVisible() && grid->isVisible())
+        grid->setFocus();
+}
+
+void MainWindow::LayoutScoreSheet()
+{
+    LayoutSheetGrid(SheetGridKind::Score, QStringLiteral("成绩表格"));
+}
+
+void MainWindow::LayoutSalarySheet()
+{
+    LayoutSheetGrid(SheetGridKind::Salary, QStringLiteral("工资表格"));
+}
+
+void MainWindow::LayoutRosterColumns()
+{
+    QWidget *base = Unit<QWidget>(QStringLiteral("查看页底座"));
+    const int listWidth = width() - 12;
+    const int listHeight = (base ? base->height() : 0) - 37;
+    for (const char *name : {"在校生列表框", "毕业离校列表框", "教员列表框", "平均成绩统计列表框"}) {
+        const QString listName = QString::fromUtf8(name);
+        QWidget *list = Unit<QWidget>(listName);
+        if (!list)
+            continue;
+        const bool wasVisible = list->isVisibleTo(list->parentWidget());
+        const bool hideWhileSizing = listName != QLatin1String("平均成绩统计列表框");
+        if (hideWhileSizing)
+            list->hide();
+        Place(list, Keep, Keep, listWidth, base ? listHeight : Keep);
+        if (QHeaderView *header = ColumnHeader(list)) {
+            const QVector<int> widths = RosterColumnWidths(listName, width());
+            for (int i = 0; i < widths.size() && i + 1 < header->count(); ++i)
+                header->resizeSection(i + 1, widths[i]);
+        }
+        if (hideWhileSizing && wasVisible)
+            list->show();
+    }
+}
+
+void MainWindow::LayoutTeacherDetailsPanel()
+{
+    if (m_pageLayouts[TeacherViewPage])
+        m_pageLayouts[TeacherViewPage](width());
+}
+
+void MainWindow::LayoutChildDetailsPanel()
+{
+    if (m_pageLayouts[ChildViewPage])
+        m_pageLayouts[ChildViewPage](width());
+}
+
+void MainWindow::OnMainActivated()
+{
+    static const char *const lists[12] = {nullptr, "查看学生列表框", "毕业离校列表框", "在校生列表框",
+                                          nullptr, "查看教员列表框", "教员列表框", nullptr,
+                                          "平均成绩统计列表框", nullptr, nullptr, nullptr};
+    const int page = 选择夹1->currentIndex();
+    if (page == ScorePage) {
+        LayoutScoreSheet();
+    } else if (page == SalaryPage) {
+        LayoutSalarySheet();
+    } else if (page >= 0 && page < 12 && lists[page]) {
+        // Widening by one pixel and back makes the list repaint its rows.
+        if (QWidget *list = Unit<QWidget>(QString::fromUtf8(lists[page]))) {
+            list->resize(list->width() + 1, list->height());
+            list->repaint();
+            list->resize(list->width() - 1, list->height());
+        }
+    }
+}
+
+void MainWindow::OnMainDeactivated()
+{
+    if (QWidget *combo = Unit<QWidget>(QStringLiteral("查看班级名组合框")))
+        combo->setFocus();
 }

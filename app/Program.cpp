@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "MainWindow.h"
+#include "core/Administrators.h"
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
@@ -40,23 +41,31 @@ QString GreetingText(const QDate &today)
     return QStringLiteral("        欢迎使用校务管理系统！ 今天是") + DateText(today) + WeekdayText(today);
 }
 
+void PrepareRunDirectory()
+{
+    EnsureRunDirectory();
+    LoadSettings();
+    // First start: an empty data folder gets the complete fresh set of files.
+    // When only some are missing, nothing is written: the start-up reports
+    // the missing database instead.
+    if (DataFilesAbsent())
+        WriteFreshDataSet();
+}
+
 int StartProgram()
 {
     InitializeGlobals();
     qAddPostRoutine(FreeGlobals);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    EnsureRunDirectory();
-    LoadSettings();
-    // First start: an empty data folder gets the complete fresh set of files.
-    if (DataFilesAbsent())
-        WriteFreshDataSet();
+    InitializeSodium();
+    PrepareRunDirectory();
 
     auto window = std::make_unique<MainWindow>();
     window->OnMainCreated();
     if (ProgramHasEnded())
         return 0;
-    window->ShowAfterStartup();
+    // The start-up timer opens the login, which shows the window.
     QApplication::exec();
     CloseDatabases();
     return 0;

@@ -6,6 +6,10 @@
 // The entry: globals, first-start data, the main window, the event loop.
 int StartProgram();
 
+// Creates the run directory, reads the settings and, on first start (no data
+// file present), writes the fresh set of data files.
+void PrepareRunDirectory();
+
 // Ends the program: closes the databases in order and leaves the event loop.
 // The caller returns at once.
 void EndProgram();

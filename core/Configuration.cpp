@@ -1,9 +1,11 @@
 #include "Configuration.h"
 
 #include "RunDirectory.h"
+#include "app/MainWindow.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QLabel>
 
 QString ConfigFilePath()
 {
@@ -31,4 +33,26 @@ QString ReadSchoolName()
 int ReadInterfaceStyle()
 {
     return ReadIniText(ConfigFilePath(), QStringLiteral("Interface"), QStringLiteral("Style")).toInt();
+}
+
+bool WriteSchoolName(const QString &name)
+{
+    return WriteIniText(ConfigFilePath(), QStringLiteral("School"), QStringLiteral("Name"), name);
+}
+
+bool ChangeSchoolName(const QString &name)
+{
+    if (!WriteSchoolName(name))
+        return false;
+    if (MainWindow *main = TheMainWindow()) {
+        main->学校名称标签->setText(name);
+        main->首页校名标签->setText(name + QStringLiteral("校务管理系统"));
+    }
+    return true;
+}
+
+bool WriteInterfaceStyle(int style)
+{
+    return WriteIniText(ConfigFilePath(), QStringLiteral("Interface"), QStringLiteral("Style"),
+                        QString::number(style));
 }

@@ -33,10 +33,18 @@ int CompareZh(void *, int lengthA, const void *a, int lengthB, const void *b)
     return CompareChinese(sa, sb);
 }
 
+int g_kdfRounds = 0;
+
 bool ApplyKey(sqlite3 *db, const QString &password)
 {
     const QByteArray key = password.toUtf8();
-    return sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK;
+    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
+        return false;
+    if (g_kdfRounds > 0) {
+        const QByteArray pragma = "PRAGMA kdf_iter = " + QByteArray::number(g_kdfRounds);
+        return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    return true;
 }
 
 void Configure(sqlite3 *db)
@@ -306,6 +314,11 @@ bool MdbDatabase::ExecuteSteps(const QVector<SqlStep> &steps)
         }
         return true;
     });
+}
+
+void MdbDatabase::SetKeyDerivationRounds(int rounds)
+{
+    g_kdfRounds = rounds;
 }
 
 bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &password, const QStringList &statements)

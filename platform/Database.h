@@ -30,6 +30,11 @@ public:
     int RecordCount() const { return m_data ? int(m_data->rows.size()) : 0; }
     int ColumnCount() const { return m_data ? int(m_data->columns.size()) : 0; }
     int CurrentRow() const { return m_row; }
+    // Name of column `position` (from 1), also for a set without rows.
+    QString ColumnName(int position) const
+    {
+        return m_data && position >= 1 && position <= ColumnCount() ? m_data->columns[position - 1] : QString();
+    }
 
     // A field of the current record, by column name or by position from 1.
     // NULL in a text column reads as empty text; other NULLs as a null value.
@@ -104,6 +109,10 @@ public:
 
     // Writes a fresh encrypted database file: `statements` run in one
     // transaction on a temporary file that then replaces `file`.
+    // Key-derivation rounds for files created and opened from now on; 0 keeps
+    // SQLCipher's default. Only tests lower it, to keep them quick.
+    static void SetKeyDerivationRounds(int rounds);
+
     static bool CreateDatabaseFile(const QString &file, const QString &password,
                                    const QStringList &statements);
 

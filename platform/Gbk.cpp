@@ -35,7 +35,7 @@ bool IsGbkText(const QString &text)
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
         return true;
     QStringEncoder encoder("GBK");
-    (void)encoder.encode(text);
+    const QByteArray encoded = encoder.encode(text);
     return !encoder.hasError();
 }
 

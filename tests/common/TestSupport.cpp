@@ -6,6 +6,8 @@
 
 TempRunDirectory::TempRunDirectory()
 {
+    // Test files need no costly key derivation.
+    MdbDatabase::SetKeyDerivationRounds(64);
     SetRunDirectory(m_dir.path());
     EnsureRunDirectory();
     LoadSettings();

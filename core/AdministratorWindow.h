@@ -1,0 +1,116 @@
+#pragma once
+// The administrator window: login (page 0), own account (page 1), adding or
+// modifying an administrator (page 2) and the administrator list (page 3).
+// It opens on the page given by AppState::DialogMode.
+#include <QDialog>
+
+class MainWindow;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+
+class AdministratorWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AdministratorWindow(QWidget *owner = nullptr);
+    ~AdministratorWindow() override; // OnAdministratorDestroying
+
+    // True when 用户表 was read without error when the window opened.
+    bool TableRead() const { return m_tableRead; }
+    int CurrentPage() const;
+
+    // Page 0: login
+    QComboBox *登陆名组合框 = nullptr;
+    QLineEdit *账号编辑框 = nullptr;
+    QToolButton *图形按钮6 = nullptr;
+    QLineEdit *登陆密码编辑框 = nullptr;
+    QPushButton *登录钮 = nullptr;
+    QPushButton *退出登陆钮 = nullptr;
+    // Page 1: own account
+    QComboBox *改用户名组合框 = nullptr;
+    QLineEdit *原密码编辑框 = nullptr;
+    QLineEdit *新密码编辑框 = nullptr;
+    QLineEdit *确认密码编辑框 = nullptr;
+    QPushButton *修改确定钮 = nullptr;
+    QPushButton *修改取消按钮 = nullptr;
+    // Page 2: add or modify
+    QGroupBox *分组框1 = nullptr;
+    QLineEdit *添加修改用户名 = nullptr;
+    QLineEdit *添加修改密码框1 = nullptr;
+    QLineEdit *添加修改密码框2 = nullptr;
+    QLabel *标签3 = nullptr;
+    QLabel *标签4 = nullptr;
+    QLabel *标签5 = nullptr;
+    QCheckBox *权限选择框[4] = {};
+    QPushButton *添加修改确定钮 = nullptr;
+    QPushButton *添加修改取消钮 = nullptr;
+    // Page 3: administrator list
+    QListWidget *管理员列表框 = nullptr;
+    QTreeWidget *隐藏列表 = nullptr;
+    QPushButton *添加钮 = nullptr;
+    QPushButton *修改钮 = nullptr;
+    QPushButton *删除钮 = nullptr;
+    QPushButton *退出钮 = nullptr;
+
+public slots:
+    void OnAdministratorLoginNameSelected();
+    void OnAdministratorLoginNameDropClicked();
+    void OnAdministratorLoginClicked();
+    void OnAdministratorLoginExitClicked();
+    void OnAdministratorOwnNameSelected();
+    void OnAdministratorOwnAccountOkClicked();
+    void OnAdministratorOwnAccountCancelClicked();
+    void OnAdministratorListSelected();
+    void OnAdministratorAddClicked();
+    void OnAdministratorModifyClicked();
+    void OnAdministratorDeleteClicked();
+    void OnAdministratorExitClicked();
+    void OnAdministratorEditOkClicked();
+    void OnAdministratorEditCancelClicked();
+    void reject() override; // Escape behaves as the close box
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildLoginPage();
+    void BuildOwnAccountPage();
+    void BuildEditPage();
+    void BuildListPage();
+    void OnAdministratorCreated();
+    void LoadAdministratorRows();
+    void AppendRow(const QString &name, const QString &hash, const QString &rights);
+    void SetRow(int row, const QString &name, const QString &hash, const QString &rights);
+    void SelectRowNamed(const QString &name);
+    int SelectedRow() const;
+    int RowNamed(const QString &name) const;
+    QString RowText(int row, int column) const;
+    int SuperAdministratorCount() const;
+    bool NameTaken(const QString &name) const;
+    void HandleFailedLogin();
+    void CompleteLogin(const QString &name, const QString &rights);
+    bool OnAdministratorCloseQuery();
+    void CloseQuietly();
+    void ShowAdministratorPage(int page);
+    void OnAdministratorActivated();
+
+    QStackedWidget *m_pages = nullptr;
+    bool m_tableRead = false;
+    bool m_addMode = true;
+    bool m_closingQuietly = false;
+};
+
+// Opens the login page modeless, owned by the main window (start-up).
+void OpenLoginWindow(MainWindow *main);
+// Opens the window modal with no owner on the page of AppState::DialogMode.
+void OpenAdministratorWindowModal();

@@ -1,0 +1,149 @@
+#include "Administrators.h"
+
+#include "core/Settings.h"
+#include "platform/Database.h"
+
+#include <sodium.h>
+
+namespace {
+bool &FastHashing()
+{
+    static bool fast = false;
+    return fast;
+}
+} // namespace
+
+bool InitializeSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+void UseFastPasswordHashing(bool fast)
+{
+    FastHashing() = fast;
+}
+
+QString HashPassword(const QString &password)
+{
+    if (!InitializeSodium())
+        return {};
+    const QByteArray bytes = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    const unsigned long long ops = FastHashing() ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t mem = FastHashing() ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()), ops, mem) != 0)
+        return {};
+    return QString::fromLatin1(hash);
+}
+
+bool VerifyPassword(const QString &hash, const QString &password)
+{
+    if (!InitializeSodium() || hash.isEmpty())
+        return false;
+    const QByteArray stored = hash.toLatin1();
+    if (stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    const QByteArray bytes = password.toUtf8();
+    return crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
+                                    static_cast<unsigned long long>(bytes.size())) == 0;
+}
+
+bool LoadAdministrators(MdbDatabase &db, QVector<AdministratorRecord> *records)
+{
+    records->clear();
+    // NULL text reads as empty text, so the fourth column tells a NULL apart.
+    RecordSet set = db.QueryRecordSet(QStringLiteral(
+        "select 用户名, 密码, 权限, (用户名 is null or 密码 is null or 权限 is null) from 用户表 order by rowid"));
+    if (!set.IsValid())
+        return false;
+    QVector<AdministratorRecord> rows;
+    for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord()) {
+        if (set.ReadField(4).toInt() != 0)
+            return false;
+        rows.append({set.ReadText(1), set.ReadText(2), set.ReadText(3)});
+    }
+    *records = rows;
+    return true;
+}
+
+namespace {
+bool Stored(bool ok, const QString &hash, QString *storedHash)
+{
+    if (ok && storedHash)
+        *storedHash = hash;
+    return ok;
+}
+} // namespace
+
+bool InsertAdministrator(MdbDatabase &db, const QString &name, const QString &password, const QString &rights,
+                         QString *storedHash)
+{
+    const QString hash = HashPassword(password);
+    if (hash.isEmpty())
+        return false;
+    return Stored(db.ExecuteSql(QStringLiteral("insert into 用户表 (用户名, 密码, 权限) values (?, ?, ?)"),
+                                {name, hash, rights})
+                      && db.ChangedRows() == 1,
+                  hash, storedHash);
+}
+
+bool UpdateAdministrator(MdbDatabase &db, const QString &oldName, const QString &newName,
+                         const QString &newPassword, const QString &rights, QString *storedHash)
+{
+    if (newPassword.isEmpty()) {
+        return db.ExecuteSql(QStringLiteral("update 用户表 set 用户名 = ?, 权限 = ? where 用户名 = ?"),
+                             {newName, rights, oldName})
+               && db.ChangedRows() > 0;
+    }
+    const QString hash = HashPassword(newPassword);
+    if (hash.isEmpty())
+        return false;
+    return Stored(db.ExecuteSql(QStringLiteral("update 用户表 set 用户名 = ?, 密码 = ?, 权限 = ? where 用户名 = ?"),
+                                {newName, hash, rights, oldName})
+                      && db.ChangedRows() > 0,
+                  hash, storedHash);
+}
+
+bool UpdateOwnAccount(MdbDatabase &db, const QString &oldName, const QString &newName, const QString &newPassword,
+                      QString *storedHash)
+{
+    const QString hash = HashPassword(newPassword);
+    if (hash.isEmpty())
+        return false;
+    return Stored(db.ExecuteSql(QStringLiteral("update 用户表 set 用户名 = ?, 密码 = ? where 用户名 = ?"),
+                                {newName, hash, oldName})
+                      && db.ChangedRows() > 0,
+                  hash, storedHash);
+}
+
+bool DeleteAdministrator(MdbDatabase &db, const QString &name)
+{
+    return db.ExecuteSql(QStringLiteral("delete from 用户表 where 用户名 = ?"), {name}) && db.ChangedRows() > 0;
+}
+
+LoginResult CheckLogin(const QVector<AdministratorRecord> &records, bool tableRead, const QString &name,
+                       const QString &password)
+{
+    for (const AdministratorRecord &r : records) {
+        if (r.Name == name)
+            return VerifyPassword(r.PasswordHash, password) ? LoginResult{LoginKind::Stored, r.Rights} : LoginResult{};
+    }
+    if (tableRead && records.isEmpty() && IsBuiltInAdministratorName(name)
+        && password == Settings().BuiltInAdministratorPassword)
+        return {LoginKind::BuiltIn, QStringLiteral("1111")};
+    return {};
+}
+
+bool IsBuiltInAdministratorName(const QString &name)
+{
+    return name == Settings().BuiltInAdministratorName;
+}
+
+QString RightsFromChecks(bool children, bool teachers, bool salaries, bool administrator)
+{
+    QString rights;
+    for (bool b : {children, teachers, salaries, administrator})
+        rights += b ? u'1' : u'0';
+    return rights;
+}

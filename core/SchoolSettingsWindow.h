@@ -1,0 +1,73 @@
+#pragma once
+// 系统设置: the school's name, its classes with their head teachers, and the
+// way to the subject names and the fee settings.
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class SchoolSettingsWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SchoolSettingsWindow(QWidget *owner = nullptr);
+    ~SchoolSettingsWindow() override;
+
+    // The window open right now, or null.
+    static SchoolSettingsWindow *OpenWindow();
+
+    void OnSchoolSettingsCreated();
+    void OnSchoolSettingsAddClicked();
+    void OnSchoolSettingsDeleteClicked();
+    void OnSchoolSettingsHeadTeacherClicked();
+    void OnSchoolSettingsModifySchoolNameClicked();
+    void OnSchoolSettingsSubjectsClicked();
+    void OnSchoolSettingsFeesClicked();
+    void OnSchoolSettingsExitClicked();
+    void OnSchoolSettingsListRowChanged();
+    void OnSchoolSettingsGradeChosen();
+
+    QLabel *学校名标签 = nullptr;
+    QLineEdit *学校名编辑框 = nullptr;
+    QPushButton *添加学校按钮 = nullptr;
+    QTreeWidget *班级名列表框 = nullptr;
+    QComboBox *班主任组合框 = nullptr;
+    QTabWidget *选择夹1 = nullptr;
+    QComboBox *选择年级组合框 = nullptr;
+    QComboBox *选择班组合框 = nullptr;
+    QLineEdit *自设班名编辑框 = nullptr;
+    QPushButton *添加班级按钮 = nullptr;
+    QPushButton *修改班主任按钮 = nullptr;
+    QPushButton *删除班级按钮 = nullptr;
+    QPushButton *课程设置按钮 = nullptr;
+    QPushButton *课程设置按钮1 = nullptr;
+    QPushButton *退出设置按钮 = nullptr;
+
+    // Closing, however it happens: sends the main window home when a change
+    // touched what it shows.
+    void done(int result) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void AppendClassRow(const QString &name, const QString &headTeacher);
+    void FlagMainRefreshForClassChange();
+};
+
+// The school-settings command (menu "校务设置", and every operation that finds
+// no class): needs the administrator right; opens the window modally, owned
+// by `owner` (the main window when null). While the window is already open
+// it is brought to the front instead of opening a second one.
+void OpenSchoolSettingsWindow(QWidget *owner = nullptr);
+
+// The fee-settings button opens a window of the finance part, which registers
+// its opener here.
+void SetSchoolSettingsFeesHandler(std::function<void(QWidget *settingsWindow)> handler);

@@ -1,0 +1,305 @@
+#include "common/TestRegistry.h"
+#include "LoginFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+const QList<Account> TwoAccounts = {{"张老师", "abc123", "1111"}, {"李老师", "pw2", "1110"}};
+const QString WrongText = QStringLiteral("用户名或密码错误，请重新登录！  ");
+const QString ThirdText = QStringLiteral("抱歉！非本系统管理员无权使用本系统！");
+} // namespace
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loginSequences_data()
+    {
+        QTest::addColumn<bool>("relogin");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("passwords");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("right first") << false << "张老师" << QStringList{"abc123"} << true << false << QStringList{};
+        QTest::newRow("two wrong then right")
+            << false << "李老师" << QStringList{"x", "PW2", "pw2"} << true << false << QStringList{WrongText, WrongText};
+        QTest::newRow("three wrong end") << false << "张老师" << QStringList{"a", "b", "c"} << false << true
+                                         << QStringList{WrongText, WrongText, ThirdText};
+        QTest::newRow("other user's password") << false << "李老师" << QStringList{"abc123", "abc123", "abc123"}
+                                               << false << true << QStringList{WrongText, WrongText, ThirdText};
+        QTest::newRow("relogin right") << true << "李老师" << QStringList{"pw2"} << true << false << QStringList{};
+        QTest::newRow("relogin three wrong end") << true << "李老师" << QStringList{"1", "2", "3"} << false << true
+                                                 << QStringList{WrongText, WrongText, ThirdText};
+    }
+    void loginSequences()
+    {
+        QFETCH(bool, relogin);
+        QFETCH(QString, name);
+        QFETCH(QStringList, passwords);
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, ended);
+        QFETCH(QStringList, shown);
+        LoginFixture f(TwoAccounts);
+        if (relogin) {
+            // A first user is logged in when the re-login opens.
+            AdministratorWindow *first = f.openLogin();
+            LoginFixture::login(first, "张老师", "abc123");
+            LoginFixture::flushDeletes();
+            QCOMPARE(f.main->StatusText(1), QString("张老师"));
+            f.messages.clear();
+            SetModalHandler([&](QDialog *d) {
+                auto *w = qobject_cast<AdministratorWindow *>(d);
+                for (const QString &p : passwords) {
+                    if (ProgramHasEnded())
+                        break;
+                    LoginFixture::login(w, name, p);
+                }
+                return 0;
+            });
+            f.main->OnMainMenuReLogin();
+        } else {
+            AdministratorWindow *w = f.openLogin();
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QString("欢迎登录"));
+            QCOMPARE(w->登陆名组合框->count(), 2);
+            QVERIFY(!w->登陆名组合框->isEditable());
+            for (const QString &p : passwords)
+                LoginFixture::login(w, name, p);
+        }
+        LoginFixture::flushDeletes();
+        QCOMPARE(f.messages.texts(), shown);
+        QCOMPARE(ProgramHasEnded(), ended);
+        QVERIFY(!f.main->findChild<AdministratorWindow *>());
+        QVERIFY(!AdministratorDatabase().IsOpen());
+        QVERIFY(!State().ReloginActive);
+        if (loggedIn) {
+            const QString rights = name == "张老师" ? "1111" : "1110";
+            QCOMPARE(f.main->StatusText(1), name);
+            QCOMPARE(RightsString(), rights);
+            QCOMPARE(State().OperatorName, name);
+            QVERIFY(f.main->isVisible());
+        } else if (!relogin) {
+            QVERIFY(f.main->StatusText(1).isEmpty());
+            QVERIFY(RightsString().isEmpty());
+        }
+        if (ended) {
+            QVERIFY(!SchoolDatabase().IsOpen());
+            QVERIFY(!TeacherDatabase().IsOpen());
+            QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
+            QCOMPARE(f.messages.shown().last().title, QString("错误！"));
+        }
+    }
+
+    void emptyFieldsAreRefused()
+    {
+        LoginFixture f(TwoAccounts);
+        AdministratorWindow *w = f.openLogin();
+        QTest::mouseClick(w->登录钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{"请输入管理员密码！  "});
+        QCOMPARE(f.messages.shown().last().title, QString("提示"));
+        QCOMPARE(State().LoginFailureCount, 0);
+        QVERIFY(!ProgramHasEnded());
+        w->close();
+    }
+
+    void builtInLoginOnEmptyTable()
+    {
+        LoginFixture f;
+        AdministratorWindow *w = f.openLogin();
+        QCOMPARE(f.messages.texts(),
+                 QStringList{"目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"});
+        QCOMPARE(f.messages.shown().first().title, QString("提示"));
+        QCOMPARE(w->登陆名组合框->count(), 1);
+        QCOMPARE(w->登陆名组合框->currentText(), QString("系统维护者"));
+        QCOMPARE(w->账号编辑框->text(), QString("系统维护者"));
+        QVERIFY2(w->登陆密码编辑框->text().isEmpty(), "the built-in password never fills a box");
+        LoginFixture::login(w, "系统维护者", "38383");
+        LoginFixture::flushDeletes();
+        QCOMPARE(RightsString(), QString("1111"));
+        QCOMPARE(f.main->StatusText(1), QString("系统维护者"));
+        QCOMPARE(State().OperatorName, QString("系统维护者"));
+        QVERIFY(f.main->管理员设置->isVisible());
+        QVERIFY(!f.main->修改管理员资料->isVisible());
+    }
+
+    void builtInRefusedOnceAccountExists()
+    {
+        LoginFixture f({{"张老师", "abc123", "1111"}});
+        AdministratorWindow *w = f.openLogin();
+        QVERIFY(f.messages.shown().isEmpty());
+        QCOMPARE(w->登陆名组合框->findText("系统维护者"), -1);
+        w->close();
+        // The check itself: a stored row, or a table that was not read, shuts
+        // the built-in administrator out.
+        QVector<AdministratorRecord> rows = {{"张老师", HashPassword("abc123"), "1111"}};
+        QCOMPARE(CheckLogin(rows, true, "系统维护者", "38383").Kind, LoginKind::Refused);
+        QCOMPARE(CheckLogin({}, false, "系统维护者", "38383").Kind, LoginKind::Refused);
+        QCOMPARE(CheckLogin({}, true, "系统维护者", "38383").Kind, LoginKind::BuiltIn);
+        QCOMPARE(CheckLogin({}, true, "系统维护者", "38384").Kind, LoginKind::Refused);
+    }
+
+    void unreadableDatabaseGivesNoLogin()
+    {
+        LoginFixture f;
+        const QString file = f.run.file(AdministratorDatabaseFile());
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        AdministratorWindow *w = f.openLogin();
+        QCOMPARE(f.messages.texts(), QStringList{"不能打开系统数据文件！请尝试重新启动本系统！"});
+        QCOMPARE(w->登陆名组合框->count(), 0);
+        QTest::keyClicks(w->登陆密码编辑框, "38383");
+        QTest::mouseClick(w->登录钮, Qt::LeftButton);
+        QCOMPARE(f.messages.lastText(), QString("请输入管理员用户名！  "));
+        QVERIFY(RightsString().isEmpty());
+        QVERIFY(!f.main->isVisible());
+        w->close(); // answered Yes: the program ends
+        QVERIFY(ProgramHasEnded());
+        QFile check(file);
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray(4096, 'x'));
+    }
+
+    void menusFollowTheLoggedInRights_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("administrator");
+        QTest::newRow("super") << "张老师" << "abc123" << true;
+        QTest::newRow("no right 4") << "李老师" << "pw2" << false;
+    }
+    void menusFollowTheLoggedInRights()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, administrator);
+        LoginFixture f(TwoAccounts);
+        LoginFixture::login(f.openLogin(), name, password);
+        QCOMPARE(f.main->管理员设置->isVisible(), administrator);
+        QCOMPARE(f.main->修改管理员资料->isVisible(), !administrator);
+        QCOMPARE(State().OperatorName, name);
+        f.main->OnMainMenuAdministrators();
+        if (administrator)
+            QVERIFY(f.messages.shown().isEmpty());
+        else
+            QCOMPARE(f.messages.texts(), QStringList{"  抱歉！您没有当前的操作权限！  "});
+    }
+
+    void passwordBoxKeepsItsByteLimit()
+    {
+        LoginFixture f(TwoAccounts);
+        AdministratorWindow *w = f.openLogin();
+        QTest::keyClicks(w->登陆密码编辑框, QString(20, 'a'));
+        QCOMPARE(w->登陆密码编辑框->text(), QString(16, 'a'));
+        QCOMPARE(w->登陆密码编辑框->echoMode(), QLineEdit::Password);
+        w->close();
+    }
+
+    void reloginExitKeepsUserCloseBoxEnds()
+    {
+        LoginFixture f(TwoAccounts);
+        LoginFixture::login(f.openLogin(), "李老师", "pw2");
+        LoginFixture::flushDeletes();
+        SetModalHandler([](QDialog *d) {
+            QTest::mouseClick(qobject_cast<AdministratorWindow *>(d)->退出登陆钮, Qt::LeftButton);
+            return 0;
+        });
+        f.main->OnMainMenuReLogin();
+        LoginFixture::flushDeletes();
+        QVERIFY(!ProgramHasEnded());
+        QCOMPARE(f.main->StatusText(1), QString("李老师"));
+        QCOMPARE(RightsString(), QString("1110"));
+        QVERIFY(!State().ReloginActive);
+
+        f.messages.queueAnswer(MessageAnswer::No);
+        f.messages.queueAnswer(MessageAnswer::Yes);
+        SetModalHandler([](QDialog *d) {
+            d->close(); // No: the window stays
+            if (ProgramHasEnded())
+                return 1;
+            d->close(); // Yes: the program ends
+            return 0;
+        });
+        f.main->OnMainMenuReLogin();
+        LoginFixture::flushDeletes();
+        QCOMPARE(f.messages.texts(), (QStringList{"您真的要退出系统吗？", "您真的要退出系统吗？"}));
+        QCOMPARE(f.messages.shown().first().title, QString("询问"));
+        QVERIFY(ProgramHasEnded());
+    }
+
+    void startupExitButtonEndsWithoutQuestion()
+    {
+        LoginFixture f(TwoAccounts);
+        QTest::mouseClick(f.openLogin()->退出登陆钮, Qt::LeftButton);
+        LoginFixture::flushDeletes();
+        QVERIFY(f.messages.shown().isEmpty());
+        QVERIFY(ProgramHasEnded());
+        QVERIFY(!SchoolDatabase().IsOpen());
+    }
+
+    void reloginGoesHomeAndClosesPreviousWindows()
+    {
+        LoginFixture f(TwoAccounts);
+        LoginFixture::login(f.openLogin(), "张老师", "abc123");
+        LoginFixture::flushDeletes();
+        f.main->EnablePrintAndUncheckSalaryTables();
+        f.main->ShowPage(SalaryPage);
+        QPointer<QWidget> leftOpen = new QWidget;
+        leftOpen->setAttribute(Qt::WA_DeleteOnClose);
+        leftOpen->show();
+        SetModalHandler([](QDialog *d) {
+            LoginFixture::login(qobject_cast<AdministratorWindow *>(d), "李老师", "pw2");
+            return 0;
+        });
+        f.main->OnMainMenuReLogin();
+        LoginFixture::flushDeletes();
+        QVERIFY(!leftOpen);
+        QCOMPARE(f.main->选择夹1->currentIndex(), int(HomePage));
+        QVERIFY(!f.main->打印->isEnabled());
+        QCOMPARE(State().OperatorName, QString("李老师"));
+        QCOMPARE(RightsString(), QString("1110"));
+        QVERIFY(f.main->修改管理员资料->isVisible());
+    }
+
+    void startupTimerWaitsForTicksAndTitle()
+    {
+        QCOMPARE(NextProgressMarks("■ □ □ □ □"), QString("□ ■ □ □ □"));
+        QCOMPARE(NextProgressMarks("□ □ □ □ ■"), QString("■ □ □ □ □"));
+        QCOMPARE(NextProgressMarks("载入"), QString("载入"));
+
+        LoginFixture f(TwoAccounts);
+        const QString title = f.main->windowTitle();
+        StartSplashWindow();
+        SplashWindow *splash = TheSplashWindow();
+        QVERIFY(splash && !splash->isVisible());
+        splash->启动时钟->stop();
+        QCOMPARE(splash->启动时钟->interval(), 10);
+        f.main->setWindowTitle(QString());
+        for (int i = 0; i < 20; ++i)
+            splash->OnSplashTimerTick();
+        QVERIFY2(!f.main->findChild<AdministratorWindow *>(), "no login before the title");
+        State().SplashTicks = 0;
+        f.main->setWindowTitle(title);
+        for (int i = 0; i < 13; ++i)
+            splash->OnSplashTimerTick();
+        QVERIFY2(!f.main->findChild<AdministratorWindow *>(), "no login before the 14th tick");
+        splash->OnSplashTimerTick();
+        auto *w = f.main->findChild<AdministratorWindow *>();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->CurrentPage(), 0);
+        LoginFixture::flushDeletes();
+        QVERIFY2(!TheSplashWindow(), "the login removes the start-up window");
+        LoginFixture::login(w, "张老师", "abc123");
+        LoginFixture::flushDeletes();
+        QVERIFY(f.main->isVisible());
+    }
+};
+
+#include "LoginTest.moc"
+KG_TEST(LoginTest)

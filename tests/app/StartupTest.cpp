@@ -1,0 +1,151 @@
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "core/Configuration.h"
+#include "core/DataStore.h"
+#include "core/RunDirectory.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+// Start-up of the main window: first-start data, config.ini defaults, the
+// failure of either database, and the exit question.
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ResetProgramEnded(); }
+    void cleanup() { ResetProgramEnded(); }
+
+    void firstStartWritesDataAndConfig()
+    {
+        TempRunDirectory run;
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("config.ini"))));
+        PrepareRunDirectory();
+        for (const char *file : {"data/006.xsk", "data/007.xsk", "data/008.xsk", "data/datsj.edb"})
+            QVERIFY2(QFile::exists(run.file(QString::fromLatin1(file))), file);
+        MessageRecorder boxes;
+        MainWindow window;
+        window.OnMainCreated();
+        QVERIFY(!ProgramHasEnded());
+        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(SchoolDatabase().IsOpen());
+        QVERIFY(TeacherDatabase().IsOpen());
+        QCOMPARE(window.windowTitle(), QStringLiteral("财务校务管理系统"));
+        QCOMPARE(window.学校名称标签->text(), QStringLiteral("(请设置学校名称)"));
+        QCOMPARE(window.首页校名标签->text(), QStringLiteral("(请设置学校名称)财务校务管理系统"));
+        QCOMPARE(window.StatusText(2), QStringLiteral("    当前状态：请选择操作"));
+        QCOMPARE(window.StatusText(3), GreetingText(QDate::currentDate()));
+
+        const IniFile ini(ConfigFilePath());
+        QCOMPARE(ini.Value(QStringLiteral("School"), QStringLiteral("Name")), QStringLiteral("(请设置学校名称)"));
+        QCOMPARE(ini.Value(QStringLiteral("Interface"), QStringLiteral("Style")), QStringLiteral("0"));
+        for (const char *key : {"工资表一", "工资表二", "工资表三", "工资表四", "工资表五"})
+            QCOMPARE(ini.Value(QStringLiteral("Wages"), QString::fromUtf8(key)), QStringLiteral("教员工资表"));
+    }
+
+    void existingConfigIsKept()
+    {
+        TempRunDirectory run;
+        PrepareRunDirectory();
+        const QByteArray config = GbkEncode(QStringLiteral("[Interface]\r\nStyle=2\r\n"));
+        QFile f(ConfigFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(config);
+        f.close();
+        MainWindow window;
+        window.OnMainCreated();
+        QCOMPARE(window.首页校名标签->text(), QStringLiteral("财务校务管理系统"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), config); // missing keys are not added
+    }
+
+    void databaseFailures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+        QTest::addColumn<QString>("message");
+        QTest::newRow("school missing") << "data/006.xsk" << QByteArray() << "载入系统数据A失败！";
+        QTest::newRow("school zero bytes") << "data/006.xsk" << QByteArray("") << "载入系统数据A失败！";
+        QTest::newRow("school garbage") << "data/006.xsk" << QByteArray(4096, 'x') << "载入系统数据A失败！";
+        QTest::newRow("teacher missing") << "data/007.xsk" << QByteArray() << "载入系统数据B失败！";
+    }
+
+    void databaseFailures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        TempRunDirectory run;
+        PrepareRunDirectory();
+        const QString path = run.file(file);
+        QFile::remove(path);
+        if (!content.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        PrepareRunDirectory(); // only one file missing: nothing is recreated
+        QCOMPARE(QFile::exists(path), !content.isNull());
+
+        MessageRecorder boxes;
+        MainWindow window;
+        window.OnMainCreated();
+        QVERIFY(ProgramHasEnded());
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(boxes.shown().first().title, QStringLiteral("错误"));
+        QCOMPARE(boxes.shown().first().icon, MessageIcon::Stop);
+        QVERIFY(!SchoolDatabase().IsOpen());
+        QVERIFY(!TeacherDatabase().IsOpen());
+        QVERIFY(window.windowTitle() != QStringLiteral("财务校务管理系统"));
+        if (!content.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content); // a damaged file is never overwritten
+        }
+    }
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<bool>("viaCloseBox");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("menu, No") << false << MessageAnswer::No;
+        QTest::newRow("menu, Yes") << false << MessageAnswer::Yes;
+        QTest::newRow("close box, No") << true << MessageAnswer::No;
+        QTest::newRow("close box, Yes") << true << MessageAnswer::Yes;
+    }
+
+    void exitQuestion()
+    {
+        QFETCH(bool, viaCloseBox);
+        QFETCH(MessageAnswer, answer);
+        TempRunDirectory run;
+        PrepareRunDirectory();
+        MessageRecorder boxes;
+        MainWindow window;
+        window.OnMainCreated();
+        window.show();
+        boxes.queueAnswer(answer);
+        if (viaCloseBox)
+            window.close();
+        else
+            window.OnMainMenuExit();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("确定要退出校务管理系统吗？")});
+        QCOMPARE(boxes.shown().first().title, QStringLiteral("询问"));
+        const bool yes = answer == MessageAnswer::Yes;
+        QCOMPARE(ProgramHasEnded(), yes);
+        QCOMPARE(SchoolDatabase().IsOpen(), !yes);
+        QCOMPARE(TeacherDatabase().IsOpen(), !yes);
+        if (viaCloseBox)
+            QCOMPARE(window.isVisible(), !yes);
+    }
+};
+
+KG_TEST(StartupTest)
+#include "StartupTest.moc"

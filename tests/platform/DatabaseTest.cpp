@@ -1,0 +1,239 @@
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+// The database service: opening only real, correctly keyed files, bound
+// values of every kind, reads by name and position, and all-or-nothing moves.
+class DatabaseTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString makeDatabase(const QString &name, const QString &password = QStringLiteral("pw"))
+    {
+        const QString file = path(name);
+        const bool ok = MdbDatabase::CreateDatabaseFile(
+            file, password,
+            {QStringLiteral("CREATE TABLE 甲 (编号 INTEGER PRIMARY KEY, 名称 TEXT CHECK(length(名称) <= 4), "
+                            "数据 BLOB, 数值 REAL)"),
+             QStringLiteral("CREATE TABLE 乙 (编号 INTEGER PRIMARY KEY, 名称 TEXT)")});
+        if (!ok)
+            qFatal("cannot create test database");
+        return file;
+    }
+
+private slots:
+    void initTestCase() { MdbDatabase::SetKeyDerivationRounds(64); }
+    void cleanupTestCase() { MdbDatabase::SetKeyDerivationRounds(0); }
+
+    void openRefuses_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("zero-byte file") << "empty";
+        QTest::newRow("garbage file") << "garbage";
+        QTest::newRow("plain sqlite file") << "plain";
+        QTest::newRow("wrong password") << "wrongkey";
+    }
+
+    void openRefuses()
+    {
+        QFETCH(QString, kind);
+        QString file = path(kind + QStringLiteral(".db"));
+        if (kind == QLatin1String("empty")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("garbage")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, '\x5a'));
+        } else if (kind == QLatin1String("plain")) {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        } else if (kind == QLatin1String("wrongkey")) {
+            file = makeDatabase(QStringLiteral("keyed.db"), QStringLiteral("right"));
+        }
+        const QByteArray before = QFile::exists(file) ? [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }()
+                                                       : QByteArray();
+        MdbDatabase db(QStringLiteral("unit"));
+        QVERIFY(!db.OpenMdbDatabase(file, QStringLiteral("wrong")));
+        QVERIFY(!db.IsOpen());
+        QVERIFY(!db.LastError().contains(QLatin1String("wrong\"")));
+        if (kind == QLatin1String("missing")) {
+            QVERIFY(!QFile::exists(file)); // opening never creates a file
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before); // nothing overwritten
+        }
+    }
+
+    void fileIsEncryptedOnDisk()
+    {
+        const QString file = makeDatabase(QStringLiteral("enc.db"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("quote") << QVariant(QStringLiteral("O'Neil")) << QVariant(QStringLiteral("O'Neil"));
+        QTest::newRow("percent and double quote")
+            << QVariant(QStringLiteral("5%\"x")) << QVariant(QStringLiteral("5%\"x"));
+        QTest::newRow("chinese") << QVariant(QStringLiteral("张三")) << QVariant(QStringLiteral("张三"));
+        QTest::newRow("null text reads empty") << QVariant() << QVariant(QString(QLatin1String("")));
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("values.db")), QStringLiteral("pw")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 乙 (编号, 名称) VALUES (?, ?)"), {1, value}));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称 FROM 乙 WHERE 编号 = ?"), {1});
+        QVERIFY(set.IsValid());
+        set.MoveToFirstRecord();
+        QCOMPARE(set.ReadField(QStringLiteral("名称")), expected);
+        QFile::remove(path(QStringLiteral("values.db")));
+    }
+
+    void bytesAndPositions()
+    {
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("bytes.db")), QStringLiteral("pw")));
+        QByteArray blob;
+        for (int i = 0; i < 1000; ++i)
+            blob.append(char(i % 256));
+        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 甲 VALUES (?, ?, ?, ?)"),
+                              {7, QStringLiteral("名"), blob, 2.5}));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT * FROM 甲"));
+        set.MoveToFirstRecord();
+        QCOMPARE(set.ReadField(1).toInt(), 7);
+        QCOMPARE(set.ReadField(2).toString(), QStringLiteral("名"));
+        QCOMPARE(set.ReadField(3).toByteArray(), blob);
+        QCOMPARE(set.ReadField(QStringLiteral("数值")).toDouble(), 2.5);
+        QVERIFY(set.ReadField(5).isNull());
+        QVERIFY(set.ReadField(QStringLiteral("无此列")).isNull());
+        set.MoveToNextRecord();
+        QVERIFY(set.IsPastLastRecord());
+        QVERIFY(set.ReadField(1).isNull());
+    }
+
+    void failedQueryIsHandleZero()
+    {
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("fail.db")), QStringLiteral("pw")));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT * FROM 无此表"));
+        QVERIFY(!set.IsValid());
+        set.MoveToFirstRecord();
+        QVERIFY(set.IsPastLastRecord());
+        QVERIFY(!db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (编号) VALUES (?, ?)"), {1, 2}));
+    }
+
+    void overLongTextRefused()
+    {
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("long.db")), QStringLiteral("pw")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (编号, 名称) VALUES (1, ?)"), {QStringLiteral("一二三四")}));
+        QVERIFY(!db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (编号, 名称) VALUES (2, ?)"),
+                               {QStringLiteral("一二三四五")}));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM 甲"));
+        set.MoveToFirstRecord();
+        QCOMPARE(set.ReadField(1).toInt(), 1);
+    }
+
+    void moveIsAllOrNothing_data()
+    {
+        QTest::addColumn<qlonglong>("key");
+        QTest::addColumn<bool>("failDelete");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("one row moves") << 1LL << false << true;
+        QTest::newRow("missing row changes nothing") << 9LL << false << false;
+        QTest::newRow("failing last statement rolls back") << 1LL << true << false;
+    }
+
+    void moveIsAllOrNothing()
+    {
+        QFETCH(qlonglong, key);
+        QFETCH(bool, failDelete);
+        QFETCH(bool, ok);
+        MdbDatabase db;
+        const QString file = path(QStringLiteral("move%1%2.db").arg(key).arg(failDelete));
+        QVERIFY(MdbDatabase::CreateDatabaseFile(file, QStringLiteral("pw"),
+                                                {QStringLiteral("CREATE TABLE 甲 (编号 INTEGER PRIMARY KEY, 名称 TEXT)"),
+                                                 QStringLiteral("CREATE TABLE 乙 (编号 INTEGER PRIMARY KEY, 名称 TEXT)"),
+                                                 QStringLiteral("INSERT INTO 甲 VALUES (1, 'a')")}));
+        QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
+        const bool moved = db.ExecuteSteps({
+            {QStringLiteral("INSERT INTO 乙 SELECT * FROM 甲 WHERE 编号 = ?"), {key}},
+            {QStringLiteral("UPDATE 乙 SET 名称 = ? WHERE 编号 = ?"), {QStringLiteral("b"), key}},
+            {failDelete ? QStringLiteral("DELETE FROM 无此表 WHERE 编号 = ?")
+                        : QStringLiteral("DELETE FROM 甲 WHERE 编号 = ?"),
+             {key}},
+        });
+        QCOMPARE(moved, ok);
+        auto count = [&](const char *table) {
+            RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(table)));
+            set.MoveToFirstRecord();
+            return set.ReadField(1).toInt();
+        };
+        QCOMPARE(count("甲"), ok ? 0 : 1);
+        QCOMPARE(count("乙"), ok ? 1 : 0);
+    }
+
+    void chineseCollation()
+    {
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("zh.db")), QStringLiteral("pw")));
+        const QStringList names{QStringLiteral("张三"), QStringLiteral("阿明"), QStringLiteral("李四"),
+                                QStringLiteral("王五")};
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 乙 VALUES (?, ?)"), {i + 1, names[i]}));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称 FROM 乙 ORDER BY 名称 COLLATE ZH"));
+        QStringList ordered;
+        for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord())
+            ordered.append(set.ReadText(1));
+        QCOMPARE(ordered, (QStringList{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
+                                       QStringLiteral("张三")}));
+    }
+
+    void connectionTextHoldsNoSecret()
+    {
+        MdbDatabase db;
+        const QString secret = QStringLiteral("s3cret-key");
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("conn.db"), secret), secret));
+        const QString text = db.GetConnectionText();
+        QVERIFY(!text.contains(secret));
+        MdbDatabase other;
+        QVERIFY(other.OpenConnection(text));
+        QVERIFY(other.ExecuteSql(QStringLiteral("INSERT INTO 乙 VALUES (1, 'x')")));
+        db.CloseDatabase();
+        MdbDatabase third;
+        QVERIFY(!third.OpenConnection(text)); // closed units leave no usable text behind
+    }
+};
+
+KG_TEST(DatabaseTest)
+#include "DatabaseTest.moc"
