@@ -207,8 +207,8 @@ ChildEditWindow::~ChildEditWindow()
         return;
     const QString className = 学生班级组合框->currentText();
     const int page = main->选择夹1->currentIndex();
-    ChildViewPage *view = TheChildViewPage();
-    ChildRosterPage *roster = TheChildRosterPage();
+    class ChildViewPage *view = TheChildViewPage();
+    class ChildRosterPage *roster = TheChildRosterPage();
     if ((page == 1 && view && view->查看班级名组合框->currentText() == className)
         || (page == 3 && roster && roster->在校生列表班级组合框->currentText() == className))
         main->ResetToHomePage();
@@ -544,8 +544,8 @@ bool ChildEditWindow::OnChildEditCreated()
         std::optional<qint64> wanted;
         int classIndex = 0;
         const int page = main ? main->选择夹1->currentIndex() : 0;
-        ChildViewPage *view = TheChildViewPage();
-        ChildRosterPage *roster = TheChildRosterPage();
+        class ChildViewPage *view = TheChildViewPage();
+        class ChildRosterPage *roster = TheChildRosterPage();
         if (page == 1 && view && state.ListMode == QStringLiteral("在校学生")) {
             classIndex = view->查看班级名组合框->currentIndex();
             wanted = RowNumber(view->查看学生列表框, view->查看学生列表框->currentIndex().row());

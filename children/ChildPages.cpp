@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -21,9 +22,8 @@ struct Installed
 {
     QPointer<QWidget> viewPage;
     QPointer<QWidget> rosterPage;
-    ChildViewPage *view = nullptr;
-    ChildRosterPage *roster = nullptr;
-    ChildPageHooks hooks;
+    class ChildViewPage *view = nullptr;
+    class ChildRosterPage *roster = nullptr;
 };
 
 Installed &Pages()
@@ -66,7 +66,7 @@ void RemoveCurrentRow(QTreeWidget *list)
     list->setCurrentItem(list->topLevelItem(0));
 }
 
-void DeleteOnViewPage(ChildViewPage *view)
+void DeleteOnViewPage(class ChildViewPage *view)
 {
     QTreeWidgetItem *item = view->查看学生列表框->currentItem();
     if (!item) {
@@ -98,16 +98,15 @@ void DeleteOnRoster(QTreeWidget *list, ChildTable table, const QString &question
 
 } // namespace
 
-void InstallChildPages(MainWindow *window, ChildPageHooks hooks)
+void InstallChildPages(MainWindow *window)
 {
     Installed &pages = Pages();
-    pages.hooks = std::move(hooks);
-    if (pages.viewPage && pages.viewPage == window->选择夹1->widget(1))
-        return; // already built: only the hooks change
-    pages.viewPage = window->选择夹1->widget(1);
-    pages.rosterPage = window->选择夹1->widget(3);
-    pages.view = new ChildViewPage(pages.viewPage);
-    pages.roster = new ChildRosterPage(pages.rosterPage);
+    if (pages.viewPage && pages.viewPage == window->Page(1))
+        return;
+    pages.viewPage = window->Page(1);
+    pages.rosterPage = window->Page(3);
+    pages.view = new class ChildViewPage(pages.viewPage);
+    pages.roster = new class ChildRosterPage(pages.rosterPage);
     // The holder that receives the term comment of the child shown.
     if (!window->findChild<QLabel *>(QStringLiteral("评语与简历"))) {
         auto *holder = new QLabel(window->选择夹1->widget(9));
@@ -116,25 +115,32 @@ void InstallChildPages(MainWindow *window, ChildPageHooks hooks)
     }
 }
 
-ChildViewPage *TheChildViewPage()
+class ChildViewPage *TheChildViewPage()
 {
     return Pages().viewPage ? Pages().view : nullptr;
 }
 
-ChildRosterPage *TheChildRosterPage()
+class ChildRosterPage *TheChildRosterPage()
 {
     return Pages().rosterPage ? Pages().roster : nullptr;
 }
 
-const ChildPageHooks &ChildHooks()
-{
-    return Pages().hooks;
-}
-
 void OpenSchoolSettingsCommand()
 {
-    if (Pages().hooks.openSchoolSettings)
-        Pages().hooks.openSchoolSettings();
+    if (MainWindow *main = TheMainWindow())
+        main->OnMainMenuSchoolSettings();
+}
+
+void PopupClassAffairsMenu(const QPoint &global)
+{
+    if (MainWindow *main = TheMainWindow(); main && main->班务管理菜单)
+        main->班务管理菜单->popup(global);
+}
+
+void PopupGraduateLeaverMenu(const QPoint &global)
+{
+    if (MainWindow *main = TheMainWindow(); main && main->学离菜单)
+        main->学离菜单->popup(global);
 }
 
 std::optional<qint64> RowNumber(QTreeWidget *list, int row)
@@ -147,13 +153,13 @@ std::optional<qint64> RowNumber(QTreeWidget *list, int row)
 
 void ViewChildrenCommand()
 {
-    if (ChildViewPage *view = TheChildViewPage())
+    if (class ChildViewPage *view = TheChildViewPage())
         view->OnMainMenuViewChildren();
 }
 
 void ViewExpiringChildrenCommand()
 {
-    if (ChildViewPage *view = TheChildViewPage())
+    if (class ChildViewPage *view = TheChildViewPage())
         view->OnMainMenuViewExpiringChildren();
 }
 
@@ -169,7 +175,7 @@ void ModifyChildCommand()
 
 void ChildRosterCommand()
 {
-    if (ChildRosterPage *roster = TheChildRosterPage())
+    if (class ChildRosterPage *roster = TheChildRosterPage())
         roster->OnMainMenuChildRoster();
 }
 
@@ -181,8 +187,8 @@ void DeleteChildCommand()
     }
     MainWindow *main = TheMainWindow();
     const int page = main ? main->选择夹1->currentIndex() : 0;
-    ChildViewPage *view = TheChildViewPage();
-    ChildRosterPage *roster = TheChildRosterPage();
+    class ChildViewPage *view = TheChildViewPage();
+    class ChildRosterPage *roster = TheChildRosterPage();
     if (page == 1 && view) {
         DeleteOnViewPage(view);
     } else if (page == 2) {

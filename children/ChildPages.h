@@ -2,7 +2,6 @@
 // Pages 1 and 3 of the main window and the commands of the children's
 // register that the main window's menus, tool bar and pop-ups call.
 #include <QPoint>
-#include <functional>
 #include <optional>
 
 class ChildRosterPage;
@@ -10,26 +9,18 @@ class ChildViewPage;
 class MainWindow;
 class QTreeWidget;
 
-// What the pages need from the main window that it does not expose itself.
-struct ChildPageHooks
-{
-    // The school settings command (its own right test included).
-    std::function<void()> openSchoolSettings;
-    // Pops up the menu "&P.班务管理" at a global position.
-    std::function<void(const QPoint &)> popupClassAffairsMenu;
-    // Pops up the hidden menu "学离" at a global position.
-    std::function<void(const QPoint &)> popupGraduateLeaverMenu;
-};
-
 // Builds page 1 (ChildViewPage) and page 3 (ChildRosterPage) into the main
-// window's page container and keeps the hooks.
-void InstallChildPages(MainWindow *window, ChildPageHooks hooks = {});
-ChildViewPage *TheChildViewPage();
-ChildRosterPage *TheChildRosterPage();
-const ChildPageHooks &ChildHooks();
+// window's page container; a second call for the same window does nothing.
+void InstallChildPages(MainWindow *window);
+class ChildViewPage *TheChildViewPage();
+class ChildRosterPage *TheChildRosterPage();
 
-// Runs the school settings command when the main window provides it.
+// The main window's school settings command (its own right test included).
 void OpenSchoolSettingsCommand();
+// Pops up the main menu "&P.班务管理" or the hidden menu "学离" at a global
+// position.
+void PopupClassAffairsMenu(const QPoint &global);
+void PopupGraduateLeaverMenu(const QPoint &global);
 
 // Menu and tool-bar commands (the main window's handlers call these).
 void ViewChildrenCommand();         // "查看幼儿资料"

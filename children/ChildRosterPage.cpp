@@ -47,8 +47,9 @@ QFrame *MakeFrame(QWidget *parent, const QString &name)
 
 void ResetRosterSortMarks(QTreeWidget *list)
 {
-    list->header()->setSortIndicatorShown(true);
-    list->header()->setSortIndicator(2, Qt::AscendingOrder);
+    for (int column = 1; column <= 9; ++column)
+        SetHeaderImage(list, column, -1);
+    SetHeaderImage(list, 2, 0);
     AppState &state = State();
     state.SortDirection = 1;
     state.SortColumn = 2;
@@ -269,7 +270,7 @@ void ChildRosterPage::OnMainChildRosterColumnClicked(int column)
 void ChildRosterPage::OnMainChildRosterDoubleClicked()
 {
     QTreeWidgetItem *item = 在校生列表框->currentItem();
-    ChildViewPage *view = TheChildViewPage();
+    class ChildViewPage *view = TheChildViewPage();
     if (!item || !view)
         return;
     view->ShowChildOfClass(item->text(5), item->text(1).toLongLong());
@@ -277,6 +278,5 @@ void ChildRosterPage::OnMainChildRosterDoubleClicked()
 
 void ChildRosterPage::OnMainChildRosterRightClicked(const QPoint &pos)
 {
-    if (ChildHooks().popupClassAffairsMenu)
-        ChildHooks().popupClassAffairsMenu(在校生列表框->viewport()->mapToGlobal(pos));
+    PopupClassAffairsMenu(在校生列表框->viewport()->mapToGlobal(pos));
 }

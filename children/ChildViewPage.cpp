@@ -533,13 +533,10 @@ void ChildViewPage::OnMainChildNameListRightClicked(const QPoint &pos)
 {
     const QPoint global = 查看学生列表框->viewport()->mapToGlobal(pos);
     const QString mode = State().ListMode;
-    if (mode == AtSchool) {
-        if (ChildHooks().popupClassAffairsMenu)
-            ChildHooks().popupClassAffairsMenu(global);
-    } else if (mode == Graduates || mode == Leavers) {
-        if (ChildHooks().popupGraduateLeaverMenu)
-            ChildHooks().popupGraduateLeaverMenu(global);
-    }
+    if (mode == AtSchool)
+        PopupClassAffairsMenu(global);
+    else if (mode == Graduates || mode == Leavers)
+        PopupGraduateLeaverMenu(global);
 }
 
 void ChildViewPage::OnMainChildLeavingLinkClicked()

@@ -235,7 +235,7 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("乙"), QStringLiteral("大二班")));
         ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("丙"), QStringLiteral("大二班")));
         ChildRosterCommand();
-        ChildRosterPage *roster = TheChildRosterPage();
+        class ChildRosterPage *roster = TheChildRosterPage();
         roster->在校生列表班级组合框->setCurrentIndex(1);
         roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(1)); // 乙 after 丙
         WithEditWindow(1, [&](ChildEditWindow *w) {
@@ -292,10 +292,8 @@ private slots:
     void noClassSendsToSchoolSettings()
     {
         ChildFixture f;
-        bool settings = false;
-        InstallChildPages(f.main.get(), {[&] { settings = true; }, {}, {}});
         OpenChildEditWindow(0);
-        QVERIFY(settings);
+        QVERIFY(!f.main->findChild<ChildEditWindow *>());
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("目前没有班级数据！请先进行校务设置！")});
     }
 
