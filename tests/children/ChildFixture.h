@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "children/ChildPages.h"
 #include "children/ChildRecords.h"
+#include "children/NoPhotoPicture.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
@@ -86,6 +87,7 @@ struct ChildFixture
         c.家长A姓名 = QStringLiteral("父%1").arg(number);
         c.家长B = QStringLiteral("母亲");
         c.家长B姓名 = QStringLiteral("母%1").arg(number);
+        c.照片 = NoPhotoPicture();
         return c;
     }
 
