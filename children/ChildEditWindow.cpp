@@ -1,6 +1,7 @@
 #include "ChildEditWindow.h"
 
 #include "ChildPages.h"
+#include "ChildWidgets.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "NoPhotoPicture.h"
@@ -48,13 +49,6 @@ ChildEditWindow::FileChooser &PhotoChooser()
     return chooser;
 }
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &caption = {})
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QLineEdit *MakeEdit(QWidget *parent, const QString &name, int maxBytes)
 {
@@ -220,18 +214,7 @@ void ChildEditWindow::BuildUnits()
     outer->setContentsMargins(4, 4, 4, 0);
     outer->setSpacing(3);
 
-    外形框1 = new QFrame(this);
-    外形框1->setObjectName(QStringLiteral("外形框1"));
-    外形框1->setFrameShape(QFrame::StyledPanel);
-    auto *topLayout = new QHBoxLayout(外形框1);
-    topLayout->setContentsMargins(2, 2, 2, 2);
-    窗口标题标签 = MakeLabel(外形框1, QStringLiteral("窗口标题标签"));
-    QFont headingFont = 窗口标题标签->font();
-    headingFont.setPointSize(headingFont.pointSize() + 4);
-    headingFont.setBold(true);
-    窗口标题标签->setFont(headingFont);
-    窗口标题标签->setAlignment(Qt::AlignCenter);
-    topLayout->addWidget(窗口标题标签);
+    外形框1 = MakeTitleFrame(this, QStringLiteral("外形框1"), QStringLiteral("窗口标题标签"), &窗口标题标签);
     outer->addWidget(外形框1);
 
     底座2 = new QWidget(this);
@@ -252,7 +235,7 @@ void ChildEditWindow::BuildUnits()
     民族组合框 = MakeFixedCombo(底座2, QStringLiteral("民族组合框"), EthnicityItems());
     出生日期框 = MakeDateBox(底座2, QStringLiteral("出生日期框"));
     入学日期框1 = MakeDateBox(底座2, QStringLiteral("入学日期框1"));
-    所在班级 = MakeLabel(底座2, QStringLiteral("所在班级"));
+    所在班级 = MakePlainLabel(底座2, QStringLiteral("所在班级"));
     所在班级->setFrameShape(QFrame::StyledPanel);
     入学日期框2 = MakeDateBox(底座2, QStringLiteral("入学日期框2"));
     住址编辑框 = MakeEdit(底座2, QStringLiteral("住址编辑框"), 40);
@@ -273,7 +256,7 @@ void ChildEditWindow::BuildUnits()
         {u"学生籍贯标签", u"籍    贯", 籍贯编辑框},         {u"学生户籍标签", u"户籍所在地", 户籍编辑框},
     };
     for (int i = 0; i < int(std::size(cells)); ++i) {
-        QLabel *label = MakeLabel(底座2, QString::fromUtf16(cells[i].name), QString::fromUtf16(cells[i].caption));
+        QLabel *label = MakePlainLabel(底座2, QString::fromUtf16(cells[i].name), QString::fromUtf16(cells[i].caption));
         label->setAlignment(Qt::AlignCenter);
         m_fieldLabels.append(label);
         m_fieldUnits.append(cells[i].unit);
@@ -282,7 +265,7 @@ void ChildEditWindow::BuildUnits()
     }
     fieldRow->addLayout(fields);
     auto *photoColumn = new QVBoxLayout;
-    学生照片 = MakeLabel(底座2, QStringLiteral("学生照片"));
+    学生照片 = MakePlainLabel(底座2, QStringLiteral("学生照片"));
     学生照片->setAlignment(Qt::AlignCenter);
     学生照片->setFrameShape(QFrame::Box);
     学生照片->setMinimumHeight(120);
@@ -298,7 +281,7 @@ void ChildEditWindow::BuildUnits()
     body->addLayout(fieldRow);
 
     // The two parent rows.
-    body->addWidget(MakeLabel(底座2, QStringLiteral("监护人资料标签"), QStringLiteral("监护人资料")));
+    body->addWidget(MakePlainLabel(底座2, QStringLiteral("监护人资料标签"), QStringLiteral("监护人资料")));
     auto *parents = new QGridLayout;
     parents->setHorizontalSpacing(0);
     家长组合框1 = MakeFixedCombo(底座2, QStringLiteral("家长组合框1"), RelationItems());
@@ -313,11 +296,11 @@ void ChildEditWindow::BuildUnits()
     for (int row = 0; row < 2; ++row) {
         const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
         m_relationLabels[row] =
-            MakeLabel(底座2, QStringLiteral("家长称呼%1标签").arg(row + 1), QStringLiteral("称    呼"));
+            MakePlainLabel(底座2, QStringLiteral("家长称呼%1标签").arg(row + 1), QStringLiteral("称    呼"));
         m_relationLabels[row]->setAlignment(Qt::AlignCenter);
-        QLabel *nameLabel = MakeLabel(底座2, side + QStringLiteral("姓名标签"), QStringLiteral("姓    名"));
-        QLabel *unitLabel = MakeLabel(底座2, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
-        QLabel *phoneLabel = MakeLabel(底座2, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
+        QLabel *nameLabel = MakePlainLabel(底座2, side + QStringLiteral("姓名标签"), QStringLiteral("姓    名"));
+        QLabel *unitLabel = MakePlainLabel(底座2, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
+        QLabel *phoneLabel = MakePlainLabel(底座2, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
         for (QLabel *l : {nameLabel, unitLabel, phoneLabel}) {
             l->setAlignment(Qt::AlignCenter);
             m_parentLabels.append(l);
@@ -339,12 +322,12 @@ void ChildEditWindow::BuildUnits()
     auto *commentLayout = new QVBoxLayout(图片框1);
     commentLayout->setContentsMargins(0, 0, 0, 0);
     auto *commentHeader = new QHBoxLayout;
-    评语标题标签 = MakeLabel(图片框1, QStringLiteral("评语标题标签"), TermHeading);
-    输入提示标签 = MakeLabel(图片框1, QStringLiteral("输入提示标签"), QStringLiteral("(最多可输入14行内容)"));
+    评语标题标签 = MakePlainLabel(图片框1, QStringLiteral("评语标题标签"), TermHeading);
+    输入提示标签 = MakePlainLabel(图片框1, QStringLiteral("输入提示标签"), QStringLiteral("(最多可输入14行内容)"));
     commentHeader->addWidget(评语标题标签);
     commentHeader->addWidget(输入提示标签);
     commentHeader->addStretch();
-    commentHeader->addWidget(MakeLabel(图片框1, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
+    commentHeader->addWidget(MakePlainLabel(图片框1, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
     本学期评语钮 = MakeButton(图片框1, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
     综合评价钮 = MakeButton(图片框1, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
     清除评语钮 = MakeButton(图片框1, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
@@ -369,19 +352,13 @@ void ChildEditWindow::BuildUnits()
     学生班级组合框 = new QComboBox(底座2);
     学生班级组合框->setObjectName(QStringLiteral("学生班级组合框"));
     学生班级组合框->setMinimumWidth(110);
-    学费统计标签 = MakeLabel(底座2, QStringLiteral("学费统计标签"), QStringLiteral("该生共缴纳学费：0元"));
+    学费统计标签 = MakePlainLabel(底座2, QStringLiteral("学费统计标签"), QStringLiteral("该生共缴纳学费：0元"));
     保存数据钮2 = MakeButton(底座2, QStringLiteral("保存数据钮2"), QStringLiteral("确认收费"));
     classRow->addWidget(学生班级组合框);
     classRow->addWidget(学费统计标签, 1);
     classRow->addWidget(保存数据钮2);
     listColumn->addLayout(classRow);
-    学生姓名列表框 = new QTreeWidget(底座2);
-    学生姓名列表框->setObjectName(QStringLiteral("学生姓名列表框"));
-    学生姓名列表框->setRootIsDecorated(false);
-    学生姓名列表框->setColumnCount(2);
-    学生姓名列表框->setHeaderLabels({QString(), QStringLiteral("姓名")});
-    学生姓名列表框->header()->hide();
-    学生姓名列表框->setColumnHidden(0, true);
+    学生姓名列表框 = MakeNameList(底座2, QStringLiteral("学生姓名列表框"));
     listColumn->addWidget(学生姓名列表框, 1);
     bottom->addLayout(listColumn, 2);
     body->addLayout(bottom, 1);
@@ -392,7 +369,7 @@ void ChildEditWindow::BuildUnits()
     外形框2->setFrameShape(QFrame::StyledPanel);
     auto *buttonRow = new QHBoxLayout(外形框2);
     buttonRow->setContentsMargins(6, 3, 6, 3);
-    学生统计标签 = MakeLabel(外形框2, QStringLiteral("学生统计标签"));
+    学生统计标签 = MakePlainLabel(外形框2, QStringLiteral("学生统计标签"));
     保存数据钮1 = MakeButton(外形框2, QStringLiteral("保存数据钮1"), QStringLiteral("打印收据"));
     保存数据钮 = MakeButton(外形框2, QStringLiteral("保存数据钮"), AddCaption);
     退出钮 = MakeButton(外形框2, QStringLiteral("退出钮"), QStringLiteral("退 出"));
@@ -409,7 +386,7 @@ void ChildEditWindow::BuildUnits()
     状态条1->setSizeGripEnabled(false);
     const int widths[] = {90, 200, -1};
     for (int i = 0; i < 3; ++i) {
-        m_statusParts[i] = MakeLabel(状态条1, QStringLiteral("状态条1部分%1").arg(i + 1));
+        m_statusParts[i] = MakePlainLabel(状态条1, QStringLiteral("状态条1部分%1").arg(i + 1));
         if (widths[i] > 0)
             m_statusParts[i]->setFixedWidth(widths[i]);
         状态条1->addWidget(m_statusParts[i], widths[i] > 0 ? 0 : 1);
@@ -841,6 +818,20 @@ QString ChildEditWindow::FieldLengthProblem() const
     return {};
 }
 
+bool ChildEditWindow::FieldsAcceptable()
+{
+    if (姓名编辑框->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("    请输入学生的姓名！    "), QStringLiteral("提示"));
+        姓名编辑框->setFocus();
+        return false;
+    }
+    if (const QString problem = FieldLengthProblem(); !problem.isEmpty()) {
+        ShowMessage(problem, QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
 void ChildEditWindow::OnChildEditSaveClicked()
 {
     if (保存数据钮->text() == AddCaption)
@@ -859,15 +850,8 @@ void ChildEditWindow::SaveNewChild()
         学号编辑框->setFocus();
         return;
     }
-    if (姓名编辑框->text().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("    请输入学生的姓名！    "), QStringLiteral("提示"));
-        姓名编辑框->setFocus();
+    if (!FieldsAcceptable())
         return;
-    }
-    if (const QString problem = FieldLengthProblem(); !problem.isEmpty()) {
-        ShowMessage(problem, QStringLiteral("提示"));
-        return;
-    }
     if (ChildNumberInUse(number)) {
         ShowMessage(QStringLiteral("学号%1已被使用！请输入其他学号！").arg(number), QStringLiteral("提示"));
         学号编辑框->setFocus();
@@ -912,15 +896,8 @@ void ChildEditWindow::SaveChangedChild()
         ShowMessage(QStringLiteral("  请选择要修改资料的学生姓名！  "), QStringLiteral("提示"));
         return;
     }
-    if (姓名编辑框->text().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("    请输入学生的姓名！    "), QStringLiteral("提示"));
-        姓名编辑框->setFocus();
+    if (!FieldsAcceptable())
         return;
-    }
-    if (const QString problem = FieldLengthProblem(); !problem.isEmpty()) {
-        ShowMessage(problem, QStringLiteral("提示"));
-        return;
-    }
     ChildRecord child = RecordFromFields();
     child.学号 = *m_loadedNumber;
     if (!UpdateChild(child)) {
@@ -954,15 +931,7 @@ void ChildEditWindow::SetPhoto(const QByteArray &bytes)
 
 void ChildEditWindow::ShowPhoto()
 {
-    QPixmap picture;
-    if (!picture.loadFromData(m_photo)) {
-        学生照片->clear();
-        return;
-    }
-    const QSize room = 学生照片->contentsRect().size();
-    if (picture.width() > room.width() || picture.height() > room.height())
-        picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    学生照片->setPixmap(picture);
+    ShowPictureIn(学生照片, m_photo);
 }
 
 bool ChildEditWindow::TakePhotoFile(const QString &path)

@@ -144,6 +144,8 @@ private:
     QTreeWidgetItem *AppendNameRow(const ChildNameRow &row);
     ChildRecord RecordFromFields() const;
     QString FieldLengthProblem() const;
+    // The name is given and every box within its limit; a message otherwise.
+    bool FieldsAcceptable();
     void SaveNewChild();
     void SaveChangedChild();
     void ShowPhoto();

@@ -2,6 +2,7 @@
 
 #include "ChildListFill.h"
 #include "ChildPages.h"
+#include "ChildWidgets.h"
 #include "ChildRecords.h"
 #include "ChildViewPage.h"
 #include "app/AppState.h"
@@ -26,13 +27,6 @@ namespace {
 
 const int RosterWidths[] = {0, 72, 62, 50, 70, 110, 90, 103, 103, 100};
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &caption = {})
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QFrame *MakeFrame(QWidget *parent, const QString &name)
 {
@@ -72,16 +66,9 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     pageLayout->setContentsMargins(6, 0, 6, 4);
     pageLayout->setSpacing(1);
 
-    在校生列表外形框1 = MakeFrame(page, QStringLiteral("在校生列表外形框1"));
-    auto *titleLayout = new QHBoxLayout(在校生列表外形框1);
-    titleLayout->setContentsMargins(2, 2, 2, 2);
-    在校生列表标题标签 = MakeLabel(在校生列表外形框1, QStringLiteral("在校生列表标题标签"));
-    QFont titleFont = 在校生列表标题标签->font();
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    titleFont.setBold(true);
-    在校生列表标题标签->setFont(titleFont);
-    在校生列表标题标签->setAlignment(Qt::AlignCenter);
-    titleLayout->addWidget(在校生列表标题标签);
+    在校生列表外形框1 = MakeTitleFrame(page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"),
+                                   &在校生列表标题标签);
+    在校生列表外形框1->setFixedHeight(35);
     pageLayout->addWidget(在校生列表外形框1);
 
     在校生列表外形框2 = MakeFrame(page, QStringLiteral("在校生列表外形框2"));
@@ -90,7 +77,7 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     在校生列表班级组合框 = new QComboBox(在校生列表外形框2);
     在校生列表班级组合框->setObjectName(QStringLiteral("在校生列表班级组合框"));
     在校生列表班级组合框->setFixedWidth(112);
-    在校生统计标签 = MakeLabel(在校生列表外形框2, QStringLiteral("在校生统计标签"));
+    在校生统计标签 = MakePlainLabel(在校生列表外形框2, QStringLiteral("在校生统计标签"));
     搜索在校生底座 = new QWidget(在校生列表外形框2);
     搜索在校生底座->setObjectName(QStringLiteral("搜索在校生底座"));
     auto *search = new QHBoxLayout(搜索在校生底座);
@@ -107,9 +94,9 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     班内搜索->setObjectName(QStringLiteral("班内搜索"));
     全校搜索 = new QPushButton(QStringLiteral("全校搜索"), 搜索在校生底座);
     全校搜索->setObjectName(QStringLiteral("全校搜索"));
-    search->addWidget(MakeLabel(搜索在校生底座, QStringLiteral("标签200"), QStringLiteral("搜索")));
+    search->addWidget(MakePlainLabel(搜索在校生底座, QStringLiteral("标签200"), QStringLiteral("搜索")));
     search->addWidget(搜索在校生组合框);
-    search->addWidget(MakeLabel(搜索在校生底座, QStringLiteral("标签201"), QStringLiteral("为")));
+    search->addWidget(MakePlainLabel(搜索在校生底座, QStringLiteral("标签201"), QStringLiteral("为")));
     search->addWidget(搜索在校生编辑框);
     search->addWidget(班内搜索);
     search->addWidget(全校搜索);

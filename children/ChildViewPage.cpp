@@ -2,6 +2,7 @@
 
 #include "ChildListFill.h"
 #include "ChildPages.h"
+#include "ChildWidgets.h"
 #include "ChildRecords.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
@@ -33,17 +34,10 @@ const QString Leavers = QStringLiteral("离校学生");
 const QString ParentCaption = QStringLiteral("家长姓名");
 const QString ViewHint = QStringLiteral("    提示： 右击姓名列表可弹出操作菜单，双击照片查看可放大的照片。");
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &caption = {})
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QLabel *MakeValue(QWidget *parent, const QString &name)
 {
-    QLabel *label = MakeLabel(parent, name);
+    QLabel *label = MakePlainLabel(parent, name);
     label->setFrameShape(QFrame::StyledPanel);
     label->setMinimumWidth(60);
     return label;
@@ -73,19 +67,8 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(2, 0, 2, 2);
     pageLayout->setSpacing(1);
-    查看页外形框 = new QFrame(page);
-    查看页外形框->setObjectName(QStringLiteral("查看页外形框"));
-    查看页外形框->setFrameShape(QFrame::StyledPanel);
+    查看页外形框 = MakeTitleFrame(page, QStringLiteral("查看页外形框"), QStringLiteral("查看页标题标签"), &查看页标题标签);
     查看页外形框->setFixedHeight(35);
-    auto *titleLayout = new QHBoxLayout(查看页外形框);
-    titleLayout->setContentsMargins(2, 2, 2, 2);
-    查看页标题标签 = MakeLabel(查看页外形框, QStringLiteral("查看页标题标签"));
-    QFont titleFont = 查看页标题标签->font();
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    titleFont.setBold(true);
-    查看页标题标签->setFont(titleFont);
-    查看页标题标签->setAlignment(Qt::AlignCenter);
-    titleLayout->addWidget(查看页标题标签);
     pageLayout->addWidget(查看页外形框);
 
     查看页底座 = new QWidget(page);
@@ -96,8 +79,8 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     base->setSpacing(4);
 
     auto *headRow = new QHBoxLayout;
-    班主任标签 = MakeLabel(查看页底座, QStringLiteral("班主任标签"), QStringLiteral("本班班主任："));
-    班主任 = MakeLabel(查看页底座, QStringLiteral("班主任"));
+    班主任标签 = MakePlainLabel(查看页底座, QStringLiteral("班主任标签"), QStringLiteral("本班班主任："));
+    班主任 = MakePlainLabel(查看页底座, QStringLiteral("班主任"));
     到期日期框 = new QDateEdit(QDate::currentDate(), 查看页底座);
     到期日期框->setObjectName(QStringLiteral("到期日期框"));
     到期日期框->hide();
@@ -132,7 +115,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
         {u"学生户籍标签", u"户籍所在地", &学生户籍, u"学生户籍"},
     };
     for (int i = 0; i < int(std::size(cells)); ++i) {
-        details->addWidget(MakeLabel(查看页底座, QString::fromUtf16(cells[i].captionName),
+        details->addWidget(MakePlainLabel(查看页底座, QString::fromUtf16(cells[i].captionName),
                                      QString::fromUtf16(cells[i].caption)),
                            i / 2, (i % 2) * 2);
         *cells[i].value = MakeValue(查看页底座, QString::fromUtf16(cells[i].valueName));
@@ -144,11 +127,11 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     parents->setHorizontalSpacing(4);
     for (int row = 0; row < 2; ++row) {
         const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
-        QLabel *caption = MakeLabel(查看页底座, QStringLiteral("家长%1标签").arg(row + 1), ParentCaption);
+        QLabel *caption = MakePlainLabel(查看页底座, QStringLiteral("家长%1标签").arg(row + 1), ParentCaption);
         QLabel *name = MakeValue(查看页底座, side + QStringLiteral("姓名"));
-        QLabel *unitCaption = MakeLabel(查看页底座, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
+        QLabel *unitCaption = MakePlainLabel(查看页底座, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
         QLabel *unit = MakeValue(查看页底座, side + QStringLiteral("单位"));
-        QLabel *phoneCaption = MakeLabel(查看页底座, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
+        QLabel *phoneCaption = MakePlainLabel(查看页底座, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
         QLabel *phone = MakeValue(查看页底座, side + QStringLiteral("电话"));
         (row == 0 ? 家长1标签 : 家长2标签) = caption;
         (row == 0 ? 父亲姓名 : 母亲姓名) = name;
@@ -164,8 +147,9 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     auto *leftColumn = new QVBoxLayout;
     leftColumn->addLayout(details);
     leftColumn->addLayout(parents);
+    leftColumn->addStretch();
     detailRow->addLayout(leftColumn, 1);
-    学生照片框 = MakeLabel(查看页底座, QStringLiteral("学生照片框"));
+    学生照片框 = MakePlainLabel(查看页底座, QStringLiteral("学生照片框"));
     学生照片框->setFrameShape(QFrame::Box);
     学生照片框->setAlignment(Qt::AlignCenter);
     学生照片框->setFixedSize(140, 188);
@@ -173,7 +157,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     base->addLayout(detailRow);
 
     // Scores: subject names, mid-term and final scores.
-    base->addWidget(MakeLabel(查看页底座, QStringLiteral("考试成绩表标签"), QStringLiteral("考试成绩表")));
+    base->addWidget(MakePlainLabel(查看页底座, QStringLiteral("考试成绩表标签"), QStringLiteral("考试成绩表")));
     auto *scores = new QGridLayout;
     scores->setSpacing(0);
     const char16_t *rowNames[] = {u"科目标签", u"期中标签", u"期末标签"};
@@ -181,7 +165,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     QLabel **rows[] = {科目标签, 期中标签, 期末标签};
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c <= 10; ++c) {
-            QLabel *cell = MakeLabel(查看页底座, QString::fromUtf16(rowNames[r]) + QString::number(c),
+            QLabel *cell = MakePlainLabel(查看页底座, QString::fromUtf16(rowNames[r]) + QString::number(c),
                                      c == 0 ? QString::fromUtf16(firstCaptions[r]) : QString());
             cell->setFrameShape(QFrame::Box);
             cell->setAlignment(Qt::AlignCenter);
@@ -195,8 +179,8 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     SetGenericSubjectCaptions();
 
     auto *listHead = new QHBoxLayout;
-    评语标签 = MakeLabel(查看页底座, QStringLiteral("评语标签"), QStringLiteral("评    语"));
-    变动标签 = MakeLabel(查看页底座, QStringLiteral("变动标签"));
+    评语标签 = MakePlainLabel(查看页底座, QStringLiteral("评语标签"), QStringLiteral("评    语"));
+    变动标签 = MakePlainLabel(查看页底座, QStringLiteral("变动标签"));
     变动标签->setCursor(Qt::PointingHandCursor);
     变动标签->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
     变动标签->hide();
@@ -204,7 +188,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     查看班级名组合框 = new QComboBox(查看页底座);
     查看班级名组合框->setObjectName(QStringLiteral("查看班级名组合框"));
     查看班级名组合框->setMinimumWidth(120);
-    查看学生统计标签 = MakeLabel(查看页底座, QStringLiteral("查看学生统计标签"));
+    查看学生统计标签 = MakePlainLabel(查看页底座, QStringLiteral("查看学生统计标签"));
     listHead->addWidget(评语标签);
     listHead->addWidget(变动标签, 1);
     listHead->addWidget(查看班级名组合框);
@@ -215,13 +199,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     综合评价编辑框 = new QPlainTextEdit(查看页底座);
     综合评价编辑框->setObjectName(QStringLiteral("综合评价编辑框"));
     综合评价编辑框->setReadOnly(true);
-    查看学生列表框 = new QTreeWidget(查看页底座);
-    查看学生列表框->setObjectName(QStringLiteral("查看学生列表框"));
-    查看学生列表框->setRootIsDecorated(false);
-    查看学生列表框->setColumnCount(2);
-    查看学生列表框->setHeaderLabels({QString(), QStringLiteral("姓名")});
-    查看学生列表框->header()->hide();
-    查看学生列表框->setColumnHidden(0, true);
+    查看学生列表框 = MakeNameList(查看页底座, QStringLiteral("查看学生列表框"));
     查看学生列表框->setContextMenuPolicy(Qt::CustomContextMenu);
     listRow->addWidget(综合评价编辑框, 54);
     listRow->addSpacing(20);
@@ -432,63 +410,53 @@ void ChildViewPage::ShowChildDetails()
 
 void ChildViewPage::ShowPhoto()
 {
-    QPixmap picture;
-    if (m_photo.isEmpty() || !picture.loadFromData(m_photo)) {
-        学生照片框->clear();
-        return;
+    ShowPictureIn(学生照片框, m_photo);
+}
+
+bool ChildViewPage::StartClassView(bool showClassCombo)
+{
+    查看班级名组合框->setVisible(showClassCombo);
+    if (!HasRight(1)) {
+        ShowMessage(NoRightMessage());
+        return false;
     }
-    const QSize room = 学生照片框->contentsRect().size();
-    if (picture.width() > room.width() || picture.height() > room.height())
-        picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    学生照片框->setPixmap(picture);
+    if (!LoadClassCombo(查看班级名组合框)) {
+        ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
+        OpenSchoolSettingsCommand();
+        return false;
+    }
+    LoadClassSubjectCaptions();
+    State().ListMode = AtSchool;
+    return true;
+}
+
+void ChildViewPage::BringPageToFront()
+{
+    if (MainWindow *main = TheMainWindow()) {
+        main->SetStatusText(3, ViewHint);
+        main->EnablePrintAndUncheckSalaryTables();
+        main->ShowPage(1);
+    }
 }
 
 void ChildViewPage::OnMainMenuViewChildren()
 {
-    查看班级名组合框->show();
-    if (!HasRight(1)) {
-        ShowMessage(NoRightMessage());
+    if (!StartClassView(true))
         return;
-    }
-    if (!LoadClassCombo(查看班级名组合框)) {
-        ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
-        OpenSchoolSettingsCommand();
-        return;
-    }
-    LoadClassSubjectCaptions();
-    State().ListMode = AtSchool;
     LoadChildNameList();
     SelectNameRow(0);
     ShowChildDetails();
-    if (MainWindow *main = TheMainWindow()) {
-        main->SetStatusText(3, ViewHint);
-        main->EnablePrintAndUncheckSalaryTables();
-        main->ShowPage(1);
-    }
+    BringPageToFront();
 }
 
 void ChildViewPage::OnMainMenuViewExpiringChildren()
 {
-    查看班级名组合框->hide();
-    if (!HasRight(1)) {
-        ShowMessage(NoRightMessage());
+    if (!StartClassView(false))
         return;
-    }
-    if (!LoadClassCombo(查看班级名组合框)) {
-        ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
-        OpenSchoolSettingsCommand();
-        return;
-    }
-    LoadClassSubjectCaptions();
-    State().ListMode = AtSchool;
     LoadExpiringChildNames();
     SelectNameRow(0);
     ShowExpiringChildDetails();
-    if (MainWindow *main = TheMainWindow()) {
-        main->SetStatusText(3, ViewHint);
-        main->EnablePrintAndUncheckSalaryTables();
-        main->ShowPage(1);
-    }
+    BringPageToFront();
 }
 
 void ChildViewPage::LoadExpiringChildNames()
@@ -574,11 +542,7 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
     }
     SelectNameRow(row);
     ShowChildDetails();
-    if (MainWindow *main = TheMainWindow()) {
-        main->SetStatusText(3, ViewHint);
-        main->EnablePrintAndUncheckSalaryTables();
-        main->ShowPage(1);
-    }
+    BringPageToFront();
     return true;
 }
 

@@ -89,6 +89,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The first steps of both views: class combo shown or hidden, right 1,
+    // classes, subject names; false when the view cannot open.
+    bool StartClassView(bool showClassCombo);
+    void BringPageToFront();
     void FillNameList(const struct ChildNameList &list);
     void ShowPhoto();
     void SetTitleForEmptyList();
