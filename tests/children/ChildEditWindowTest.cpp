@@ -427,7 +427,9 @@ private slots:
         WithEditWindow(0, [&](ChildEditWindow *w) {
             QTest::mouseClick(w->清除评语钮, Qt::LeftButton);
             QVERIFY(f.messages.texts().size() == 1); // only the first-number message
-            w->本学期评语编辑框->setPlainText(QStringLiteral("学期"));
+            // Characters outside GBK cannot be stored; the box refuses them.
+            w->本学期评语编辑框->setPlainText(QStringLiteral("学期") + QString::fromUtf8("\xf0\x9f\x98\x80"));
+            QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("学期"));
             QTest::mousePress(w->综合评价钮, Qt::LeftButton);
             QTest::mouseRelease(w->综合评价钮, Qt::LeftButton);
             QCOMPARE(w->评语标题标签->text(), QStringLiteral(" 综合评价："));
