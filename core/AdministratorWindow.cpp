@@ -132,6 +132,7 @@ void AdministratorWindow::BuildLoginPage()
     登陆名组合框->setEditable(false);
     登陆名组合框->lower();
     登陆名组合框->installEventFilter(this);
+    账号编辑框->installEventFilter(this);
     grid->addWidget(nameRow, 0, 2);
 
     grid->addWidget(new QLabel(QStringLiteral("密  码："), page), 1, 1);
@@ -146,6 +147,7 @@ void AdministratorWindow::BuildLoginPage()
     buttons->addWidget(退出登陆钮);
     grid->addLayout(buttons, 2, 1, 1, 2);
     grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
     m_pages->addWidget(page);
 
     connect(登陆名组合框, &QComboBox::activated, this, &AdministratorWindow::OnAdministratorLoginNameSelected);
@@ -427,6 +429,10 @@ void AdministratorWindow::OnAdministratorLoginNameDropClicked()
 
 bool AdministratorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The name list stays exactly behind the name box, so only its drop-down
+    // list is ever seen.
+    if (watched == 账号编辑框 && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        登陆名组合框->setGeometry(账号编辑框->geometry());
     if (watched == 登陆名组合框 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -55,7 +55,9 @@ QPalette InterfaceStylePalette(int style)
 
 void ApplyInterfaceStyle(int style)
 {
-    const QString name = style >= 1 && style <= 3 ? QStringLiteral("Fusion") : PlatformStyleName();
+    // Learn the platform's style before the first change replaces it.
+    const QString &platform = PlatformStyleName();
+    const QString name = style >= 1 && style <= 3 ? QStringLiteral("Fusion") : platform;
     QApplication::setStyle(QStyleFactory::create(name));
     QApplication::setPalette(InterfaceStylePalette(style));
 }

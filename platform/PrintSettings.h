@@ -1,7 +1,12 @@
 #pragma once
 // The page settings of a print: members counted from 1 as the prints name
-// them. Only paper kind, orientation, the margins and rows per page change
-// the printed layout; the others are carried along unchanged.
+// them. Every sheet carries one record (Sheet::PageSettings, saved with its
+// SheetData); ReadPrintSettings and ApplyPrintSettings (PrintService.h) move
+// it between a sheet and the program.
+//
+// Only orientation, the margins and rows per page change the printed layout
+// (SheetPainter.h); every paper kind prints on A4. The others are carried
+// along unchanged.
 #include <QString>
 
 struct PrintSettings
@@ -25,4 +30,6 @@ struct PrintSettings
     int Member17 = 0;
     int RowsPerPage = 0;    // 18: 0 = as many as fit
     int ClosingValue = 0;   // 19
+
+    bool operator==(const PrintSettings &) const = default;
 };

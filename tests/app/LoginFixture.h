@@ -18,7 +18,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
+
+// Types `text` into `widget` one key at a time, Chinese characters included.
+inline void TypeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 struct Account
 {
@@ -73,6 +81,44 @@ public:
         w->登陆密码编辑框->clear();
         QTest::keyClicks(w->登陆密码编辑框, password);
         QTest::mouseClick(w->登录钮, Qt::LeftButton);
+    }
+
+    // Logs `name` in through the start-up login.
+    void loginAs(const QString &name, const QString &password)
+    {
+        login(openLogin(), name, password);
+        flushDeletes();
+        messages.clear();
+    }
+
+    // Opens the administrator window from its menu (page 3 for users with
+    // right 4, page 1 otherwise), runs `body` in it, then closes it.
+    void inAdministratorWindow(bool ownAccount, const std::function<void(AdministratorWindow *)> &body)
+    {
+        SetModalHandler([&](QDialog *d) {
+            body(qobject_cast<AdministratorWindow *>(d));
+            d->close();
+            return 0;
+        });
+        if (ownAccount)
+            main->OnMainMenuModifyOwnAccount();
+        else
+            main->OnMainMenuAdministrators();
+        SetModalHandler({});
+        flushDeletes();
+    }
+
+    // The rows of 用户表 as stored.
+    static QVector<AdministratorRecord> storedRows()
+    {
+        QVector<AdministratorRecord> rows;
+        const bool wasOpen = AdministratorDatabase().IsOpen();
+        if (!wasOpen)
+            OpenAdministratorDatabase();
+        LoadAdministrators(AdministratorDatabase(), &rows);
+        if (!wasOpen)
+            AdministratorDatabase().CloseDatabase();
+        return rows;
     }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -183,7 +183,14 @@ private slots:
         QCOMPARE(f.main->管理员设置->isVisible(), administrator);
         QCOMPARE(f.main->修改管理员资料->isVisible(), !administrator);
         QCOMPARE(State().OperatorName, name);
+        int pageOpened = -1;
+        SetModalHandler([&](QDialog *d) {
+            pageOpened = qobject_cast<AdministratorWindow *>(d)->CurrentPage();
+            d->close();
+            return 0;
+        });
         f.main->OnMainMenuAdministrators();
+        QCOMPARE(pageOpened, administrator ? 3 : -1);
         if (administrator)
             QVERIFY(f.messages.shown().isEmpty());
         else

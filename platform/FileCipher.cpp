@@ -1,0 +1,163 @@
+#include "FileCipher.h"
+
+#include "SheetData.h"
+#include "core/Settings.h"
+
+#include <QList>
+#include <sodium.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr char Magic[4] = {'K', 'G', 'S', 'B'};
+constexpr quint8 Version = 1;
+constexpr int HeaderBytes = 8;
+constexpr int SaltBytes = crypto_pwhash_SALTBYTES;
+constexpr int NonceBytes = crypto_secretbox_NONCEBYTES;
+constexpr int KeyBytes = crypto_secretbox_KEYBYTES;
+constexpr int PrefixBytes = HeaderBytes + SaltBytes + NonceBytes;
+
+static_assert(SaltBytes == 16 && NonceBytes == 24);
+
+using Key = std::array<unsigned char, KeyBytes>;
+
+// Deriving a key is slow on purpose; the keys of the last few salts are kept
+// so that saving a table after each edit stays quick.
+struct DerivedKey
+{
+    QByteArray keyText; // UTF-8
+    QByteArray salt;
+    Key key{};
+};
+
+QList<DerivedKey> &KeyCache()
+{
+    static QList<DerivedKey> cache;
+    return cache;
+}
+
+bool Ready()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+bool DeriveKey(const QByteArray &keyText, const QByteArray &salt, Key *key)
+{
+    auto &cache = KeyCache();
+    for (int i = 0; i < cache.size(); ++i) {
+        if (cache[i].keyText == keyText && cache[i].salt == salt) {
+            *key = cache[i].key;
+            cache.move(i, 0);
+            return true;
+        }
+    }
+    DerivedKey entry{keyText, salt, {}};
+    if (crypto_pwhash(entry.key.data(), entry.key.size(), keyText.constData(),
+                      static_cast<unsigned long long>(keyText.size()),
+                      reinterpret_cast<const unsigned char *>(salt.constData()),
+                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                      crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        return false;
+    *key = entry.key;
+    cache.prepend(entry);
+    while (cache.size() > 8) {
+        sodium_memzero(cache.last().key.data(), cache.last().key.size());
+        cache.removeLast();
+    }
+    return true;
+}
+
+// The salt for a new seal: the one of the key text's last derivation, so
+// that repeated saves derive once; fresh and random otherwise.
+QByteArray SaltForSealing(const QByteArray &keyText)
+{
+    for (const DerivedKey &entry : KeyCache())
+        if (entry.keyText == keyText)
+            return entry.salt;
+    QByteArray salt(SaltBytes, Qt::Uninitialized);
+    randombytes_buf(salt.data(), size_t(salt.size()));
+    return salt;
+}
+
+} // namespace
+
+bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *sealed, int algorithm)
+{
+    sealed->clear();
+    if (algorithm != CipherAlgorithmSecretBox || !Ready())
+        return false;
+    const QByteArray keyBytes = keyText.toUtf8();
+    const QByteArray salt = SaltForSealing(keyBytes);
+    Key key;
+    if (!DeriveKey(keyBytes, salt, &key))
+        return false;
+    QByteArray out(PrefixBytes + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+    auto *p = reinterpret_cast<unsigned char *>(out.data());
+    std::memcpy(p, Magic, 4);
+    p[4] = Version;
+    p[5] = quint8(algorithm);
+    p[6] = 0;
+    p[7] = 0;
+    std::memcpy(p + HeaderBytes, salt.constData(), SaltBytes);
+    unsigned char *nonce = p + HeaderBytes + SaltBytes;
+    randombytes_buf(nonce, NonceBytes);
+    const int rc = crypto_secretbox_easy(p + PrefixBytes,
+                                         reinterpret_cast<const unsigned char *>(plain.constData()),
+                                         static_cast<unsigned long long>(plain.size()), nonce, key.data());
+    sodium_memzero(key.data(), key.size());
+    if (rc != 0)
+        return false;
+    *sealed = out;
+    return true;
+}
+
+bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *plain, int algorithm)
+{
+    plain->clear();
+    if (algorithm != CipherAlgorithmSecretBox || !Ready())
+        return false;
+    if (sealed.size() < PrefixBytes + int(crypto_secretbox_MACBYTES))
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(sealed.constData());
+    if (std::memcmp(p, Magic, 4) != 0 || p[4] != Version || p[5] != algorithm || p[6] || p[7])
+        return false;
+    const QByteArray salt = sealed.mid(HeaderBytes, SaltBytes);
+    Key key;
+    if (!DeriveKey(keyText.toUtf8(), salt, &key))
+        return false;
+    const qsizetype boxBytes = sealed.size() - PrefixBytes;
+    QByteArray out(boxBytes - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), p + PrefixBytes,
+                                              static_cast<unsigned long long>(boxBytes),
+                                              p + HeaderBytes + SaltBytes, key.data());
+    sodium_memzero(key.data(), key.size());
+    if (rc != 0)
+        return false;
+    *plain = out;
+    return true;
+}
+
+bool SealSheet(const Sheet &sheet, const QString &keyText, QByteArray *sealed)
+{
+    return EncryptBytes(GetSheetData(sheet), keyText, sealed);
+}
+
+bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sheet)
+{
+    QByteArray plain;
+    return DecryptBytes(sealed, keyText, &plain) && SetSheetData(sheet, plain);
+}
+
+bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes)
+{
+    return SealSheet(sheet, Settings().SalaryFileKey, fileBytes);
+}
+
+bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet)
+{
+    return OpenSealedSheet(fileBytes, Settings().SalaryFileKey, sheet);
+}

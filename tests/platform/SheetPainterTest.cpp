@@ -1,0 +1,290 @@
+// Page plans of the sheet painter and the PDF it writes.
+#include "TestRegistry.h"
+#include "platform/PrintService.h"
+#include "platform/ModalRunner.h"
+#include "platform/SheetPainter.h"
+#include "platform/SheetView.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using PageRanges = QList<QPair<int, int>>;
+Q_DECLARE_METATYPE(PageRanges)
+
+namespace {
+
+int PdfPageCount(const QString &file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// A table print: fixed header rows, then body rows of one height.
+Sheet TableSheet(const QList<int> &fixedHeights, int bodyRows, int bodyHeight, int columns = 9)
+{
+    Sheet s;
+    s.SetSheetSize(int(fixedHeights.size()) + bodyRows, columns);
+    for (int c = 1; c <= columns; ++c)
+        s.SetSheetColumnWidth(c, 2540 / columns);
+    for (int r = 1; r <= fixedHeights.size(); ++r)
+        s.SetSheetRowHeight(r, fixedHeights[r - 1]);
+    for (int r = int(fixedHeights.size()) + 1; r <= s.SheetRowCount(); ++r) {
+        s.SetSheetRowHeight(r, bodyHeight);
+        s.SetCellText(r, 1, QString::number(r));
+    }
+    s.SetSheetFixedRows(int(fixedHeights.size()));
+    s.SetCellBorders(int(fixedHeights.size()), 1, s.SheetRowCount(), columns, BorderAll);
+    return s;
+}
+
+// A4 page settings: orientation (0 portrait, 1 landscape), margins left,
+// top, right and bottom, rows per page.
+PrintSettings Page(int orientation, int left, int top, int right, int bottom, int rowsPerPage)
+{
+    PrintSettings p;
+    p.PaperKind = 2;
+    p.Orientation = orientation;
+    p.MarginLeft = left;
+    p.MarginTop = top;
+    p.MarginRight = right;
+    p.MarginBottom = bottom;
+    p.RowsPerPage = rowsPerPage;
+    return p;
+}
+
+// The table prints: landscape, bottom margin 22 mm.
+PrintSettings Landscape(int rowsPerPage)
+{
+    return Page(1, 200, 150, 200, 220, rowsPerPage);
+}
+
+// The course schedule as printed for several classes: per class a 15 mm
+// title, an 8 mm weekday row, seven 7 mm periods, an 8 mm period, the
+// morning and afternoon blocks merged, then two spacer rows.
+Sheet Schedules(int classes)
+{
+    Sheet one;
+    one.SetSheetSize(10, 7);
+    one.SetSheetRowHeight(1, 150);
+    for (int r = 2; r <= 10; ++r)
+        one.SetSheetRowHeight(r, r >= 3 && r <= 9 ? 70 : 80);
+    one.MergeCells(1, 1, 1, 7);
+    one.MergeCells(3, 1, 4, 1);
+    one.MergeCells(7, 1, 4, 1);
+    Sheet all;
+    for (int i = 0; i < classes; ++i) {
+        all.AppendSheetRowsFrom(one);
+        all.AppendSheetRows(2);
+    }
+    all.SetPageSettings(Page(0, 200, 130, 200, 50, 36));
+    return all;
+}
+
+PageRanges Ranges(const SheetPagePlan &plan)
+{
+    PageRanges ranges;
+    for (const SheetPage &page : plan.pages)
+        ranges.append({page.firstRow, page.lastRow});
+    return ranges;
+}
+
+} // namespace
+
+class SheetPainterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagePlan_data()
+    {
+        QTest::addColumn<Sheet>("sheet");
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<PageRanges>("pages");
+
+        // Landscape, 173 mm between the margins: a 32 mm header leaves room
+        // for twenty 7 mm rows on every page.
+        Sheet list = TableSheet({180, 60, 80}, 50, 70);
+        list.SetPageSettings(Landscape(0));
+        QTest::newRow("rows per page 0, header repeated")
+            << list << 3 << PageRanges{{4, 23}, {24, 43}, {44, 53}};
+
+        Sheet limited = list;
+        limited.SetPageSettings(Landscape(12));
+        QTest::newRow("rows per page 12") << limited << 3 << PageRanges{{4, 15}, {16, 27}, {28, 39}, {40, 51}, {52, 53}};
+
+        Sheet merged = list;
+        merged.MergeCells(22, 2, 4, 1); // rows 22 .. 25 would be cut after row 23
+        QTest::newRow("merged block moves to the next page")
+            << merged << 3 << PageRanges{{4, 21}, {22, 41}, {42, 53}};
+
+        Sheet tall = list;
+        tall.MergeCells(10, 1, 30, 1); // taller than a page: cut where it must be
+        QTest::newRow("block taller than a page")
+            << tall << 3 << PageRanges{{4, 9}, {10, 29}, {30, 49}, {50, 53}};
+
+        Sheet empty = TableSheet({180, 60, 80}, 0, 70);
+        empty.SetPageSettings(Landscape(0));
+        QTest::newRow("header only") << empty << 3 << PageRanges{{4, 3}};
+
+        QTest::newRow("schedules, 36 rows a page") << Schedules(5) << 0
+                                                   << PageRanges{{1, 36}, {37, 60}};
+        Sheet schedulesAsFit = Schedules(4);
+        PrintSettings fit = schedulesAsFit.PageSettings();
+        fit.RowsPerPage = 0;
+        schedulesAsFit.SetPageSettings(fit);
+        // 279 mm of paper take three schedules of 92 mm; the fourth does
+        // not fit below them.
+        QTest::newRow("schedules, rows per page 0") << schedulesAsFit << 0
+                                                    << PageRanges{{1, 36}, {37, 48}};
+
+        Sheet header = TableSheet({1000, 1000}, 3, 70);
+        header.SetPageSettings(Landscape(0));
+        QTest::newRow("header taller than a page is not repeated")
+            << header << 0 << PageRanges{{1, 1}, {2, 5}};
+    }
+    void pagePlan()
+    {
+        QFETCH(Sheet, sheet);
+        QFETCH(int, fixedRows);
+        QFETCH(PageRanges, pages);
+        const SheetPagePlan plan = PlanSheetPages(sheet);
+        QCOMPARE(Ranges(plan), pages);
+        for (const SheetPage &page : plan.pages)
+            QCOMPARE(page.fixedRows, fixedRows);
+        // No page of the plan runs past the paper.
+        for (const SheetPage &page : plan.pages) {
+            int height = 0;
+            for (int r = 1; r <= page.fixedRows; ++r)
+                height += sheet.SheetRowHeight(r);
+            for (int r = page.firstRow; r <= page.lastRow; ++r)
+                height += sheet.SheetRowHeight(r);
+            if (page.bodyRowCount() > 1)
+                QVERIFY(height * plan.scale <= plan.paperHeight - plan.marginTop - plan.marginBottom);
+        }
+    }
+
+    void paperAndScale()
+    {
+        Sheet card = TableSheet({}, 24, 70, 13);
+        PrintSettings p = Landscape(0);
+        p.MarginBottom = 200;
+        card.SetPageSettings(p);
+        SheetPagePlan plan = PlanSheetPages(card);
+        QCOMPARE(plan.paperWidth, 2970);
+        QCOMPARE(plan.paperHeight, 2100);
+        QCOMPARE(plan.scale, 1.0);
+
+        // Twice the printable width prints at half size.
+        Sheet wide = TableSheet({}, 4, 70, 2);
+        wide.SetSheetColumnWidth(1, 2570);
+        wide.SetSheetColumnWidth(2, 2570);
+        wide.SetPageSettings(p);
+        QCOMPARE(PlanSheetPages(wide).scale, 0.5);
+
+        // Portrait, and margins past the paper, still give a page.
+        p.Orientation = 0;
+        p.MarginTop = 5000;
+        p.MarginBottom = -20;
+        plan = PlanSheetPages(wide, p);
+        QCOMPARE(plan.paperWidth, 2100);
+        QVERIFY(!plan.pages.isEmpty());
+
+        Sheet nothing;
+        QCOMPARE(PlanSheetPages(nothing).pages.size(), 1);
+    }
+
+    void pdfHasThePlannedPages()
+    {
+        Sheet list = TableSheet({180, 60, 80}, 50, 70);
+        list.MergeCells(1, 1, 1, 9);
+        list.SetCellText(1, 1, QStringLiteral("在校学生花名册"));
+        list.SetCellFontName(1, 1, 1, 1, QStringLiteral("楷体_GB2312"));
+        list.SetCellFontSize(1, 1, 1, 1, 80);
+        list.SetPageSettings(Landscape(0));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("list.pdf"));
+        QVERIFY(WriteSheetPdf(list, file, QStringLiteral("打印报表")));
+        QCOMPARE(PdfPageCount(file), 3);
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(pdf.readAll());
+        // A4 landscape: 842 x 595 points.
+        const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"));
+        const auto match = box.match(text);
+        QVERIFY(match.hasMatch());
+        QCOMPARE(qRound(match.captured(1).toDouble()), 842);
+        QCOMPARE(qRound(match.captured(2).toDouble()), 595);
+
+        QVERIFY(!WriteSheetPdf(list, dir.filePath(QStringLiteral("no/such/folder/x.pdf"))));
+    }
+
+    void previewAndPrintThroughTheTable()
+    {
+        Sheet list = TableSheet({180, 60, 80}, 50, 70);
+        list.SetPageSettings(Landscape(0));
+        SheetView table;
+        table.SetDataSource(&list);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+        int previewPages = -1;
+        QString printerName;
+        bool accept = true;
+        SetModalHandler([&](QDialog *dialog) {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
+                auto *widget = preview->findChild<QPrintPreviewWidget *>();
+                widget->updatePreview();
+                previewPages = widget->pageCount();
+                return int(QDialog::Rejected);
+            }
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                // The user picks a file printer.
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(file);
+                printerName = print->printer()->docName();
+                return int(accept ? QDialog::Accepted : QDialog::Rejected);
+            }
+            return int(QDialog::Rejected);
+        });
+        MessageRecorder messages;
+        PreviewTable(table);
+        QCOMPARE(previewPages, 3);
+        accept = false;
+        QVERIFY(!PrintTable(table, QStringLiteral("打印报表")));
+        QVERIFY(!QFile::exists(file));
+        accept = true;
+        QVERIFY(PrintTable(table, QStringLiteral("打印报表")));
+        QCOMPARE(printerName, QStringLiteral("打印报表"));
+        QCOMPARE(PdfPageCount(file), 3);
+        QVERIFY(messages.shown().isEmpty());
+        SetModalHandler({});
+
+        SheetView unbound;
+        QVERIFY(!PrintTable(unbound, QStringLiteral("打印报表"), false));
+    }
+
+    void printSettingsTravelWithTheSheet()
+    {
+        Sheet s;
+        auto settings = ReadPrintSettings(s);
+        QCOMPARE(*settings, PrintSettings());
+        QCOMPARE(settings->MarginLeft, 230);
+        QCOMPARE(settings->Member16, 1);
+        settings->Orientation = 1;
+        settings->RowsPerPage = 36;
+        ApplyPrintSettings(s, *settings);
+        QCOMPARE(ReadPrintSettings(s)->RowsPerPage, 36);
+        QVERIFY(ReadPrintSettings(s).get() != settings.get()); // a new record each time
+    }
+};
+
+KG_TEST(SheetPainterTest)
+#include "SheetPainterTest.moc"

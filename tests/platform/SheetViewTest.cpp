@@ -1,0 +1,210 @@
+// The table on screen: editing by the user (and only by the user) fires
+// "cell edited", the cursor keeps off fixed rows and onto merged blocks, and
+// the header rows stay in view.
+#include "TestRegistry.h"
+#include "platform/SheetView.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A score sheet: one header row, then children with scores.
+void FillScoreSheet(Sheet &s, int children)
+{
+    s.SetSheetSize(children + 1, 5);
+    s.SetSheetFixedRows(1);
+    s.SetCellText(1, 1, QStringLiteral("学号"));
+    s.SetCellText(1, 2, QStringLiteral("姓名"));
+    for (int r = 2; r <= children + 1; ++r) {
+        s.SetCellText(r, 1, QString::number(r - 1));
+        s.SetCellText(r, 2, QStringLiteral("幼儿%1").arg(r - 1));
+    }
+    s.SetCellsReadOnly(1, 1, children + 1, 2, true);
+    s.SetCellStyle(2, 3, children, 3, StyleWholeNumber);
+    s.SetCellAlignment(1, 1, children + 1, 5, CellAlignment::Centre);
+}
+
+// Types as a person does: the first key opens the editor, the rest go to it.
+void Type(SheetView &view, const char *text)
+{
+    for (; *text; ++text)
+        QTest::keyClick(view.IsEditing() ? static_cast<QWidget *>(view.Editor()) : &view, *text);
+}
+
+} // namespace
+
+class SheetViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Sheet *m_sheet = nullptr;
+    SheetView *m_view = nullptr;
+
+private slots:
+    void init()
+    {
+        m_sheet = new Sheet;
+        FillScoreSheet(*m_sheet, 40);
+        m_view = new SheetView;
+        m_view->resize(600, 300);
+        m_view->SetDataSource(m_sheet);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    }
+    void cleanup()
+    {
+        delete m_view;
+        delete m_sheet;
+    }
+
+    void onlyUserEditsFireCellEdited()
+    {
+        QSignalSpy edited(m_view, &SheetView::cellEdited);
+        m_sheet->SetCellText(2, 3, QStringLiteral("60")); // code: no event
+        m_sheet->SetCellFontSize(2, 3, 1, 3, 50);
+        QCOMPARE(edited.count(), 0);
+
+        m_view->SetTableCursor(3, 4);
+        Type(*m_view, "95");
+        QVERIFY(m_view->IsEditing());
+        QTest::keyClick(m_view->Editor(), Qt::Key_Return);
+        QVERIFY(!m_view->IsEditing());
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.first(), (QList<QVariant>{3, 4}));
+        QCOMPARE(m_sheet->GetCellText(3, 4), QStringLiteral("95"));
+
+        // Escape keeps the old text; an unchanged text is no edit.
+        Type(*m_view, "7");
+        QTest::keyClick(m_view->Editor(), Qt::Key_Escape);
+        QTest::keyClick(m_view, Qt::Key_F2);
+        QTest::keyClick(m_view->Editor(), Qt::Key_Return);
+        QCOMPARE(m_sheet->GetCellText(3, 4), QStringLiteral("95"));
+        QCOMPARE(edited.count(), 1);
+
+        // Leaving the cell with the mouse keeps what was typed.
+        Type(*m_view, "5");
+        const QRect other = m_view->CellRect(5, 5);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, other.center());
+        QCOMPARE(m_sheet->GetCellText(3, 4), QStringLiteral("5"));
+        QCOMPARE(edited.count(), 2);
+        QCOMPARE(m_view->TableCursorRow(), 5);
+        QCOMPARE(m_view->TableCursorColumn(), 5);
+    }
+
+    void readOnlyAndWholeNumberCells()
+    {
+        QSignalSpy edited(m_view, &SheetView::cellEdited);
+        m_view->SetTableCursor(2, 2); // a name: read-only
+        Type(*m_view, "x");
+        QVERIFY(!m_view->IsEditing());
+        QVERIFY(!m_view->EditCurrentCell());
+
+        m_view->SetTableCursor(2, 3); // a score: digits only
+        Type(*m_view, "a");
+        QVERIFY(!m_view->IsEditing());
+        Type(*m_view, "8x7");
+        QCOMPARE(m_view->Editor()->text(), QStringLiteral("87"));
+        QTest::keyClick(m_view->Editor(), Qt::Key_Down); // commits and moves
+        QCOMPARE(m_sheet->GetCellText(2, 3), QStringLiteral("87"));
+        QCOMPARE(m_view->TableCursorRow(), 3);
+
+        m_view->SetCellsEditable(false);
+        Type(*m_view, "1");
+        QVERIFY(!m_view->IsEditing());
+        QCOMPARE(edited.count(), 1);
+    }
+
+    void cursorKeepsOffFixedRowsAndOnBlocks()
+    {
+        QSignalSpy moved(m_view, &SheetView::cursorMoved);
+        m_view->SetTableCursor(1, 1); // the header: the cursor goes below it
+        QCOMPARE(m_view->TableCursorRow(), 2);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.last(), (QList<QVariant>{2, 1}));
+        m_view->SetTableCursor(2, 1); // no move: no event
+        QCOMPARE(moved.count(), 1);
+        QTest::keyClick(m_view, Qt::Key_Up);
+        QCOMPARE(m_view->TableCursorRow(), 2);
+        m_view->SetTableCursor(999, -5);
+        QCOMPARE(m_view->TableCursorRow(), 41);
+        QCOMPARE(m_view->TableCursorColumn(), 1);
+
+        m_sheet->MergeCells(5, 2, 2, 3); // rows 5-6, columns 2-4
+        m_view->SetTableCursor(6, 4);
+        QCOMPARE(m_view->TableCursorRow(), 5);
+        QCOMPARE(m_view->TableCursorColumn(), 2);
+        QTest::keyClick(m_view, Qt::Key_Right); // past the block
+        QCOMPARE(m_view->TableCursorColumn(), 5);
+        QTest::keyClick(m_view, Qt::Key_Left);
+        QCOMPARE(m_view->TableCursorColumn(), 2);
+        QTest::keyClick(m_view, Qt::Key_Down);
+        QCOMPARE(m_view->TableCursorRow(), 7);
+
+        // Rows removed by code take the cursor back onto the sheet.
+        m_view->SetTableCursor(41, 3);
+        m_sheet->DeleteSheetRows(30, 20);
+        QCOMPARE(m_view->TableCursorRow(), 29);
+    }
+
+    void headerStaysInViewWhileScrolling()
+    {
+        QCoreApplication::processEvents();
+        QScrollBar *bar = m_view->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const QRect header = m_view->CellRect(1, 1);
+        m_view->SetTableCursor(41, 3);
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(m_view->CellRect(1, 1), header);
+        const QRect last = m_view->CellRect(41, 3);
+        QVERIFY(last.bottom() < m_view->viewport()->height());
+        QVERIFY(last.top() >= header.bottom());
+        QCOMPARE(m_view->CellAt(header.center()), QPoint(1, 1));
+        QCOMPARE(m_view->CellAt(last.center()), QPoint(3, 41));
+        // A tall block whose first row has scrolled away is still painted.
+        m_sheet->MergeCells(3, 5, 38, 1);
+        m_sheet->SetCellBackColour(3, 5, 1, 1, qRgb(255, 0, 0));
+        const QImage shot = m_view->viewport()->grab().toImage();
+        const int x = m_view->CellRect(41, 5).center().x();
+        QCOMPARE(shot.pixelColor(x, m_view->viewport()->height() / 2), QColor(255, 0, 0));
+        // A click on the header does not put the cursor there.
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, header.center());
+        QCOMPARE(m_view->TableCursorRow(), 41);
+    }
+
+    void scaleAndUnbinding()
+    {
+        const QRect at100 = m_view->CellRect(2, 2);
+        m_view->SetDisplayScale(200);
+        const QRect at200 = m_view->CellRect(2, 2);
+        QVERIFY(qAbs(at200.width() - 2 * at100.width()) <= 2);
+        QVERIFY(qAbs(at200.height() - 2 * at100.height()) <= 2);
+
+        // Zero-size columns and rows, pictures in them, and a sheet that goes away.
+        m_sheet->SetSheetColumnWidth(3, 0);
+        m_sheet->SetSheetRowHeight(2, 0);
+        QImage image(0, 0, QImage::Format_RGB32);
+        m_sheet->SetCellPicture(2, 3, image);
+        QImage dot(1, 1, QImage::Format_RGB32);
+        m_sheet->SetCellPicture(3, 3, dot);
+        QVERIFY(!m_view->grab().isNull());
+        {
+            // A second view takes the sheet over; the first lets it go.
+            SheetView other;
+            other.SetDataSource(m_sheet);
+            QCOMPARE(m_view->DataSource(), nullptr);
+        }
+        m_view->SetDataSource(m_sheet);
+        delete m_sheet;
+        m_sheet = nullptr;
+        QCOMPARE(m_view->DataSource(), nullptr);
+        QCOMPARE(m_view->TableCursorRow(), 0);
+        QVERIFY(!m_view->grab().isNull());
+    }
+};
+
+KG_TEST(SheetViewTest)
+#include "SheetViewTest.moc"
