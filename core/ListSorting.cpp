@@ -32,6 +32,8 @@ double NumberValue(const QString &text)
     return ok ? value : 0.0; // a cell that is no number counts as 0
 }
 
+} // namespace
+
 void SetHeaderImage(QTreeWidget *list, int column, int image)
 {
     if (column < 0 || column >= list->columnCount())
@@ -46,8 +48,6 @@ void SetHeaderImage(QTreeWidget *list, int column, int image)
     else
         header->setIcon(column, QIcon());
 }
-
-} // namespace
 
 SortKey MakeSortKey(const QString &cellText, SortKind kind)
 {

@@ -40,6 +40,9 @@ void SortListByColumn(QTreeWidget *list, int column, SortKind kind, bool ascendi
 // (AppState::SortDirection / SortColumn), updates the header arrows and sorts.
 void OnReportListHeaderClicked(QTreeWidget *list, int column, SortKind kind);
 
+// Sets the arrow image of header `column` (-1 none, 0 and 1 the arrows).
+void SetHeaderImage(QTreeWidget *list, int column, int image);
+
 // The arrow image of a header: -1 none, 0 first arrow, 1 second arrow; any
 // other value is kept but shows no arrow.
 int HeaderImage(const QTreeWidget *list, int column);

@@ -1,0 +1,1077 @@
+#include "ChildEditWindow.h"
+
+#include "ChildPages.h"
+#include "ChildWidgets.h"
+#include "ChildRosterPage.h"
+#include "ChildViewPage.h"
+#include "NoPhotoPicture.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "core/ClassCombo.h"
+#include "core/Rights.h"
+#include "platform/DateText.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRunner.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextLayout>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+const QColor ReadOnlyGrey(236, 236, 236);
+const QString AddCaption = QStringLiteral("保存数据");
+const QString ModifyCaption = QStringLiteral("保存修改");
+const QString TermHeading = QStringLiteral(" 本学期评语：");
+const QString OverallHeading = QStringLiteral(" 综合评价：");
+
+ChildEditWindow::FileChooser &PhotoChooser()
+{
+    static ChildEditWindow::FileChooser chooser;
+    return chooser;
+}
+
+
+QLineEdit *MakeEdit(QWidget *parent, const QString &name, int maxBytes)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    LimitGbkInput(edit, maxBytes);
+    return edit;
+}
+
+QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QDateEdit(QDate::currentDate(), parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    box->setCalendarPopup(true);
+    return box;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QString ClassMessageNoChildren(const QString &className)
+{
+    return QStringLiteral("目前") + className + QStringLiteral("没有学生资料！请选择其他班级修改资料！");
+}
+
+} // namespace
+
+QStringList EthnicityItems()
+{
+    return QStringLiteral("汉族 回族 满族 苗族 藏族 壮族 傣族 彝族 瑶族 白族 佤族 侗族 黎族 畲族 京族 怒族 羌族 "
+                          "土族 水族 蒙古族 朝鲜族 景颇族 高山族 赫哲族 土家族 布依族 哈尼族 拉祜族 纳西族 傈僳族 "
+                          "独龙族 布朗族 基诺族 门巴族 德昂族 阿昌族 普米族 珞巴族 仡佬族 东乡族 撒拉族 保安族 "
+                          "毛南族 裕固族 锡伯族 仫佬族 维吾尔族 俄罗斯族 塔塔尔族 哈萨克族 塔吉克族 乌孜别克 "
+                          "达斡尔族 鄂温克族 鄂伦春族 少数民族")
+        .split(u' ');
+}
+
+QStringList RelationItems()
+{
+    return QStringLiteral("父亲 母亲 爷爷 奶奶 姥爷 姥姥 叔叔 婶婶 舅舅 舅妈 哥哥 嫂子 姐姐 姐夫").split(u' ');
+}
+
+int WrappedLineCount(const QString &text, const QFont &font, qreal width)
+{
+    int lines = 0;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (const QString &paragraph : paragraphs) {
+        if (paragraph.isEmpty()) {
+            ++lines;
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int maxLines)
+{
+    if (WrappedLineCount(text, font, width) <= maxLines)
+        return text;
+    // Binary search on the length of the kept part; never split a
+    // surrogate pair or a CR LF.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (WrappedLineCount(text.left(mid), font, width) <= maxLines)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0 && low < text.size() && text.at(low).isLowSurrogate())
+        --low;
+    if (low > 0 && low < text.size() && text.at(low - 1) == u'\r' && text.at(low) == u'\n')
+        --low;
+    return text.left(low);
+}
+
+void OpenChildEditWindow(int editMode)
+{
+    if (!HasRight(editMode == 0 ? 1 : 4)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    State().EditMode = editMode;
+    if (editMode == 0) {
+        auto window = std::make_unique<ChildEditWindow>(TheMainWindow());
+        if (!window->OnChildEditCreated()) {
+            window.reset();
+            OpenSchoolSettingsCommand();
+            return;
+        }
+        ExecModal(window.get());
+        return;
+    }
+    auto *window = new ChildEditWindow(TheMainWindow());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->OnChildEditCreated()) {
+        delete window;
+        OpenSchoolSettingsCommand();
+        return;
+    }
+    window->show();
+}
+
+void ChildEditWindow::SetPhotoFileChooser(FileChooser chooser)
+{
+    PhotoChooser() = std::move(chooser);
+}
+
+ChildEditWindow::ChildEditWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ChildEditWindow"));
+    setWindowFlag(Qt::Window);
+    BuildUnits();
+    BuildNavigation();
+    resize(800, 600);
+}
+
+ChildEditWindow::~ChildEditWindow()
+{
+    // Closing after a save: the main window leaves a page that shows this
+    // class, so that it never shows the class's old rows.
+    MainWindow *main = TheMainWindow();
+    if (!main || !State().ChildDataChanged)
+        return;
+    const QString className = 学生班级组合框->currentText();
+    const int page = main->选择夹1->currentIndex();
+    class ChildViewPage *view = TheChildViewPage();
+    class ChildRosterPage *roster = TheChildRosterPage();
+    if ((page == 1 && view && view->查看班级名组合框->currentText() == className)
+        || (page == 3 && roster && roster->在校生列表班级组合框->currentText() == className))
+        main->ResetToHomePage();
+}
+
+void ChildEditWindow::BuildUnits()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 0);
+    outer->setSpacing(3);
+
+    外形框1 = MakeTitleFrame(this, QStringLiteral("外形框1"), QStringLiteral("窗口标题标签"), &窗口标题标签);
+    outer->addWidget(外形框1);
+
+    底座2 = new QWidget(this);
+    底座2->setObjectName(QStringLiteral("底座2"));
+    auto *body = new QVBoxLayout(底座2);
+    body->setContentsMargins(6, 6, 6, 6);
+
+    // Fields in two columns of label and unit, the photo at the right.
+    auto *fieldRow = new QHBoxLayout;
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(0);
+    学号编辑框 = new QLineEdit(底座2);
+    学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
+    学号编辑框->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), 学号编辑框));
+    姓名编辑框 = MakeEdit(底座2, QStringLiteral("姓名编辑框"), 8);
+    性别组合框 = MakeFixedCombo(底座2, QStringLiteral("性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
+    民族组合框 = MakeFixedCombo(底座2, QStringLiteral("民族组合框"), EthnicityItems());
+    出生日期框 = MakeDateBox(底座2, QStringLiteral("出生日期框"));
+    入学日期框1 = MakeDateBox(底座2, QStringLiteral("入学日期框1"));
+    所在班级 = MakePlainLabel(底座2, QStringLiteral("所在班级"));
+    所在班级->setFrameShape(QFrame::StyledPanel);
+    入学日期框2 = MakeDateBox(底座2, QStringLiteral("入学日期框2"));
+    住址编辑框 = MakeEdit(底座2, QStringLiteral("住址编辑框"), 40);
+    住宅电话编辑框 = MakeEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
+    籍贯编辑框 = MakeEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
+    户籍编辑框 = MakeEdit(底座2, QStringLiteral("户籍编辑框"), 40);
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *caption;
+        QWidget *unit;
+    } cells[] = {
+        {u"学生学号标签", u"学    号", 学号编辑框},         {u"学生姓名标签", u"姓    名", 姓名编辑框},
+        {u"学生性别标签", u"性    别", 性别组合框},         {u"学生民族标签", u"民    族", 民族组合框},
+        {u"学生出生日期标签", u"出生日期", 出生日期框},     {u"学生入学日期标签", u"入学日期", 入学日期框1},
+        {u"学生所在班级标签", u"所在班级", 所在班级},       {u"学生班内职务标签", u"到期日期", 入学日期框2},
+        {u"学生住址标签", u"家庭住址", 住址编辑框},         {u"学生住宅电话标签", u"住宅电话", 住宅电话编辑框},
+        {u"学生籍贯标签", u"籍    贯", 籍贯编辑框},         {u"学生户籍标签", u"户籍所在地", 户籍编辑框},
+    };
+    for (int i = 0; i < int(std::size(cells)); ++i) {
+        QLabel *label = MakePlainLabel(底座2, QString::fromUtf16(cells[i].name), QString::fromUtf16(cells[i].caption));
+        label->setAlignment(Qt::AlignCenter);
+        m_fieldLabels.append(label);
+        m_fieldUnits.append(cells[i].unit);
+        fields->addWidget(label, i / 2, (i % 2) * 2);
+        fields->addWidget(cells[i].unit, i / 2, (i % 2) * 2 + 1);
+    }
+    fieldRow->addLayout(fields);
+    auto *photoColumn = new QVBoxLayout;
+    学生照片 = MakePlainLabel(底座2, QStringLiteral("学生照片"));
+    学生照片->setAlignment(Qt::AlignCenter);
+    学生照片->setFrameShape(QFrame::Box);
+    学生照片->setMinimumHeight(120);
+    photoColumn->addWidget(学生照片, 1);
+    auto *photoButtons = new QHBoxLayout;
+    选择照片钮 = MakeButton(底座2, QStringLiteral("选择照片钮"), QStringLiteral("选择照片"));
+    删除照片钮 = MakeButton(底座2, QStringLiteral("删除照片钮"), QStringLiteral("删除照片"));
+    photoButtons->addWidget(选择照片钮);
+    photoButtons->addWidget(删除照片钮);
+    photoColumn->addLayout(photoButtons);
+    fieldRow->addLayout(photoColumn);
+    fieldRow->addStretch();
+    body->addLayout(fieldRow);
+
+    // The two parent rows.
+    body->addWidget(MakePlainLabel(底座2, QStringLiteral("监护人资料标签"), QStringLiteral("监护人资料")));
+    auto *parents = new QGridLayout;
+    parents->setHorizontalSpacing(0);
+    家长组合框1 = MakeFixedCombo(底座2, QStringLiteral("家长组合框1"), RelationItems());
+    家长组合框2 = MakeFixedCombo(底座2, QStringLiteral("家长组合框2"), RelationItems());
+    家长组合框2->setCurrentText(QStringLiteral("母亲"));
+    父亲编辑框 = MakeEdit(底座2, QStringLiteral("父亲编辑框"), 8);
+    父亲单位编辑框 = MakeEdit(底座2, QStringLiteral("父亲单位编辑框"), 40);
+    父电话编辑框 = MakeEdit(底座2, QStringLiteral("父电话编辑框"), 14);
+    母亲编辑框 = MakeEdit(底座2, QStringLiteral("母亲编辑框"), 8);
+    母亲单位编辑框 = MakeEdit(底座2, QStringLiteral("母亲单位编辑框"), 40);
+    母电话编辑框 = MakeEdit(底座2, QStringLiteral("母电话编辑框"), 14);
+    for (int row = 0; row < 2; ++row) {
+        const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
+        m_relationLabels[row] =
+            MakePlainLabel(底座2, QStringLiteral("家长称呼%1标签").arg(row + 1), QStringLiteral("称    呼"));
+        m_relationLabels[row]->setAlignment(Qt::AlignCenter);
+        QLabel *nameLabel = MakePlainLabel(底座2, side + QStringLiteral("姓名标签"), QStringLiteral("姓    名"));
+        QLabel *unitLabel = MakePlainLabel(底座2, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
+        QLabel *phoneLabel = MakePlainLabel(底座2, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
+        for (QLabel *l : {nameLabel, unitLabel, phoneLabel}) {
+            l->setAlignment(Qt::AlignCenter);
+            m_parentLabels.append(l);
+        }
+        QWidget *units[] = {m_relationLabels[row], row == 0 ? 家长组合框1 : 家长组合框2, nameLabel,
+                            row == 0 ? 父亲编辑框 : 母亲编辑框, unitLabel,
+                            row == 0 ? 父亲单位编辑框 : 母亲单位编辑框, phoneLabel,
+                            row == 0 ? 父电话编辑框 : 母电话编辑框};
+        for (int col = 0; col < 8; ++col)
+            parents->addWidget(units[col], row, col);
+    }
+    parents->setColumnStretch(5, 1);
+    body->addLayout(parents);
+
+    // Comments at the left, class and names at the right.
+    auto *bottom = new QHBoxLayout;
+    图片框1 = new QWidget(底座2);
+    图片框1->setObjectName(QStringLiteral("图片框1"));
+    auto *commentLayout = new QVBoxLayout(图片框1);
+    commentLayout->setContentsMargins(0, 0, 0, 0);
+    auto *commentHeader = new QHBoxLayout;
+    评语标题标签 = MakePlainLabel(图片框1, QStringLiteral("评语标题标签"), TermHeading);
+    输入提示标签 = MakePlainLabel(图片框1, QStringLiteral("输入提示标签"), QStringLiteral("(最多可输入14行内容)"));
+    commentHeader->addWidget(评语标题标签);
+    commentHeader->addWidget(输入提示标签);
+    commentHeader->addStretch();
+    commentHeader->addWidget(MakePlainLabel(图片框1, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
+    本学期评语钮 = MakeButton(图片框1, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
+    综合评价钮 = MakeButton(图片框1, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
+    清除评语钮 = MakeButton(图片框1, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
+    for (QPushButton *b : {本学期评语钮, 综合评价钮, 清除评语钮}) {
+        b->setFlat(true);
+        commentHeader->addWidget(b);
+    }
+    commentLayout->addLayout(commentHeader);
+    本学期评语编辑框 = new QPlainTextEdit(图片框1);
+    本学期评语编辑框->setObjectName(QStringLiteral("本学期评语编辑框"));
+    综合评价编辑框 = new QPlainTextEdit(图片框1);
+    综合评价编辑框->setObjectName(QStringLiteral("综合评价编辑框"));
+    for (QPlainTextEdit *box : {本学期评语编辑框, 综合评价编辑框}) {
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        commentLayout->addWidget(box, 1);
+    }
+    综合评价编辑框->hide();
+    bottom->addWidget(图片框1, 3);
+
+    auto *listColumn = new QVBoxLayout;
+    auto *classRow = new QHBoxLayout;
+    学生班级组合框 = new QComboBox(底座2);
+    学生班级组合框->setObjectName(QStringLiteral("学生班级组合框"));
+    学生班级组合框->setMinimumWidth(110);
+    学费统计标签 = MakePlainLabel(底座2, QStringLiteral("学费统计标签"), QStringLiteral("该生共缴纳学费：0元"));
+    保存数据钮2 = MakeButton(底座2, QStringLiteral("保存数据钮2"), QStringLiteral("确认收费"));
+    classRow->addWidget(学生班级组合框);
+    classRow->addWidget(学费统计标签, 1);
+    classRow->addWidget(保存数据钮2);
+    listColumn->addLayout(classRow);
+    学生姓名列表框 = MakeNameList(底座2, QStringLiteral("学生姓名列表框"));
+    listColumn->addWidget(学生姓名列表框, 1);
+    bottom->addLayout(listColumn, 2);
+    body->addLayout(bottom, 1);
+    outer->addWidget(底座2, 1);
+
+    外形框2 = new QFrame(this);
+    外形框2->setObjectName(QStringLiteral("外形框2"));
+    外形框2->setFrameShape(QFrame::StyledPanel);
+    auto *buttonRow = new QHBoxLayout(外形框2);
+    buttonRow->setContentsMargins(6, 3, 6, 3);
+    学生统计标签 = MakePlainLabel(外形框2, QStringLiteral("学生统计标签"));
+    保存数据钮1 = MakeButton(外形框2, QStringLiteral("保存数据钮1"), QStringLiteral("打印收据"));
+    保存数据钮 = MakeButton(外形框2, QStringLiteral("保存数据钮"), AddCaption);
+    退出钮 = MakeButton(外形框2, QStringLiteral("退出钮"), QStringLiteral("退 出"));
+    buttonRow->addWidget(学生统计标签, 1);
+    buttonRow->addWidget(保存数据钮1);
+    buttonRow->addSpacing(20);
+    buttonRow->addWidget(保存数据钮);
+    buttonRow->addSpacing(40);
+    buttonRow->addWidget(退出钮);
+    outer->addWidget(外形框2);
+
+    状态条1 = new QStatusBar(this);
+    状态条1->setObjectName(QStringLiteral("状态条1"));
+    状态条1->setSizeGripEnabled(false);
+    const int widths[] = {90, 200, -1};
+    for (int i = 0; i < 3; ++i) {
+        m_statusParts[i] = MakePlainLabel(状态条1, QStringLiteral("状态条1部分%1").arg(i + 1));
+        if (widths[i] > 0)
+            m_statusParts[i]->setFixedWidth(widths[i]);
+        状态条1->addWidget(m_statusParts[i], widths[i] > 0 ? 0 : 1);
+    }
+    outer->addWidget(状态条1);
+
+    connect(学生班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnChildEditClassSelected(); });
+    connect(学生姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnChildEditNameListSelected(); });
+    connect(学号编辑框, &QLineEdit::textEdited, this, [this] { OnChildEditNumberChanged(); });
+    connect(保存数据钮, &QPushButton::clicked, this, [this] { OnChildEditSaveClicked(); });
+    connect(退出钮, &QPushButton::clicked, this, [this] { OnChildEditExitClicked(); });
+    connect(选择照片钮, &QPushButton::clicked, this, [this] { OnChildEditChoosePhotoClicked(); });
+    connect(删除照片钮, &QPushButton::clicked, this, [this] { OnChildEditDeletePhotoClicked(); });
+    connect(本学期评语钮, &QPushButton::pressed, this, [this] { OnChildEditTermCommentTabClicked(); });
+    connect(综合评价钮, &QPushButton::pressed, this, [this] { OnChildEditOverallCommentTabClicked(); });
+    connect(清除评语钮, &QPushButton::clicked, this, [this] { OnChildEditClearCommentClicked(); });
+    connect(本学期评语编辑框, &QPlainTextEdit::textChanged, this, [this] { OnChildEditTermCommentChanged(); });
+    connect(综合评价编辑框, &QPlainTextEdit::textChanged, this, [this] { KeepGbkOnly(综合评价编辑框); });
+    connect(保存数据钮2, &QPushButton::clicked, this, [this] { OnChildEditConfirmFeeClicked(); });
+    connect(保存数据钮1, &QPushButton::clicked, this, [this] { OnChildEditPrintReceiptClicked(); });
+}
+
+void ChildEditWindow::BuildNavigation()
+{
+    // Enter or Tab moves along this chain; the class combo and the last
+    // phone box choose their target when the key comes.
+    const std::pair<QWidget *, Hop> hops[] = {
+        {学生姓名列表框, {学号编辑框, true}},  {学号编辑框, {姓名编辑框, true}},
+        {姓名编辑框, {性别组合框, false}},     {性别组合框, {民族组合框, false}},
+        {民族组合框, {入学日期框1, false}},    {入学日期框1, {入学日期框2, false}},
+        {入学日期框2, {住址编辑框, true}},     {住址编辑框, {住宅电话编辑框, true}},
+        {住宅电话编辑框, {籍贯编辑框, true}},  {籍贯编辑框, {户籍编辑框, true}},
+        {户籍编辑框, {家长组合框1, false}},    {家长组合框1, {父亲编辑框, true}},
+        {父亲编辑框, {父亲单位编辑框, true}},  {父亲单位编辑框, {父电话编辑框, true}},
+        {父电话编辑框, {家长组合框2, false}},  {家长组合框2, {母亲编辑框, true}},
+        {母亲编辑框, {母亲单位编辑框, true}},  {母亲单位编辑框, {母电话编辑框, true}},
+        {母电话编辑框, {nullptr, false}},      {本学期评语编辑框, {保存数据钮, false}},
+        {综合评价编辑框, {保存数据钮, false}}, {保存数据钮, {退出钮, false}},
+        {退出钮, {学生班级组合框, false}},     {学生班级组合框, {nullptr, false}},
+    };
+    for (const auto &[unit, hop] : hops) {
+        m_navigation.insert(unit, hop);
+        unit->installEventFilter(this);
+    }
+}
+
+bool ChildEditWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_navigation.contains(watched))
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool tab = key == Qt::Key_Tab;
+    if (!enter && !tab)
+        return QDialog::eventFilter(watched, event);
+    // Enter in a comment box starts a new line; only Tab leaves it.
+    if (enter && (watched == 本学期评语编辑框 || watched == 综合评价编辑框))
+        return false;
+    Hop hop = m_navigation.value(watched);
+    if (watched == 学生班级组合框)
+        hop = 学生姓名列表框->isEnabled() ? Hop{学生姓名列表框, false} : Hop{学号编辑框, true};
+    else if (watched == 母电话编辑框)
+        hop = {TermCommentShown() ? 本学期评语编辑框 : 综合评价编辑框, false};
+    hop.next->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(hop.next); edit && hop.selectAll)
+        edit->selectAll();
+    return true;
+}
+
+void ChildEditWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // OnChildEditDeactivated: the name box is the focus when the window
+    // is active again.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && 姓名编辑框)
+        姓名编辑框->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildEditWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    OnChildEditMoved();
+}
+
+void ChildEditWindow::OnChildEditMoved()
+{
+    // Widths follow the main window's width W; the layouts place the units.
+    const int w = TheMainWindow() ? TheMainWindow()->width() : width();
+    for (QLabel *label : m_fieldLabels)
+        label->setFixedWidth(w / 10);
+    for (QLabel *label : m_relationLabels)
+        label->setFixedWidth(w / 10);
+    for (QWidget *unit : m_fieldUnits)
+        unit->setFixedWidth(int(w / 3.35));
+    const int photoWidth = int(w / 5.71);
+    学生照片->setFixedWidth(photoWidth);
+    for (QLabel *label : m_parentLabels)
+        label->setFixedWidth(w / 12);
+    父电话编辑框->setFixedWidth(photoWidth);
+    母电话编辑框->setFixedWidth(photoWidth);
+    选择照片钮->setFixedWidth(photoWidth / 2 - 6);
+    删除照片钮->setFixedWidth(photoWidth / 2 - 6);
+    ShowPhoto();
+}
+
+QString ChildEditWindow::StatusText(int part) const
+{
+    return part >= 1 && part <= 3 ? m_statusParts[part - 1]->text() : QString();
+}
+
+bool ChildEditWindow::OnChildEditCreated()
+{
+    AppState &state = State();
+    FillReceiptDigitTable();
+    MainWindow *main = TheMainWindow();
+    if (main) {
+        setGeometry(main->geometry());
+        m_statusParts[0]->setText(main->StatusText(1));
+    }
+    if (!LoadClassCombo(学生班级组合框)) {
+        ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
+        return false;
+    }
+    LoadChildEditNameList();
+    if (state.EditMode == 1) {
+        SetNumberBoxReadOnly(true);
+        m_statusParts[2]->setText(QStringLiteral("  提示：请先选择要修改资料的学生姓名，修改完成后按[保存修改]。"));
+        setWindowTitle(QStringLiteral("修改学生资料"));
+        保存数据钮->setText(ModifyCaption);
+        学生姓名列表框->setEnabled(true);
+        // The class and child that the main window shows, by the child's 学号.
+        std::optional<qint64> wanted;
+        int classIndex = 0;
+        const int page = main ? main->选择夹1->currentIndex() : 0;
+        class ChildViewPage *view = TheChildViewPage();
+        class ChildRosterPage *roster = TheChildRosterPage();
+        if (page == 1 && view && state.ListMode == QStringLiteral("在校学生")) {
+            classIndex = view->查看班级名组合框->currentIndex();
+            wanted = RowNumber(view->查看学生列表框, view->查看学生列表框->currentIndex().row());
+        } else if (page == 3 && roster) {
+            QTreeWidgetItem *item = roster->在校生列表框->currentItem();
+            classIndex = roster->在校生列表班级组合框->currentIndex();
+            if (item) {
+                // After a whole-school search the child may belong to another
+                // class than the roster's: open the child's own class.
+                const int own = 学生班级组合框->findText(item->text(5));
+                if (own >= 0)
+                    classIndex = own;
+                wanted = item->text(1).toLongLong();
+            }
+        }
+        if (classIndex != 学生班级组合框->currentIndex() && classIndex >= 0
+            && classIndex < 学生班级组合框->count()) {
+            const QSignalBlocker block(学生班级组合框);
+            学生班级组合框->setCurrentIndex(classIndex);
+            LoadChildEditNameList();
+        }
+        if (wanted) {
+            SelectNameRow(*wanted);
+        } else if (学生姓名列表框->topLevelItemCount() > 0) {
+            const QSignalBlocker block(学生姓名列表框);
+            学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
+        }
+        LoadChildEditRecord();
+        姓名编辑框->setFocus();
+        姓名编辑框->selectAll();
+    } else {
+        SetNumberBoxReadOnly(false);
+        m_statusParts[2]->setText(QStringLiteral("  提示：请先选择要添加学生资料的班级，输入资料后按[保存数据]。"));
+        setWindowTitle(QStringLiteral("添加学生资料"));
+        窗口标题标签->setText(QStringLiteral("您现在要添加的是") + 学生班级组合框->currentText()
+                              + QStringLiteral("的学生资料"));
+        保存数据钮->setText(AddCaption);
+        学生姓名列表框->setEnabled(false);
+        ClearChildEditFields();
+        ProposeNextNumber();
+    }
+    LoadChildEditFees();
+    所在班级->setText(学生班级组合框->currentText());
+    state.ChildDataChanged = false;
+    return true;
+}
+
+void ChildEditWindow::SetNumberBoxReadOnly(bool readOnly)
+{
+    学号编辑框->setReadOnly(readOnly);
+    QPalette palette = 学号编辑框->palette();
+    palette.setColor(QPalette::Base, readOnly ? ReadOnlyGrey : QColor(Qt::white));
+    学号编辑框->setPalette(palette);
+}
+
+void ChildEditWindow::ProposeNextNumber()
+{
+    const qint64 last = ReadChildCounter();
+    if (last > 0) {
+        SetNumberBoxReadOnly(true);
+        学号编辑框->setText(QString::number(last + 1));
+        姓名编辑框->setFocus();
+        return;
+    }
+    SetNumberBoxReadOnly(false);
+    学号编辑框->setText(QStringLiteral("1"));
+    ShowMessage(QStringLiteral("为保证学号的连续性与唯一性，第一次添加学生资料可以任意输入学号，保存资料后学号栏将"
+                               "会按第一次的学号自动递增，而且不能再编辑或修改！"),
+                QStringLiteral("提示"), MessageIcon::Warning);
+    学号编辑框->setFocus();
+    学号编辑框->selectAll();
+}
+
+void ChildEditWindow::OnChildEditNumberChanged()
+{
+    const QString text = 学号编辑框->text();
+    if (text.size() >= 2 && text.startsWith(u'0'))
+        ShowMessage(QStringLiteral("学号的第一位数字不能为 0 ！  "));
+}
+
+QTreeWidgetItem *ChildEditWindow::AppendNameRow(const ChildNameRow &row)
+{
+    auto *item = new QTreeWidgetItem(学生姓名列表框);
+    item->setData(0, Qt::UserRole, row.学号);
+    item->setText(1, row.姓名);
+    return item;
+}
+
+void ChildEditWindow::LoadChildEditNameList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AppState &state = State();
+    state.MaleCount = 0;
+    state.FemaleCount = 0;
+    const ChildNameList list = ReadClassChildren(学生班级组合框->currentText());
+    if (list.ok) {
+        const QSignalBlocker block(学生姓名列表框);
+        学生姓名列表框->clear();
+        for (const ChildNameRow &row : list.rows)
+            AppendNameRow(row);
+        state.MaleCount = list.maleCount;
+        state.FemaleCount = list.femaleCount;
+        m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(list.rows.size()));
+    } else {
+        ShowMessage(QStringLiteral("载入学生姓名数据失败！"));
+    }
+    m_statusParts[1]->setText(QStringLiteral("    当前状态：录入修改学生资料"));
+    RefreshStatistics();
+    QApplication::restoreOverrideCursor();
+}
+
+void ChildEditWindow::RefreshStatistics()
+{
+    const AppState &state = State();
+    学生统计标签->setText(QStringLiteral("目前%1共有%2名学生  其中男生%3人  女生%4人")
+                               .arg(学生班级组合框->currentText())
+                               .arg(学生姓名列表框->topLevelItemCount())
+                               .arg(state.MaleCount)
+                               .arg(state.FemaleCount));
+}
+
+void ChildEditWindow::LoadChildEditFees()
+{
+    bool ok = false;
+    const ClassFees fees = ReadClassFees(学生班级组合框->currentText(), &ok);
+    if (!ok)
+        ShowMessage(QStringLiteral("    读取费用金额失败！   "), QStringLiteral("错误"), MessageIcon::Stop);
+    // A failed read gives 0, never the amounts of the class shown before.
+    StoreClassFees(fees);
+    学费统计标签->setText(QStringLiteral("该生共缴纳学费：%1元").arg(State().FeeTotal));
+}
+
+void ChildEditWindow::SelectNameRow(qint64 number)
+{
+    const QSignalBlocker block(学生姓名列表框);
+    学生姓名列表框->setCurrentItem(nullptr);
+    for (int i = 0; i < 学生姓名列表框->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = 学生姓名列表框->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toLongLong() == number) {
+            学生姓名列表框->setCurrentItem(item);
+            学生姓名列表框->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void ChildEditWindow::LoadChildEditRecord()
+{
+    const QString className = 学生班级组合框->currentText();
+    if (学生姓名列表框->topLevelItemCount() == 0) {
+        窗口标题标签->setText(ClassMessageNoChildren(className));
+        ClearChildEditFields();
+        ShowMessage(ClassMessageNoChildren(className));
+        return;
+    }
+    QTreeWidgetItem *item = 学生姓名列表框->currentItem();
+    if (!item) {
+        ClearChildEditFields();
+        return;
+    }
+    bool ok = false;
+    const std::optional<ChildRecord> child =
+        LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong(), &ok);
+    if (!ok) {
+        ShowMessage(QStringLiteral("载入学生资料数据失败！"));
+        return;
+    }
+    if (!child) {
+        // The row went away since the list was filled.
+        ClearChildEditFields();
+        return;
+    }
+    const ChildRecord &c = *child;
+    m_loadedNumber = c.学号;
+    学号编辑框->setText(QString::number(c.学号));
+    姓名编辑框->setText(c.姓名);
+    性别组合框->setCurrentText(c.性别);
+    民族组合框->setCurrentText(c.民族);
+    const std::pair<QDateEdit *, const QString *> dates[] = {
+        {出生日期框, &c.出生日期}, {入学日期框1, &c.入学日期}, {入学日期框2, &c.到期日期}};
+    for (const auto &[box, text] : dates) {
+        const QDate date = ParseDateText(*text);
+        if (date.isValid())
+            box->setDate(date);
+    }
+    所在班级->setText(c.所在班级);
+    住址编辑框->setText(c.家庭住址);
+    住宅电话编辑框->setText(c.联系电话);
+    籍贯编辑框->setText(c.籍贯);
+    户籍编辑框->setText(c.户籍所在地);
+    家长组合框1->setCurrentText(c.家长A);
+    父亲编辑框->setText(c.家长A姓名);
+    父亲单位编辑框->setText(c.家长A单位);
+    父电话编辑框->setText(c.家长A电话);
+    家长组合框2->setCurrentText(c.家长B);
+    母亲编辑框->setText(c.家长B姓名);
+    母亲单位编辑框->setText(c.家长B单位);
+    母电话编辑框->setText(c.家长B电话);
+    SetPhoto(c.照片);
+    {
+        // A stored comment is shown whole, whatever its line count.
+        const QScopedValueRollback guard(m_cuttingComment, true);
+        本学期评语编辑框->setPlainText(ShownLineBreaks(c.本学期评语));
+        综合评价编辑框->setPlainText(ShownLineBreaks(c.综合评语));
+    }
+    State().LoadedChildGender = 性别组合框->currentText();
+    窗口标题标签->setText(QStringLiteral("您现在修改的是") + className + item->text(1) + QStringLiteral("同学的资料"));
+}
+
+void ChildEditWindow::ClearChildEditFields()
+{
+    m_loadedNumber.reset();
+    for (QLineEdit *edit : {学号编辑框, 姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框,
+                            父亲单位编辑框, 父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
+        edit->clear();
+    本学期评语编辑框->clear();
+    综合评价编辑框->clear();
+    SetPhoto(NoPhotoPicture());
+}
+
+void ChildEditWindow::OnChildEditClassSelected()
+{
+    学生姓名列表框->setFocus();
+    LoadChildEditNameList();
+    LoadChildEditFees();
+    const QString className = 学生班级组合框->currentText();
+    if (State().EditMode == 1) {
+        if (学生姓名列表框->topLevelItemCount() > 0) {
+            const QSignalBlocker block(学生姓名列表框);
+            学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
+        }
+        LoadChildEditRecord();
+    } else {
+        窗口标题标签->setText(QStringLiteral("您现在要添加的是") + className + QStringLiteral("的学生资料"));
+        姓名编辑框->setFocus();
+    }
+    所在班级->setText(className);
+}
+
+void ChildEditWindow::OnChildEditNameListSelected()
+{
+    if (State().EditMode == 1)
+        LoadChildEditRecord();
+}
+
+ChildRecord ChildEditWindow::RecordFromFields() const
+{
+    ChildRecord c;
+    c.学号 = 学号编辑框->text().trimmed().toLongLong();
+    c.姓名 = 姓名编辑框->text();
+    c.性别 = 性别组合框->currentText();
+    c.民族 = 民族组合框->currentText();
+    c.出生日期 = DateText(出生日期框->date());
+    c.入学日期 = DateText(入学日期框1->date());
+    c.到期日期 = DateText(入学日期框2->date());
+    c.所在班级 = 所在班级->text();
+    c.家庭住址 = 住址编辑框->text();
+    c.联系电话 = 住宅电话编辑框->text();
+    c.户籍所在地 = 户籍编辑框->text();
+    c.籍贯 = 籍贯编辑框->text();
+    c.家长A = 家长组合框1->currentText();
+    c.家长A姓名 = 父亲编辑框->text();
+    c.家长A单位 = 父亲单位编辑框->text();
+    c.家长A电话 = 父电话编辑框->text();
+    c.家长B = 家长组合框2->currentText();
+    c.家长B姓名 = 母亲编辑框->text();
+    c.家长B单位 = 母亲单位编辑框->text();
+    c.家长B电话 = 母电话编辑框->text();
+    c.照片 = m_photo;
+    c.本学期评语 = StoredLineBreaks(本学期评语编辑框->toPlainText());
+    c.综合评语 = StoredLineBreaks(综合评价编辑框->toPlainText());
+    return c;
+}
+
+QString ChildEditWindow::FieldLengthProblem() const
+{
+    // The boxes refuse over-long typing; this also catches pasted text.
+    const std::pair<QLineEdit *, const char16_t *> boxes[] = {
+        {姓名编辑框, u"姓名"},         {住址编辑框, u"家庭住址"},     {住宅电话编辑框, u"住宅电话"},
+        {籍贯编辑框, u"籍贯"},         {户籍编辑框, u"户籍所在地"},   {父亲编辑框, u"家长姓名"},
+        {父亲单位编辑框, u"工作单位"}, {父电话编辑框, u"家长电话"},   {母亲编辑框, u"家长姓名"},
+        {母亲单位编辑框, u"工作单位"}, {母电话编辑框, u"家长电话"}};
+    for (const auto &[box, caption] : boxes) {
+        const auto *limit = qobject_cast<const GbkValidator *>(box->validator());
+        if (!IsGbkText(box->text()))
+            return QStringLiteral("%1中有无法保存的字符！").arg(QString::fromUtf16(caption));
+        if (limit && GbkByteLength(box->text()) > limit->maxBytes())
+            return QStringLiteral("%1最多只能输入%2个字节（%3个汉字）！")
+                .arg(QString::fromUtf16(caption))
+                .arg(limit->maxBytes())
+                .arg(limit->maxBytes() / 2);
+    }
+    return {};
+}
+
+bool ChildEditWindow::FieldsAcceptable()
+{
+    if (姓名编辑框->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("    请输入学生的姓名！    "), QStringLiteral("提示"));
+        姓名编辑框->setFocus();
+        return false;
+    }
+    if (const QString problem = FieldLengthProblem(); !problem.isEmpty()) {
+        ShowMessage(problem, QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
+void ChildEditWindow::OnChildEditSaveClicked()
+{
+    if (保存数据钮->text() == AddCaption)
+        SaveNewChild();
+    else if (保存数据钮->text() == ModifyCaption)
+        SaveChangedChild();
+}
+
+void ChildEditWindow::SaveNewChild()
+{
+    AppState &state = State();
+    qint64 number = 0;
+    const QString numberProblem = ChildNumberProblem(学号编辑框->text(), &number);
+    if (!numberProblem.isEmpty()) {
+        ShowMessage(numberProblem, QStringLiteral("提示"));
+        学号编辑框->setFocus();
+        return;
+    }
+    if (!FieldsAcceptable())
+        return;
+    if (ChildNumberInUse(number)) {
+        ShowMessage(QStringLiteral("学号%1已被使用！请输入其他学号！").arg(number), QStringLiteral("提示"));
+        学号编辑框->setFocus();
+        return;
+    }
+    const ChildRecord child = RecordFromFields();
+    if (!InsertChild(child)) {
+        ShowMessage(QStringLiteral("保存数据失败！"));
+        return;
+    }
+    WriteChildCounter(number);
+    学号编辑框->setText(QString::number(number + 1));
+    if (!学号编辑框->isReadOnly())
+        SetNumberBoxReadOnly(true);
+    {
+        const QSignalBlocker block(学生姓名列表框);
+        AppendNameRow({number, child.姓名, child.性别 == QStringLiteral("男")});
+    }
+    SelectNameRow(number);
+    for (QLineEdit *edit : {姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框, 父亲单位编辑框,
+                            父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
+        edit->clear();
+    本学期评语编辑框->clear();
+    综合评价编辑框->clear();
+    SetPhoto(NoPhotoPicture());
+    ++(child.性别 == QStringLiteral("男") ? state.MaleCount : state.FemaleCount);
+    RefreshStatistics();
+    姓名编辑框->setFocus();
+    state.ChildDataChanged = true;
+}
+
+void ChildEditWindow::SaveChangedChild()
+{
+    AppState &state = State();
+    const QString className = 学生班级组合框->currentText();
+    if (学生姓名列表框->topLevelItemCount() == 0) {
+        ShowMessage(ClassMessageNoChildren(className));
+        ClearChildEditFields();
+        return;
+    }
+    if (!m_loadedNumber) {
+        ShowMessage(QStringLiteral("  请选择要修改资料的学生姓名！  "), QStringLiteral("提示"));
+        return;
+    }
+    if (!FieldsAcceptable())
+        return;
+    ChildRecord child = RecordFromFields();
+    child.学号 = *m_loadedNumber;
+    if (!UpdateChild(child)) {
+        ShowMessage(QStringLiteral("保存数据失败！"));
+        return;
+    }
+    if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
+        item->setText(1, child.姓名);
+    姓名编辑框->setFocus();
+    if (child.性别 != state.LoadedChildGender) {
+        const bool male = child.性别 == QStringLiteral("男");
+        state.MaleCount += male ? 1 : -1;
+        state.FemaleCount += male ? -1 : 1;
+        state.LoadedChildGender = child.性别;
+    }
+    RefreshStatistics();
+    state.ChildDataChanged = true;
+    ShowMessage(QStringLiteral("修改数据已保存！"));
+}
+
+void ChildEditWindow::OnChildEditExitClicked()
+{
+    close();
+}
+
+void ChildEditWindow::SetPhoto(const QByteArray &bytes)
+{
+    m_photo = bytes.isEmpty() ? NoPhotoPicture() : bytes;
+    ShowPhoto();
+}
+
+void ChildEditWindow::ShowPhoto()
+{
+    ShowPictureIn(学生照片, m_photo);
+}
+
+bool ChildEditWindow::TakePhotoFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        ShowMessage(QStringLiteral("找不到所选的照片文件！"), QStringLiteral("提示"));
+        return false;
+    }
+    if (info.size() > MaxPhotoBytes) {
+        ShowMessage(QStringLiteral("所选的照片文件太大！请选择小于10MB的图片文件！"), QStringLiteral("提示"));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("读取照片文件失败！"), QStringLiteral("提示"));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (QImage::fromData(bytes).isNull()) {
+        ShowMessage(QStringLiteral("所选的文件不是可以识别的图片！"), QStringLiteral("提示"));
+        return false;
+    }
+    SetPhoto(bytes);
+    return true;
+}
+
+void ChildEditWindow::OnChildEditChoosePhotoClicked()
+{
+    const QString path = PhotoChooser()
+                             ? PhotoChooser()(this)
+                             : QFileDialog::getOpenFileName(
+                                   this, QString(), QString(),
+                                   QStringLiteral("图象文件(*.jpg *.bmp *.gif);;JPG文件(*.jpg);;BMP文件(*.bmp);;"
+                                                  "GIF文件(*.gif)"));
+    if (!path.isEmpty())
+        TakePhotoFile(path);
+}
+
+void ChildEditWindow::OnChildEditDeletePhotoClicked()
+{
+    if (IsNoPhotoPicture(m_photo))
+        return;
+    if (ShowMessage(QStringLiteral("您确定要删除") + 姓名编辑框->text() + QStringLiteral("同学的照片吗？"),
+                    QStringLiteral("询问"), MessageIcon::Question, MessageButtons::OkCancel)
+        == MessageAnswer::Ok)
+        SetPhoto(NoPhotoPicture());
+}
+
+bool ChildEditWindow::TermCommentShown() const
+{
+    return 评语标题标签->text() == TermHeading;
+}
+
+void ChildEditWindow::OnChildEditTermCommentTabClicked()
+{
+    综合评价钮->setText(QStringLiteral("综合评价"));
+    本学期评语钮->setText(QStringLiteral("● 本学期评语"));
+    评语标题标签->setText(TermHeading);
+    输入提示标签->show();
+    综合评价编辑框->hide();
+    本学期评语编辑框->show();
+    本学期评语编辑框->setFocus();
+}
+
+void ChildEditWindow::OnChildEditOverallCommentTabClicked()
+{
+    综合评价钮->setText(QStringLiteral("● 综合评价"));
+    本学期评语钮->setText(QStringLiteral("本学期评语"));
+    评语标题标签->setText(OverallHeading);
+    输入提示标签->hide();
+    本学期评语编辑框->hide();
+    综合评价编辑框->show();
+    综合评价编辑框->setFocus();
+    综合评价编辑框->moveCursor(QTextCursor::End);
+}
+
+void ChildEditWindow::OnChildEditClearCommentClicked()
+{
+    const bool term = TermCommentShown();
+    QPlainTextEdit *box = term ? 本学期评语编辑框 : 综合评价编辑框;
+    if (评语标题标签->text() != TermHeading && 评语标题标签->text() != OverallHeading)
+        return;
+    if (box->toPlainText().isEmpty())
+        return;
+    const QString question = term ? QStringLiteral("您确定要清除本学期评价的内容吗？")
+                                  : QStringLiteral("您确定要清除综合评价的内容吗？");
+    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
+        == MessageAnswer::Ok)
+        box->clear();
+}
+
+void ChildEditWindow::KeepGbkOnly(QPlainTextEdit *box)
+{
+    if (m_cuttingComment)
+        return;
+    const QString text = box->toPlainText();
+    if (IsGbkText(text))
+        return;
+    // Characters outside GBK cannot be stored: the box refuses them.
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, width);
+        if (IsGbkText(character))
+            kept += character;
+        i += width - 1;
+    }
+    const QScopedValueRollback guard(m_cuttingComment, true);
+    box->setPlainText(kept);
+    box->moveCursor(QTextCursor::End);
+}
+
+void ChildEditWindow::OnChildEditTermCommentChanged()
+{
+    if (m_cuttingComment)
+        return;
+    KeepGbkOnly(本学期评语编辑框);
+    QPlainTextEdit *box = 本学期评语编辑框;
+    const QFont font = box->font();
+    const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
+    const QString text = box->toPlainText();
+    if (WrappedLineCount(text, font, width) <= TermCommentLineLimit)
+        return;
+    const QScopedValueRollback guard(m_cuttingComment, true);
+    box->setReadOnly(true);
+    box->setPlainText(CutToLineLimit(text, font, width, TermCommentLineLimit));
+    ShowMessage(QStringLiteral("本学期评价最多输入14行内容！"));
+    box->moveCursor(QTextCursor::End);
+    box->setReadOnly(false);
+}
+
+void ChildEditWindow::OnChildEditConfirmFeeClicked()
+{
+    // Fee collection takes the class's amounts from AppState; it is wired here
+    // when it exists.
+}
+
+void ChildEditWindow::OnChildEditPrintReceiptClicked()
+{
+    // The receipt reads AppState's amounts and the digit table; it is wired
+    // here when it exists.
+}

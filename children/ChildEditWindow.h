@@ -1,0 +1,169 @@
+#pragma once
+// The window in which a child is registered (add mode) or changed (modify
+// mode): one class at a time, its list of children, the fields of one child
+// with photo and comments, the class's statistics and fee total.
+#include "children/ChildRecords.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Opens the window for `editMode` (0 add, 1 modify) after the rights test
+// (add: right 1, modify: right 4). The add window is modal, the modify
+// window modeless; both are owned by the main window.
+void OpenChildEditWindow(int editMode);
+
+// The items of the ethnicity combo and of the two relation combos.
+QStringList EthnicityItems();
+QStringList RelationItems();
+
+// Lines `text` takes in a box of `width` pixels with `font`, wrapped lines
+// included (each line break starts a line).
+int WrappedLineCount(const QString &text, const QFont &font, qreal width);
+// The longest leading part of `text` that takes at most `maxLines` lines;
+// whole characters only.
+QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int maxLines);
+// Most lines the term comment may take.
+constexpr int TermCommentLineLimit = 14;
+
+class ChildEditWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ChildEditWindow(QWidget *parent = nullptr);
+    ~ChildEditWindow() override; // OnChildEditDestroying
+
+    // The opening; false when there is no class and the window must not show.
+    bool OnChildEditCreated();
+
+    void LoadChildEditNameList();
+    void LoadChildEditFees();
+    void LoadChildEditRecord();
+    void ClearChildEditFields();
+
+    void OnChildEditClassSelected();
+    void OnChildEditNameListSelected();
+    void OnChildEditNumberChanged();
+    void OnChildEditSaveClicked();
+    void OnChildEditExitClicked();
+    void OnChildEditChoosePhotoClicked();
+    void OnChildEditDeletePhotoClicked();
+    void OnChildEditTermCommentTabClicked();
+    void OnChildEditOverallCommentTabClicked();
+    void OnChildEditClearCommentClicked();
+    void OnChildEditTermCommentChanged();
+    // The two fee buttons; their work belongs to fee collection and the receipt.
+    void OnChildEditConfirmFeeClicked();
+    void OnChildEditPrintReceiptClicked();
+
+    // Takes the picture file `path` as the photo; false (with a message)
+    // when it is missing, too large or not a picture.
+    bool TakePhotoFile(const QString &path);
+    QByteArray PhotoBytes() const { return m_photo; }
+    void SetPhoto(const QByteArray &bytes);
+
+    // Tests replace the open-file dialog of the photo button.
+    using FileChooser = std::function<QString(QWidget *)>;
+    static void SetPhotoFileChooser(FileChooser chooser);
+
+    // Largest photo file taken.
+    static constexpr qint64 MaxPhotoBytes = 10 * 1024 * 1024;
+
+    QString StatusText(int part) const;
+
+    QFrame *外形框1 = nullptr;
+    QLabel *窗口标题标签 = nullptr;
+    QWidget *底座2 = nullptr;
+    QLineEdit *学号编辑框 = nullptr;
+    QLineEdit *姓名编辑框 = nullptr;
+    QComboBox *性别组合框 = nullptr;
+    QComboBox *民族组合框 = nullptr;
+    QDateEdit *出生日期框 = nullptr;
+    QDateEdit *入学日期框1 = nullptr;
+    QLabel *所在班级 = nullptr;
+    QDateEdit *入学日期框2 = nullptr;
+    QLineEdit *住址编辑框 = nullptr;
+    QLineEdit *住宅电话编辑框 = nullptr;
+    QLineEdit *籍贯编辑框 = nullptr;
+    QLineEdit *户籍编辑框 = nullptr;
+    QComboBox *家长组合框1 = nullptr;
+    QLineEdit *父亲编辑框 = nullptr;
+    QLineEdit *父亲单位编辑框 = nullptr;
+    QLineEdit *父电话编辑框 = nullptr;
+    QComboBox *家长组合框2 = nullptr;
+    QLineEdit *母亲编辑框 = nullptr;
+    QLineEdit *母亲单位编辑框 = nullptr;
+    QLineEdit *母电话编辑框 = nullptr;
+    QLabel *学生照片 = nullptr;
+    QWidget *图片框1 = nullptr;
+    QLabel *评语标题标签 = nullptr;
+    QLabel *输入提示标签 = nullptr;
+    QPlainTextEdit *本学期评语编辑框 = nullptr;
+    QPlainTextEdit *综合评价编辑框 = nullptr;
+    QComboBox *学生班级组合框 = nullptr;
+    QTreeWidget *学生姓名列表框 = nullptr;
+    QLabel *学费统计标签 = nullptr;
+    QFrame *外形框2 = nullptr;
+    QLabel *学生统计标签 = nullptr;
+    QPushButton *保存数据钮 = nullptr;
+    QPushButton *退出钮 = nullptr;
+    QPushButton *保存数据钮2 = nullptr; // 确认收费
+    QPushButton *保存数据钮1 = nullptr; // 打印收据
+    QPushButton *选择照片钮 = nullptr;
+    QPushButton *删除照片钮 = nullptr;
+    QPushButton *本学期评语钮 = nullptr;
+    QPushButton *综合评价钮 = nullptr;
+    QPushButton *清除评语钮 = nullptr;
+    QStatusBar *状态条1 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void BuildUnits();
+    void BuildNavigation();
+    void OnChildEditMoved(); // the layout
+    void SetNumberBoxReadOnly(bool readOnly);
+    void ProposeNextNumber();
+    void RefreshStatistics();
+    void SelectNameRow(qint64 number);
+    QTreeWidgetItem *AppendNameRow(const ChildNameRow &row);
+    ChildRecord RecordFromFields() const;
+    QString FieldLengthProblem() const;
+    // The name is given and every box within its limit; a message otherwise.
+    bool FieldsAcceptable();
+    void SaveNewChild();
+    void SaveChangedChild();
+    void ShowPhoto();
+    bool TermCommentShown() const;
+    void KeepGbkOnly(QPlainTextEdit *box);
+
+    QLabel *m_statusParts[3] = {};
+    QList<QLabel *> m_fieldLabels;
+    QList<QWidget *> m_fieldUnits;
+    QList<QLabel *> m_parentLabels;
+    QLabel *m_relationLabels[2] = {};
+    struct Hop
+    {
+        QWidget *next = nullptr;
+        bool selectAll = false;
+    };
+    QHash<QObject *, Hop> m_navigation;
+    QByteArray m_photo;
+    std::optional<qint64> m_loadedNumber;
+    bool m_cuttingComment = false;
+};

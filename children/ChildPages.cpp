@@ -1,0 +1,210 @@
+#include "ChildPages.h"
+
+#include "ChildEditWindow.h"
+#include "ChildRecords.h"
+#include "ChildRosterPage.h"
+#include "ChildViewPage.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "core/Rights.h"
+#include "platform/MessageBox.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+struct Installed
+{
+    QPointer<QWidget> viewPage;
+    QPointer<QWidget> rosterPage;
+    class ChildViewPage *view = nullptr;
+    class ChildRosterPage *roster = nullptr;
+};
+
+Installed &Pages()
+{
+    static Installed pages;
+    return pages;
+}
+
+const QString ChooseChildMessage = QStringLiteral("  请选择要删除资料的学生姓名！  ");
+
+QString VoidNumberQuestion(const QString &name)
+{
+    return QStringLiteral("  删除资料后其学号也将会作废且不能再次利用！建议如非必要请使用修改资料方法。\r\n\r\n"
+                          "  现在您还确认要删除当前学生")
+           + name + QStringLiteral("的资料吗？  ");
+}
+
+bool Confirm(const QString &question)
+{
+    return ShowMessage(question, QStringLiteral("询问"), MessageIcon::Warning, MessageButtons::OkCancel)
+           == MessageAnswer::Ok;
+}
+
+// Deletes the child of `number`; a delete that removes no row is reported
+// and leaves the list as it is.
+bool DeleteOrReport(ChildTable table, qint64 number)
+{
+    if (DeleteChildRecord(table, number))
+        return true;
+    ShowMessage(QStringLiteral("删除数据失败！"));
+    return false;
+}
+
+// Removes the current row of `list` and selects row 0 without running the
+// list's handler.
+void RemoveCurrentRow(QTreeWidget *list)
+{
+    const QSignalBlocker block(list);
+    delete list->currentItem();
+    list->setCurrentItem(list->topLevelItem(0));
+}
+
+void DeleteOnViewPage(class ChildViewPage *view)
+{
+    QTreeWidgetItem *item = view->查看学生列表框->currentItem();
+    if (!item) {
+        ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
+        return;
+    }
+    if (!Confirm(VoidNumberQuestion(item->text(1))))
+        return;
+    if (!DeleteOrReport(ChildTableForListMode(State().ListMode), item->data(0, Qt::UserRole).toLongLong()))
+        return;
+    RemoveCurrentRow(view->查看学生列表框);
+    // The panel never keeps showing a child that is gone.
+    view->ShowChildDetails();
+}
+
+// Pages 2 and 3 keep 学号 in column 1 and 姓名 in column 2.
+void DeleteOnRoster(QTreeWidget *list, ChildTable table, const QString &question)
+{
+    QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
+    if (!item) {
+        ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
+        return;
+    }
+    if (!Confirm(question))
+        return;
+    if (DeleteOrReport(table, item->text(1).toLongLong()))
+        RemoveCurrentRow(list);
+}
+
+} // namespace
+
+void InstallChildPages(MainWindow *window)
+{
+    Installed &pages = Pages();
+    if (pages.viewPage && pages.viewPage == window->Page(1))
+        return;
+    pages.viewPage = window->Page(1);
+    pages.rosterPage = window->Page(3);
+    pages.view = new class ChildViewPage(pages.viewPage);
+    pages.roster = new class ChildRosterPage(pages.rosterPage);
+    // The holder that receives the term comment of the child shown.
+    if (!window->findChild<QLabel *>(QStringLiteral("评语与简历"))) {
+        auto *holder = new QLabel(window->选择夹1->widget(9));
+        holder->setObjectName(QStringLiteral("评语与简历"));
+        holder->hide();
+    }
+}
+
+class ChildViewPage *TheChildViewPage()
+{
+    return Pages().viewPage ? Pages().view : nullptr;
+}
+
+class ChildRosterPage *TheChildRosterPage()
+{
+    return Pages().rosterPage ? Pages().roster : nullptr;
+}
+
+void OpenSchoolSettingsCommand()
+{
+    if (MainWindow *main = TheMainWindow())
+        main->OnMainMenuSchoolSettings();
+}
+
+void PopupClassAffairsMenu(const QPoint &global)
+{
+    if (MainWindow *main = TheMainWindow(); main && main->班务管理菜单)
+        main->班务管理菜单->popup(global);
+}
+
+void PopupGraduateLeaverMenu(const QPoint &global)
+{
+    if (MainWindow *main = TheMainWindow(); main && main->学离菜单)
+        main->学离菜单->popup(global);
+}
+
+std::optional<qint64> RowNumber(QTreeWidget *list, int row)
+{
+    QTreeWidgetItem *item = list && row >= 0 ? list->topLevelItem(row) : nullptr;
+    if (!item)
+        return std::nullopt;
+    return item->data(0, Qt::UserRole).toLongLong();
+}
+
+void ViewChildrenCommand()
+{
+    if (class ChildViewPage *view = TheChildViewPage())
+        view->OnMainMenuViewChildren();
+}
+
+void ViewExpiringChildrenCommand()
+{
+    if (class ChildViewPage *view = TheChildViewPage())
+        view->OnMainMenuViewExpiringChildren();
+}
+
+void AddChildCommand()
+{
+    OpenChildEditWindow(0);
+}
+
+void ModifyChildCommand()
+{
+    OpenChildEditWindow(1);
+}
+
+void ChildRosterCommand()
+{
+    if (class ChildRosterPage *roster = TheChildRosterPage())
+        roster->OnMainMenuChildRoster();
+}
+
+void DeleteChildCommand()
+{
+    if (RightsString() != QStringLiteral("1111")) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    MainWindow *main = TheMainWindow();
+    const int page = main ? main->选择夹1->currentIndex() : 0;
+    class ChildViewPage *view = TheChildViewPage();
+    class ChildRosterPage *roster = TheChildRosterPage();
+    if (page == 1 && view) {
+        DeleteOnViewPage(view);
+    } else if (page == 2) {
+        // The graduate and leaver roster: the table follows ListMode.
+        const bool leavers = State().ListMode == QStringLiteral("离校学生");
+        auto *list = main->findChild<QTreeWidget *>(QStringLiteral("毕业离校列表框"));
+        QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
+        DeleteOnRoster(list, leavers ? ChildTable::Left : ChildTable::Graduated,
+                       VoidNumberQuestion(item ? item->text(2) : QString()));
+    } else if (page == 3 && roster) {
+        QTreeWidgetItem *item = roster->在校生列表框->currentItem();
+        DeleteOnRoster(roster->在校生列表框, ChildTable::AtSchool,
+                       QStringLiteral("  您确认要删除当前学生") + (item ? item->text(2) : QString())
+                           + QStringLiteral("的资料吗？  "));
+    } else {
+        ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
+        ViewChildrenCommand();
+    }
+}

@@ -1,0 +1,339 @@
+#include "ChildRecords.h"
+
+#include "app/AppState.h"
+#include "core/DataStore.h"
+#include "platform/DateText.h"
+#include "platform/Gbk.h"
+
+#include <cmath>
+
+namespace {
+
+// Register columns that a save writes, 姓名 .. 综合评语, in table order.
+const QStringList &RegisterColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("姓名"),     QStringLiteral("性别"),       QStringLiteral("民族"),
+        QStringLiteral("出生日期"), QStringLiteral("入学日期"),   QStringLiteral("所在班级"),
+        QStringLiteral("到期日期"), QStringLiteral("家庭住址"),   QStringLiteral("联系电话"),
+        QStringLiteral("户籍所在地"), QStringLiteral("籍贯"),     QStringLiteral("家长A"),
+        QStringLiteral("家长A姓名"), QStringLiteral("家长A单位"), QStringLiteral("家长A电话"),
+        QStringLiteral("家长B"),    QStringLiteral("家长B姓名"), QStringLiteral("家长B单位"),
+        QStringLiteral("家长B电话"), QStringLiteral("照片"),      QStringLiteral("本学期评语"),
+        QStringLiteral("综合评语")};
+    return columns;
+}
+
+// A comment as stored: its GBK bytes, zero bytes (never NULL) when empty.
+QByteArray CommentBytes(const QString &text)
+{
+    const QByteArray bytes = GbkEncode(text);
+    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
+}
+
+SqlValues RegisterValues(const ChildRecord &c)
+{
+    return {c.姓名,       c.性别,       c.民族,       c.出生日期,   c.入学日期, c.所在班级,
+            c.到期日期,   c.家庭住址,   c.联系电话,   c.户籍所在地, c.籍贯,     c.家长A,
+            c.家长A姓名,  c.家长A单位,  c.家长A电话,  c.家长B,     c.家长B姓名, c.家长B单位,
+            c.家长B电话,  c.照片.isNull() ? QByteArray("", 0) : c.照片,
+            CommentBytes(c.本学期评语), CommentBytes(c.综合评语)};
+}
+
+ChildRecord ReadChildRow(const RecordSet &rs)
+{
+    ChildRecord c;
+    c.学号 = rs.ReadInt(QStringLiteral("学号"));
+    QString *texts[] = {&c.姓名,      &c.性别,      &c.民族,      &c.出生日期,  &c.入学日期,
+                        &c.所在班级,  &c.到期日期,  &c.家庭住址,  &c.联系电话,  &c.户籍所在地,
+                        &c.籍贯,      &c.家长A,     &c.家长A姓名, &c.家长A单位, &c.家长A电话,
+                        &c.家长B,     &c.家长B姓名, &c.家长B单位, &c.家长B电话};
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        *texts[i] = rs.ReadText(RegisterColumns().at(i));
+    c.照片 = rs.ReadBytes(QStringLiteral("照片"));
+    c.本学期评语 = GbkDecode(rs.ReadBytes(QStringLiteral("本学期评语")));
+    c.综合评语 = GbkDecode(rs.ReadBytes(QStringLiteral("综合评语")));
+    for (int i = 0; i < 10; ++i) {
+        c.期中[i] = int(rs.ReadInt(QStringLiteral("期中%1").arg(i + 1)));
+        c.期末[i] = int(rs.ReadInt(QStringLiteral("期末%1").arg(i + 1)));
+    }
+    c.班内职务 = rs.ReadText(QStringLiteral("班内职务"));
+    c.离校时间 = rs.ReadText(QStringLiteral("离校时间"));
+    c.离校原因 = rs.ReadText(QStringLiteral("离校原因"));
+    return c;
+}
+
+ChildNameList NameListFrom(const RecordSet &set)
+{
+    ChildNameList list;
+    list.ok = set.IsValid();
+    list.rows.reserve(set.RecordCount());
+    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
+        ChildNameRow row{rs.ReadField(1).toLongLong(), rs.ReadText(2), rs.ReadText(3) == QStringLiteral("男")};
+        ++(row.male ? list.maleCount : list.femaleCount);
+        list.rows.append(row);
+    }
+    return list;
+}
+
+// The roster's columns in the order of the list's columns 1 .. 9.
+const QString RosterSelect = QStringLiteral(
+    "SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
+const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 学号");
+
+RosterRows RosterFrom(const RecordSet &set)
+{
+    RosterRows result;
+    result.ok = set.IsValid();
+    result.rows.reserve(set.RecordCount());
+    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
+        RosterRow row;
+        for (int i = 0; i < 9; ++i)
+            row.cells[i] = rs.ReadText(i + 1);
+        row.male = row.cells[2] == QStringLiteral("男");
+        result.rows.append(std::move(row));
+    }
+    return result;
+}
+
+} // namespace
+
+QString ChildTableName(ChildTable table)
+{
+    switch (table) {
+    case ChildTable::Graduated: return QStringLiteral("毕业表");
+    case ChildTable::Left: return QStringLiteral("转退表");
+    case ChildTable::AtSchool: break;
+    }
+    return QStringLiteral("学籍表");
+}
+
+ChildTable ChildTableForListMode(const QString &listMode)
+{
+    if (listMode == QStringLiteral("毕业学生"))
+        return ChildTable::Graduated;
+    if (listMode == QStringLiteral("离校学生"))
+        return ChildTable::Left;
+    return ChildTable::AtSchool;
+}
+
+SqlValues NewChildRowValues(const ChildRecord &child)
+{
+    SqlValues values{child.学号};
+    values += RegisterValues(child);
+    for (int i = 0; i < 21; ++i) // 期中1 .. 期末10 and 班内职务
+        values.append(QVariant());
+    values.append(QStringLiteral("-"));
+    values.append(QStringLiteral("-"));
+    return values;
+}
+
+bool InsertChild(const ChildRecord &child)
+{
+    const SqlValues values = NewChildRowValues(child);
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return SchoolDatabase().ExecuteSql(
+        QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values);
+}
+
+bool UpdateChild(const ChildRecord &child)
+{
+    QStringList sets;
+    for (const QString &column : RegisterColumns())
+        sets.append(column + QStringLiteral("=?"));
+    SqlValues values = RegisterValues(child);
+    values.append(child.学号);
+    MdbDatabase &db = SchoolDatabase();
+    return db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET %1 WHERE 学号=?").arg(sets.join(u',')), values)
+           && db.ChangedRows() == 1;
+}
+
+bool DeleteChildRecord(ChildTable table, qint64 number)
+{
+    MdbDatabase &db = SchoolDatabase();
+    return db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 学号=?").arg(ChildTableName(table)), {number})
+           && db.ChangedRows() == 1;
+}
+
+std::optional<ChildRecord> LoadChild(ChildTable table, qint64 number, bool *queryOk)
+{
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT * FROM %1 WHERE 学号=?").arg(ChildTableName(table)), {number});
+    if (queryOk)
+        *queryOk = rs.IsValid();
+    if (rs.IsPastLastRecord())
+        return std::nullopt;
+    return ReadChildRow(rs);
+}
+
+bool ChildNumberInUse(qint64 number)
+{
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT 1 FROM 学籍表 WHERE 学号=?1 UNION ALL SELECT 1 FROM 毕业表 WHERE 学号=?1 "
+                       "UNION ALL SELECT 1 FROM 转退表 WHERE 学号=?1"),
+        {number});
+    // A failed query counts as "in use": nothing is written on a guess.
+    return !rs.IsValid() || rs.RecordCount() > 0;
+}
+
+qint64 ReadChildCounter(bool *ok)
+{
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 学号 FROM 记号表 WHERE ID=1"));
+    if (ok)
+        *ok = rs.IsValid();
+    return rs.IsPastLastRecord() ? 0 : rs.ReadField(1).toLongLong();
+}
+
+bool WriteChildCounter(qint64 number)
+{
+    return SchoolDatabase().ExecuteSql(
+        QStringLiteral("UPDATE 记号表 SET 学号=?1 WHERE ID=1 AND (学号 IS NULL OR 学号<?1)"), {number});
+}
+
+QString ChildNumberProblem(const QString &text, qint64 *number)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("    请输入学生的学号！    ");
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok);
+    if (!ok || value < 1 || value > MaxChildNumber)
+        return QStringLiteral("学号必须是1到%1之间的整数！").arg(MaxChildNumber);
+    if (number)
+        *number = value;
+    return {};
+}
+
+ClassFees ReadClassFees(const QString &className, bool *queryOk)
+{
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT 学费, 管理费, 伙食费, 保教费 FROM 收费表 WHERE 所在班级=? ORDER BY rowid LIMIT 1"),
+        {className});
+    if (queryOk)
+        *queryOk = rs.IsValid();
+    ClassFees fees;
+    if (rs.IsPastLastRecord())
+        return fees;
+    // Whole yuan: the fraction is dropped, not rounded.
+    const auto yuan = [&](int position) { return int(std::trunc(rs.ReadField(position).toDouble())); };
+    fees.学费 = yuan(1);
+    fees.管理费 = yuan(2);
+    fees.伙食费 = yuan(3);
+    fees.保教费 = yuan(4);
+    return fees;
+}
+
+void StoreClassFees(const ClassFees &fees)
+{
+    AppState &s = State();
+    s.FeeTuition = fees.学费;
+    s.FeeManagement = fees.管理费;
+    s.FeeMeals = fees.伙食费;
+    s.FeeCare = fees.保教费;
+    s.FeeTotal = fees.Total();
+    s.FeeTotalText = QString::number(s.FeeTotal);
+}
+
+void FillReceiptDigitTable()
+{
+    AppState &s = State();
+    if (!s.ReceiptDigitTable)
+        s.ReceiptDigitTable = std::make_unique<std::array<ReceiptDigits, 3000>>();
+    for (int n = 0; n < 1000; ++n)
+        (*s.ReceiptDigitTable)[n] = ReceiptDigits{quint8(n / 100), quint8(n / 10 % 10), quint8(n % 10)};
+}
+
+ChildNameList ReadClassChildren(const QString &className)
+{
+    return ReadChildNameList(ChildTable::AtSchool, className);
+}
+
+ChildNameList ReadChildNameList(ChildTable table, const QString &classOrDate)
+{
+    const QString select = QStringLiteral("SELECT 学号, 姓名, 性别 FROM %1 ").arg(ChildTableName(table));
+    switch (table) {
+    case ChildTable::Graduated:
+        return NameListFrom(
+            SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 离校时间=?") + ByName, {classOrDate}));
+    case ChildTable::Left:
+        return NameListFrom(SchoolDatabase().QueryRecordSet(select + ByName));
+    case ChildTable::AtSchool: break;
+    }
+    return NameListFrom(
+        SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 所在班级=?") + ByName, {classOrDate}));
+}
+
+ChildNameList ReadExpiringChildren(const QDate &date)
+{
+    return NameListFrom(SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT 学号, 姓名, 性别 FROM 学籍表 WHERE 到期日期=? ORDER BY rowid"), {DateText(date)}));
+}
+
+QStringList RosterSearchFields()
+{
+    return {QStringLiteral("姓名"), QStringLiteral("学号"), QStringLiteral("民族"), QStringLiteral("所在班级"),
+            QStringLiteral("班内职务")};
+}
+
+RosterRows ReadClassRoster(const QString &className)
+{
+    return RosterFrom(
+        SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE 所在班级=?") + ByName, {className}));
+}
+
+QString LikePrefixPattern(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    for (QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    return pattern + u'%';
+}
+
+RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &className)
+{
+    // The column comes from this fixed list by index, never from typed text;
+    // 学号 is matched on its decimal text.
+    static const QStringList columns{QStringLiteral("姓名"), QStringLiteral("CAST(学号 AS TEXT)"),
+                                     QStringLiteral("民族"), QStringLiteral("所在班级"),
+                                     QStringLiteral("班内职务")};
+    if (fieldIndex < 0 || fieldIndex >= columns.size())
+        return {};
+    QString where = columns.at(fieldIndex) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    SqlValues values{LikePrefixPattern(text.trimmed())};
+    if (!className.isEmpty()) {
+        where = QStringLiteral("所在班级=? AND ") + where;
+        values.prepend(className);
+    }
+    return RosterFrom(SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE ") + where + ByName, values));
+}
+
+std::optional<QStringList> ReadClassSubjects(const QString &className)
+{
+    QStringList columns;
+    for (int i = 1; i <= 10; ++i)
+        columns.append(QStringLiteral("科目%1").arg(i));
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT %1 FROM 班级表 WHERE 所在班级=?").arg(columns.join(u',')), {className});
+    if (!rs.IsValid())
+        return std::nullopt;
+    QStringList names;
+    for (int i = 1; i <= 10; ++i)
+        names.append(rs.ReadText(i));
+    return names;
+}
+
+QString ShownLineBreaks(const QString &stored)
+{
+    return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString StoredLineBreaks(const QString &shown)
+{
+    return ShownLineBreaks(shown).replace(u'\n', QStringLiteral("\r\n"));
+}

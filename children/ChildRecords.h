@@ -1,0 +1,136 @@
+#pragma once
+// The children's register without any window: reading, writing and deleting
+// one child's row by its 学号, the number counter, the class fees, the name
+// lists and the roster queries with their searches.
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+// The three tables that share the child column layout.
+enum class ChildTable { AtSchool, Graduated, Left };
+
+// 学籍表, 毕业表 or 转退表.
+QString ChildTableName(ChildTable table);
+// The table a list mode ("在校学生", "毕业学生", "离校学生") shows; at school
+// for any other text.
+ChildTable ChildTableForListMode(const QString &listMode);
+
+// One row of a child table, in column order.
+struct ChildRecord
+{
+    qint64 学号 = 0;
+    QString 姓名, 性别, 民族, 出生日期, 入学日期, 所在班级, 到期日期;
+    QString 家庭住址, 联系电话, 户籍所在地, 籍贯;
+    QString 家长A, 家长A姓名, 家长A单位, 家长A电话;
+    QString 家长B, 家长B姓名, 家长B单位, 家长B电话;
+    QByteArray 照片;
+    QString 本学期评语, 综合评语; // stored as GBK bytes
+    // Scores; 0 stands for "no score" (a NULL in the table reads as 0).
+    std::array<int, 10> 期中{};
+    std::array<int, 10> 期末{};
+    QString 班内职务, 离校时间, 离校原因;
+};
+
+// The 46 values of a new row, by position: scores and 班内职务 empty (NULL),
+// 离校时间 and 离校原因 "-" (a child at school).
+SqlValues NewChildRowValues(const ChildRecord &child);
+
+// Inserts a new child into 学籍表; false when the statement fails.
+bool InsertChild(const ChildRecord &child);
+// Rewrites the register fields (姓名 .. 综合评语) of the 学籍表 row of
+// child.学号; scores, 班内职务 and the leaving columns stay. False unless
+// exactly one row changed.
+bool UpdateChild(const ChildRecord &child);
+// Deletes the row of `number` from `table`; false unless exactly one row went.
+bool DeleteChildRecord(ChildTable table, qint64 number);
+// The row of `number`, or nothing when it is missing or the query failed
+// (`queryOk` tells which).
+std::optional<ChildRecord> LoadChild(ChildTable table, qint64 number, bool *queryOk = nullptr);
+// True when any of the three child tables holds `number` (a number stays
+// with a child who graduates or leaves and comes back on re-enrolment).
+bool ChildNumberInUse(qint64 number);
+
+// The last child number given out (row ID 1 of 记号表); 0 when unset.
+qint64 ReadChildCounter(bool *ok = nullptr);
+// Raises the counter to `number`; it never goes down.
+bool WriteChildCounter(qint64 number);
+
+// Largest child number the number box accepts.
+constexpr qint64 MaxChildNumber = 2147483647;
+// Checks the text of the number box; empty when it is a usable number,
+// otherwise the message that says why not.
+QString ChildNumberProblem(const QString &text, qint64 *number = nullptr);
+
+// The fee amounts of a class (收费表), in whole yuan, fractions dropped.
+struct ClassFees
+{
+    int 学费 = 0, 管理费 = 0, 伙食费 = 0, 保教费 = 0;
+    int Total() const { return 学费 + 管理费 + 伙食费 + 保教费; }
+};
+// The fees of `className`; all 0 when the class has no fee row. `queryOk`
+// is false (and the amounts 0) when the query failed.
+ClassFees ReadClassFees(const QString &className, bool *queryOk = nullptr);
+// Writes the amounts into AppState (FeeTuition .. FeeTotal, FeeTotalText).
+void StoreClassFees(const ClassFees &fees);
+
+// Copies the digit table into records 1 .. 1000 of AppState's
+// ReceiptDigitTable: record n + 1 holds the hundreds, tens and units of n.
+void FillReceiptDigitTable();
+
+// One row of a name list.
+struct ChildNameRow
+{
+    qint64 学号 = 0;
+    QString 姓名;
+    bool male = false;
+};
+struct ChildNameList
+{
+    bool ok = false;
+    QVector<ChildNameRow> rows;
+    int maleCount = 0;
+    int femaleCount = 0;
+};
+// The children at school of a class, ordered by name.
+ChildNameList ReadClassChildren(const QString &className);
+// The children of the view page's list: children at school of a class,
+// graduates of one graduation date, or every leaver; ordered by name.
+ChildNameList ReadChildNameList(ChildTable table, const QString &classOrDate);
+// The children at school whose 到期日期 is `date` (in the stored date form).
+ChildNameList ReadExpiringChildren(const QDate &date);
+
+// The search columns of the roster, in the order of its search combo.
+QStringList RosterSearchFields();
+// One roster row: columns 1 .. 9 of the roster list.
+struct RosterRow
+{
+    std::array<QString, 9> cells;
+    bool male = false;
+};
+struct RosterRows
+{
+    bool ok = false;
+    QVector<RosterRow> rows;
+};
+// The roster of a class, ordered by name.
+RosterRows ReadClassRoster(const QString &className);
+// Children whose search column (index into RosterSearchFields) begins with
+// `text` (trimmed; % and _ match themselves); within `className`, or the
+// whole school when it is empty. Ordered by name.
+RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &className = {});
+// `text` as a LIKE pattern that matches texts beginning with it, with the
+// escape character '\'.
+QString LikePrefixPattern(const QString &text);
+
+// Subject names 科目1 .. 科目10 of a class; empty names for a missing
+// class; nothing when the query failed.
+std::optional<QStringList> ReadClassSubjects(const QString &className);
+
+// Stored texts break lines with CR LF; the boxes with LF.
+QString ShownLineBreaks(const QString &stored);
+QString StoredLineBreaks(const QString &shown);

@@ -1,0 +1,269 @@
+#include "ChildRosterPage.h"
+
+#include "ChildListFill.h"
+#include "ChildPages.h"
+#include "ChildWidgets.h"
+#include "ChildRecords.h"
+#include "ChildViewPage.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "core/ClassCombo.h"
+#include "core/Rights.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace {
+
+const int RosterWidths[] = {0, 72, 62, 50, 70, 110, 90, 103, 103, 100};
+
+
+QFrame *MakeFrame(QWidget *parent, const QString &name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFixedHeight(35);
+    return frame;
+}
+
+} // namespace
+
+void ResetRosterSortMarks(QTreeWidget *list)
+{
+    for (int column = 1; column <= 9; ++column)
+        SetHeaderImage(list, column, -1);
+    SetHeaderImage(list, 2, 0);
+    AppState &state = State();
+    state.SortDirection = 1;
+    state.SortColumn = 2;
+}
+
+SortKind RosterColumnSortKind(int column)
+{
+    switch (column) {
+    case 1:
+    case 9: return SortKind::Number;
+    case 7:
+    case 8: return SortKind::Date;
+    default: return SortKind::Text;
+    }
+}
+
+ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(6, 0, 6, 4);
+    pageLayout->setSpacing(1);
+
+    在校生列表外形框1 = MakeTitleFrame(page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"),
+                                   &在校生列表标题标签);
+    在校生列表外形框1->setFixedHeight(35);
+    pageLayout->addWidget(在校生列表外形框1);
+
+    在校生列表外形框2 = MakeFrame(page, QStringLiteral("在校生列表外形框2"));
+    auto *bar = new QHBoxLayout(在校生列表外形框2);
+    bar->setContentsMargins(6, 2, 6, 2);
+    在校生列表班级组合框 = new QComboBox(在校生列表外形框2);
+    在校生列表班级组合框->setObjectName(QStringLiteral("在校生列表班级组合框"));
+    在校生列表班级组合框->setFixedWidth(112);
+    在校生统计标签 = MakePlainLabel(在校生列表外形框2, QStringLiteral("在校生统计标签"));
+    搜索在校生底座 = new QWidget(在校生列表外形框2);
+    搜索在校生底座->setObjectName(QStringLiteral("搜索在校生底座"));
+    auto *search = new QHBoxLayout(搜索在校生底座);
+    search->setContentsMargins(0, 0, 0, 0);
+    搜索在校生组合框 = new QComboBox(搜索在校生底座);
+    搜索在校生组合框->setObjectName(QStringLiteral("搜索在校生组合框"));
+    搜索在校生组合框->addItems(RosterSearchFields());
+    搜索在校生组合框->setFixedWidth(85);
+    搜索在校生编辑框 = new QLineEdit(搜索在校生底座);
+    搜索在校生编辑框->setObjectName(QStringLiteral("搜索在校生编辑框"));
+    搜索在校生编辑框->setFixedWidth(98);
+    LimitGbkInput(搜索在校生编辑框, 0);
+    班内搜索 = new QPushButton(QStringLiteral("班内搜索"), 搜索在校生底座);
+    班内搜索->setObjectName(QStringLiteral("班内搜索"));
+    全校搜索 = new QPushButton(QStringLiteral("全校搜索"), 搜索在校生底座);
+    全校搜索->setObjectName(QStringLiteral("全校搜索"));
+    search->addWidget(MakePlainLabel(搜索在校生底座, QStringLiteral("标签200"), QStringLiteral("搜索")));
+    search->addWidget(搜索在校生组合框);
+    search->addWidget(MakePlainLabel(搜索在校生底座, QStringLiteral("标签201"), QStringLiteral("为")));
+    search->addWidget(搜索在校生编辑框);
+    search->addWidget(班内搜索);
+    search->addWidget(全校搜索);
+    bar->addWidget(在校生列表班级组合框);
+    bar->addWidget(在校生统计标签, 1);
+    bar->addWidget(搜索在校生底座);
+    pageLayout->addWidget(在校生列表外形框2);
+
+    在校生列表框 = new QTreeWidget(page);
+    在校生列表框->setObjectName(QStringLiteral("在校生列表框"));
+    在校生列表框->setRootIsDecorated(false);
+    在校生列表框->setUniformRowHeights(true);
+    在校生列表框->setAllColumnsShowFocus(true);
+    在校生列表框->setColumnCount(10);
+    在校生列表框->setHeaderLabels({QString(), QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                  QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务"),
+                                  QStringLiteral("出生日期"), QStringLiteral("入学日期"), QStringLiteral("联系电话")});
+    for (int i = 0; i < 10; ++i)
+        在校生列表框->setColumnWidth(i, RosterWidths[i]);
+    在校生列表框->setColumnHidden(0, true);
+    在校生列表框->header()->setSectionsClickable(true);
+    在校生列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    pageLayout->addWidget(在校生列表框, 1);
+
+    connect(在校生列表班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildRosterClassSelected(); });
+    connect(搜索在校生组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildSearchFieldSelected(); });
+    connect(班内搜索, &QPushButton::clicked, this, [this] { OnMainClassSearchClicked(); });
+    connect(全校搜索, &QPushButton::clicked, this, [this] { OnMainWholeSchoolSearchClicked(); });
+    connect(在校生列表框->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { OnMainChildRosterColumnClicked(column); });
+    connect(在校生列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnMainChildRosterDoubleClicked(); });
+    connect(在校生列表框, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { OnMainChildRosterRightClicked(pos); });
+}
+
+QString ChildRosterPage::SchoolName() const
+{
+    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+}
+
+void ChildRosterPage::OnMainMenuChildRoster()
+{
+    if (!HasRight(1)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    if (!LoadClassCombo(在校生列表班级组合框)) {
+        ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置！"), QStringLiteral("提示"));
+        OpenSchoolSettingsCommand();
+        return;
+    }
+    State().ListIsSearchResult = false;
+    FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
+    if (MainWindow *main = TheMainWindow()) {
+        main->ShowPage(3);
+        main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
+        main->EnablePrintAndUncheckSalaryTables();
+    }
+}
+
+void ChildRosterPage::OnMainChildRosterClassSelected()
+{
+    在校生列表框->setFocus();
+    State().ListIsSearchResult = false;
+    FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
+}
+
+void ChildRosterPage::FillChildRoster(const RosterRows &rows)
+{
+    AppState &state = State();
+    ResetRosterSortMarks(在校生列表框);
+    state.MaleCount = 0;
+    state.FemaleCount = 0;
+    在校生列表标题标签->setText(SchoolName() + 在校生列表班级组合框->currentText() + QStringLiteral("学生花名册"));
+    {
+        ListFill fill(在校生列表框, rows.rows.size());
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.rows.size());
+        for (const RosterRow &row : rows.rows) {
+            auto *item = new QTreeWidgetItem;
+            item->setText(0, QStringLiteral("0"));
+            for (int i = 0; i < 9; ++i)
+                item->setText(i + 1, row.cells[i]);
+            ++(row.male ? state.MaleCount : state.FemaleCount);
+            items.append(item);
+            fill.Step();
+        }
+        在校生列表框->addTopLevelItems(items);
+        if (!items.isEmpty())
+            在校生列表框->setCurrentItem(items.first());
+    }
+    MainWindow *main = TheMainWindow();
+    if (state.ListIsSearchResult) {
+        if (main)
+            main->SetStatusText(2, QStringLiteral("    当前状态：搜索学生资料"));
+    } else {
+        if (main)
+            main->SetStatusText(2, QStringLiteral("    当前状态：在校学生列表"));
+        在校生统计标签->setText(QStringLiteral("本班共有%1人 其中男生%2人 女生%3人")
+                                    .arg(state.MaleCount + state.FemaleCount)
+                                    .arg(state.MaleCount)
+                                    .arg(state.FemaleCount));
+    }
+}
+
+void ChildRosterPage::OnMainChildSearchFieldSelected()
+{
+    搜索在校生编辑框->setFocus();
+    搜索在校生编辑框->selectAll();
+}
+
+void ChildRosterPage::Search(bool wholeSchool)
+{
+    const QString text = 搜索在校生编辑框->text().trimmed();
+    if (text.isEmpty()) {
+        ShowMessage(QStringLiteral("请输入搜索条件！"));
+        搜索在校生编辑框->setFocus();
+        return;
+    }
+    AppState &state = State();
+    state.ListIsSearchResult = true;
+    const QString className = 在校生列表班级组合框->currentText();
+    FillChildRoster(SearchRoster(搜索在校生组合框->currentIndex(), text, wholeSchool ? QString() : className));
+    在校生列表标题标签->setText(SchoolName() + (wholeSchool ? QString() : className)
+                                + QStringLiteral("部分学生花名册"));
+    const int n = 在校生列表框->topLevelItemCount();
+    if (n > 0)
+        ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：在%1搜索到%2个符合条件的学生资料 其中男生%3人 女生%4人  ")
+                        .arg(wholeSchool ? QStringLiteral("全校") : className)
+                        .arg(n)
+                        .arg(state.MaleCount)
+                        .arg(state.FemaleCount));
+    else
+        ShowMessage(QStringLiteral("未找到符合条件的资料！"));
+    搜索在校生编辑框->setFocus();
+    搜索在校生编辑框->selectAll();
+}
+
+void ChildRosterPage::OnMainClassSearchClicked()
+{
+    Search(false);
+}
+
+void ChildRosterPage::OnMainWholeSchoolSearchClicked()
+{
+    Search(true);
+}
+
+void ChildRosterPage::OnMainChildRosterColumnClicked(int column)
+{
+    if (column < 1 || column > 9)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OnReportListHeaderClicked(在校生列表框, column, RosterColumnSortKind(column));
+    QApplication::restoreOverrideCursor();
+}
+
+void ChildRosterPage::OnMainChildRosterDoubleClicked()
+{
+    QTreeWidgetItem *item = 在校生列表框->currentItem();
+    class ChildViewPage *view = TheChildViewPage();
+    if (!item || !view)
+        return;
+    view->ShowChildOfClass(item->text(5), item->text(1).toLongLong());
+}
+
+void ChildRosterPage::OnMainChildRosterRightClicked(const QPoint &pos)
+{
+    PopupClassAffairsMenu(在校生列表框->viewport()->mapToGlobal(pos));
+}

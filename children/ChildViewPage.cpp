@@ -1,0 +1,565 @@
+#include "ChildViewPage.h"
+
+#include "ChildListFill.h"
+#include "ChildPages.h"
+#include "ChildWidgets.h"
+#include "ChildRecords.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "core/ClassCombo.h"
+#include "core/Rights.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRunner.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString AtSchool = QStringLiteral("在校学生");
+const QString Graduates = QStringLiteral("毕业学生");
+const QString Leavers = QStringLiteral("离校学生");
+const QString ParentCaption = QStringLiteral("家长姓名");
+const QString ViewHint = QStringLiteral("    提示： 右击姓名列表可弹出操作菜单，双击照片查看可放大的照片。");
+
+
+QLabel *MakeValue(QWidget *parent, const QString &name)
+{
+    QLabel *label = MakePlainLabel(parent, name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMinimumWidth(60);
+    return label;
+}
+
+QString ScoreText(int score)
+{
+    return score == 0 ? QString() : QString::number(score);
+}
+
+// The first six GBK bytes of a date-only text: its year and "年".
+QString YearPart(const QString &dateText)
+{
+    return GbkLeft(dateText, 6);
+}
+
+QLabel *Holder(const char16_t *name)
+{
+    MainWindow *main = TheMainWindow();
+    return main ? main->findChild<QLabel *>(QString::fromUtf16(name)) : nullptr;
+}
+
+} // namespace
+
+ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 0, 2, 2);
+    pageLayout->setSpacing(1);
+    查看页外形框 = MakeTitleFrame(page, QStringLiteral("查看页外形框"), QStringLiteral("查看页标题标签"), &查看页标题标签);
+    查看页外形框->setFixedHeight(35);
+    pageLayout->addWidget(查看页外形框);
+
+    查看页底座 = new QWidget(page);
+    查看页底座->setObjectName(QStringLiteral("查看页底座"));
+    pageLayout->addWidget(查看页底座, 1);
+    auto *base = new QVBoxLayout(查看页底座);
+    base->setContentsMargins(8, 4, 8, 4);
+    base->setSpacing(4);
+
+    auto *headRow = new QHBoxLayout;
+    班主任标签 = MakePlainLabel(查看页底座, QStringLiteral("班主任标签"), QStringLiteral("本班班主任："));
+    班主任 = MakePlainLabel(查看页底座, QStringLiteral("班主任"));
+    到期日期框 = new QDateEdit(QDate::currentDate(), 查看页底座);
+    到期日期框->setObjectName(QStringLiteral("到期日期框"));
+    到期日期框->hide();
+    headRow->addWidget(班主任标签);
+    headRow->addWidget(班主任);
+    headRow->addStretch();
+    base->addLayout(headRow);
+
+    // Details at the left, photo at the right.
+    auto *detailRow = new QHBoxLayout;
+    auto *details = new QGridLayout;
+    details->setHorizontalSpacing(4);
+    details->setVerticalSpacing(3);
+    const struct
+    {
+        const char16_t *captionName;
+        const char16_t *caption;
+        QLabel **value;
+        const char16_t *valueName;
+    } cells[] = {
+        {u"学生学号标签", u"学    号", &学生学号, u"学生学号"},
+        {u"学生姓名标签", u"姓    名", &学生姓名, u"学生姓名"},
+        {u"学生性别标签", u"性    别", &学生性别, u"学生性别"},
+        {u"学生民族标签", u"民    族", &学生民族, u"学生民族"},
+        {u"学生出生日期标签", u"出生日期", &学生出生日期, u"学生出生日期"},
+        {u"学生入学日期标签", u"入学日期", &学生入学日期, u"学生入学日期"},
+        {u"学生所在班级标签", u"所在班级", &学生所在班级, u"学生所在班级"},
+        {u"学生班内职务标签", u"到期日期", &学生班内职务, u"学生班内职务"},
+        {u"学生家庭住址标签", u"家庭住址", &学生家庭住址, u"学生家庭住址"},
+        {u"学生住宅电话标签", u"住宅电话", &学生住宅电话, u"学生住宅电话"},
+        {u"学生籍贯标签", u"籍    贯", &学生籍贯, u"学生籍贯"},
+        {u"学生户籍标签", u"户籍所在地", &学生户籍, u"学生户籍"},
+    };
+    for (int i = 0; i < int(std::size(cells)); ++i) {
+        details->addWidget(MakePlainLabel(查看页底座, QString::fromUtf16(cells[i].captionName),
+                                     QString::fromUtf16(cells[i].caption)),
+                           i / 2, (i % 2) * 2);
+        *cells[i].value = MakeValue(查看页底座, QString::fromUtf16(cells[i].valueName));
+        details->addWidget(*cells[i].value, i / 2, (i % 2) * 2 + 1);
+    }
+    details->setColumnStretch(1, 1);
+    details->setColumnStretch(3, 1);
+    auto *parents = new QGridLayout;
+    parents->setHorizontalSpacing(4);
+    for (int row = 0; row < 2; ++row) {
+        const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
+        QLabel *caption = MakePlainLabel(查看页底座, QStringLiteral("家长%1标签").arg(row + 1), ParentCaption);
+        QLabel *name = MakeValue(查看页底座, side + QStringLiteral("姓名"));
+        QLabel *unitCaption = MakePlainLabel(查看页底座, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
+        QLabel *unit = MakeValue(查看页底座, side + QStringLiteral("单位"));
+        QLabel *phoneCaption = MakePlainLabel(查看页底座, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
+        QLabel *phone = MakeValue(查看页底座, side + QStringLiteral("电话"));
+        (row == 0 ? 家长1标签 : 家长2标签) = caption;
+        (row == 0 ? 父亲姓名 : 母亲姓名) = name;
+        (row == 0 ? 父亲单位 : 母亲单位) = unit;
+        (row == 0 ? 父亲电话 : 母亲电话) = phone;
+        QWidget *units[] = {caption, name, unitCaption, unit, phoneCaption, phone};
+        for (int col = 0; col < 6; ++col)
+            parents->addWidget(units[col], row, col);
+    }
+    parents->setColumnStretch(1, 1);
+    parents->setColumnStretch(3, 3);
+    parents->setColumnStretch(5, 2);
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->addLayout(details);
+    leftColumn->addLayout(parents);
+    leftColumn->addStretch();
+    detailRow->addLayout(leftColumn, 1);
+    学生照片框 = MakePlainLabel(查看页底座, QStringLiteral("学生照片框"));
+    学生照片框->setFrameShape(QFrame::Box);
+    学生照片框->setAlignment(Qt::AlignCenter);
+    学生照片框->setFixedSize(140, 188);
+    detailRow->addWidget(学生照片框, 0, Qt::AlignTop);
+    base->addLayout(detailRow);
+
+    // Scores: subject names, mid-term and final scores.
+    base->addWidget(MakePlainLabel(查看页底座, QStringLiteral("考试成绩表标签"), QStringLiteral("考试成绩表")));
+    auto *scores = new QGridLayout;
+    scores->setSpacing(0);
+    const char16_t *rowNames[] = {u"科目标签", u"期中标签", u"期末标签"};
+    const char16_t *firstCaptions[] = {u"考试科目", u"期中成绩", u"期末成绩"};
+    QLabel **rows[] = {科目标签, 期中标签, 期末标签};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c <= 10; ++c) {
+            QLabel *cell = MakePlainLabel(查看页底座, QString::fromUtf16(rowNames[r]) + QString::number(c),
+                                     c == 0 ? QString::fromUtf16(firstCaptions[r]) : QString());
+            cell->setFrameShape(QFrame::Box);
+            cell->setAlignment(Qt::AlignCenter);
+            cell->setMinimumHeight(22);
+            rows[r][c] = cell;
+            scores->addWidget(cell, r, c);
+            scores->setColumnStretch(c, 1);
+        }
+    }
+    base->addLayout(scores);
+    SetGenericSubjectCaptions();
+
+    auto *listHead = new QHBoxLayout;
+    评语标签 = MakePlainLabel(查看页底座, QStringLiteral("评语标签"), QStringLiteral("评    语"));
+    变动标签 = MakePlainLabel(查看页底座, QStringLiteral("变动标签"));
+    变动标签->setCursor(Qt::PointingHandCursor);
+    变动标签->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+    变动标签->hide();
+    变动标签->installEventFilter(this);
+    查看班级名组合框 = new QComboBox(查看页底座);
+    查看班级名组合框->setObjectName(QStringLiteral("查看班级名组合框"));
+    查看班级名组合框->setMinimumWidth(120);
+    查看学生统计标签 = MakePlainLabel(查看页底座, QStringLiteral("查看学生统计标签"));
+    listHead->addWidget(评语标签);
+    listHead->addWidget(变动标签, 1);
+    listHead->addWidget(查看班级名组合框);
+    listHead->addWidget(查看学生统计标签, 1);
+    base->addLayout(listHead);
+
+    auto *listRow = new QHBoxLayout;
+    综合评价编辑框 = new QPlainTextEdit(查看页底座);
+    综合评价编辑框->setObjectName(QStringLiteral("综合评价编辑框"));
+    综合评价编辑框->setReadOnly(true);
+    查看学生列表框 = MakeNameList(查看页底座, QStringLiteral("查看学生列表框"));
+    查看学生列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    listRow->addWidget(综合评价编辑框, 54);
+    listRow->addSpacing(20);
+    listRow->addWidget(查看学生列表框, 46);
+    base->addLayout(listRow, 1);
+
+    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildClassSelected(); });
+    connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
+    connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });
+}
+
+bool ChildViewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == 变动标签 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        OnMainChildLeavingLinkClicked();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ChildViewPage::SetStatusText(int part, const QString &text)
+{
+    if (MainWindow *main = TheMainWindow())
+        main->SetStatusText(part, text);
+}
+
+void ChildViewPage::SetGenericSubjectCaptions()
+{
+    for (int i = 1; i <= 10; ++i)
+        科目标签[i]->setText(QStringLiteral("第%1科").arg(i));
+}
+
+void ChildViewPage::LoadClassSubjectCaptions()
+{
+    const std::optional<QStringList> names = ReadClassSubjects(查看班级名组合框->currentText());
+    if (!names) {
+        ShowMessage(QStringLiteral("    读取课程科目失败！   "), QStringLiteral("错误"), MessageIcon::Stop);
+        return;
+    }
+    for (int i = 1; i <= 10; ++i)
+        科目标签[i]->setText(names->at(i - 1));
+}
+
+void ChildViewPage::FillNameList(const ChildNameList &list)
+{
+    AppState &state = State();
+    ListFill fill(查看学生列表框, list.rows.size());
+    QList<QTreeWidgetItem *> items;
+    items.reserve(list.rows.size());
+    for (const ChildNameRow &row : list.rows) {
+        auto *item = new QTreeWidgetItem;
+        item->setData(0, Qt::UserRole, row.学号);
+        item->setText(1, row.姓名);
+        items.append(item);
+        fill.Step();
+    }
+    查看学生列表框->addTopLevelItems(items);
+    state.MaleCount = list.maleCount;
+    state.FemaleCount = list.femaleCount;
+}
+
+void ChildViewPage::LoadChildNameList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const AppState &state = State();
+    const ChildNameList list =
+        ReadChildNameList(ChildTableForListMode(state.ListMode), 查看班级名组合框->currentText());
+    FillNameList(list);
+    const int n = 查看学生列表框->topLevelItemCount();
+    const QString m = QString::number(state.MaleCount);
+    const QString f = QString::number(state.FemaleCount);
+    if (state.ListMode == Graduates) {
+        SetStatusText(2, QStringLiteral("    当前状态：查看毕业学生资料"));
+        查看学生统计标签->setText(QStringLiteral("共有%1人毕业 其中男%2人 女%3人").arg(n).arg(m, f));
+    } else if (state.ListMode == Leavers) {
+        SetStatusText(2, QStringLiteral("    当前状态：查看离校学生资料"));
+        查看学生统计标签->setText(QStringLiteral("共有%1人离校 其中男%2人 女%3人").arg(n).arg(m, f));
+    } else {
+        SetStatusText(2, QStringLiteral("    当前状态：查看在校学生资料"));
+        查看学生统计标签->setText(QStringLiteral("本班共有%1人 其中男%2人 女%3人").arg(n).arg(m, f));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void ChildViewPage::ClearChildDetails()
+{
+    for (QLabel *label : {学生学号, 学生姓名, 学生性别, 学生民族, 学生出生日期, 学生入学日期, 学生所在班级,
+                          学生班内职务, 学生家庭住址, 学生住宅电话, 学生籍贯, 学生户籍, 父亲姓名, 父亲单位,
+                          父亲电话, 母亲姓名, 母亲单位, 母亲电话, 班主任标签, 班主任, 变动标签})
+        label->clear();
+    for (int i = 1; i <= 10; ++i) {
+        期中标签[i]->clear();
+        期末标签[i]->clear();
+        科目标签[i]->clear();
+    }
+    if (MainWindow *main = TheMainWindow())
+        main->首页底色标签->clear();
+    if (QLabel *holder = Holder(u"评语与简历"))
+        holder->clear();
+    综合评价编辑框->clear();
+    家长1标签->setText(ParentCaption);
+    家长2标签->setText(ParentCaption);
+    m_photo.clear();
+    学生照片框->clear();
+}
+
+void ChildViewPage::SelectNameRow(int row)
+{
+    const QSignalBlocker block(查看学生列表框);
+    QTreeWidgetItem *item = 查看学生列表框->topLevelItem(row);
+    查看学生列表框->setCurrentItem(item);
+    if (item)
+        查看学生列表框->scrollToItem(item);
+}
+
+void ChildViewPage::SetTitleForEmptyList()
+{
+    const QString school = TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+    const QString mode = State().ListMode;
+    if (mode == Graduates)
+        查看页标题标签->setText(QStringLiteral("没有") + 查看班级名组合框->currentText()
+                                + QStringLiteral("毕业的学生资料"));
+    else if (mode == Leavers)
+        查看页标题标签->setText(QStringLiteral("本校目前没有因转学、退学等原因离校的学生资料"));
+    else
+        查看页标题标签->setText(school + 查看班级名组合框->currentText() + QStringLiteral("目前没有学生资料"));
+}
+
+void ChildViewPage::ShowChildDetails()
+{
+    if (查看学生列表框->topLevelItemCount() == 0) {
+        ClearChildDetails();
+        变动标签->hide();
+        变动标签->clear();
+        SetTitleForEmptyList();
+        return;
+    }
+    QTreeWidgetItem *item = 查看学生列表框->currentItem();
+    if (!item)
+        return;
+    const QString mode = State().ListMode;
+    const std::optional<ChildRecord> found =
+        LoadChild(ChildTableForListMode(mode), item->data(0, Qt::UserRole).toLongLong());
+    if (!found)
+        return;
+    const ChildRecord &c = *found;
+    学生学号->setText(QString::number(c.学号));
+    学生姓名->setText(c.姓名);
+    学生性别->setText(c.性别);
+    学生民族->setText(c.民族);
+    学生出生日期->setText(c.出生日期);
+    学生入学日期->setText(c.入学日期);
+    学生所在班级->setText(c.所在班级);
+    学生班内职务->setText(c.到期日期);
+    学生籍贯->setText(c.籍贯);
+    学生户籍->setText(c.户籍所在地);
+    // Address, telephone and parents only for the administrator right;
+    // emptied otherwise, so another child's never stay on the page.
+    const bool private4 = HasRight(4);
+    学生家庭住址->setText(private4 ? c.家庭住址 : QString());
+    学生住宅电话->setText(private4 ? c.联系电话 : QString());
+    家长1标签->setText(private4 ? c.家长A + QStringLiteral("姓名") : ParentCaption);
+    父亲姓名->setText(private4 ? c.家长A姓名 : QString());
+    父亲单位->setText(private4 ? c.家长A单位 : QString());
+    父亲电话->setText(private4 ? c.家长A电话 : QString());
+    家长2标签->setText(private4 ? c.家长B + QStringLiteral("姓名") : ParentCaption);
+    母亲姓名->setText(private4 ? c.家长B姓名 : QString());
+    母亲单位->setText(private4 ? c.家长B单位 : QString());
+    母亲电话->setText(private4 ? c.家长B电话 : QString());
+    m_photo = c.照片;
+    ShowPhoto();
+    if (QLabel *holder = Holder(u"评语与简历"))
+        holder->setText(c.本学期评语);
+    综合评价编辑框->setPlainText(ShownLineBreaks(QStringLiteral("\r\n本学期评语：\r\n\r\n") + c.本学期评语
+                                                 + QStringLiteral("\r\n\r\n综合评价：\r\n\r\n") + c.综合评语));
+    for (int i = 1; i <= 10; ++i) {
+        期中标签[i]->setText(ScoreText(c.期中[i - 1]));
+        期末标签[i]->setText(ScoreText(c.期末[i - 1]));
+    }
+    MainWindow *main = TheMainWindow();
+    const QString school = main ? main->学校名称标签->text() : QString();
+    if (mode == Graduates || mode == Leavers) {
+        班主任标签->setText(QStringLiteral("个人详细资料"));
+        班主任->clear();
+    } else {
+        班主任标签->setText(QStringLiteral("本班班主任："));
+        班主任->setText(main ? main->班主任组合框->currentText() : QString());
+    }
+    if (mode == Leavers) {
+        变动标签->setText(c.姓名 + QStringLiteral("同学已离开本校(点击查看详细)"));
+        变动标签->show();
+        if (main)
+            main->首页底色标签->setText(QStringLiteral("    ") + c.姓名 + QStringLiteral("同学已于") + c.离校时间
+                                        + QStringLiteral("离开本校\r\n\r\n    离开本校的原因是：") + c.离校原因);
+        查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料(已离校)"));
+    } else {
+        变动标签->hide();
+        变动标签->clear();
+        if (mode == Graduates)
+            查看页标题标签->setText(school + YearPart(查看班级名组合框->currentText()) + QStringLiteral("毕业生")
+                                    + item->text(1) + QStringLiteral("同学的资料"));
+        else
+            查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料"));
+    }
+}
+
+void ChildViewPage::ShowPhoto()
+{
+    ShowPictureIn(学生照片框, m_photo);
+}
+
+bool ChildViewPage::StartClassView(bool showClassCombo)
+{
+    查看班级名组合框->setVisible(showClassCombo);
+    if (!HasRight(1)) {
+        ShowMessage(NoRightMessage());
+        return false;
+    }
+    if (!LoadClassCombo(查看班级名组合框)) {
+        ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
+        OpenSchoolSettingsCommand();
+        return false;
+    }
+    LoadClassSubjectCaptions();
+    State().ListMode = AtSchool;
+    return true;
+}
+
+void ChildViewPage::BringPageToFront()
+{
+    if (MainWindow *main = TheMainWindow()) {
+        main->SetStatusText(3, ViewHint);
+        main->EnablePrintAndUncheckSalaryTables();
+        main->ShowPage(1);
+    }
+}
+
+void ChildViewPage::OnMainMenuViewChildren()
+{
+    if (!StartClassView(true))
+        return;
+    LoadChildNameList();
+    SelectNameRow(0);
+    ShowChildDetails();
+    BringPageToFront();
+}
+
+void ChildViewPage::OnMainMenuViewExpiringChildren()
+{
+    if (!StartClassView(false))
+        return;
+    LoadExpiringChildNames();
+    SelectNameRow(0);
+    ShowExpiringChildDetails();
+    BringPageToFront();
+}
+
+void ChildViewPage::LoadExpiringChildNames()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Today, taken when the command runs, so that the view follows the
+    // calendar while the program stays open.
+    到期日期框->setDate(QDate::currentDate());
+    FillNameList(ReadExpiringChildren(到期日期框->date()));
+    SetStatusText(2, QStringLiteral("    当前状态：查看在校学生资料"));
+    查看学生统计标签->setText(QStringLiteral(" "));
+    QApplication::restoreOverrideCursor();
+}
+
+void ChildViewPage::ShowExpiringChildDetails()
+{
+    ShowChildDetails();
+}
+
+void ChildViewPage::OnMainChildClassSelected()
+{
+    if (MainWindow *main = TheMainWindow()) {
+        const QSignalBlocker block(main->班主任组合框);
+        main->班主任组合框->setCurrentIndex(查看班级名组合框->currentIndex());
+    }
+    if (State().ListMode == AtSchool)
+        LoadClassSubjectCaptions();
+    else
+        SetGenericSubjectCaptions();
+    查看学生列表框->setFocus();
+    LoadChildNameList();
+    SelectNameRow(0);
+    ShowChildDetails();
+}
+
+void ChildViewPage::OnMainChildNameListSelected()
+{
+    ShowChildDetails();
+}
+
+void ChildViewPage::OnMainChildNameListRightClicked(const QPoint &pos)
+{
+    const QPoint global = 查看学生列表框->viewport()->mapToGlobal(pos);
+    const QString mode = State().ListMode;
+    if (mode == AtSchool)
+        PopupClassAffairsMenu(global);
+    else if (mode == Graduates || mode == Leavers)
+        PopupGraduateLeaverMenu(global);
+}
+
+void ChildViewPage::OnMainChildLeavingLinkClicked()
+{
+    LeavingNoteWindow window(TheMainWindow());
+    window.OnLeavingNoteCreated();
+    ExecModal(&window);
+}
+
+bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
+{
+    if (!LoadClassCombo(查看班级名组合框)) {
+        ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"));
+        OpenSchoolSettingsCommand();
+        return false;
+    }
+    State().ListMode = AtSchool;
+    const int index = 查看班级名组合框->findText(className);
+    {
+        const QSignalBlocker block(查看班级名组合框);
+        查看班级名组合框->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    if (MainWindow *main = TheMainWindow()) {
+        const QSignalBlocker block(main->班主任组合框);
+        main->班主任组合框->setCurrentIndex(查看班级名组合框->currentIndex());
+    }
+    LoadClassSubjectCaptions();
+    LoadChildNameList();
+    int row = 0;
+    for (int i = 0; i < 查看学生列表框->topLevelItemCount(); ++i) {
+        if (查看学生列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == number) {
+            row = i;
+            break;
+        }
+    }
+    SelectNameRow(row);
+    ShowChildDetails();
+    BringPageToFront();
+    return true;
+}
+
+LeavingNoteWindow::LeavingNoteWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("LeavingNoteWindow"));
+    setWindowTitle(QStringLiteral("离开本校的说明"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    编辑框1 = new QPlainTextEdit(this);
+    编辑框1->setObjectName(QStringLiteral("编辑框1"));
+    layout->addWidget(编辑框1);
+}
+
+void LeavingNoteWindow::OnLeavingNoteCreated()
+{
+    resize(286, 80);
+    const QString note = TheMainWindow() ? TheMainWindow()->首页底色标签->text() : QString();
+    编辑框1->setPlainText(QStringLiteral("\r\n") + note);
+}

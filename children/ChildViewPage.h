@@ -1,0 +1,113 @@
+#pragma once
+// Page 1 of the main window: one child's details, photo, scores and
+// comments, beside the list of the children of a class (or the graduates of
+// a date, or the leavers), and the view of the children whose paid-up date
+// is today.
+#include <QDialog>
+#include <QObject>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QTreeWidget;
+struct ChildRecord;
+
+class ChildViewPage : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the page's units into `page`.
+    explicit ChildViewPage(QWidget *page);
+
+    QWidget *Page() const { return m_page; }
+
+    void LoadChildNameList();
+    void ClearChildDetails();
+    void SetGenericSubjectCaptions();
+    void LoadClassSubjectCaptions();
+    void ShowChildDetails();
+    void LoadExpiringChildNames();
+    void ShowExpiringChildDetails();
+
+    void OnMainMenuViewChildren();
+    void OnMainMenuViewExpiringChildren();
+    void OnMainChildClassSelected();
+    void OnMainChildNameListSelected();
+    void OnMainChildNameListRightClicked(const QPoint &pos);
+    void OnMainChildLeavingLinkClicked();
+
+    // Opens the page on the child `number` of class `className` (the
+    // roster's double-click); false when there is no class.
+    bool ShowChildOfClass(const QString &className, qint64 number);
+
+    // Selects row `row` of the name list without running its handler.
+    void SelectNameRow(int row);
+
+    QFrame *查看页外形框 = nullptr;
+    QLabel *查看页标题标签 = nullptr;
+    QWidget *查看页底座 = nullptr;
+    QLabel *学生学号 = nullptr;
+    QLabel *学生姓名 = nullptr;
+    QLabel *学生性别 = nullptr;
+    QLabel *学生民族 = nullptr;
+    QLabel *学生出生日期 = nullptr;
+    QLabel *学生入学日期 = nullptr;
+    QLabel *学生所在班级 = nullptr;
+    QLabel *学生班内职务 = nullptr; // shows 到期日期
+    QLabel *学生家庭住址 = nullptr;
+    QLabel *学生住宅电话 = nullptr;
+    QLabel *学生籍贯 = nullptr;
+    QLabel *学生户籍 = nullptr;
+    QLabel *家长1标签 = nullptr;
+    QLabel *父亲姓名 = nullptr;
+    QLabel *父亲单位 = nullptr;
+    QLabel *父亲电话 = nullptr;
+    QLabel *家长2标签 = nullptr;
+    QLabel *母亲姓名 = nullptr;
+    QLabel *母亲单位 = nullptr;
+    QLabel *母亲电话 = nullptr;
+    QLabel *学生照片框 = nullptr;
+    QLabel *班主任标签 = nullptr;
+    QLabel *班主任 = nullptr;
+    QDateEdit *到期日期框 = nullptr;
+    QLabel *科目标签[11] = {};
+    QLabel *期中标签[11] = {};
+    QLabel *期末标签[11] = {};
+    QLabel *评语标签 = nullptr;
+    QLabel *变动标签 = nullptr;
+    QComboBox *查看班级名组合框 = nullptr;
+    QLabel *查看学生统计标签 = nullptr;
+    QPlainTextEdit *综合评价编辑框 = nullptr;
+    QTreeWidget *查看学生列表框 = nullptr;
+
+    // The photo bytes of the child shown (for the photo zoom and the card).
+    QByteArray PhotoBytes() const { return m_photo; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The first steps of both views: class combo shown or hidden, right 1,
+    // classes, subject names; false when the view cannot open.
+    bool StartClassView(bool showClassCombo);
+    void BringPageToFront();
+    void FillNameList(const struct ChildNameList &list);
+    void ShowPhoto();
+    void SetTitleForEmptyList();
+    void SetStatusText(int part, const QString &text);
+
+    QWidget *m_page = nullptr;
+    QByteArray m_photo;
+};
+
+// The small window that shows the leaving note of a child or teacher.
+class LeavingNoteWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LeavingNoteWindow(QWidget *parent = nullptr);
+    void OnLeavingNoteCreated();
+    QPlainTextEdit *编辑框1 = nullptr;
+};

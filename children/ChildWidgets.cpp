@@ -1,0 +1,57 @@
+#include "ChildWidgets.h"
+
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTreeWidget>
+
+QLabel *MakePlainLabel(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void ShowPictureIn(QLabel *box, const QByteArray &bytes)
+{
+    QPixmap picture;
+    if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
+        box->clear();
+        return;
+    }
+    const QSize room = box->contentsRect().size();
+    if (picture.width() > room.width() || picture.height() > room.height())
+        picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    box->setPixmap(picture);
+}
+
+QTreeWidget *MakeNameList(QWidget *parent, const QString &name)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setColumnCount(2);
+    list->setHeaderLabels({QString(), QStringLiteral("姓名")});
+    list->header()->hide();
+    list->setColumnHidden(0, true);
+    return list;
+}
+
+QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(frameName);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(2, 2, 2, 2);
+    *title = MakePlainLabel(frame, labelName);
+    QFont font = (*title)->font();
+    font.setPointSize(font.pointSize() + 4);
+    font.setBold(true);
+    (*title)->setFont(font);
+    (*title)->setAlignment(Qt::AlignCenter);
+    layout->addWidget(*title);
+    return frame;
+}

@@ -1,0 +1,516 @@
+#include "ChildFixture.h"
+#include "common/TestRegistry.h"
+#include "children/ChildEditWindow.h"
+#include "children/ChildRosterPage.h"
+#include "children/NoPhotoPicture.h"
+#include "platform/ModalRunner.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+// Opens the edit window in `mode` through its command and runs `drive` on it
+// while it is open (the add window is modal, the modify window modeless).
+void WithEditWindow(int mode, const std::function<void(ChildEditWindow *)> &drive)
+{
+    bool driven = false;
+    SetModalHandler([&](QDialog *dialog) {
+        auto *window = qobject_cast<ChildEditWindow *>(dialog);
+        if (window) {
+            window->show();
+            drive(window);
+            driven = true;
+        }
+        return 0;
+    });
+    if (mode == 0) {
+        AddChildCommand();
+    } else {
+        ModifyChildCommand();
+        auto *window = TheMainWindow()->findChild<ChildEditWindow *>();
+        if (window) {
+            drive(window);
+            driven = true;
+            delete window;
+        }
+    }
+    SetModalHandler({});
+    QVERIFY(driven);
+}
+
+void Click(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString ReadText(const QString &column, qint64 number)
+{
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT %1 FROM 学籍表 WHERE 学号=?").arg(column), {number});
+    return rs.ReadText(1);
+}
+
+} // namespace
+
+class ChildEditWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstChildOfFreshDatabaseTakesTypedNumber()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            QVERIFY(f.messages.texts().join(u'|').contains(QStringLiteral("第一次添加学生资料可以任意输入学号")));
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("1"));
+            QVERIFY(!w->学号编辑框->isReadOnly());
+            QCOMPARE(w->保存数据钮->text(), QStringLiteral("保存数据"));
+            QVERIFY(!w->学生姓名列表框->isEnabled());
+            w->学号编辑框->clear();
+            QTest::keyClicks(w->学号编辑框, QStringLiteral("101"));
+            w->姓名编辑框->setText(QStringLiteral("张小明"));
+            w->性别组合框->setCurrentText(QStringLiteral("女"));
+            w->民族组合框->setCurrentText(QStringLiteral("回族"));
+            w->入学日期框2->setDate(QDate(2025, 7, 1));
+            w->籍贯编辑框->setText(QStringLiteral("山东"));
+            w->户籍编辑框->setText(QStringLiteral("北京"));
+            f.messages.clear();
+            Click(w->保存数据钮);
+            QVERIFY(f.messages.texts().isEmpty());
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("102"));
+            QVERIFY(w->学号编辑框->isReadOnly());
+            QCOMPARE(w->学号编辑框->palette().color(QPalette::Base), QColor(236, 236, 236));
+            QVERIFY(w->姓名编辑框->text().isEmpty());
+            QCOMPARE(w->性别组合框->currentText(), QStringLiteral("女"));
+            QCOMPARE(w->民族组合框->currentText(), QStringLiteral("回族"));
+            QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 1);
+            QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有1名学生  其中男生0人  女生1人"));
+            QVERIFY(State().ChildDataChanged);
+        });
+        QCOMPARE(ReadChildCounter(), 101);
+        QCOMPARE(ReadText(QStringLiteral("姓名"), 101), QStringLiteral("张小明"));
+        QCOMPARE(ReadText(QStringLiteral("到期日期"), 101), QStringLiteral("2025年7月1日"));
+        QCOMPARE(ReadText(QStringLiteral("籍贯"), 101), QStringLiteral("山东"));
+        QCOMPARE(ReadText(QStringLiteral("户籍所在地"), 101), QStringLiteral("北京"));
+        QCOMPARE(ReadText(QStringLiteral("所在班级"), 101), QStringLiteral("大一班"));
+        QCOMPARE(LoadChild(ChildTable::AtSchool, 101)->照片, NoPhotoPicture());
+    }
+
+    void laterChildrenTakeTheProposedNumber()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WriteChildCounter(25);
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            QVERIFY(f.messages.texts().isEmpty());
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("26"));
+            QVERIFY(w->学号编辑框->isReadOnly());
+            QCOMPARE(w->focusWidget(), w->姓名编辑框);
+            for (const QString &name : {QStringLiteral("甲"), QStringLiteral("乙")}) {
+                w->姓名编辑框->setText(name);
+                Click(w->保存数据钮);
+            }
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("28"));
+        });
+        QCOMPARE(ReadChildCounter(), 27);
+        QCOMPARE(ReadText(QStringLiteral("姓名"), 27), QStringLiteral("乙"));
+    }
+
+    void refusedAdds_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no number") << "" << "张三" << "    请输入学生的学号！    ";
+        QTest::newRow("not a number") << "12a" << "张三" << "学号必须是1到2147483647之间的整数！";
+        QTest::newRow("out of range") << "9999999999" << "张三" << "学号必须是1到2147483647之间的整数！";
+        QTest::newRow("blank name") << "5" << "   " << "    请输入学生的姓名！    ";
+        QTest::newRow("name too long") << "5" << "张三李四王五" << "姓名最多只能输入8个字节（4个汉字）！";
+        QTest::newRow("number in use") << "7" << "张三" << "学号7已被使用！请输入其他学号！";
+    }
+    void refusedAdds()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        // Number 7 belongs to a graduate; it must not be given again.
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 毕业表 (学号, 姓名) VALUES (7, '老生')"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->学号编辑框->setText(number);
+            w->姓名编辑框->setText(name);
+            f.messages.clear();
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.texts(), QStringList{message});
+        });
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);
+        QCOMPARE(ReadChildCounter(), 0);
+    }
+
+    void leadingZeroIsReported()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->学号编辑框->clear();
+            f.messages.clear();
+            QTest::keyClicks(w->学号编辑框, QStringLiteral("10"));
+            QVERIFY(f.messages.texts().isEmpty());
+            w->学号编辑框->clear();
+            QTest::keyClicks(w->学号编辑框, QStringLiteral("01"));
+            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("学号的第一位数字不能为 0 ！  ")});
+            QTest::keyClick(w->学号编辑框, Qt::Key_Minus);
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("01"));
+        });
+    }
+
+    void modifyFindsChildByNumberAmongSameNames()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班")));
+        ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("王芳"), QStringLiteral("大一班")));
+        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 期中3=88, 班内职务='组长', 离校时间='-' WHERE 学号=2"));
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            QCOMPARE(w->保存数据钮->text(), QStringLiteral("保存修改"));
+            QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 2);
+            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(1));
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
+            QCOMPARE(w->住址编辑框->text(), QStringLiteral("幸福路2号"));
+            w->住址编辑框->setText(QStringLiteral("新家"));
+            w->性别组合框->setCurrentText(QStringLiteral("女"));
+            f.messages.clear();
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
+            QCOMPARE(State().MaleCount, 1);
+            QCOMPARE(State().FemaleCount, 1);
+            // Saving again unchanged moves no count.
+            Click(w->保存数据钮);
+            QCOMPARE(State().FemaleCount, 1);
+            w->性别组合框->setCurrentText(QStringLiteral("男"));
+            Click(w->保存数据钮);
+            QCOMPARE(State().MaleCount, 2);
+            QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生2人  女生0人"));
+        });
+        QCOMPARE(ReadText(QStringLiteral("家庭住址"), 1), QStringLiteral("幸福路1号"));
+        QCOMPARE(ReadText(QStringLiteral("家庭住址"), 2), QStringLiteral("新家"));
+        QCOMPARE(ReadText(QStringLiteral("期中3"), 2), QStringLiteral("88"));
+        QCOMPARE(ReadText(QStringLiteral("班内职务"), 2), QStringLiteral("组长"));
+    }
+
+    void savingADeletedChildFails()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班")));
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            QCOMPARE(w->姓名编辑框->text(), QStringLiteral("王芳"));
+            DeleteChildRecord(ChildTable::AtSchool, 1);
+            f.messages.clear();
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});
+            QVERIFY(!State().ChildDataChanged);
+        });
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);
+    }
+
+    void modifyOpensOnTheRosterChild()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddClass(QStringLiteral("大二班"));
+        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("甲"), QStringLiteral("大一班")));
+        ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("乙"), QStringLiteral("大二班")));
+        ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("丙"), QStringLiteral("大二班")));
+        ChildRosterCommand();
+        class ChildRosterPage *roster = TheChildRosterPage();
+        roster->在校生列表班级组合框->setCurrentIndex(1);
+        roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(1)); // 乙 after 丙
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            QCOMPARE(w->学生班级组合框->currentText(), QStringLiteral("大二班"));
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
+            QCOMPARE(w->窗口标题标签->text(), QStringLiteral("您现在修改的是大二班乙同学的资料"));
+        });
+    }
+
+    void modifyOfClassWithoutChildren()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            const QString text = QStringLiteral("目前小班没有学生资料！请选择其他班级修改资料！");
+            QCOMPARE(w->窗口标题标签->text(), text);
+            QVERIFY(f.messages.texts().contains(text));
+        });
+    }
+
+    void rightsGuardTheCommands_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("add with right 1") << "1000" << 0 << true;
+        QTest::newRow("modify without right 4") << "1000" << 1 << false;
+        QTest::newRow("modify with right 4") << "0001" << 1 << true;
+        QTest::newRow("add without right 1") << "0001" << 0 << false;
+    }
+    void rightsGuardTheCommands()
+    {
+        QFETCH(QString, rights);
+        QFETCH(int, mode);
+        QFETCH(bool, opens);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        SetRightsString(rights);
+        bool opened = false;
+        SetModalHandler([&](QDialog *) {
+            opened = true;
+            return 0;
+        });
+        OpenChildEditWindow(mode);
+        SetModalHandler({});
+        if (auto *w = f.main->findChild<ChildEditWindow *>()) {
+            opened = true;
+            delete w;
+        }
+        QCOMPARE(opened, opens);
+        QCOMPARE(f.messages.texts().contains(QStringLiteral("  抱歉！您没有当前的操作权限！  ")), !opens);
+    }
+
+    void noClassSendsToSchoolSettings()
+    {
+        ChildFixture f;
+        OpenChildEditWindow(0);
+        QVERIFY(!f.main->findChild<ChildEditWindow *>());
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("目前没有班级数据！请先进行校务设置！")});
+    }
+
+    void feesOfTheClassGoIntoState()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200.9, 100)"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            QCOMPARE(State().FeeTotal, 650);
+            QCOMPARE(State().FeeTotalText, QStringLiteral("650"));
+            QCOMPARE(w->学费统计标签->text(), QStringLiteral("该生共缴纳学费：650元"));
+            QCOMPARE((*State().ReceiptDigitTable)[999].Hundreds, quint8(9));
+            w->学生班级组合框->setCurrentIndex(1);
+            QCOMPARE(State().FeeTotal, 0);
+            QCOMPARE(State().FeeMeals, 0);
+            QCOMPARE(w->所在班级->text(), QStringLiteral("小班"));
+            QCOMPARE(w->窗口标题标签->text(), QStringLiteral("您现在要添加的是小班的学生资料"));
+            QVERIFY(w->findChild<QPushButton *>(QStringLiteral("保存数据钮2")));
+            QVERIFY(w->findChild<QPushButton *>(QStringLiteral("保存数据钮1")));
+        });
+    }
+
+    void photoRoundTripAndRefusals()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        QTemporaryDir dir;
+        QImage picture(40, 50, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString photo = dir.filePath(QStringLiteral("photo.bmp"));
+        QVERIFY(picture.save(photo));
+        const QString text = dir.filePath(QStringLiteral("notes.jpg"));
+        {
+            QFile file(text);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        const QString huge = dir.filePath(QStringLiteral("huge.jpg"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(30 * 1024 * 1024));
+        }
+        QString chosen;
+        ChildEditWindow::SetPhotoFileChooser([&](QWidget *) { return chosen; });
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->学号编辑框->setText(QStringLiteral("9"));
+            w->姓名编辑框->setText(QStringLiteral("小红"));
+            // Deleting the no-photo picture asks nothing.
+            f.messages.clear();
+            Click(w->删除照片钮);
+            QVERIFY(f.messages.texts().isEmpty());
+            for (const QString &bad : {text, huge}) {
+                chosen = bad;
+                Click(w->选择照片钮);
+                QCOMPARE(w->PhotoBytes(), NoPhotoPicture());
+            }
+            QCOMPARE(f.messages.texts().size(), 2);
+            chosen = photo;
+            Click(w->选择照片钮);
+            QVERIFY(w->PhotoBytes() != NoPhotoPicture());
+            Click(w->保存数据钮);
+            QCOMPARE(w->PhotoBytes(), NoPhotoPicture());
+        });
+        ChildEditWindow::SetPhotoFileChooser({});
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(LoadChild(ChildTable::AtSchool, 9)->照片, file.readAll());
+        // The modify window shows it and can put the no-photo picture back.
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            QVERIFY(w->PhotoBytes() != NoPhotoPicture());
+            QVERIFY(!w->学生照片->pixmap().isNull());
+            f.messages.clear();
+            f.messages.queueAnswer(MessageAnswer::Ok);
+            Click(w->删除照片钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("您确定要删除小红同学的照片吗？"));
+            Click(w->保存数据钮);
+        });
+        QCOMPARE(LoadChild(ChildTable::AtSchool, 9)->照片, NoPhotoPicture());
+    }
+
+    void termCommentLineLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("refused");
+        QStringList fourteen;
+        QStringList twenty;
+        for (int i = 1; i <= 20; ++i) {
+            (i <= 14 ? fourteen : twenty).append(QStringLiteral("第%1行").arg(i));
+            if (i <= 14)
+                twenty.append(QStringLiteral("第%1行").arg(i));
+        }
+        QTest::newRow("at the limit") << fourteen.join(u'\n') << 14 << false;
+        QTest::newRow("one over") << (fourteen.join(u'\n') + QStringLiteral("\n多")) << 14 << true;
+        QTest::newRow("twenty pasted") << twenty.join(u'\n') << 14 << true;
+        QTest::newRow("wrapped lines count") << (fourteen.mid(0, 13).join(u'\n') + u'\n' + QString(200, u'评'))
+                                             << 14 << true;
+    }
+    void termCommentLineLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(bool, refused);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            QPlainTextEdit *box = w->本学期评语编辑框;
+            f.messages.clear();
+            box->setFocus();
+            box->insertPlainText(text);
+            const QStringList shown = f.messages.texts();
+            QCOMPARE(shown, refused ? QStringList{QStringLiteral("本学期评价最多输入14行内容！")} : QStringList{});
+            const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
+            QCOMPARE(WrappedLineCount(box->toPlainText(), box->font(), width), lines);
+            QVERIFY(text.startsWith(box->toPlainText()));
+            QVERIFY(!box->isReadOnly());
+            // The overall comment has no limit.
+            w->综合评价钮->click();
+            w->综合评价编辑框->insertPlainText(text + u'\n' + text);
+            QCOMPARE(w->综合评价编辑框->toPlainText(), text + u'\n' + text);
+        });
+    }
+
+    void commentSwitchAndClear()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            QTest::mouseClick(w->清除评语钮, Qt::LeftButton);
+            QVERIFY(f.messages.texts().size() == 1); // only the first-number message
+            // Characters outside GBK cannot be stored; the box refuses them.
+            w->本学期评语编辑框->setPlainText(QStringLiteral("学期") + QString::fromUtf8("\xf0\x9f\x98\x80"));
+            QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("学期"));
+            QTest::mousePress(w->综合评价钮, Qt::LeftButton);
+            QTest::mouseRelease(w->综合评价钮, Qt::LeftButton);
+            QCOMPARE(w->评语标题标签->text(), QStringLiteral(" 综合评价："));
+            QVERIFY(w->本学期评语编辑框->isHidden());
+            QVERIFY(w->输入提示标签->isHidden());
+            w->综合评价编辑框->setPlainText(QStringLiteral("总体"));
+            f.messages.queueAnswer(MessageAnswer::Cancel);
+            QTest::mouseClick(w->清除评语钮, Qt::LeftButton);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("您确定要清除综合评价的内容吗？"));
+            QCOMPARE(w->综合评价编辑框->toPlainText(), QStringLiteral("总体"));
+            QTest::mouseClick(w->清除评语钮, Qt::LeftButton);
+            QVERIFY(w->综合评价编辑框->toPlainText().isEmpty());
+            QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("学期"));
+        });
+    }
+
+    void keyboardNavigation_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("ethnicity skips birth date") << "民族组合框" << int(Qt::Key_Return) << "入学日期框1";
+        QTest::newRow("number to name") << "学号编辑框" << int(Qt::Key_Tab) << "姓名编辑框";
+        QTest::newRow("last phone to comment") << "母电话编辑框" << int(Qt::Key_Return) << "本学期评语编辑框";
+        QTest::newRow("comment tab to save") << "本学期评语编辑框" << int(Qt::Key_Tab) << "保存数据钮";
+        QTest::newRow("comment enter stays") << "本学期评语编辑框" << int(Qt::Key_Return) << "本学期评语编辑框";
+        QTest::newRow("exit to class") << "退出钮" << int(Qt::Key_Tab) << "学生班级组合框";
+        QTest::newRow("class to number in add mode") << "学生班级组合框" << int(Qt::Key_Return) << "学号编辑框";
+    }
+    void keyboardNavigation()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->activateWindow();
+            auto *source = w->findChild<QWidget *>(from);
+            source->setFocus();
+            QTest::keyClick(source, Qt::Key(key));
+            QCOMPARE(w->focusWidget()->objectName(), to);
+        });
+    }
+
+    void closingAfterSaveLeavesPageOfSameClass()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddClass(QStringLiteral("大二班"));
+        ChildRosterCommand();
+        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->学号编辑框->setText(QStringLiteral("1"));
+            w->姓名编辑框->setText(QStringLiteral("甲"));
+            Click(w->保存数据钮);
+        });
+        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        // A save in another class leaves the roster in front.
+        ChildRosterCommand();
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->学生班级组合框->setCurrentIndex(1);
+            w->姓名编辑框->setText(QStringLiteral("乙"));
+            Click(w->保存数据钮);
+        });
+        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+    }
+
+    void layoutFollowsMainWindowWidth()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        f.main->resize(1024, 768);
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("学生学号标签"))->width(), 102);
+            QCOMPARE(w->学号编辑框->width(), 305);
+            QCOMPARE(w->学生照片->width(), 179);
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("父亲姓名标签"))->width(), 85);
+        });
+    }
+};
+
+KG_TEST(ChildEditWindowTest)
+#include "ChildEditWindowTest.moc"

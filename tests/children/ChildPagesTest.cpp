@@ -1,0 +1,341 @@
+#include "ChildFixture.h"
+#include "common/TestRegistry.h"
+#include "children/ChildRosterPage.h"
+#include "children/ChildViewPage.h"
+#include "core/ListSorting.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList Column(QTreeWidget *list, int column)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts.append(list->topLevelItem(i)->text(column));
+    return texts;
+}
+
+// Three classes; the second holds children with names and numbers that the
+// searches and sorts tell apart.
+void FillSchool()
+{
+    ChildFixture::AddClass(QStringLiteral("小班"), QStringLiteral("赵老师"));
+    ChildFixture::AddClass(QStringLiteral("中班"), QStringLiteral("钱老师"),
+                           {QStringLiteral("语言"), QStringLiteral("计算")});
+    ChildFixture::AddClass(QStringLiteral("大班"), QStringLiteral("孙老师"), {QStringLiteral("美术")});
+    const QString mid = QStringLiteral("中班");
+    ChildRecord a = ChildFixture::Child(12, QStringLiteral("王小明"), mid);
+    a.联系电话 = QStringLiteral("900");
+    ChildRecord b = ChildFixture::Child(120, QStringLiteral("王%"), mid, QStringLiteral("女"));
+    b.联系电话 = QStringLiteral("80");
+    ChildRecord c = ChildFixture::Child(3, QStringLiteral("李四"), mid);
+    c.联系电话 = QStringLiteral("1000");
+    ChildRecord d = ChildFixture::Child(1200, QStringLiteral("王五"), QStringLiteral("大班"), QStringLiteral("女"));
+    for (const ChildRecord &r : {a, b, c, d})
+        ChildFixture::AddChild(r);
+}
+
+} // namespace
+
+class ChildPagesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rosterOfAClass()
+    {
+        ChildFixture f;
+        FillSchool();
+        ChildRosterCommand();
+        class ChildRosterPage *roster = TheChildRosterPage();
+        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        QCOMPARE(roster->在校生列表标题标签->text(), QStringLiteral("阳光幼儿园小班学生花名册"));
+        QCOMPARE(roster->在校生列表框->topLevelItemCount(), 0);
+        QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有0人 其中男生0人 女生0人"));
+        roster->在校生列表班级组合框->setCurrentIndex(1);
+        QTreeWidget *list = roster->在校生列表框;
+        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("李四"), QStringLiteral("王%"), QStringLiteral("王小明")}));
+        QCOMPARE(Column(list, 1), (QStringList{"3", "120", "12"}));
+        QCOMPARE(Column(list, 0), (QStringList{"0", "0", "0"}));
+        QCOMPARE(list->topLevelItem(0)->text(9), QStringLiteral("1000"));
+        QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有3人 其中男生2人 女生1人"));
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QCOMPARE(HeaderImage(list, 2), 0);
+        QCOMPARE(f.main->StatusText(2), QStringLiteral("    当前状态：在校学生列表"));
+    }
+
+    void searches_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wholeSchool");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name in class") << 0 << "王" << false << QStringList{"120", "12"}
+                                       << "\r\n\r\n  搜索结果：在中班搜索到2个符合条件的学生资料 其中男生1人 女生1人  ";
+        QTest::newRow("name in school") << 0 << " 王 " << true << QStringList{"120", "1200", "12"}
+                                        << "\r\n\r\n  搜索结果：在全校搜索到3个符合条件的学生资料 其中男生1人 女生2人  ";
+        QTest::newRow("percent is literal") << 0 << "王%" << true << QStringList{"120"}
+                                            << "\r\n\r\n  搜索结果：在全校搜索到1个符合条件的学生资料 其中男生0人 女生1人  ";
+        QTest::newRow("underscore is literal") << 0 << "_" << true << QStringList{} << "未找到符合条件的资料！";
+        QTest::newRow("number prefix") << 1 << "12" << true << QStringList{"120", "1200", "12"}
+                                       << "\r\n\r\n  搜索结果：在全校搜索到3个符合条件的学生资料 其中男生1人 女生2人  ";
+        QTest::newRow("class column") << 3 << "大" << true << QStringList{"1200"}
+                                      << "\r\n\r\n  搜索结果：在全校搜索到1个符合条件的学生资料 其中男生0人 女生1人  ";
+        QTest::newRow("empty text") << 0 << "  " << true << QStringList{"3", "120", "12"} << "请输入搜索条件！";
+    }
+    void searches()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, wholeSchool);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, message);
+        ChildFixture f;
+        FillSchool();
+        ChildRosterCommand();
+        class ChildRosterPage *roster = TheChildRosterPage();
+        roster->在校生列表班级组合框->setCurrentIndex(1);
+        roster->搜索在校生组合框->setCurrentIndex(field);
+        roster->搜索在校生编辑框->setText(text);
+        f.messages.clear();
+        QTest::mouseClick(wholeSchool ? roster->全校搜索 : roster->班内搜索, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{message});
+        QCOMPARE(Column(roster->在校生列表框, 1), numbers);
+        if (message != QStringLiteral("请输入搜索条件！")) {
+            QVERIFY(State().ListIsSearchResult);
+            QCOMPARE(roster->在校生列表标题标签->text(), QStringLiteral("阳光幼儿园") + (wholeSchool ? QString() : QStringLiteral("中班"))
+                                                         + QStringLiteral("部分学生花名册"));
+            // The statistics keep the class's figures.
+            QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有3人 其中男生2人 女生1人"));
+        }
+    }
+
+    void sortingByHeaders()
+    {
+        ChildFixture f;
+        FillSchool();
+        ChildRosterCommand();
+        class ChildRosterPage *roster = TheChildRosterPage();
+        roster->在校生列表班级组合框->setCurrentIndex(1);
+        QTreeWidget *list = roster->在校生列表框;
+        roster->OnMainChildRosterColumnClicked(9);
+        QCOMPARE(Column(list, 9), (QStringList{"80", "900", "1000"}));
+        QCOMPARE(HeaderImage(list, 9), 0);
+        QCOMPARE(HeaderImage(list, 2), -1);
+        roster->OnMainChildRosterColumnClicked(9);
+        QCOMPARE(Column(list, 9), (QStringList{"1000", "900", "80"}));
+        QCOMPARE(HeaderImage(list, 9), 1);
+        // A fill puts the ascending mark back on the name column, and a
+        // click there sorts descending.
+        roster->OnMainChildRosterClassSelected();
+        QCOMPARE(HeaderImage(list, 9), -1);
+        roster->OnMainChildRosterColumnClicked(2);
+        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("王小明"), QStringLiteral("王%"), QStringLiteral("李四")}));
+        QCOMPARE(RosterColumnSortKind(1), SortKind::Number);
+        QCOMPARE(RosterColumnSortKind(7), SortKind::Date);
+        QCOMPARE(RosterColumnSortKind(5), SortKind::Text);
+    }
+
+    void doubleClickOpensTheChildOnPageOne()
+    {
+        ChildFixture f;
+        FillSchool();
+        ChildRosterCommand();
+        class ChildRosterPage *roster = TheChildRosterPage();
+        roster->搜索在校生编辑框->setText(QStringLiteral("王五"));
+        roster->OnMainWholeSchoolSearchClicked();
+        roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(0));
+        roster->OnMainChildRosterDoubleClicked();
+        class ChildViewPage *view = TheChildViewPage();
+        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(view->查看班级名组合框->currentText(), QStringLiteral("大班"));
+        QCOMPARE(view->学生学号->text(), QStringLiteral("1200"));
+        QCOMPARE(view->科目标签[1]->text(), QStringLiteral("美术"));
+        QCOMPARE(view->班主任->text(), QStringLiteral("孙老师"));
+        QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园大班王五同学的资料"));
+    }
+
+    void viewPageDetails_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::newRow("administrator") << "1001";
+        QTest::newRow("children only") << "1000";
+    }
+    void viewPageDetails()
+    {
+        QFETCH(QString, rights);
+        const bool private4 = rights.endsWith(u'1');
+        ChildFixture f;
+        FillSchool();
+        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 期中1=0, 期末1=87, 家长B='奶奶', 本学期评语=? WHERE 学号=3"),
+                           {QByteArray("\xba\xc3")});
+        // A user with every right looks first; the next user must not see
+        // what was shown to that one.
+        ViewChildrenCommand();
+        SetRightsString(rights);
+        ViewChildrenCommand();
+        class ChildViewPage *view = TheChildViewPage();
+        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班目前没有学生资料"));
+        QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("本班共有0人 其中男0人 女0人"));
+        view->查看班级名组合框->setCurrentIndex(1);
+        QCOMPARE(view->科目标签[2]->text(), QStringLiteral("计算"));
+        QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("本班共有3人 其中男2人 女1人"));
+        QCOMPARE(view->学生姓名->text(), QStringLiteral("李四"));
+        QCOMPARE(view->学生班内职务->text(), QStringLiteral("2030年1月1日"));
+        QCOMPARE(view->期中标签[1]->text(), QString());
+        QCOMPARE(view->期末标签[1]->text(), QStringLiteral("87"));
+        QCOMPARE(view->班主任->text(), QStringLiteral("钱老师"));
+        QVERIFY(view->综合评价编辑框->toPlainText().contains(QStringLiteral("本学期评语：\n\n好")));
+        QCOMPARE(view->学生家庭住址->text(), private4 ? QStringLiteral("幸福路3号") : QString());
+        QCOMPARE(view->母亲姓名->text(), private4 ? QStringLiteral("母3") : QString());
+        QCOMPARE(view->家长2标签->text(), private4 ? QStringLiteral("奶奶姓名") : QStringLiteral("家长姓名"));
+        QVERIFY(!view->学生照片框->pixmap().isNull());
+        // Moving in the list shows the next child by its number.
+        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(2));
+        QCOMPARE(view->学生学号->text(), QStringLiteral("12"));
+        QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园中班王小明同学的资料"));
+    }
+
+    void viewNeedsRightOne()
+    {
+        ChildFixture f;
+        FillSchool();
+        SetRightsString(QStringLiteral("0111"));
+        ViewChildrenCommand();
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  抱歉！您没有当前的操作权限！  ")});
+        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+    }
+
+    void expiringChildren()
+    {
+        ChildFixture f;
+        FillSchool();
+        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 到期日期=? WHERE 学号 IN (12, 1200)"),
+                           {DateText(QDate::currentDate())});
+        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 到期日期=? WHERE 学号=3"),
+                           {DateText(QDate::currentDate().addDays(-1))});
+        ViewExpiringChildrenCommand();
+        class ChildViewPage *view = TheChildViewPage();
+        QVERIFY(view->查看班级名组合框->isHidden());
+        QCOMPARE(Column(view->查看学生列表框, 1), (QStringList{QStringLiteral("王小明"), QStringLiteral("王五")}));
+        QCOMPARE(view->查看学生统计标签->text(), QStringLiteral(" "));
+        QCOMPARE(view->学生学号->text(), QStringLiteral("12"));
+        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 到期日期='2000年1月1日'"));
+        ViewExpiringChildrenCommand();
+        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 0);
+        QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班目前没有学生资料"));
+        ViewChildrenCommand();
+        QVERIFY(!view->查看班级名组合框->isHidden());
+    }
+
+    void leaverShowsTheLeavingNote()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        ChildRecord c = ChildFixture::Child(5, QStringLiteral("周六"), QStringLiteral("小班"));
+        ChildFixture::AddChild(c);
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 转退表 SELECT * FROM 学籍表"));
+        ChildFixture::Exec(QStringLiteral("UPDATE 转退表 SET 离校时间='2024年6月1日', 离校原因='搬家'"));
+        class ChildViewPage *view = TheChildViewPage();
+        State().ListMode = QStringLiteral("离校学生");
+        view->LoadChildNameList();
+        view->SelectNameRow(0);
+        view->ShowChildDetails();
+        QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班周六同学的资料(已离校)"));
+        QCOMPARE(view->变动标签->text(), QStringLiteral("周六同学已离开本校(点击查看详细)"));
+        QCOMPARE(f.main->首页底色标签->text(),
+                 QStringLiteral("    周六同学已于2024年6月1日离开本校\r\n\r\n    离开本校的原因是：搬家"));
+        QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("共有1人离校 其中男1人 女0人"));
+        LeavingNoteWindow note;
+        note.OnLeavingNoteCreated();
+        QVERIFY(note.编辑框1->toPlainText().startsWith(QStringLiteral("\n    周六同学已于")));
+    }
+
+    void deleting_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("view page, all rights") << "1111" << 1 << true;
+        QTest::newRow("roster, all rights") << "1111" << 3 << true;
+        QTest::newRow("view page, no right 4") << "1110" << 1 << false;
+        QTest::newRow("roster, no right 1") << "0111" << 3 << false;
+        QTest::newRow("roster, no right 2") << "1011" << 3 << false;
+        QTest::newRow("view page, no right 3") << "1101" << 1 << false;
+    }
+    void deleting()
+    {
+        QFETCH(QString, rights);
+        QFETCH(int, page);
+        QFETCH(bool, deletes);
+        ChildFixture f;
+        FillSchool();
+        WriteChildCounter(1200);
+        if (page == 1) {
+            ViewChildrenCommand();
+            TheChildViewPage()->查看班级名组合框->setCurrentIndex(1);
+        } else {
+            ChildRosterCommand();
+            TheChildRosterPage()->在校生列表班级组合框->setCurrentIndex(1);
+        }
+        SetRightsString(rights);
+        f.messages.clear();
+        DeleteChildCommand(); // the first row: 李四, number 3
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 学号=3")), deletes ? 0 : 1);
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), deletes ? 3 : 4);
+        QCOMPARE(ReadChildCounter(), 1200);
+        if (!deletes) {
+            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  抱歉！您没有当前的操作权限！  ")});
+            return;
+        }
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown().first().title, QStringLiteral("询问"));
+        if (page == 1) {
+            QVERIFY(f.messages.lastText().contains(QStringLiteral("删除资料后其学号也将会作废")));
+            class ChildViewPage *view = TheChildViewPage();
+            QCOMPARE(view->查看学生列表框->topLevelItemCount(), 2);
+            QCOMPARE(view->学生姓名->text(), QStringLiteral("王%"));
+        } else {
+            QCOMPARE(f.messages.lastText(), QStringLiteral("  您确认要删除当前学生李四的资料吗？  "));
+            QCOMPARE(TheChildRosterPage()->在校生列表框->topLevelItemCount(), 2);
+        }
+    }
+
+    void deletingAsksAndCanBeCancelled()
+    {
+        ChildFixture f;
+        FillSchool();
+        ChildRosterCommand();
+        TheChildRosterPage()->在校生列表班级组合框->setCurrentIndex(1);
+        f.messages.queueAnswer(MessageAnswer::Cancel);
+        DeleteChildCommand();
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
+        // A row that is already gone is reported, not shown as deleted.
+        ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号=3"));
+        f.messages.clear();
+        DeleteChildCommand();
+        QCOMPARE(f.messages.lastText(), QStringLiteral("删除数据失败！"));
+        QCOMPARE(TheChildRosterPage()->在校生列表框->topLevelItemCount(), 3);
+    }
+
+    void deletingFromTheHomePageShowsTheViewPage()
+    {
+        ChildFixture f;
+        FillSchool();
+        DeleteChildCommand();
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请选择要删除资料的学生姓名！  ")});
+        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
+    }
+};
+
+KG_TEST(ChildPagesTest)
+#include "ChildPagesTest.moc"

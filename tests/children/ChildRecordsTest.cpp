@@ -1,0 +1,193 @@
+#include "ChildFixture.h"
+#include "common/TestRegistry.h"
+#include "children/NoPhotoPicture.h"
+#include "core/Schema.h"
+
+#include <QImage>
+#include <QTest>
+
+class ChildRecordsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newRowHasFortySixValuesInColumnOrder()
+    {
+        ChildFixture f;
+        ChildRecord c = ChildFixture::Child(7, QStringLiteral("张三"), QStringLiteral("大一班"));
+        c.本学期评语 = QStringLiteral("好");
+        const SqlValues values = NewChildRowValues(c);
+        QCOMPARE(values.size(), 46);
+        QCOMPARE(ChildColumns().size(), 46);
+        QCOMPARE(ChildColumns().at(7).name, QStringLiteral("到期日期"));
+        QCOMPARE(values.at(7).toString(), QStringLiteral("2030年1月1日"));
+        QVERIFY(InsertChild(c));
+        const RecordSet rs = SchoolDatabase().QueryRecordSet(
+            QStringLiteral("SELECT 期中1, 班内职务, 离校时间, 离校原因, 本学期评语, 综合评语, typeof(综合评语) FROM 学籍表"));
+        QVERIFY(rs.ReadField(1).isNull());
+        QVERIFY(rs.ReadField(2).toString().isEmpty());
+        QCOMPARE(rs.ReadText(3), QStringLiteral("-"));
+        QCOMPARE(rs.ReadText(4), QStringLiteral("-"));
+        QCOMPARE(rs.ReadBytes(QStringLiteral("本学期评语")), QByteArray("\xba\xc3")); // 好 in GBK
+        QCOMPARE(rs.ReadText(7), QStringLiteral("blob")); // an empty comment is zero bytes, not NULL
+        const std::optional<ChildRecord> back = LoadChild(ChildTable::AtSchool, 7);
+        QVERIFY(back);
+        QCOMPARE(back->姓名, c.姓名);
+        QCOMPARE(back->家长B姓名, c.家长B姓名);
+        QCOMPARE(back->本学期评语, QStringLiteral("好"));
+    }
+
+    void updateAndDeleteTouchExactlyTheNumberedRow()
+    {
+        ChildFixture f;
+        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班")));
+        ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("王芳"), QStringLiteral("大一班")));
+        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 期中1=90, 班内职务='班长' WHERE 学号=2"));
+        ChildRecord c = ChildFixture::Child(2, QStringLiteral("王芳芳"), QStringLiteral("大一班"), QStringLiteral("女"));
+        QVERIFY(UpdateChild(c));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 姓名='王芳'")), 1);
+        const std::optional<ChildRecord> two = LoadChild(ChildTable::AtSchool, 2);
+        QCOMPARE(two->姓名, QStringLiteral("王芳芳"));
+        QCOMPARE(two->期中[0], 90);
+        QCOMPARE(two->班内职务, QStringLiteral("班长"));
+        // A missing row changes nothing and is a failure.
+        c.学号 = 99;
+        QVERIFY(!UpdateChild(c));
+        QVERIFY(!DeleteChildRecord(ChildTable::AtSchool, 99));
+        QVERIFY(DeleteChildRecord(ChildTable::AtSchool, 1));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 1);
+    }
+
+    void counterOnlyGrows()
+    {
+        ChildFixture f;
+        QCOMPARE(ReadChildCounter(), 0);
+        QVERIFY(WriteChildCounter(25));
+        QCOMPARE(ReadChildCounter(), 25);
+        QVERIFY(WriteChildCounter(3));
+        QCOMPARE(ReadChildCounter(), 25);
+    }
+
+    void numberProblems_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << "101" << true;
+        QTest::newRow("blank") << "   " << false;
+        QTest::newRow("letters") << "12a" << false;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("negative") << "-5" << false;
+        QTest::newRow("largest") << "2147483647" << true;
+        QTest::newRow("too large") << "2147483648" << false;
+    }
+    void numberProblems()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, usable);
+        QCOMPARE(ChildNumberProblem(text).isEmpty(), usable);
+    }
+
+    void feesAreWholeYuanAndZeroWithoutRow()
+    {
+        ChildFixture f;
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200.9, 100)"));
+        bool ok = false;
+        const ClassFees fees = ReadClassFees(QStringLiteral("大一班"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(fees.伙食费, 200);
+        QCOMPARE(fees.Total(), 650);
+        StoreClassFees(fees);
+        QCOMPARE(State().FeeTotal, 650);
+        QCOMPARE(State().FeeTotalText, QStringLiteral("650"));
+        const ClassFees none = ReadClassFees(QStringLiteral("小班"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(none.Total(), 0);
+    }
+
+    void digitTable()
+    {
+        ChildFixture f;
+        FillReceiptDigitTable();
+        const auto &table = *State().ReceiptDigitTable;
+        const auto digits = [&](int record) {
+            const ReceiptDigits &d = table[record - 1];
+            return QList<int>{d.Hundreds, d.Tens, d.Units};
+        };
+        QCOMPARE(digits(1), (QList<int>{0, 0, 0}));
+        QCOMPARE(digits(2), (QList<int>{0, 0, 1}));
+        QCOMPARE(digits(457), (QList<int>{4, 5, 6}));
+        QCOMPARE(digits(1000), (QList<int>{9, 9, 9}));
+        QCOMPARE(digits(1001), (QList<int>{0, 0, 0}));
+    }
+
+    void likePattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("plain") << "王" << "王%";
+        QTest::newRow("percent") << "5%" << "5\\%%";
+        QTest::newRow("underscore") << "a_b" << "a\\_b%";
+        QTest::newRow("backslash") << "a\\" << "a\\\\%";
+    }
+    void likePattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QCOMPARE(LikePrefixPattern(text), pattern);
+    }
+
+    void searchesMatchLiterally()
+    {
+        ChildFixture f;
+        const QString c1 = QStringLiteral("大一班");
+        const QString c2 = QStringLiteral("小二班");
+        ChildFixture::AddChild(ChildFixture::Child(12, QStringLiteral("王小明"), c1));
+        ChildFixture::AddChild(ChildFixture::Child(120, QStringLiteral("王%"), c2, QStringLiteral("女")));
+        ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("李四"), c1));
+        ChildFixture::AddChild(ChildFixture::Child(1200, QStringLiteral("_王"), c1));
+        const auto names = [](const RosterRows &rows) {
+            QStringList list;
+            for (const RosterRow &r : rows.rows)
+                list.append(r.cells[1]);
+            return list;
+        };
+        QCOMPARE(names(SearchRoster(0, QStringLiteral("王"))), (QStringList{QStringLiteral("王%"), QStringLiteral("王小明")}));
+        QCOMPARE(names(SearchRoster(0, QStringLiteral("王%"))), (QStringList{QStringLiteral("王%")}));
+        QCOMPARE(names(SearchRoster(0, QStringLiteral("_"))), (QStringList{QStringLiteral("_王")}));
+        QCOMPARE(SearchRoster(1, QStringLiteral("12")).rows.size(), 3);
+        QCOMPARE(SearchRoster(1, QStringLiteral("12"), c1).rows.size(), 2);
+        QCOMPARE(SearchRoster(9, QStringLiteral("12")).rows.size(), 0);
+    }
+
+    void noPhotoPicture()
+    {
+        const QByteArray &bytes = NoPhotoPicture();
+        QVERIFY(bytes.startsWith("GIF87a"));
+        QCOMPARE(bytes, NoPhotoPicture());
+        const QImage image = QImage::fromData(bytes);
+        QCOMPARE(image.size(), QSize(68, 17));
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y) & 0xffffff);
+        QCOMPARE(colours, (QSet<QRgb>{0x040204, 0xfcfefc}));
+        QVERIFY(IsNoPhotoPicture(bytes));
+        QVERIFY(!IsNoPhotoPicture(bytes + "x"));
+    }
+
+    void gifEncoderRoundTripsALargerPicture()
+    {
+        // Enough pixels to fill the code table and restart it.
+        QImage image(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                image.setPixel(x, y, ((x * 7 + y * 13) % 11 < 5) ? 0xff000000 : 0xffffffff);
+        const QImage back = QImage::fromData(EncodeTwoColourGif(image, 0xff000000, 0xffffffff));
+        QCOMPARE(back.size(), image.size());
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                QCOMPARE(back.pixel(x, y) | 0xff000000, image.pixel(x, y));
+    }
+};
+
+KG_TEST(ChildRecordsTest)
+#include "ChildRecordsTest.moc"
