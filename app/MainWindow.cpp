@@ -3,12 +3,15 @@
 #include "AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
+#include "children/ChildPages.h"
 #include "core/AdministratorWindow.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"
 #include "core/InterfaceStyleWindow.h"
 #include "core/Rights.h"
 #include "core/SchoolSettingsWindow.h"
+#include "finance/FeeRenewalWindow.h"
+#include "finance/FinanceWindow.h"
 #include "platform/MessageBox.h"
 
 #include <climits>
@@ -216,7 +219,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     BuildHomePage();
 
     // Page 9 holds hidden units that keep shared texts.
-    QWidget *holders = Page(HolderPage);
+    QWidget *holders = Page(MainPage::Holder);
     学校名称标签 = new QLabel(holders);
     学校名称标签->setObjectName(QStringLiteral("学校名称标签"));
     学校名称标签->setTextFormat(Qt::PlainText);
@@ -239,6 +242,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     进度条1->setTextVisible(false);
     进度条1->setFixedSize(200, 16);
     进度条1->hide();
+
+    InstallChildPages(this);
 }
 
 MainWindow::~MainWindow()
@@ -251,7 +256,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::BuildHomePage()
 {
-    QWidget *home = Page(HomePage);
+    QWidget *home = Page(MainPage::Home);
     首页底色标签 = new QLabel(home);
     首页底色标签->setObjectName(QStringLiteral("首页底色标签"));
     首页底色标签->setTextFormat(Qt::PlainText);
@@ -500,7 +505,7 @@ void MainWindow::ResetToHomePage()
     UncheckSalaryTableItems();
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
-    选择夹1->setCurrentIndex(HomePage);
+    选择夹1->setCurrentIndex(MainPage::Home);
 }
 
 void MainWindow::EnablePrintAndUncheckSalaryTables()
@@ -571,10 +576,7 @@ void MainWindow::OnMainToolbarButtonClicked(int index)
         OpenFeeRenewalWindow();
         return;
     case 7:
-        if (HasRight(4))
-            OpenFinanceWindow();
-        else
-            ShowMessage(QStringLiteral("您没有操作权限！"));
+        OpenFinanceWindow();
         return;
     default:
         if (Handler handler = ToolbarHandler(index))
@@ -593,11 +595,31 @@ void MainWindow::OnMainMenuDataMaintenance() {} // opens DataMaintenanceWindow o
 void MainWindow::OnMainMenuInitializeData() {} // runs the data initialisation once it exists
 void MainWindow::OnMainMenuPrintPreview() {} // opens the print preview once it exists
 void MainWindow::OnMainMenuPrint() {} // opens printing once it exists
-void MainWindow::OnMainMenuViewChildren() {} // opens the child view page once it exists
-void MainWindow::OnMainMenuViewExpiringChildren() {} // opens the child view page once it exists
-void MainWindow::OnMainMenuAddChild() {} // opens ChildEditWindow once it exists
-void MainWindow::OnMainMenuModifyChild() {} // opens ChildEditWindow once it exists
-void MainWindow::OnMainMenuDeleteChild() {} // deletes a child once the child pages exist
+void MainWindow::OnMainMenuViewChildren()
+{
+    ViewChildrenCommand();
+}
+
+void MainWindow::OnMainMenuViewExpiringChildren()
+{
+    ViewExpiringChildrenCommand();
+}
+
+void MainWindow::OnMainMenuAddChild()
+{
+    AddChildCommand();
+}
+
+void MainWindow::OnMainMenuModifyChild()
+{
+    ModifyChildCommand();
+}
+
+void MainWindow::OnMainMenuDeleteChild()
+{
+    DeleteChildCommand();
+}
+
 void MainWindow::OnMainMenuChangeClass() {} // opens StatusChangeWindow once it exists
 void MainWindow::OnMainMenuChildLeave() {} // opens StatusChangeWindow once it exists
 void MainWindow::OnMainMenuAttendance() {} // opens the attendance page once it exists
@@ -614,7 +636,11 @@ void MainWindow::OnMainMenuOpenSalaryTable2() {} // opens the salary page once i
 void MainWindow::OnMainMenuOpenSalaryTable3() {} // opens the salary page once it exists
 void MainWindow::OnMainMenuOpenSalaryTable4() {} // opens the salary page once it exists
 void MainWindow::OnMainMenuOpenSalaryTable5() {} // opens the salary page once it exists
-void MainWindow::OnMainMenuChildRoster() {} // opens the children roster page once it exists
+void MainWindow::OnMainMenuChildRoster()
+{
+    ChildRosterCommand();
+}
+
 void MainWindow::OnMainMenuGraduateRoster() {} // opens the graduate roster page once it exists
 void MainWindow::OnMainMenuLeaverRoster() {} // opens the leaver roster page once it exists
 void MainWindow::OnMainMenuTeacherRoster() {} // opens the teacher roster page once it exists
@@ -650,8 +676,16 @@ void MainWindow::OnMainPopupSalaryTable3() {} // opens the salary page once it e
 void MainWindow::OnMainPopupSalaryTable4() {} // opens the salary page once it exists
 void MainWindow::OnMainPopupSalaryTable5() {} // opens the salary page once it exists
 void MainWindow::OpenBookIssueWindow() {} // opens BookIssueWindow once it exists
-void MainWindow::OpenFeeRenewalWindow() {} // opens FeeRenewalWindow once it exists
-void MainWindow::OpenFinanceWindow() {} // opens FinanceWindow once it exists
+void MainWindow::OpenFeeRenewalWindow()
+{
+    ::OpenFeeRenewalWindow();
+}
+
+void MainWindow::OpenFinanceWindow()
+{
+    ::OpenFinanceWindow(); // tests the administrator right itself
+}
+
 
 // ---- administrators and login --------------------------------------------
 
@@ -806,7 +840,7 @@ void MainWindow::OnMainResized()
     LayoutTeacherDetailsPanel();
     LayoutChildDetailsPanel();
     for (int page = 0; page < 12; ++page) {
-        if (m_pageLayouts[page] && page != ChildViewPage && page != TeacherViewPage)
+        if (m_pageLayouts[page] && page != MainPage::ChildView && page != MainPage::TeacherView)
             m_pageLayouts[page](w);
     }
     setUpdatesEnabled(true);
@@ -913,14 +947,14 @@ void MainWindow::LayoutRosterColumns()
 
 void MainWindow::LayoutTeacherDetailsPanel()
 {
-    if (m_pageLayouts[TeacherViewPage])
-        m_pageLayouts[TeacherViewPage](width());
+    if (m_pageLayouts[MainPage::TeacherView])
+        m_pageLayouts[MainPage::TeacherView](width());
 }
 
 void MainWindow::LayoutChildDetailsPanel()
 {
-    if (m_pageLayouts[ChildViewPage])
-        m_pageLayouts[ChildViewPage](width());
+    if (m_pageLayouts[MainPage::ChildView])
+        m_pageLayouts[MainPage::ChildView](width());
 }
 
 void MainWindow::OnMainActivated()
@@ -929,9 +963,9 @@ void MainWindow::OnMainActivated()
                                           nullptr, "查看教员列表框", "教员列表框", nullptr,
                                           "平均成绩统计列表框", nullptr, nullptr, nullptr};
     const int page = 选择夹1->currentIndex();
-    if (page == ScorePage) {
+    if (page == MainPage::Score) {
         LayoutScoreSheet();
-    } else if (page == SalaryPage) {
+    } else if (page == MainPage::Salary) {
         LayoutSalarySheet();
     } else if (page >= 0 && page < 12 && lists[page]) {
         // Widening by one pixel and back makes the list repaint its rows.

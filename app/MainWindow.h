@@ -16,20 +16,23 @@ class QToolBar;
 class QToolButton;
 
 // The pages of 选择夹1.
-enum MainPage {
-    HomePage = 0,
-    ChildViewPage = 1,
-    GraduateLeaverRosterPage = 2,
-    ChildRosterPage = 3,
-    ScorePage = 4,
-    TeacherViewPage = 5,
-    TeacherRosterPage = 6,
-    SalaryPage = 7,
-    AverageScoresPage = 8,
-    HolderPage = 9,
-    EmptyPage = 10,
-    AttendancePage = 11,
+namespace MainPage {
+// Indexes of the pages of 选择夹1.
+enum Index : int {
+    Home = 0,
+    ChildView = 1,
+    GraduateLeaverRoster = 2,
+    ChildRoster = 3,
+    Score = 4,
+    TeacherView = 5,
+    TeacherRoster = 6,
+    Salary = 7,
+    AverageScores = 8,
+    Holder = 9,
+    Empty = 10,
+    Attendance = 11,
 };
+} // namespace MainPage
 
 // Grids whose display scale and column widths follow the window width.
 enum class SheetGridKind { Score, Salary };

@@ -6,6 +6,7 @@
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
 #include "platform/DateText.h"
 
@@ -61,6 +62,7 @@ int StartProgram()
 
     InitializeSodium();
     RegisterCjkFontSubstitutes();
+    RegisterTuitionSettingsOpener();
     PrepareRunDirectory();
 
     auto window = std::make_unique<MainWindow>();

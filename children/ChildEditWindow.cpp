@@ -1,5 +1,8 @@
 #include "ChildEditWindow.h"
 
+#include "finance/FeeBooking.h"
+#include "finance/ReceiptWindow.h"
+
 #include "ChildPages.h"
 #include "ChildWidgets.h"
 #include "ChildRosterPage.h"
@@ -1066,12 +1069,10 @@ void ChildEditWindow::OnChildEditTermCommentChanged()
 
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
-    // Fee collection takes the class's amounts from AppState; it is wired here
-    // when it exists.
+    BookChildFee(学生班级组合框->currentText(), 学号编辑框->text(), 姓名编辑框->text(), 入学日期框1->date());
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
-    // The receipt reads AppState's amounts and the digit table; it is wired
-    // here when it exists.
+    OpenReceiptWindow(姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(), 入学日期框2->date());
 }

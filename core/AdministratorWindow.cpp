@@ -758,7 +758,7 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
         Main()->SetStatusText(1, name);
         SetRightsString(rights);
         State().OperatorName = name;
-        if (Main()->选择夹1->currentIndex() != HomePage)
+        if (Main()->选择夹1->currentIndex() != MainPage::Home)
             Main()->ResetToHomePage();
     }
     SetRow(selected, name, hash, rights);

@@ -255,7 +255,7 @@ private slots:
         LoginFixture::login(f.openLogin(), "张老师", "abc123");
         LoginFixture::flushDeletes();
         f.main->EnablePrintAndUncheckSalaryTables();
-        f.main->ShowPage(SalaryPage);
+        f.main->ShowPage(MainPage::Salary);
         QPointer<QWidget> leftOpen = new QWidget;
         leftOpen->setAttribute(Qt::WA_DeleteOnClose);
         leftOpen->show();
@@ -266,7 +266,7 @@ private slots:
         f.main->OnMainMenuReLogin();
         LoginFixture::flushDeletes();
         QVERIFY(!leftOpen);
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(HomePage));
+        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Home));
         QVERIFY(!f.main->打印->isEnabled());
         QCOMPARE(State().OperatorName, QString("李老师"));
         QCOMPARE(RightsString(), QString("1110"));

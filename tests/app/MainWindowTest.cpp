@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "platform/ModalRunner.h"
 #include "app/Program.h"
 #include "core/Rights.h"
 
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QDialog>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -102,10 +104,10 @@ private slots:
     void twelvePagesAndHolders()
     {
         QCOMPARE(m_window->选择夹1->count(), 12);
-        QCOMPARE(m_window->Page(SalaryPage)->objectName(), QString("SalaryPage"));
-        QCOMPARE(m_window->Page(AttendancePage)->objectName(), QString("AttendancePage"));
-        QCOMPARE(m_window->权限标签->parentWidget(), m_window->Page(HolderPage));
-        QCOMPARE(m_window->学校名称标签->parentWidget(), m_window->Page(HolderPage));
+        QCOMPARE(m_window->Page(MainPage::Salary)->objectName(), QString("SalaryPage"));
+        QCOMPARE(m_window->Page(MainPage::Attendance)->objectName(), QString("AttendancePage"));
+        QCOMPARE(m_window->权限标签->parentWidget(), m_window->Page(MainPage::Holder));
+        QCOMPARE(m_window->学校名称标签->parentWidget(), m_window->Page(MainPage::Holder));
         QVERIFY(!m_window->打印->isEnabled());
         QVERIFY(!m_window->打印预览->isEnabled());
         QCOMPARE(m_window->StatusText(0), QString("  当前系统管理员："));
@@ -163,27 +165,34 @@ private slots:
         QFETCH(bool, refused);
         MessageRecorder messages;
         SetRightsString(rights);
+        QStringList opened;
+        SetModalHandler([&](QDialog *dialog) {
+            opened.append(QString::fromLatin1(dialog->metaObject()->className()));
+            return 0;
+        });
         m_window->工具条1->actions().at(7)->trigger();
+        SetModalHandler({});
+        QCOMPARE(opened, refused ? QStringList() : QStringList{"FinanceWindow"});
         if (refused) {
             QCOMPARE(messages.texts(), QStringList{"您没有操作权限！"});
             QCOMPARE(messages.shown().first().title, QString());
             QCOMPARE(messages.shown().first().icon, MessageIcon::None);
         } else {
-            QVERIFY(messages.shown().isEmpty());
+            QVERIFY(!messages.texts().contains("您没有操作权限！"));
         }
     }
 
     void homeButtonReturnsFromSalaryPage()
     {
         m_window->EnablePrintAndUncheckSalaryTables();
-        m_window->ShowPage(SalaryPage);
+        m_window->ShowPage(MainPage::Salary);
         m_window->打开工资表[2]->setChecked(true);
         m_window->工资表项[2]->setChecked(true);
         m_window->首页底色标签->setText("离校原因：转学");
         m_window->SetStatusText(2, "    当前状态：工资管理");
         QSignalSpy home(m_window, &MainWindow::ReturnedHome);
         m_window->工具条1->actions().at(14)->trigger();
-        QCOMPARE(m_window->选择夹1->currentIndex(), int(HomePage));
+        QCOMPARE(m_window->选择夹1->currentIndex(), int(MainPage::Home));
         QVERIFY(!m_window->打印->isEnabled());
         QVERIFY(!m_window->打印预览->isEnabled());
         QVERIFY(!m_window->打开工资表[2]->isChecked());
@@ -244,7 +253,7 @@ private slots:
         const int w = size.width();
         const int ch = m_window->选择夹1->geometry().bottom() + 1 - m_window->menuBar()->height();
         const int pageHeight = m_window->选择夹1->height();
-        QWidget *home = m_window->Page(HomePage);
+        QWidget *home = m_window->Page(MainPage::Home);
         QCOMPARE(home->size(), QSize(w, pageHeight));
         QCOMPARE(m_window->首页底色标签->geometry(), QRect(0, 0, w, pageHeight));
         QRect banner = m_window->图片框5->geometry();

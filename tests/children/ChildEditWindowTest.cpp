@@ -292,9 +292,16 @@ private slots:
     void noClassSendsToSchoolSettings()
     {
         ChildFixture f;
+        QStringList opened;
+        SetModalHandler([&](QDialog *dialog) {
+            opened.append(QString::fromLatin1(dialog->metaObject()->className()));
+            return 0;
+        });
         OpenChildEditWindow(0);
+        SetModalHandler({});
         QVERIFY(!f.main->findChild<ChildEditWindow *>());
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("目前没有班级数据！请先进行校务设置！")});
+        QCOMPARE(opened, QStringList{QStringLiteral("SchoolSettingsWindow")});
     }
 
     void feesOfTheClassGoIntoState()

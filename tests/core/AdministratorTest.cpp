@@ -242,7 +242,7 @@ private slots:
         LoginFixture f({{"张老师", "abc123", "1111"}, {"周老师", "z", "1111"}});
         f.loginAs("张老师", "abc123");
         f.main->EnablePrintAndUncheckSalaryTables();
-        f.main->ShowPage(SalaryPage);
+        f.main->ShowPage(MainPage::Salary);
         f.inAdministratorWindow(false, [&](AdministratorWindow *w) {
             SelectRow(w, "张老师");
             QTest::mouseClick(w->修改钮, Qt::LeftButton);
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(RightsString(), QString("1001"));
         QCOMPARE(f.main->StatusText(1), QString("张园长"));
         QCOMPARE(State().OperatorName, QString("张园长"));
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(HomePage));
+        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Home));
         QVERIFY(!f.main->打印->isEnabled());
     }
 
