@@ -1,0 +1,292 @@
+#include "PrintPages.h"
+
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "children/ChildPages.h"
+#include "children/ChildRosterPage.h"
+#include "children/ChildViewPage.h"
+#include "platform/MessageBox.h"
+#include "platform/PrintService.h"
+#include "platform/SheetData.h"
+#include "platform/SheetView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString DocumentName = QStringLiteral("打印报表");
+
+QPointer<SheetView> &TableHolder()
+{
+    static QPointer<SheetView> table;
+    return table;
+}
+
+template <typename T>
+T *Unit(const MainWindow &window, const QString &name)
+{
+    return window.findChild<T *>(name);
+}
+
+QString Caption(const MainWindow &window, const QString &name)
+{
+    const QLabel *label = Unit<QLabel>(window, name);
+    return label ? label->text() : QString();
+}
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// A roster page: its list and title label must exist.
+bool BuildRosterPrint(const MainWindow &window, const QString &listName, const QString &titleName,
+                      const std::function<Sheet(const ReportListRows &, const QString &)> &build)
+{
+    const QTreeWidget *list = Unit<QTreeWidget>(window, listName);
+    if (!list)
+        return false;
+    PrintDataSource() = build(ReadReportList(list), Caption(window, titleName));
+    return true;
+}
+
+// A sheet page: the sheet its grid shows, appended under the print's title.
+const Sheet *GridSheet(const MainWindow &window, const QString &gridName)
+{
+    const SheetView *grid = Unit<SheetView>(window, gridName);
+    return grid ? grid->DataSource() : nullptr;
+}
+
+} // namespace
+
+Sheet &PrintDataSource()
+{
+    static Sheet sheet;
+    return sheet;
+}
+
+void InstallPrintTable(MainWindow *window)
+{
+    if (TableHolder() && TableHolder()->window() == window)
+        return;
+    auto *table = new SheetView(window->Page(MainPage::Holder));
+    table->setObjectName(QStringLiteral("打印表格"));
+    table->SetDataSource(&PrintDataSource());
+    table->hide();
+    TableHolder() = table;
+}
+
+SheetView *ThePrintTable()
+{
+    return TableHolder();
+}
+
+bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind)
+{
+    sheet.SetSheetSize(0, 0);
+    if (SetSheetData(sheet, bytes))
+        return true;
+    if (kind == PrintKind::Preview)
+        ShowMessage(QStringLiteral("不能打开模板文件！请与本程序作者联系！"));
+    else
+        ShowMessage(QStringLiteral("  打开模板文件失败！  "), QStringLiteral("错误"), MessageIcon::Stop);
+    return false;
+}
+
+QByteArray PhotoOfBox(const QWidget *box)
+{
+    if (!box)
+        return {};
+    const QVariant kept = box->property("photoBytes");
+    if (kept.isValid())
+        return kept.toByteArray();
+    const auto *label = qobject_cast<const QLabel *>(box);
+    const QPixmap picture = label ? label->pixmap() : QPixmap();
+    if (picture.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+ChildCardData ReadChildCardData(const ChildViewPage &p)
+{
+    ChildCardData d;
+    if (MainWindow *main = TheMainWindow()) {
+        d.schoolName = main->学校名称标签->text();
+        d.leavingNote = main->首页底色标签->text();
+        d.comment = Caption(*main, QStringLiteral("评语与简历"));
+    }
+    d.title = p.查看页标题标签->text();
+    d.atSchool = State().ListMode == QStringLiteral("在校学生");
+    d.headTeacher = p.班主任->text();
+    d.学号 = p.学生学号->text();
+    d.姓名 = p.学生姓名->text();
+    d.性别 = p.学生性别->text();
+    d.民族 = p.学生民族->text();
+    d.出生日期 = p.学生出生日期->text();
+    d.入学日期 = p.学生入学日期->text();
+    d.所在班级 = p.学生所在班级->text();
+    d.到期日期 = p.学生班内职务->text();
+    d.家庭住址 = p.学生家庭住址->text();
+    d.住宅电话 = p.学生住宅电话->text();
+    d.籍贯 = p.学生籍贯->text();
+    d.户籍 = p.学生户籍->text();
+    d.parent1Caption = p.家长1标签->text();
+    d.parent1Name = p.父亲姓名->text();
+    d.parent1Unit = p.父亲单位->text();
+    d.parent1Phone = p.父亲电话->text();
+    d.parent2Caption = p.家长2标签->text();
+    d.parent2Name = p.母亲姓名->text();
+    d.parent2Unit = p.母亲单位->text();
+    d.parent2Phone = p.母亲电话->text();
+    for (int i = 0; i < 10; ++i) {
+        d.subjects[i] = p.科目标签[i + 1]->text();
+        d.midTerm[i] = p.期中标签[i + 1]->text();
+        d.final[i] = p.期末标签[i + 1]->text();
+    }
+    d.photo = p.PhotoBytes();
+    return d;
+}
+
+TeacherCardData ReadTeacherCardData(const MainWindow &window)
+{
+    static const char *const fieldUnits[16] = {
+        "教员姓名",     "教员性别",         "教员民族",     "教员出生日期", "教员学历",     "教员政治面貌",
+        "教员职称",     "教员职务",         "教员参加工作时间", "教员调入本校时间", "教员身份证", "教员手机号",
+        "教员家庭住址", "教员住宅电话", "教员户籍",     "教员籍贯"};
+    TeacherCardData d;
+    d.schoolName = window.学校名称标签->text();
+    d.title = Caption(window, QStringLiteral("查看教员标题标签"));
+    for (int i = 0; i < 16; ++i)
+        d.fields[i] = Caption(window, QString::fromUtf8(fieldUnits[i]));
+    d.photo = PhotoOfBox(Unit<QWidget>(window, QStringLiteral("教员照片")));
+    d.resume = Caption(window, QStringLiteral("评语与简历"));
+    d.leavingNote = window.首页底色标签->text();
+    return d;
+}
+
+bool BuildPagePrintSheet(int page, PrintKind kind)
+{
+    const MainWindow *main = TheMainWindow();
+    if (!main)
+        return false;
+    Sheet &sheet = PrintDataSource();
+    const AppState &state = State();
+    switch (page) {
+    case MainPage::ChildView: {
+        const ChildViewPage *view = TheChildViewPage();
+        if (!view || !LoadPrintTemplate(sheet, ChildCardTemplate(), kind))
+            return false;
+        PrepareChildCardPrint(sheet, ReadChildCardData(*view));
+        return true;
+    }
+    case MainPage::GraduateLeaverRoster: {
+        const BusyCursor busy;
+        std::optional<QString> statistics;
+        if (!state.ListIsSearchResult)
+            statistics = Caption(*main, state.ListMode == QStringLiteral("毕业学生") ? QStringLiteral("毕业统计标签")
+                                                                                     : QStringLiteral("离校统计标签"));
+        return BuildRosterPrint(*main, QStringLiteral("毕业离校列表框"), QStringLiteral("离校生列表标题标签"),
+                                [&](const ReportListRows &rows, const QString &title) {
+                                    return BuildListPrintTable(rows, title, statistics);
+                                });
+    }
+    case MainPage::ChildRoster: {
+        const ChildRosterPage *roster = TheChildRosterPage();
+        if (!roster)
+            return false;
+        const BusyCursor busy;
+        std::optional<QString> statistics;
+        if (!state.ListIsSearchResult)
+            statistics = roster->在校生统计标签->text();
+        sheet = BuildListPrintTable(ReadReportList(roster->在校生列表框), roster->在校生列表标题标签->text(),
+                                    statistics);
+        return true;
+    }
+    case MainPage::Score: {
+        const Sheet *scores = GridSheet(*main, QStringLiteral("成绩表格"));
+        const auto *classes = Unit<QComboBox>(*main, QStringLiteral("成绩表班级组合框"));
+        const auto *exams = Unit<QComboBox>(*main, QStringLiteral("考试时间组合框"));
+        if (!scores || !classes || !exams)
+            return false;
+        const BusyCursor busy;
+        sheet = BuildScoreSheetPrintTable(*scores, main->学校名称标签->text(), classes->currentText(),
+                                          exams->currentText());
+        return true;
+    }
+    case MainPage::TeacherView: {
+        if (!Unit<QWidget>(*main, QStringLiteral("教员姓名")))
+            return false;
+        const BusyCursor busy;
+        if (!LoadPrintTemplate(sheet, TeacherCardTemplate(), kind))
+            return false;
+        PrepareTeacherCardPrint(sheet, ReadTeacherCardData(*main));
+        return true;
+    }
+    case MainPage::TeacherRoster:
+        return BuildRosterPrint(*main, QStringLiteral("教员列表框"), QStringLiteral("教员表标题标签"),
+                                [](const ReportListRows &rows, const QString &title) {
+                                    return BuildTeacherRosterPrintTable(rows, title);
+                                });
+    case MainPage::Salary: {
+        const Sheet *salary = GridSheet(*main, QStringLiteral("工资表格"));
+        if (!salary)
+            return false;
+        sheet = BuildSalaryPrintTable(*salary, Caption(*main, QStringLiteral("工资表标题标签")),
+                                      Caption(*main, QStringLiteral("工资日期标签")));
+        return true;
+    }
+    case MainPage::AverageScores: {
+        const BusyCursor busy;
+        return BuildRosterPrint(*main, QStringLiteral("平均成绩统计列表框"), QStringLiteral("成绩统计表标题标签"),
+                                [](const ReportListRows &rows, const QString &title) {
+                                    return BuildAverageScoresPrintTable(rows, title);
+                                });
+    }
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+int CurrentPage()
+{
+    const MainWindow *main = TheMainWindow();
+    return main ? main->选择夹1->currentIndex() : MainPage::Home;
+}
+
+} // namespace
+
+void PrintPreviewCommand()
+{
+    if (!BuildPagePrintSheet(CurrentPage(), PrintKind::Preview))
+        return;
+    if (SheetView *table = ThePrintTable())
+        PreviewTable(*table);
+    else
+        PreviewSheet(PrintDataSource(), TheMainWindow());
+}
+
+void PrintCommand()
+{
+    if (!BuildPagePrintSheet(CurrentPage(), PrintKind::Print))
+        return;
+    if (SheetView *table = ThePrintTable())
+        ::PrintTable(*table, DocumentName);
+    else
+        PrintSheet(PrintDataSource(), DocumentName, true, TheMainWindow());
+}

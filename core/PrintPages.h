@@ -1,0 +1,43 @@
+#pragma once
+// The main window's "打印预览" and "打印": the page shown decides what is laid
+// out in the print sheet 打印数据源 (a card for pages 1 and 5, a table for
+// pages 2, 3, 4, 6, 7 and 8), which the hidden table 打印表格 then previews or
+// prints.
+//
+// The pages are read through their units' object names, so each page prints
+// as soon as its units exist; a page whose units are missing prints nothing.
+#include "core/CardPrint.h"
+#include "core/PrintTables.h"
+
+#include <optional>
+
+class ChildViewPage;
+class MainWindow;
+class SheetView;
+
+enum class PrintKind { Preview, Print };
+
+// The print sheet and the hidden table that shows it (on the holder page).
+Sheet &PrintDataSource();
+void InstallPrintTable(MainWindow *window);
+SheetView *ThePrintTable();
+
+// Empties `sheet` and loads saved template bytes; on failure shows the
+// command's message and returns false.
+bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
+
+// What the view pages show, for the cards.
+ChildCardData ReadChildCardData(const ChildViewPage &page);
+TeacherCardData ReadTeacherCardData(const MainWindow &window);
+// The bytes of the photo a photo box shows: its "photoBytes" property when
+// the page keeps one, else its picture as PNG; empty when it shows none.
+QByteArray PhotoOfBox(const QWidget *box);
+
+// Builds the print sheet of page `page` into PrintDataSource(); false when
+// the page prints nothing or its template could not be loaded.
+bool BuildPagePrintSheet(int page, PrintKind kind);
+
+// The main window's handlers OnMainMenuPrintPreview and OnMainMenuPrint
+// (and the tool-bar buttons "打印当前页" and "打印报表").
+void PrintPreviewCommand();
+void PrintCommand();
