@@ -12,10 +12,16 @@ constexpr int SmallFontHeight = 38; // 3.8 mm
 constexpr int TitleFontHeight = 77; // 7.7 mm
 
 // Sets the format of one cell or merged block: `columns` > 1 or `rows` > 1
-// merges the block first.
+// merges the block first. Range formats a block's cells without merging.
 struct Cells
 {
     Sheet &sheet;
+
+    Cells &Range(int row, int column, int rows, int columns, int sides)
+    {
+        sheet.SetCellBorders(row, column, rows, columns, sides);
+        return *this;
+    }
 
     Cells &Block(int row, int column, int rows, int columns, int sides,
                  CellAlignment alignment = CellAlignment::Centre, const QString &text = {})
@@ -100,7 +106,7 @@ Sheet BuildChildCardTemplate()
 
     // Row 2: head teacher and print date over a bottom line, 3.8 mm.
     sheet.SetCellFontSize(2, 1, 1, 13, SmallFontHeight);
-    cells.Block(2, 1, 1, 13, BorderBottom)
+    cells.Range(2, 1, 1, 13, BorderBottom)
         .One(2, 1, BorderBottom, CellAlignment::Right, QStringLiteral("班主任："))
         .Block(2, 2, 1, 2, BorderBottom, CellAlignment::TopLeft)
         .Block(2, 10, 1, 2, BorderBottom, CellAlignment::Right, QStringLiteral("打印日期："))
@@ -130,7 +136,7 @@ Sheet BuildChildCardTemplate()
     cells.Block(3, 12, 8, 2, BorderOutline); // the photo
 
     // Rows 11 to 14: the scores.
-    cells.Block(11, 1, 1, 13, BorderTop | BorderBottom)
+    cells.Range(11, 1, 1, 13, BorderTop | BorderBottom)
         .One(11, 1, BorderLeft | BorderTop | BorderBottom, CellAlignment::Centre, QStringLiteral("考试成绩"))
         .One(11, 13, BorderTop | BorderRight | BorderBottom);
     const QString scoreCaptions[3] = {QStringLiteral("考试科目"), QStringLiteral("期中考试"),
@@ -142,7 +148,7 @@ Sheet BuildChildCardTemplate()
     }
 
     // Row 15: the headings of the comment and the remark.
-    cells.Block(15, 1, 1, 13, BorderTop | BorderBottom)
+    cells.Range(15, 1, 1, 13, BorderTop | BorderBottom)
         .One(15, 1, BorderLeft | BorderTop | BorderBottom, CellAlignment::Centre, QStringLiteral("本学期评价"))
         .Block(15, 2, 1, 5, BorderTop | BorderBottom)
         .One(15, 8, BorderTop | BorderBottom, CellAlignment::Left, QStringLiteral("备注"))
@@ -179,10 +185,10 @@ Sheet BuildTeacherCardTemplate()
     cells.Block(3, 6, 8, 1, BorderOutline); // the photo
 
     // Row 11 is a spacer that closes the fields.
-    cells.Block(11, 1, 1, 6, BorderTop)
+    cells.Range(11, 1, 1, 6, BorderTop)
         .One(11, 1, BorderTop | BorderLeft)
         .One(11, 6, BorderTop | BorderRight);
-    cells.Block(12, 1, 1, 6, BorderBottom)
+    cells.Range(12, 1, 1, 6, BorderBottom)
         .One(12, 1, BorderLeft | BorderBottom, CellAlignment::Centre, QStringLiteral("个人简历"))
         .One(12, 5, BorderBottom, CellAlignment::Left, QStringLiteral("  备注"))
         .One(12, 6, BorderRight | BorderBottom);

@@ -142,7 +142,11 @@ private slots:
                                         {16, 8, 9, 6}};
         for (const CellBlock &b : blocks)
             QCOMPARE(s.MergedBlockAt(b.row, b.column), b);
+        // Rows ruled as a whole keep their cells apart.
+        for (int row : {2, 11, 15})
+            QCOMPARE(s.MergedBlockAt(row, 1), (CellBlock{row, 1, 1, 1}));
         QCOMPARE(s.MergedBlockAt(12, 5), (CellBlock{12, 5, 1, 1}));
+        QCOMPARE(s.MergedBlocks().size(), 1 + 3 + 6 * 3 + 2 * 2 + 1 + 3 * 2 + 1 + 2);
         QCOMPARE(s.MergedBlockAt(9, 2), (CellBlock{9, 2, 1, 1}));
 
         QCOMPARE(s.GetCellText(1, 1), QStringLiteral("学籍资料卡"));
@@ -195,6 +199,10 @@ private slots:
                                    CellBlock{3, 3, 1, 2}, CellBlock{10, 3, 1, 2}, CellBlock{13, 1, 13, 4},
                                    CellBlock{13, 5, 13, 2}})
             QCOMPARE(s.MergedBlockAt(b.row, b.column), b);
+        for (int row : {11, 12})
+            for (int column = 1; column <= 6; ++column)
+                QCOMPARE(s.MergedBlockAt(row, column), (CellBlock{row, column, 1, 1}));
+        QCOMPARE(s.MergedBlocks().size(), 1 + 1 + 1 + 8 + 2);
         QCOMPARE(s.GetCellText(1, 1), QStringLiteral("教员档案卡"));
         QCOMPARE(s.GetCellText(7, 1), QStringLiteral("参加工作时间"));
         QCOMPARE(s.GetCellText(6, 3), QStringLiteral("职务或岗位"));

@@ -7,6 +7,7 @@
 #include "core/PrintPages.h"
 #include "platform/ModalRunner.h"
 #include "platform/PrintService.h"
+#include "platform/SheetData.h"
 #include "platform/SheetPainter.h"
 #include "platform/SheetView.h"
 
@@ -256,6 +257,20 @@ private slots:
         const Sheet empty = BuildListPrintTable(Roster(0), QStringLiteral("花名册"), std::nullopt, Today);
         QVERIFY(WriteSheetPdf(empty, dir.filePath("empty.pdf")));
         QCOMPARE(PdfPageCount(dir.filePath("empty.pdf")), 1);
+
+        // A card is one page, also with long texts in its two big blocks.
+        Sheet card;
+        QVERIFY(SetSheetData(card, TeacherCardTemplate()));
+        TeacherCardData teacher;
+        teacher.title = QStringLiteral("阳光幼儿园教员张红的档案");
+        for (int i = 0; i < 16; ++i)
+            teacher.fields[i] = QStringLiteral("内容%1").arg(i + 1);
+        teacher.resume = QStringLiteral("1990年参加工作\r\n").repeated(30);
+        teacher.leavingNote = QStringLiteral("    张红已于2020年7月1日退休");
+        PrepareTeacherCardPrint(card, teacher, Today);
+        QVERIFY(WriteSheetPdf(card, dir.filePath("teacher.pdf")));
+        QCOMPARE(PdfPageCount(dir.filePath("teacher.pdf")), 1);
+        KeepPdf(card, QStringLiteral("teacher-card"));
     }
 
     // The commands print the page shown: a card on page 1, the roster on

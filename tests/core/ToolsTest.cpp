@@ -162,12 +162,15 @@ private slots:
         QCOMPARE(FindProgram(TextEditorPrograms()), program);
         QVERIFY(FindProgram(CalculatorPrograms()).isEmpty());
         NotepadCommand();
-        QTRY_VERIFY(QFile::exists(marker));
+        // The editor starts with no argument.
+        const auto written = [&] {
+            QFile file(marker);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+        };
+        QTRY_COMPARE(written(), QByteArray("0"));
         CalculatorCommand();
         qputenv("PATH", oldPath);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("  没有找到可以使用的计算器程序！  ")});
-        QFile started(marker);
-        QTRY_VERIFY(started.open(QIODevice::ReadOnly) && started.readAll().trimmed() == "0");
     }
 
     void fitZoomedPhoto_data()
