@@ -1,5 +1,6 @@
 // The child and teacher card templates and their filling.
 #include "common/TestRegistry.h"
+#include "PictureBytes.h"
 #include "common/TestSupport.h"
 #include "app/AppState.h"
 #include "core/CardPrint.h"
@@ -20,17 +21,6 @@ Sheet Loaded(const QByteArray &bytes)
     if (!SetSheetData(s, bytes))
         qWarning("template does not load");
     return s;
-}
-
-QByteArray PngPhoto(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 int Sum(const Sheet &s, bool rows)
@@ -89,7 +79,7 @@ ChildCardData SampleChild()
         d.midTerm[i] = QString::number(80 + i);
         d.final[i] = QString::number(90 + i);
     }
-    d.photo = PngPhoto(30, 40);
+    d.photo = PngPicture(30, 40);
     d.comment = QStringLiteral("活泼\r\n认真");
     return d;
 }
@@ -101,7 +91,7 @@ TeacherCardData SampleTeacher()
     d.title = QStringLiteral("阳光幼儿园教员张红的档案");
     for (int i = 0; i < 16; ++i)
         d.fields[i] = QStringLiteral("值%1").arg(i + 1);
-    d.photo = PngPhoto(40, 50);
+    d.photo = PngPicture(40, 50);
     d.resume = QStringLiteral("1990年参加工作");
     d.leavingNote = QStringLiteral("    张红已于2020年退休");
     return d;

@@ -1,6 +1,7 @@
 // Background music, the desktop programs, the enlarged photo and the About box.
 #include "children/ChildFixture.h"
 #include "common/TestRegistry.h"
+#include "PictureBytes.h"
 #include "children/ChildViewPage.h"
 #include "core/AboutWindow.h"
 #include "core/PhotoZoomWindow.h"
@@ -52,17 +53,6 @@ QList<bool> MusicChecks(MainWindow *main)
     for (const char *name : {"背景音乐一", "背景音乐二", "其它音乐"})
         checks.append(main->findChild<QAction *>(QString::fromUtf8(name))->isChecked());
     return checks;
-}
-
-QByteArray PngPhoto(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -201,7 +191,7 @@ private slots:
         InstallToolCommands(f.main.get());
         ChildFixture::AddClass(QStringLiteral("中班"));
         ChildRecord c = ChildFixture::Child(3, QStringLiteral("李四"), QStringLiteral("中班"));
-        c.照片 = PngPhoto(300, 600);
+        c.照片 = PngPicture(300, 600);
         ChildFixture::AddChild(c);
         ViewChildrenCommand();
         QCOMPARE(f.main->选择夹1->currentIndex(), 1);
