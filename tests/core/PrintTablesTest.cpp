@@ -2,6 +2,7 @@
 // print commands of the main window.
 #include "children/ChildFixture.h"
 #include "common/TestRegistry.h"
+#include "PictureBytes.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "core/PrintPages.h"
@@ -335,6 +336,109 @@ private slots:
             PrintPreviewCommand();
         }
         QCOMPARE(opened, 3);
+    }
+
+    // The list pages that others build are read through their units' names.
+    void listPagesByUnitNames_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("listMode");
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<QString>("statistics");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("graduates") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << false << "毕业统计" << 9;
+        QTest::newRow("leavers") << int(MainPage::GraduateLeaverRoster) << "离校学生" << false << "离校统计" << 9;
+        QTest::newRow("graduates found") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << true << "" << 9;
+        QTest::newRow("teachers") << int(MainPage::TeacherRoster) << "在职教员" << false << "" << 9;
+        QTest::newRow("averages") << int(MainPage::AverageScores) << "" << false << "" << 12;
+    }
+    void listPagesByUnitNames()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, listMode);
+        QFETCH(bool, search);
+        QFETCH(QString, statistics);
+        QFETCH(int, columns);
+        ChildFixture f;
+        State().ListMode = listMode;
+        State().ListIsSearchResult = search;
+        QWidget *host = f.main->Page(page);
+        const auto label = [&](const char *name, const QString &text) {
+            auto *l = new QLabel(text, host);
+            l->setObjectName(QString::fromUtf8(name));
+        };
+        const char *listName = page == MainPage::GraduateLeaverRoster ? "毕业离校列表框"
+                               : page == MainPage::TeacherRoster      ? "教员列表框"
+                                                                      : "平均成绩统计列表框";
+        label("离校生列表标题标签", QStringLiteral("毕业学生花名册"));
+        label("毕业统计标签", QStringLiteral("毕业统计"));
+        label("离校统计标签", QStringLiteral("离校统计"));
+        label("教员表标题标签", QStringLiteral("在职教员花名册"));
+        label("成绩统计表标题标签", QStringLiteral("平均成绩统计表"));
+        auto *list = new QTreeWidget(host);
+        list->setObjectName(QString::fromUtf8(listName));
+        list->setColumnCount(columns + 1);
+        QStringList titles{QString()};
+        for (int c = 1; c <= columns; ++c)
+            titles.append(QStringLiteral("题%1").arg(c));
+        list->setHeaderLabels(titles);
+        for (int r = 0; r < 2; ++r) {
+            auto *item = new QTreeWidgetItem(list);
+            item->setText(0, QStringLiteral("0"));
+            for (int c = 1; c <= columns; ++c)
+                item->setText(c, QStringLiteral("%1.%2").arg(r).arg(c));
+        }
+        f.main->ShowPage(page);
+        int previews = 0;
+        SetModalHandler([&](QDialog *dialog) {
+            previews += qobject_cast<QPrintPreviewDialog *>(dialog) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        PrintPreviewCommand();
+        QCOMPARE(previews, 1);
+        const Sheet &sheet = PrintDataSource();
+        const QString title = page == MainPage::GraduateLeaverRoster ? QStringLiteral("毕业学生花名册")
+                              : page == MainPage::TeacherRoster      ? QStringLiteral("在职教员花名册")
+                                                                     : QStringLiteral("平均成绩统计表");
+        QCOMPARE(sheet.GetCellText(1, 1), title);
+        QCOMPARE(sheet.SheetColumnCount(), columns);
+        QCOMPARE(sheet.SheetRowCount(), 5);
+        QCOMPARE(sheet.GetCellText(3, 1), QStringLiteral("题1"));
+        QCOMPARE(sheet.GetCellText(5, columns), QStringLiteral("1.%1").arg(columns));
+        if (page == MainPage::GraduateLeaverRoster)
+            QCOMPARE(sheet.GetCellText(2, 1), statistics);
+        QCOMPARE(sheet.PageSettings().MarginBottom, page == MainPage::TeacherRoster ? 150 : 220);
+    }
+
+    // The teacher card takes the teacher view page's captions and photo.
+    void teacherCardByUnitNames()
+    {
+        ChildFixture f;
+        QWidget *host = f.main->Page(MainPage::TeacherView);
+        const auto label = [&](const QString &name, const QString &text) {
+            auto *l = new QLabel(text, host);
+            l->setObjectName(name);
+            return l;
+        };
+        label(QStringLiteral("查看教员标题标签"), QStringLiteral("阳光幼儿园教员张红的资料"));
+        label(QStringLiteral("教员姓名"), QStringLiteral("张红"));
+        label(QStringLiteral("教员性别"), QStringLiteral("女"));
+        label(QStringLiteral("教员籍贯"), QStringLiteral("江苏"));
+        QLabel *photo = label(QStringLiteral("教员照片"), QString());
+        photo->setPixmap(QPixmap::fromImage(QImage::fromData(PngPicture(60, 80))));
+        f.main->首页底色标签->setText(QStringLiteral("已调离"));
+        QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
+        const Sheet &sheet = PrintDataSource();
+        QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园教员张红的资料"));
+        QCOMPARE(sheet.GetCellText(3, 2), QStringLiteral("张红"));
+        QCOMPARE(sheet.GetCellText(3, 5), QStringLiteral("女"));
+        QCOMPARE(sheet.GetCellText(10, 5), QStringLiteral("江苏"));
+        QCOMPARE(sheet.GetCellText(13, 5), QStringLiteral("已调离"));
+        QCOMPARE(sheet.Cell(3, 6).picture.size(), QSize(60, 80));
+        // A page that keeps the photo's own bytes hands those over.
+        const QByteArray bytes = PngPicture(20, 30);
+        photo->setProperty("photoBytes", bytes);
+        QCOMPARE(PhotoOfBox(photo), bytes);
     }
 
     // A grid page is read through its units' names.
