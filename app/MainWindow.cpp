@@ -3,6 +3,8 @@
 #include "AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
+#include "core/Tools.h"
+#include "core/PrintPages.h"
 #include "children/ChildPages.h"
 #include "core/AdministratorWindow.h"
 #include "core/Configuration.h"
@@ -244,6 +246,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     进度条1->hide();
 
     InstallChildPages(this);
+    InstallPrintTable(this);
+    InstallToolCommands(this);
 }
 
 MainWindow::~MainWindow()
@@ -593,8 +597,14 @@ void MainWindow::OnMainMenuSchoolSettings()
 
 void MainWindow::OnMainMenuDataMaintenance() {} // opens DataMaintenanceWindow once it exists
 void MainWindow::OnMainMenuInitializeData() {} // runs the data initialisation once it exists
-void MainWindow::OnMainMenuPrintPreview() {} // opens the print preview once it exists
-void MainWindow::OnMainMenuPrint() {} // opens printing once it exists
+void MainWindow::OnMainMenuPrintPreview()
+{
+    PrintPreviewCommand();
+}
+void MainWindow::OnMainMenuPrint()
+{
+    PrintCommand();
+}
 void MainWindow::OnMainMenuViewChildren()
 {
     ViewChildrenCommand();
@@ -656,13 +666,34 @@ void MainWindow::OnMainMenuInterfaceStyle()
     OpenInterfaceStyleWindow(this);
 }
 
-void MainWindow::OnMainMenuNotepad() {} // starts the notepad once the tools exist
-void MainWindow::OnMainMenuCalculator() {} // starts the calculator once the tools exist
-void MainWindow::OnMainMenuMusicOne() {} // plays music once the tools exist
-void MainWindow::OnMainMenuMusicTwo() {} // plays music once the tools exist
-void MainWindow::OnMainMenuOtherMusic() {} // plays music once the tools exist
-void MainWindow::OnMainMenuStopMusic() {} // stops music once the tools exist
-void MainWindow::OnMainMenuAbout() {} // opens AboutWindow once it exists
+void MainWindow::OnMainMenuNotepad()
+{
+    NotepadCommand();
+}
+void MainWindow::OnMainMenuCalculator()
+{
+    CalculatorCommand();
+}
+void MainWindow::OnMainMenuMusicOne()
+{
+    MusicOneCommand();
+}
+void MainWindow::OnMainMenuMusicTwo()
+{
+    MusicTwoCommand();
+}
+void MainWindow::OnMainMenuOtherMusic()
+{
+    OtherMusicCommand();
+}
+void MainWindow::OnMainMenuStopMusic()
+{
+    StopMusicCommand();
+}
+void MainWindow::OnMainMenuAbout()
+{
+    AboutCommand();
+}
 void MainWindow::OnMainPopupDeleteGraduateLeaver() {} // deletes a former child once the roster exists
 void MainWindow::OnMainPopupReEnrollChild() {} // opens StatusChangeWindow once it exists
 void MainWindow::OnMainPopupDeleteFormerTeacher() {} // deletes a former teacher once the roster exists
