@@ -37,8 +37,11 @@ AverageScoresPage::AverageScoresPage(QWidget *page, ScorePage *scores) : QObject
     平均成绩外形框->setFixedHeight(35);
     统计表返回钮 = new QPushButton(QStringLiteral("返 回"), 平均成绩外形框);
     统计表返回钮->setObjectName(QStringLiteral("统计表返回钮"));
-    平均成绩外形框->layout()->setContentsMargins(2, 2, 20, 2);
-    平均成绩外形框->layout()->addWidget(统计表返回钮);
+    统计表返回钮->setFixedWidth(90);
+    auto *heading = static_cast<QHBoxLayout *>(平均成绩外形框->layout());
+    heading->setContentsMargins(2, 2, 20, 2);
+    heading->setStretch(0, 1);
+    heading->addWidget(统计表返回钮);
     pageLayout->addWidget(平均成绩外形框);
 
     平均成绩统计列表框 = new QTreeWidget(page);

@@ -10,14 +10,6 @@
 
 namespace {
 
-QStringList Column(QTreeWidget *list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(column));
-    return texts;
-}
-
 // 甲班: mid-term subject 1 averages 85.4, subject 2 90.6, subject 3 holds
 // only 0 and missing scores, subject 4 averages 80.5; final subject 1 is 60.
 // 乙班 has no children. 丙班: subject 1 only 0, subject 2 95.
