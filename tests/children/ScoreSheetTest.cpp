@@ -83,6 +83,8 @@ private slots:
         QCOMPARE(p->成绩表格->TableCursorColumn(), 3);
         QCOMPARE(f.main->StatusText(2), QStringLiteral("    当前状态：学生成绩管理"));
         QVERIFY(f.main->打印->isEnabled());
+        // The main window's layout sizes the sheet's columns.
+        QCOMPARE(p->成绩源.SheetColumnWidth(12), SheetGridColumnWidth(SheetGridKind::Score, f.main->width()));
     }
 
     void openingNeedsTheRightAndAClass()
@@ -207,6 +209,23 @@ private slots:
         f.main->ResetToHomePage();
         ScoresCommand();
         QCOMPARE(p->成绩源.GetCellText(2, 4), shown);
+    }
+
+    void aScoreThatCannotBeWrittenIsNotShownAsStored()
+    {
+        ScoreFixture f;
+        FillSchool();
+        ScoresCommand();
+        ScorePage *p = f.page();
+        // 李四 (row 2) left the class table after the sheet was read.
+        ScoreFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号 = 12"));
+        TypeIntoCell(p->成绩表格, 2, 4, QStringLiteral("60"));
+        QCOMPARE(p->成绩源.GetCellText(2, 4), QStringLiteral("81"));
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("成绩保存失败！")});
+        // The next score goes in as usual.
+        TypeIntoCell(p->成绩表格, 3, 4, QStringLiteral("61"));
+        QCOMPARE(ScoreFixture::StoredScore(13, MidTermExam, 2).toInt(), 61);
+        QCOMPARE(f.messages.texts().size(), 1);
     }
 
     void digitsOnlyReachTheCell()
