@@ -1,0 +1,65 @@
+#pragma once
+// Page 4 of the main window: the term scores of one class and one exam as a
+// sheet, typed in and written back to 学籍表 cell by cell.
+#include "platform/Sheet.h"
+#include "platform/SheetDatabaseProvider.h"
+
+#include <QObject>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class ScoreSheetGrid;
+
+class ScorePage : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the page's units into `page`.
+    explicit ScorePage(QWidget *page);
+
+    QWidget *Page() const { return m_page; }
+
+    void OnMainMenuScores();
+    void OnMainScoreClassSelected();
+    void OnMainExamTermSelected();
+    void OnMainScoreSortKeySelected();
+    void OnMainScoreSortDirectionSelected();
+    void OnMainScoreSheetCellChanged(int row, int column);
+    void OnMainScoreSheetCursorMoved(int row, int column);
+    void OnMainClearScoresClicked();
+    void OnMainScoreClearSubjectSelected();
+
+    // Header row of 成绩源: 学号, 姓名 and the subject names of the class shown.
+    void BuildScoreSheetHeader();
+    // Reads the scores of the class and exam shown into 成绩源 below the header.
+    void LoadScoreSheet();
+    // The main window went home: the score query is emptied.
+    void ClearScoreQuery();
+
+    QFrame *成绩表外形框 = nullptr;
+    QLabel *成绩表标题标签 = nullptr;
+    QFrame *外形框1 = nullptr;
+    QComboBox *成绩表班级组合框 = nullptr;
+    QComboBox *考试时间组合框 = nullptr;
+    QComboBox *成绩表排序组合框 = nullptr;
+    QComboBox *排序方向组合框 = nullptr;
+    QPushButton *清空成绩钮 = nullptr;
+    QComboBox *清除科目成绩组合框 = nullptr;
+    QPushButton *平均成绩统计钮 = nullptr;
+    QFrame *成绩表底座 = nullptr;
+    ScoreSheetGrid *成绩表格 = nullptr;
+
+    // The sheet the grid shows, and the provider whose sheet is 成绩数据源.
+    Sheet 成绩源;
+    SheetDatabaseProvider 成绩数据提供者;
+    Sheet &成绩数据源() { return 成绩数据提供者.DataSheet(); }
+
+private:
+    void FillSubjectCombos();
+    void FocusGrid();
+    void PaintRow(int row, QRgb colour);
+
+    QWidget *m_page = nullptr;
+};
