@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
+#include "children/ScorePages.h"
 #include "core/Tools.h"
 #include "core/PrintPages.h"
 #include "children/ChildPages.h"
@@ -246,6 +247,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     进度条1->hide();
 
     InstallChildPages(this);
+    InstallScorePages(this);
     InstallPrintTable(this);
     InstallToolCommands(this);
 }
@@ -640,7 +642,10 @@ void MainWindow::OnMainMenuDeleteTeacher() {} // deletes a teacher once the teac
 void MainWindow::OnMainMenuRetireTeacher() {} // opens StatusChangeWindow once it exists
 void MainWindow::OnMainMenuTransferTeacher() {} // opens StatusChangeWindow once it exists
 void MainWindow::OnMainMenuCommentEntry() {} // opens CommentEntryWindow once it exists
-void MainWindow::OnMainMenuScores() {} // opens the score page once it exists
+void MainWindow::OnMainMenuScores()
+{
+    ScoresCommand();
+}
 void MainWindow::OnMainMenuOpenSalaryTable1() {} // opens the salary page once it exists
 void MainWindow::OnMainMenuOpenSalaryTable2() {} // opens the salary page once it exists
 void MainWindow::OnMainMenuOpenSalaryTable3() {} // opens the salary page once it exists

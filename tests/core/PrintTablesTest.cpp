@@ -363,9 +363,15 @@ private slots:
         State().ListMode = listMode;
         State().ListIsSearchResult = search;
         QWidget *host = f.main->Page(page);
+        // Pages that exist already are filled in place; the others get
+        // stand-in units of the same names.
         const auto label = [&](const char *name, const QString &text) {
-            auto *l = new QLabel(text, host);
-            l->setObjectName(QString::fromUtf8(name));
+            QLabel *l = f.main->findChild<QLabel *>(QString::fromUtf8(name));
+            if (!l) {
+                l = new QLabel(host);
+                l->setObjectName(QString::fromUtf8(name));
+            }
+            l->setText(text);
         };
         const char *listName = page == MainPage::GraduateLeaverRoster ? "毕业离校列表框"
                                : page == MainPage::TeacherRoster      ? "教员列表框"
@@ -375,8 +381,12 @@ private slots:
         label("离校统计标签", QStringLiteral("离校统计"));
         label("教员表标题标签", QStringLiteral("在职教员花名册"));
         label("成绩统计表标题标签", QStringLiteral("平均成绩统计表"));
-        auto *list = new QTreeWidget(host);
-        list->setObjectName(QString::fromUtf8(listName));
+        QTreeWidget *list = f.main->findChild<QTreeWidget *>(QString::fromUtf8(listName));
+        if (!list) {
+            list = new QTreeWidget(host);
+            list->setObjectName(QString::fromUtf8(listName));
+        }
+        list->clear();
         list->setColumnCount(columns + 1);
         QStringList titles{QString()};
         for (int c = 1; c <= columns; ++c)
