@@ -197,16 +197,20 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     外形框1->setObjectName(QStringLiteral("外形框1"));
     外形框1->setFrameShape(QFrame::Box);
     外形框1->setGeometry(1, 297, 539, 62);
+    QFont helpFont = 外形框1->font();
+    helpFont.setPixelSize(11);
+    外形框1->setFont(helpFont);
     MakeLabel(外形框1, QStringLiteral("标签18"),
               QStringLiteral("1．用鼠标操作：双击要编辑的科目进入编辑状态，编辑完成后双击退出编辑状态。"),
-              {8, 3, 525, 18});
+              {8, 2, 525, 15});
     QLabel *keys = MakeLabel(
         外形框1, QStringLiteral("标签20"),
         QStringLiteral("2．用键盘操作：按键盘上的方向键选择要编辑的科目按回车进入编辑状态，编辑完成后按回车键退出编辑状态。"),
-        {8, 20, 525, 22});
+        {8, 17, 525, 28});
     keys->setWordWrap(true);
+    keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MakeLabel(外形框1, QStringLiteral("标签28"), QStringLiteral("在编辑状态下按键盘上的上、下方向键可选择科目。"),
-              {20, 41, 510, 18});
+              {20, 44, 510, 15});
 
     // The schedule sheet and the print sheet with their hidden tables.
     课程表格 = new SheetView(this);
