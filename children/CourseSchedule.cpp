@@ -28,6 +28,21 @@ QString ScheduleColumn(int day, int period)
     return ScheduleColumns()[size_t(day - 1)][size_t(period - 1)];
 }
 
+QString ScheduleDayName(int day)
+{
+    static const QStringList names{QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+                                   QStringLiteral("星期四"), QStringLiteral("星期五")};
+    return names.value(day - 1);
+}
+
+QString SchedulePeriodName(int period)
+{
+    static const QStringList names{QStringLiteral("第一节课"), QStringLiteral("第二节课"), QStringLiteral("第三节课"),
+                                   QStringLiteral("第四节课"), QStringLiteral("第五节课"), QStringLiteral("第六节课"),
+                                   QStringLiteral("第七节课"), QStringLiteral("第八节课")};
+    return names.value(period - 1);
+}
+
 bool ReadClassScheduleRow(const QString &className, ClassScheduleRow &row)
 {
     RecordSet set =

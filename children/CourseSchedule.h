@@ -18,6 +18,10 @@ using ScheduleCells = std::array<std::array<QString, SchedulePeriods>, ScheduleD
 // taken from the fixed list of the forty columns; empty outside the grid.
 QString ScheduleColumn(int day, int period);
 
+// "星期一" .. "星期五" and "第一节课" .. "第八节课"; empty outside the grid.
+QString ScheduleDayName(int day);
+QString SchedulePeriodName(int period);
+
 // What the schedule window reads from one row of 班级表.
 struct ClassScheduleRow
 {

@@ -6,6 +6,17 @@ namespace {
 
 const QString SongTi = QStringLiteral("宋体");
 
+// Paper kind, portrait, and the margins left, top, right, bottom (0.1 mm).
+void SetPortraitPage(PrintSettings &page, int paperKind, const std::array<int, 4> &margins)
+{
+    page.PaperKind = paperKind;
+    page.Orientation = 0;
+    page.MarginLeft = margins[0];
+    page.MarginTop = margins[1];
+    page.MarginRight = margins[2];
+    page.MarginBottom = margins[3];
+}
+
 // Fixed texts of the template are read-only; the subject cells are not.
 void FixedText(Sheet &s, int row, int column, const QString &text)
 {
@@ -44,27 +55,17 @@ Sheet BuildTemplate()
 
     s.MergeCells(2, 1, 1, 2);
     FixedText(s, 2, 1, QString());
-    const QStringList days{QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
-                           QStringLiteral("星期四"), QStringLiteral("星期五")};
     for (int d = 1; d <= ScheduleDays; ++d)
-        FixedText(s, 2, d + 2, days[d - 1]);
+        FixedText(s, 2, d + 2, ScheduleDayName(d));
     s.MergeCells(3, 1, 4, 1);
     FixedText(s, 3, 1, QStringLiteral("上午"));
     s.MergeCells(7, 1, 4, 1);
     FixedText(s, 7, 1, QStringLiteral("下午"));
-    const QStringList periods{QStringLiteral("第一节课"), QStringLiteral("第二节课"), QStringLiteral("第三节课"),
-                              QStringLiteral("第四节课"), QStringLiteral("第五节课"), QStringLiteral("第六节课"),
-                              QStringLiteral("第七节课"), QStringLiteral("第八节课")};
     for (int p = 1; p <= SchedulePeriods; ++p)
-        FixedText(s, p + 2, 2, periods[p - 1]);
+        FixedText(s, p + 2, 2, SchedulePeriodName(p));
 
     PrintSettings page;
-    page.PaperKind = 0;
-    page.Orientation = 0;
-    page.MarginLeft = 200;
-    page.MarginTop = 230;
-    page.MarginRight = 200;
-    page.MarginBottom = 230;
+    SetPortraitPage(page, 0, {200, 230, 200, 230});
     s.SetPageSettings(page);
     return s;
 }
@@ -117,11 +118,6 @@ void SetSchedulePageSettings(PrintSettings &settings, bool allClasses, int sched
         settings.RowsPerPage = scheduleRows * SchedulesPerPage + ScheduleSpacerRows * SchedulesPerPage;
         settings.LayoutValue = 6;
     }
-    settings.PaperKind = 2;
-    settings.Orientation = 0;
-    settings.MarginLeft = 200;
-    settings.MarginTop = 130;
-    settings.MarginRight = 200;
-    settings.MarginBottom = 50;
+    SetPortraitPage(settings, 2, {200, 130, 200, 50});
     settings.ClosingValue = -1;
 }

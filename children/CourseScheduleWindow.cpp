@@ -154,21 +154,17 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     课程表标题标签->setFont(titleFont);
     班主任标签 = MakeHeading(图片框1, QStringLiteral("班主任标签"), QStringLiteral("班主任："), {-1, 41, 119, 24});
 
-    const QStringList days{QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
-                           QStringLiteral("星期四"), QStringLiteral("星期五")};
     const int dayLefts[] = {117, 201, 285, 369, 452};
-    for (int d = 0; d < ScheduleDays; ++d)
-        MakeHeading(图片框1, QStringLiteral("星期标签%1").arg(d + 1), days[d], {dayLefts[d], 41, 85, 24});
-    const QStringList periodNames{QStringLiteral("第一节课标签"), QStringLiteral("第二节课标签"),
-                                  QStringLiteral("第三节课标签"), QStringLiteral("第四节课标签"),
-                                  QStringLiteral("第五节课标签"), QStringLiteral("第六节课标签"),
-                                  QStringLiteral("第七节课标签"), QStringLiteral("第七节课标签1")};
-    const QStringList periodCaptions{QStringLiteral("第一节课"), QStringLiteral("第二节课"), QStringLiteral("第三节课"),
-                                     QStringLiteral("第四节课"), QStringLiteral("第五节课"), QStringLiteral("第六节课"),
-                                     QStringLiteral("第七节课"), QStringLiteral("第八节课")};
-    const int periodTops[] = {64, 87, 110, 133, 166, 189, 212, 235};
-    for (int p = 0; p < SchedulePeriods; ++p)
-        MakeHeading(图片框1, periodNames[p], periodCaptions[p], {33, periodTops[p], 85, 24});
+    for (int d = 1; d <= ScheduleDays; ++d)
+        MakeHeading(图片框1, QStringLiteral("星期标签%1").arg(d), ScheduleDayName(d), {dayLefts[d - 1], 41, 85, 24});
+    // The eighth period's label is the unit named 第七节课标签1.
+    const QStringList periodLabels{QStringLiteral("第一节课标签"), QStringLiteral("第二节课标签"),
+                                   QStringLiteral("第三节课标签"), QStringLiteral("第四节课标签"),
+                                   QStringLiteral("第五节课标签"), QStringLiteral("第六节课标签"),
+                                   QStringLiteral("第七节课标签"), QStringLiteral("第七节课标签1")};
+    for (int p = 1; p <= SchedulePeriods; ++p)
+        MakeHeading(图片框1, periodLabels[p - 1], SchedulePeriodName(p),
+                    {33, CellFramePlace(1, p).top(), 85, 24});
     for (QLabel *half : {MakeHeading(图片框1, QStringLiteral("上午标签"), QStringLiteral("上   午"), {8, 94, 16, 41}),
                          MakeHeading(图片框1, QStringLiteral("下午标签"), QStringLiteral("下   午"), {9, 179, 16, 41})}) {
         half->setFrameShape(QFrame::NoFrame);

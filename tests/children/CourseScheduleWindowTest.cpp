@@ -2,7 +2,10 @@
 #include "CourseScheduleFixture.h"
 
 #include "core/SchoolSettingsWindow.h"
+#include "core/DataStore.h"
 #include "platform/ModalRunner.h"
+
+#include <QApplication>
 
 #include <QPushButton>
 #include <QTest>
@@ -267,6 +270,31 @@ private slots:
         QTest::mouseClick(w->退出钮, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(f.messages.shown().size(), 5);
+    }
+
+    void unreadableClassKeepsTheGrid()
+    {
+        CourseScheduleFixture f;
+        f.AddClass(QStringLiteral("小班"), QStringLiteral("王老师"), SmallSubjects);
+        f.AddClass(QStringLiteral("大班"));
+        f.SetCell(QStringLiteral("小班"), 2, 2, QStringLiteral("音乐"));
+        auto w = f.Open();
+        QVERIFY(w);
+        QTest::mouseClick(f.Caption(3, 3), Qt::LeftButton);
+        SchoolDatabase().CloseDatabase();
+        w->课程表班级组合框->setCurrentIndex(1);
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("载入课程科目数据失败！"), QStringLiteral("载入课程表数据失败！")}));
+        for (const ShownMessage &m : f.messages.shown()) {
+            QCOMPARE(m.title, QString());
+            QCOMPARE(m.icon, MessageIcon::None);
+        }
+        QCOMPARE(w->科目组合框->count(), 0);
+        QCOMPARE(f.Caption(2, 2)->text(), QStringLiteral("音乐"));
+        QCOMPARE(w->班主任标签->text(), QStringLiteral("班主任：王老师"));
+        QCOMPARE(f.Current(), QPoint(3, 3));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(w->isVisible());
     }
 
     void subjectsFitTheirColumn()
