@@ -1,0 +1,109 @@
+#pragma once
+// 编辑课程安排表: the weekly course schedule of one class as a grid of
+// 5 x 8 cells, edited in place through a combo of the class's subjects, with
+// the schedule's print and print preview (one class or every class).
+#include "platform/Sheet.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SheetView;
+
+// A shape box: a filled rectangle with a black border of some width.
+class ScheduleShapeBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ScheduleShapeBox(QWidget *parent = nullptr);
+    void SetFill(const QColor &colour);
+    QColor Fill() const { return m_fill; }
+    void SetBorderWidth(int width);
+    int BorderWidth() const { return m_border; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill = Qt::white;
+    int m_border = 1;
+};
+
+class CourseScheduleWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CourseScheduleWindow(QWidget *owner = nullptr);
+    ~CourseScheduleWindow() override;
+
+    // Builds the grid, loads the classes, the subjects, the template and the
+    // first class. False when the window must not be shown (no class, or the
+    // template could not be loaded); the message has been shown then.
+    bool OnCourseScheduleCreated();
+
+    void LoadScheduleSubjects();
+    void LoadCourseSchedule();
+    void OnCourseScheduleClassSelected();
+    void OnCourseScheduleClassListClosed();
+    // Arrow keys move the current cell, Enter begins editing it.
+    void HandleScheduleKey(int key);
+    void OnCourseScheduleCellClicked(QObject *caption);
+    void OnCourseScheduleCellDoubleClicked(QObject *caption);
+    void BeginScheduleCellEdit();
+    void OnCourseScheduleSubjectTextChanged();
+    void OnCourseScheduleSubjectSelected();
+    void EndScheduleCellEdit();
+    void OnCourseScheduleExitClicked();
+
+    // Printing.
+    bool PrepareCourseSchedulePrint();
+    void OnCourseSchedulePrintClicked();
+    void OnCourseSchedulePreviewClicked();
+
+    // True while a cell is being edited (the subject combo is shown).
+    bool IsEditingCell() const;
+    const Sheet &ScheduleSheet() const { return m_schedule; }
+    const Sheet &PrintSheet() const { return m_print; }
+
+    QFrame *外形框A = nullptr;
+    QLabel *选班标签 = nullptr;
+    QComboBox *课程表班级组合框 = nullptr;
+    QPushButton *打印预览钮 = nullptr;
+    QPushButton *打印钮 = nullptr;
+    QPushButton *退出钮 = nullptr;
+    QWidget *图片框1 = nullptr;
+    QLabel *课程表标题标签 = nullptr;
+    QLabel *班主任标签 = nullptr;
+    ScheduleShapeBox *初始外形框 = nullptr;
+    QLabel *初始标签 = nullptr;
+    QComboBox *科目组合框 = nullptr;
+    QLineEdit *编辑框1 = nullptr;
+    QFrame *外形框1 = nullptr;
+    SheetView *课程表格 = nullptr;
+    SheetView *课程打印表格 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override; // OnCourseScheduleCloseQuery
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Refuses while a cell is edited ("请先退出编辑状态！"); true when free.
+    bool RefuseWhileEditing();
+    void PaintCell(int day, int period, bool current);
+    void MoveCurrentCell(int day, int period);
+    // The cell whose caption is `caption`: {day, period}, or {0, 0}.
+    QPoint FindCell(const QObject *caption) const;
+    QString ShownClass() const;
+
+    Sheet m_schedule; // 课程源
+    Sheet m_print;    // 打印源
+};
+
+// The main window's command "编辑课程表": opens the window modally over `owner`.
+void OpenCourseScheduleWindow(QWidget *owner);
+// The same over the main window.
+void CourseScheduleCommand();
