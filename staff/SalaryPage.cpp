@@ -114,8 +114,13 @@ SalaryPage::SalaryPage(QWidget *page) : QObject(page), m_page(page)
 
 bool SalaryPage::TableShown() const
 {
-    // A page that has loaded nothing never writes over a table file.
-    return !State().SalaryFile.isEmpty() && IsSalarySheet(m_sheet);
+    // A page that has loaded nothing never writes over a table file, and
+    // the table is changed only while its page is the one shown (a re-login
+    // returns to the home page).
+    if (State().SalaryFile.isEmpty() || !IsSalarySheet(m_sheet))
+        return false;
+    const MainWindow *main = TheMainWindow();
+    return !main || main->选择夹1->currentIndex() == MainPage::Salary;
 }
 
 void SalaryPage::FocusGrid()

@@ -166,6 +166,10 @@ void InsertSalaryRow(Sheet &sheet, int row)
     sheet.SetCellAlignment(row, 1, 1, 1, CellAlignment::Centre);
     // The net and the last column are the program's, like in every loaded row.
     sheet.SetCellsReadOnly(row, SalaryNetColumn, 1, 2, true);
+    // The new row takes the cell borders of the row it was inserted before,
+    // so the table keeps its ruling on paper.
+    for (int column = 1; column <= columns; ++column)
+        sheet.SetCellBorders(row, column, 1, 1, sheet.Cell(row + 1, column).borders);
 }
 
 Sheet EmptySalaryTableTemplate()

@@ -56,7 +56,8 @@ bool IsSalarySheet(const Sheet &sheet);
 // row read-only, and columns 9 and 10 read-only from row 2 down.
 void PrepareSalarySheet(Sheet &sheet);
 // Inserts a blank teacher row before `row` (2 .. n): deductions styled
-// dark red, amounts right-aligned, the name centred, painted as current.
+// dark red, amounts right-aligned, the name centred, painted as current,
+// ruled like the row it was inserted before.
 void InsertSalaryRow(Sheet &sheet, int row);
 // Paints a whole row white or as the current row.
 void PaintSalaryRow(Sheet &sheet, int row, bool current);

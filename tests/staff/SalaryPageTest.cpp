@@ -394,6 +394,23 @@ private slots:
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.fileBytes(1), before);
     }
+
+    // Once the main window has gone home (a re-login does so), the page's
+    // commands leave the table and its file alone.
+    void commandsOnlyOnTheSalaryPage()
+    {
+        SalaryFixture f;
+        OpenSalaryTableCommand(1);
+        f.addTeacher(QStringLiteral("王老师"));
+        const QByteArray before = f.fileBytes(1);
+        f.main->ResetToHomePage();
+        AddSalaryRowCommand();
+        DeleteSalaryRowCommand();
+        SalarySettingsCommand();
+        QCOMPARE(f.sheet().SheetRowCount(), 3);
+        QVERIFY(f.messages.shown().isEmpty());
+        QCOMPARE(f.fileBytes(1), before);
+    }
 };
 
 #include "SalaryPageTest.moc"

@@ -155,6 +155,8 @@ private slots:
         QCOMPARE(sheet.Cell(2, 1).alignment, CellAlignment::Centre);
         QCOMPARE(sheet.Cell(2, 5).alignment, CellAlignment::Right);
         QCOMPARE(sheet.Cell(2, 3).backColour, SalaryHighlight);
+        QCOMPARE(sheet.Cell(2, 4).borders, sheet.Cell(3, 4).borders);
+        QVERIFY(sheet.Cell(2, 4).borders != 0);
         QVERIFY(sheet.IsCellReadOnly(2, 9));
         QVERIFY(!sheet.IsCellReadOnly(2, 8));
     }
