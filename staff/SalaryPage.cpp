@@ -176,6 +176,9 @@ bool SalaryPage::LoadSalaryTable(const QString &path)
     }
     FocusGrid();
     工资表格->SetTableCursor(2, 2);
+    // A cursor already on that cell does not move, yet the fresh sheet still
+    // needs its current row painted.
+    OnMainSalarySheetCursorMoved(工资表格->TableCursorRow(), 工资表格->TableCursorColumn());
     if (main)
         main->ShowPage(MainPage::Salary);
     return true;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDate>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -243,6 +244,30 @@ private slots:
         QCOMPARE(State().HighlightedRow, keptRow);
         for (int r = 1; r <= 4; ++r)
             QCOMPARE(f.sheet().Cell(r, 5).backColour, r == keptRow ? SalaryHighlight : SalaryWhite);
+    }
+
+    // Opening a table again, with the cursor where the opening puts it,
+    // still paints the current row.
+    void reopenedTableShowsItsCurrentRow()
+    {
+        SalaryFixture f;
+        OpenSalaryTableCommand(1);
+        f.addTeacher(QStringLiteral("王老师"), {QStringLiteral("100")});
+        QCOMPARE(f.grid()->TableCursorColumn(), 2);
+        OpenSalaryTableCommand(1);
+        QCOMPARE(f.grid()->TableCursorRow(), 2);
+        QCOMPARE(f.sheet().Cell(2, 1).backColour, SalaryHighlight);
+        QCOMPARE(f.sheet().Cell(3, 1).backColour, SalaryWhite);
+    }
+
+    void rightButtonPopsUpTheSalaryMenu()
+    {
+        SalaryFixture f;
+        OpenSalaryTableCommand(1);
+        f.main->show();
+        QTest::mouseClick(f.grid()->viewport(), Qt::RightButton, {}, QPoint(30, 30));
+        QVERIFY(f.main->工资菜单->isVisible());
+        f.main->工资菜单->hide();
     }
 
     // Insert, Delete and F12 released on the grid run the row and settings
