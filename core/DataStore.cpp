@@ -3,6 +3,7 @@
 #include "RunDirectory.h"
 #include "Schema.h"
 #include "Settings.h"
+#include "staff/SalaryTable.h"
 
 #include <QFile>
 
@@ -103,6 +104,7 @@ bool WriteFreshDataSet()
     bool ok = WriteSchoolDatabaseTemplate();
     ok = WriteTeacherDatabaseTemplate() && ok;
     ok = WriteAdministratorDatabaseTemplate() && ok;
+    ok = WriteEmptySalaryTables() && ok;
     ok = WriteBookIssueStoreTemplate() && ok;
     return ok;
 }
