@@ -3,6 +3,8 @@
 #include "AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
+#include "staff/SalaryPage.h"
+#include "children/CourseScheduleWindow.h"
 #include "children/ScorePages.h"
 #include "core/Tools.h"
 #include "core/PrintPages.h"
@@ -248,6 +250,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     InstallChildPages(this);
     InstallScorePages(this);
+    InstallSalaryPage(this);
     InstallPrintTable(this);
     InstallToolCommands(this);
 }
@@ -646,11 +649,26 @@ void MainWindow::OnMainMenuScores()
 {
     ScoresCommand();
 }
-void MainWindow::OnMainMenuOpenSalaryTable1() {} // opens the salary page once it exists
-void MainWindow::OnMainMenuOpenSalaryTable2() {} // opens the salary page once it exists
-void MainWindow::OnMainMenuOpenSalaryTable3() {} // opens the salary page once it exists
-void MainWindow::OnMainMenuOpenSalaryTable4() {} // opens the salary page once it exists
-void MainWindow::OnMainMenuOpenSalaryTable5() {} // opens the salary page once it exists
+void MainWindow::OnMainMenuOpenSalaryTable1()
+{
+    OpenSalaryTableCommand(1);
+}
+void MainWindow::OnMainMenuOpenSalaryTable2()
+{
+    OpenSalaryTableCommand(2);
+}
+void MainWindow::OnMainMenuOpenSalaryTable3()
+{
+    OpenSalaryTableCommand(3);
+}
+void MainWindow::OnMainMenuOpenSalaryTable4()
+{
+    OpenSalaryTableCommand(4);
+}
+void MainWindow::OnMainMenuOpenSalaryTable5()
+{
+    OpenSalaryTableCommand(5);
+}
 void MainWindow::OnMainMenuChildRoster()
 {
     ChildRosterCommand();
@@ -665,7 +683,10 @@ void MainWindow::OnMainMenuViewGraduates() {} // opens the child view page once 
 void MainWindow::OnMainMenuViewLeavers() {} // opens the child view page once it exists
 void MainWindow::OnMainMenuViewRetiredTeachers() {} // opens the teacher view page once it exists
 void MainWindow::OnMainMenuViewTransferredTeachers() {} // opens the teacher view page once it exists
-void MainWindow::OnMainMenuCourseSchedule() {} // opens CourseScheduleWindow once it exists
+void MainWindow::OnMainMenuCourseSchedule()
+{
+    CourseScheduleCommand();
+}
 void MainWindow::OnMainMenuInterfaceStyle()
 {
     OpenInterfaceStyleWindow(this);
@@ -703,14 +724,38 @@ void MainWindow::OnMainPopupDeleteGraduateLeaver() {} // deletes a former child 
 void MainWindow::OnMainPopupReEnrollChild() {} // opens StatusChangeWindow once it exists
 void MainWindow::OnMainPopupDeleteFormerTeacher() {} // deletes a former teacher once the roster exists
 void MainWindow::OnMainPopupReinstateTeacher() {} // reinstates a teacher once the roster exists
-void MainWindow::OnMainPopupAddSalaryRow() {} // adds a salary row once the salary page exists
-void MainWindow::OnMainPopupDeleteSalaryRow() {} // deletes a salary row once the salary page exists
-void MainWindow::OnMainPopupSalarySettings() {} // opens SalarySettingsWindow once it exists
-void MainWindow::OnMainPopupSalaryTable1() {} // opens the salary page once it exists
-void MainWindow::OnMainPopupSalaryTable2() {} // opens the salary page once it exists
-void MainWindow::OnMainPopupSalaryTable3() {} // opens the salary page once it exists
-void MainWindow::OnMainPopupSalaryTable4() {} // opens the salary page once it exists
-void MainWindow::OnMainPopupSalaryTable5() {} // opens the salary page once it exists
+void MainWindow::OnMainPopupAddSalaryRow()
+{
+    AddSalaryRowCommand();
+}
+void MainWindow::OnMainPopupDeleteSalaryRow()
+{
+    DeleteSalaryRowCommand();
+}
+void MainWindow::OnMainPopupSalarySettings()
+{
+    SalarySettingsCommand();
+}
+void MainWindow::OnMainPopupSalaryTable1()
+{
+    OpenSalaryTableCommand(1);
+}
+void MainWindow::OnMainPopupSalaryTable2()
+{
+    OpenSalaryTableCommand(2);
+}
+void MainWindow::OnMainPopupSalaryTable3()
+{
+    OpenSalaryTableCommand(3);
+}
+void MainWindow::OnMainPopupSalaryTable4()
+{
+    OpenSalaryTableCommand(4);
+}
+void MainWindow::OnMainPopupSalaryTable5()
+{
+    OpenSalaryTableCommand(5);
+}
 void MainWindow::OpenBookIssueWindow() {} // opens BookIssueWindow once it exists
 void MainWindow::OpenFeeRenewalWindow()
 {

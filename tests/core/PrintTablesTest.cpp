@@ -457,13 +457,23 @@ private slots:
         ChildFixture f;
         QWidget *page = f.main->Page(MainPage::Salary);
         Sheet salary = ScreenSheet(10, 2);
-        auto *grid = new SheetView(page);
-        grid->setObjectName(QStringLiteral("工资表格"));
+        // The salary page's own units when it is installed, else stand-ins.
+        auto *grid = f.main->findChild<SheetView *>(QStringLiteral("工资表格"));
+        if (!grid) {
+            grid = new SheetView(page);
+            grid->setObjectName(QStringLiteral("工资表格"));
+        }
         grid->SetDataSource(&salary);
-        auto *title = new QLabel(QStringLiteral("工资表二"), page);
-        title->setObjectName(QStringLiteral("工资表标题标签"));
-        auto *month = new QLabel(QStringLiteral("2026年11月"), page);
-        month->setObjectName(QStringLiteral("工资日期标签"));
+        const auto label = [&](const QString &name, const QString &text) {
+            QLabel *l = f.main->findChild<QLabel *>(name);
+            if (!l) {
+                l = new QLabel(page);
+                l->setObjectName(name);
+            }
+            l->setText(text);
+        };
+        label(QStringLiteral("工资表标题标签"), QStringLiteral("工资表二"));
+        label(QStringLiteral("工资日期标签"), QStringLiteral("2026年11月"));
         QVERIFY(BuildPagePrintSheet(MainPage::Salary, PrintKind::Preview));
         QCOMPARE(PrintDataSource().GetCellText(1, 1), QStringLiteral("工资表二"));
         QCOMPARE(PrintDataSource().GetCellText(2, 10), QStringLiteral("2026年11月"));
