@@ -40,13 +40,6 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
     return button;
 }
 
-QLineEdit *MakeEdit(QWidget *parent, const QString &name, int maxBytes)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    LimitGbkInput(edit, maxBytes);
-    return edit;
-}
 
 void Hint(const QString &text, QWidget *focus)
 {
@@ -144,8 +137,8 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     outer->addWidget(分组框3);
     auto *grid = new QGridLayout(分组框3);
 
-    编辑框1 = MakeEdit(分组框3, QStringLiteral("编辑框1"), 20);
-    编辑框2 = MakeEdit(分组框3, QStringLiteral("编辑框2"), 20);
+    编辑框1 = MakeGbkEdit(分组框3, QStringLiteral("编辑框1"), 20);
+    编辑框2 = MakeGbkEdit(分组框3, QStringLiteral("编辑框2"), 20);
     组合框1 = new QComboBox(分组框3);
     组合框1->setObjectName(QStringLiteral("组合框1"));
     组合框1->setEditable(true);
@@ -156,12 +149,12 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     查看班级名组合框1 = new QComboBox(分组框3);
     查看班级名组合框1->setObjectName(QStringLiteral("查看班级名组合框1"));
     查看学生列表框1 = MakeNameList(分组框3, QStringLiteral("查看学生列表框1"));
-    编辑框3 = MakeEdit(分组框3, QStringLiteral("编辑框3"), 20);
+    编辑框3 = MakeGbkEdit(分组框3, QStringLiteral("编辑框3"), 20);
     日期框1 = new QDateEdit(QDate::currentDate(), 分组框3);
     日期框1->setObjectName(QStringLiteral("日期框1"));
     日期框1->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     日期框1->setCalendarPopup(true);
-    编辑框4 = MakeEdit(分组框3, QStringLiteral("编辑框4"), 20);
+    编辑框4 = MakeGbkEdit(分组框3, QStringLiteral("编辑框4"), 20);
     按钮2 = new QPushButton(QStringLiteral("查找"), 分组框3);
     按钮2->setObjectName(QStringLiteral("按钮2"));
     按钮1 = MakeButton(分组框3, QStringLiteral("按钮1"), QStringLiteral("添加"));

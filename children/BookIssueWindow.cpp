@@ -31,6 +31,18 @@ namespace {
 
 const QString Section = QStringLiteral("教材名称");
 
+// A row below `layout` with one button at its right end.
+QPushButton *AddButtonRow(QBoxLayout *layout, QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *row = new QHBoxLayout;
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    row->addStretch(1);
+    row->addWidget(button);
+    layout->addLayout(row);
+    return button;
+}
+
 QString TextbookKey(int n)
 {
     return QStringLiteral("教材%1").arg(n);
@@ -138,12 +150,7 @@ BookIssueWindow::BookIssueWindow()
     }
     form->addWidget(分组框1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    按钮1 = new QPushButton(QStringLiteral("添加"), issue);
-    按钮1->setObjectName(QStringLiteral("按钮1"));
-    buttons->addStretch(1);
-    buttons->addWidget(按钮1);
-    form->addLayout(buttons);
+    按钮1 = AddButtonRow(form, issue, QStringLiteral("按钮1"), QStringLiteral("添加"));
     issueLayout->addLayout(form, 1);
 
     超级列表框1 = new QTreeWidget(issue);
@@ -163,18 +170,11 @@ BookIssueWindow::BookIssueWindow()
     标签3 = MakePlainLabel(分组框2, QStringLiteral("标签3"), QStringLiteral("设置教材名称："));
     boxes->addWidget(标签3, 0, 0, 1, 2);
     for (int n = 1; n <= 10; ++n) {
-        编辑框[n] = new QLineEdit(分组框2);
-        编辑框[n]->setObjectName(QStringLiteral("编辑框%1").arg(n));
-        LimitGbkInput(编辑框[n], 40);
+        编辑框[n] = MakeGbkEdit(分组框2, QStringLiteral("编辑框%1").arg(n), 40);
         boxes->addWidget(编辑框[n], 1 + (n - 1) / 2, (n - 1) % 2);
     }
     namesLayout->addWidget(分组框2, 1);
-    auto *save = new QHBoxLayout;
-    按钮3 = new QPushButton(QStringLiteral("保存"), names);
-    按钮3->setObjectName(QStringLiteral("按钮3"));
-    save->addStretch(1);
-    save->addWidget(按钮3);
-    namesLayout->addLayout(save);
+    按钮3 = AddButtonRow(namesLayout, names, QStringLiteral("按钮3"), QStringLiteral("保存"));
     选择夹1->addTab(names, QStringLiteral("设置"));
 
     // 按钮2 leads to the textbook-name page and back, so it stays visible

@@ -43,35 +43,26 @@ QString BackupFolder()
 
 QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
 {
-    const QString n = QString::number(item.salaryTable);
-    const bool salary = item.salaryTable != 0;
-    switch (step) {
-    case MaintenanceStep::BackupStart:
-        return salary ? QStringLiteral("正在备份教员工资表") + n + QStringLiteral("的数据...\r\n")
-                      : QStringLiteral("正在备份") + item.name + QStringLiteral("...\r\n");
-    case MaintenanceStep::BackupDone:
-        return salary ? QStringLiteral("√完成教员工资表") + n + QStringLiteral("数据的备份\r\n")
-                      : QStringLiteral("√完成") + item.name + QStringLiteral("的备份\r\n");
-    case MaintenanceStep::BackupFailed:
-        return salary ? QStringLiteral("\r\n★★★备份教员工资表") + n + QStringLiteral("数据失败！★★★\r\n")
-                      : QStringLiteral("\r\n★★★备份") + item.name + QStringLiteral("失败！★★★\r\n");
-    case MaintenanceStep::BackupSummary:
-        return salary ? QStringLiteral("备份教员工资表") + n + QStringLiteral("数据失败！\r\n")
-                      : QStringLiteral("备份") + item.name + QStringLiteral("失败！\r\n");
-    case MaintenanceStep::RestoreStart:
-        return salary ? QStringLiteral("正在还原教员工资表") + n + QStringLiteral("的数据...\r\n")
-                      : QStringLiteral("正在还原") + item.name + QStringLiteral("...\r\n");
-    case MaintenanceStep::RestoreDone:
-        return salary ? QStringLiteral("√完成教员工资表") + n + QStringLiteral("数据的还原\r\n")
-                      : QStringLiteral("√完成") + item.name + QStringLiteral("的还原\r\n");
-    case MaintenanceStep::RestoreFailed:
-        return salary ? QStringLiteral("\r\n★★★还原教员工资表") + n + QStringLiteral("数据失败！★★★\r\n")
-                      : QStringLiteral("\r\n★★★还原") + item.name + QStringLiteral("失败！★★★\r\n");
-    case MaintenanceStep::RestoreSummary:
-        return salary ? QStringLiteral("还原教员工资表") + n + QStringLiteral("数据失败！\r\n")
-                      : QStringLiteral("还原") + item.name + QStringLiteral("失败！\r\n");
-    }
-    return {};
+    // Per step: the text before and after the name of a database item, and
+    // before and after the number of a salary table.
+    struct Fragments
+    {
+        const char16_t *before, *after, *salaryBefore, *salaryAfter;
+    };
+    static const Fragments texts[] = {
+        {u"正在备份", u"...\r\n", u"正在备份教员工资表", u"的数据...\r\n"},
+        {u"√完成", u"的备份\r\n", u"√完成教员工资表", u"数据的备份\r\n"},
+        {u"\r\n★★★备份", u"失败！★★★\r\n", u"\r\n★★★备份教员工资表", u"数据失败！★★★\r\n"},
+        {u"备份", u"失败！\r\n", u"备份教员工资表", u"数据失败！\r\n"},
+        {u"正在还原", u"...\r\n", u"正在还原教员工资表", u"的数据...\r\n"},
+        {u"√完成", u"的还原\r\n", u"√完成教员工资表", u"数据的还原\r\n"},
+        {u"\r\n★★★还原", u"失败！★★★\r\n", u"\r\n★★★还原教员工资表", u"数据失败！★★★\r\n"},
+        {u"还原", u"失败！\r\n", u"还原教员工资表", u"数据失败！\r\n"},
+    };
+    const Fragments &t = texts[int(step)];
+    if (item.salaryTable != 0)
+        return QString::fromUtf16(t.salaryBefore) + QString::number(item.salaryTable) + QString::fromUtf16(t.salaryAfter);
+    return QString::fromUtf16(t.before) + item.name + QString::fromUtf16(t.after);
 }
 
 bool CopyFileReplacing(const QString &from, const QString &to)
@@ -244,6 +235,29 @@ void DataMaintenanceWindow::EndRun()
     退出数据维护按钮->setEnabled(true);
 }
 
+void DataMaintenanceWindow::CopyItem(const QString &from, const QString &to, const MaintenanceItem &item,
+                                     bool restore, QString *summary)
+{
+    const int steps = restore ? int(MaintenanceStep::RestoreStart) : int(MaintenanceStep::BackupStart);
+    if (CopyFileReplacing(from, to)) {
+        Log(MaintenanceText(MaintenanceStep(steps + 1), item));
+        return;
+    }
+    Log(MaintenanceText(MaintenanceStep(steps + 2), item));
+    *summary += MaintenanceText(MaintenanceStep(steps + 3), item);
+}
+
+void DataMaintenanceWindow::FinishRun(const QString &finished, const QString &summary)
+{
+    Log(finished);
+    if (!summary.trimmed().isEmpty())
+        ShowMessage(finished + QStringLiteral("但有错误！！！\r\n\r\n") + summary, QStringLiteral("错误"),
+                    MessageIcon::Stop, MessageButtons::Ok, this);
+    else
+        ShowMessage(finished, {}, MessageIcon::Information, MessageButtons::Ok, this);
+    EndRun();
+}
+
 void DataMaintenanceWindow::OnDataMaintenanceBackupClicked()
 {
     StartRun(QStringLiteral("正在准备备份系统数据...\r\n备份系统数据可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
@@ -255,20 +269,9 @@ void DataMaintenanceWindow::OnDataMaintenanceBackupClicked()
             continue;
         const MaintenanceItem &item = items.at(i);
         Log(MaintenanceText(MaintenanceStep::BackupStart, item));
-        if (CopyFileReplacing(RunPath(item.dataFile), RunPath(item.backupFile))) {
-            Log(MaintenanceText(MaintenanceStep::BackupDone, item));
-        } else {
-            Log(MaintenanceText(MaintenanceStep::BackupFailed, item));
-            summary += MaintenanceText(MaintenanceStep::BackupSummary, item);
-        }
+        CopyItem(RunPath(item.dataFile), RunPath(item.backupFile), item, false, &summary);
     }
-    Log(QStringLiteral("备份系统数据完成！"));
-    if (!summary.trimmed().isEmpty())
-        ShowMessage(QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n") + summary, QStringLiteral("错误"),
-                    MessageIcon::Stop, MessageButtons::Ok, this);
-    else
-        ShowMessage(QStringLiteral("备份系统数据完成！"), {}, MessageIcon::Information, MessageButtons::Ok, this);
-    EndRun();
+    FinishRun(QStringLiteral("备份系统数据完成！"), summary);
 }
 
 void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
@@ -304,12 +307,7 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
             TeacherDatabase().CloseDatabase();
         else if (i == 2)
             AdministratorDatabase().CloseDatabase();
-        if (CopyFileReplacing(backup, RunPath(item.dataFile))) {
-            Log(MaintenanceText(MaintenanceStep::RestoreDone, item));
-        } else {
-            Log(MaintenanceText(MaintenanceStep::RestoreFailed, item));
-            summary += MaintenanceText(MaintenanceStep::RestoreSummary, item);
-        }
+        CopyItem(backup, RunPath(item.dataFile), item, true, &summary);
         const bool reopenFailed = (i == 0 && !OpenSchoolDatabase()) || (i == 1 && !OpenTeacherDatabase());
         if (reopenFailed) {
             ShowMessage(i == 0 ? QStringLiteral("载入学生数据失败！") : QStringLiteral("载入教员数据失败！"),
@@ -320,13 +318,7 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
             return;
         }
     }
-    Log(QStringLiteral("还原系统数据完成！"));
-    if (!summary.trimmed().isEmpty())
-        ShowMessage(QStringLiteral("还原系统数据完成！但有错误！！！\r\n\r\n") + summary, QStringLiteral("错误"),
-                    MessageIcon::Stop, MessageButtons::Ok, this);
-    else
-        ShowMessage(QStringLiteral("还原系统数据完成！"), {}, MessageIcon::Information, MessageButtons::Ok, this);
-    EndRun();
+    FinishRun(QStringLiteral("还原系统数据完成！"), summary);
 }
 
 void DataMaintenanceWindow::OnDataMaintenanceReturnClicked()

@@ -25,6 +25,7 @@ struct MaintenanceItem
 QList<MaintenanceItem> MaintenanceItems();
 QString BackupFolder(); // "backup"
 
+// The four steps of a restore follow those of a backup in the same order.
 enum class MaintenanceStep { BackupStart, BackupDone, BackupFailed, BackupSummary, RestoreStart, RestoreDone,
                              RestoreFailed, RestoreSummary };
 // The log or summary text of one step for one item.
@@ -72,6 +73,12 @@ protected:
 private:
     void StartRun(const QString &firstLines);
     void EndRun();
+    // Copies one item and logs the outcome; a failure adds its summary line.
+    void CopyItem(const QString &from, const QString &to, const MaintenanceItem &item, bool restore,
+                  QString *summary);
+    // The closing log line, the closing message (with the summary when a
+    // copy failed), the buttons enabled again.
+    void FinishRun(const QString &finished, const QString &summary);
     void Log(const QString &text);
     bool Busy() const;
 };
