@@ -52,8 +52,6 @@ ChildEditWindow::FileChooser &PhotoChooser()
     return chooser;
 }
 
-
-
 QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items)
 {
     auto *combo = new QComboBox(parent);
