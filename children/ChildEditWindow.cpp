@@ -52,15 +52,6 @@ ChildEditWindow::FileChooser &PhotoChooser()
     return chooser;
 }
 
-
-QLineEdit *MakeEdit(QWidget *parent, const QString &name, int maxBytes)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    LimitGbkInput(edit, maxBytes);
-    return edit;
-}
-
 QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items)
 {
     auto *combo = new QComboBox(parent);
@@ -233,7 +224,7 @@ void ChildEditWindow::BuildUnits()
     学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
     学号编辑框->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), 学号编辑框));
-    姓名编辑框 = MakeEdit(底座2, QStringLiteral("姓名编辑框"), 8);
+    姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("姓名编辑框"), 8);
     性别组合框 = MakeFixedCombo(底座2, QStringLiteral("性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
     民族组合框 = MakeFixedCombo(底座2, QStringLiteral("民族组合框"), EthnicityItems());
     出生日期框 = MakeDateBox(底座2, QStringLiteral("出生日期框"));
@@ -241,10 +232,10 @@ void ChildEditWindow::BuildUnits()
     所在班级 = MakePlainLabel(底座2, QStringLiteral("所在班级"));
     所在班级->setFrameShape(QFrame::StyledPanel);
     入学日期框2 = MakeDateBox(底座2, QStringLiteral("入学日期框2"));
-    住址编辑框 = MakeEdit(底座2, QStringLiteral("住址编辑框"), 40);
-    住宅电话编辑框 = MakeEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
-    籍贯编辑框 = MakeEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
-    户籍编辑框 = MakeEdit(底座2, QStringLiteral("户籍编辑框"), 40);
+    住址编辑框 = MakeGbkEdit(底座2, QStringLiteral("住址编辑框"), 40);
+    住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
+    籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
+    户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("户籍编辑框"), 40);
     const struct
     {
         const char16_t *name;
@@ -290,12 +281,12 @@ void ChildEditWindow::BuildUnits()
     家长组合框1 = MakeFixedCombo(底座2, QStringLiteral("家长组合框1"), RelationItems());
     家长组合框2 = MakeFixedCombo(底座2, QStringLiteral("家长组合框2"), RelationItems());
     家长组合框2->setCurrentText(QStringLiteral("母亲"));
-    父亲编辑框 = MakeEdit(底座2, QStringLiteral("父亲编辑框"), 8);
-    父亲单位编辑框 = MakeEdit(底座2, QStringLiteral("父亲单位编辑框"), 40);
-    父电话编辑框 = MakeEdit(底座2, QStringLiteral("父电话编辑框"), 14);
-    母亲编辑框 = MakeEdit(底座2, QStringLiteral("母亲编辑框"), 8);
-    母亲单位编辑框 = MakeEdit(底座2, QStringLiteral("母亲单位编辑框"), 40);
-    母电话编辑框 = MakeEdit(底座2, QStringLiteral("母电话编辑框"), 14);
+    父亲编辑框 = MakeGbkEdit(底座2, QStringLiteral("父亲编辑框"), 8);
+    父亲单位编辑框 = MakeGbkEdit(底座2, QStringLiteral("父亲单位编辑框"), 40);
+    父电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("父电话编辑框"), 14);
+    母亲编辑框 = MakeGbkEdit(底座2, QStringLiteral("母亲编辑框"), 8);
+    母亲单位编辑框 = MakeGbkEdit(底座2, QStringLiteral("母亲单位编辑框"), 40);
+    母电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("母电话编辑框"), 14);
     for (int row = 0; row < 2; ++row) {
         const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
         m_relationLabels[row] =

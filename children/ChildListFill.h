@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 class QTreeWidget;
+struct ChildNameList;
 
 class ListFill
 {
@@ -22,3 +23,7 @@ private:
     QSignalBlocker m_block;
     qsizetype m_done = 0;
 };
+
+// Fills a name list (hidden column 0 keeps each row's 学号 as item data,
+// column 1 the name) from `names`, with the progress bar of ListFill.
+void FillChildNameList(QTreeWidget *list, const ChildNameList &names);

@@ -1,6 +1,9 @@
 #include "ChildWidgets.h"
 
+#include "platform/Gbk.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPixmap>
@@ -54,4 +57,12 @@ QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString 
     (*title)->setAlignment(Qt::AlignCenter);
     layout->addWidget(*title);
     return frame;
+}
+
+QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    LimitGbkInput(edit, maxBytes);
+    return edit;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // A label named `name` that shows its text as plain text.
@@ -20,3 +21,5 @@ QTreeWidget *MakeNameList(QWidget *parent, const QString &name);
 // A framed heading: the frame `frameName` holding the centred bold title
 // label `labelName`, returned through `title`.
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title);
+// An edit box named `name` that takes at most `maxBytes` GBK bytes.
+QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes);

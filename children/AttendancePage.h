@@ -1,0 +1,92 @@
+#pragma once
+// Page 11 of the main window: the absences of the children of one class
+// (考勤表) and the refunds paid to their parents (退费表).
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class MainWindow;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// One row of 考勤表 as the page lists it.
+struct AttendanceRow
+{
+    qint64 编号 = 0;
+    QString 学号;
+    QString 姓名;
+    QString 所在班级;
+    QString 考勤日期;
+    QString 应退费用;
+    QString 缺席原因;
+};
+
+// The absences of a class in database order; false when the query failed.
+bool QueryAttendanceRows(const QString &className, QList<AttendanceRow> *rows);
+// Appends one absence; `childNumber` must be a whole number. False when it is
+// not or when the row was not written.
+bool InsertAttendanceRecord(const QString &childNumber, const QString &name, const QString &className,
+                            const QDate &date, const QString &amount, const QString &reason);
+// Deletes the absence `编号`; false unless exactly that row went.
+bool DeleteAttendanceRecord(qint64 id);
+// A refund amount as typed: a positive amount of yuan with at most two
+// decimals, returned in its plain form ("100", "12.5"); empty when invalid.
+QString NormalizedRefundAmount(const QString &typed);
+// Appends one refund to 退费表 (all texts); false when it was not written.
+bool InsertRefundRecord(const QString &className, const QString &childNumber, const QString &name,
+                        const QString &amount, const QDate &date, const QString &operatorName);
+
+class AttendancePage : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AttendancePage(QWidget *page);
+
+    void OnMainMenuAttendance();
+    void OnMainAttendanceClassSelected();
+    void OnMainAttendanceChildSelected();
+    void OnMainAttendanceAddClicked();
+    void OnMainAttendanceDeleteClicked();
+    void OnMainAttendanceRefundClicked();
+    void OnMainAttendanceFindClicked();
+
+    void LoadAttendanceRecords();
+    void LoadAttendanceChildNames();
+    void FillAttendanceChildFields();
+
+    QGroupBox *分组框2 = nullptr;
+    QGroupBox *分组框3 = nullptr;
+    QLineEdit *编辑框1 = nullptr;
+    QLineEdit *编辑框2 = nullptr;
+    QComboBox *组合框1 = nullptr;
+    QComboBox *查看班级名组合框1 = nullptr;
+    QTreeWidget *查看学生列表框1 = nullptr;
+    QLineEdit *编辑框3 = nullptr;
+    QDateEdit *日期框1 = nullptr;
+    QLineEdit *编辑框4 = nullptr;
+    QPushButton *按钮2 = nullptr;
+    QPushButton *按钮1 = nullptr;
+    QPushButton *按钮4 = nullptr;
+    QPushButton *按钮5 = nullptr;
+    QTreeWidget *超级列表框2 = nullptr;
+
+private:
+    // The hints for a missing number or name; false when one was shown.
+    bool CheckChildBoxes();
+};
+
+// Builds page 11 into the main window; a second call for the same window
+// does nothing.
+void InstallAttendancePage(MainWindow *window);
+AttendancePage *TheAttendancePage();
+
+// Menu item "幼儿考勤管理" and the tool-bar attendance button.
+void AttendanceCommand();
+// Reloads page 11 for the class it shows (the fee booking calls this after
+// a booking); does nothing before the page is installed.
+void ReloadAttendancePage();

@@ -1,0 +1,351 @@
+#include "BookIssueWindow.h"
+
+#include "ChildRecords.h"
+#include "ChildWidgets.h"
+#include "core/ClassCombo.h"
+#include "core/DataStore.h"
+#include "core/RunDirectory.h"
+#include "core/Rights.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Section = QStringLiteral("教材名称");
+
+// A row below `layout` with one button at its right end.
+QPushButton *AddButtonRow(QBoxLayout *layout, QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *row = new QHBoxLayout;
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    row->addStretch(1);
+    row->addWidget(button);
+    layout->addLayout(row);
+    return button;
+}
+
+QString TextbookKey(int n)
+{
+    return QStringLiteral("教材%1").arg(n);
+}
+
+} // namespace
+
+QString TextbookNamesFile()
+{
+    return QStringLiteral("data/sjpz.edb");
+}
+
+QStringList ReadTextbookNames()
+{
+    const IniFile file(RunPath(TextbookNamesFile()));
+    QStringList names;
+    for (int n = 1; n <= 10; ++n)
+        names.append(file.Value(Section, TextbookKey(n)));
+    return names;
+}
+
+bool WriteTextbookNames(const QStringList &names)
+{
+    IniFile file(RunPath(TextbookNamesFile()));
+    for (int n = 1; n <= 10; ++n)
+        file.SetValue(Section, TextbookKey(n), names.value(n - 1));
+    return file.Save();
+}
+
+QList<BookIssueRecord> ReadBookIssueRecords()
+{
+    RecordStore &store = BookIssueStore();
+    QList<BookIssueRecord> records;
+    if (!store.IsOpen())
+        return records;
+    const int count = store.RecordCount();
+    store.GoFirst();
+    for (int i = 1; i <= count; ++i) {
+        records.append({store.RecordNumber(), store.ReadField(1)});
+        store.Skip();
+    }
+    return records;
+}
+
+bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &textbooks)
+{
+    RecordStore &store = BookIssueStore();
+    if (!store.IsOpen())
+        return false;
+    QStringList fields{name};
+    for (int n = 1; n <= 10; ++n)
+        fields.append(textbooks.value(n - 1));
+    if (recordNumber == 0)
+        return store.AppendRecord(fields);
+    if (!store.GoTo(recordNumber))
+        return false;
+    bool ok = true;
+    for (int field = 1; field <= RecordStore::FieldCount; ++field)
+        ok = store.WriteField(field, fields.at(field - 1)) && ok;
+    return ok;
+}
+
+BookIssueWindow::BookIssueWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("幼儿发书"));
+    setObjectName(QStringLiteral("BookIssueWindow"));
+    resize(507, 261);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    选择夹1 = new QTabWidget(this);
+    选择夹1->setObjectName(QStringLiteral("选择夹1"));
+    选择夹1->tabBar()->hide();
+    layout->addWidget(选择夹1);
+
+    // Page 0: the issue form and the list of every record.
+    auto *issue = new QWidget;
+    auto *issueLayout = new QHBoxLayout(issue);
+    auto *form = new QVBoxLayout;
+    auto *choice = new QGridLayout;
+    标签1 = MakePlainLabel(issue, QStringLiteral("标签1"), QStringLiteral("请选择班级："));
+    组合框1 = new QComboBox(issue);
+    组合框1->setObjectName(QStringLiteral("组合框1"));
+    标签2 = MakePlainLabel(issue, QStringLiteral("标签2"), QStringLiteral("请选择幼儿："));
+    组合框2 = new QComboBox(issue);
+    组合框2->setObjectName(QStringLiteral("组合框2"));
+    组合框2->setEditable(true);
+    LimitGbkInput(组合框2->lineEdit(), 20);
+    choice->addWidget(标签1, 0, 0);
+    choice->addWidget(组合框1, 0, 1);
+    choice->addWidget(标签2, 1, 0);
+    choice->addWidget(组合框2, 1, 1);
+    choice->setColumnStretch(1, 1);
+    form->addLayout(choice);
+
+    分组框1 = new QGroupBox(issue);
+    分组框1->setObjectName(QStringLiteral("分组框1"));
+    auto *ticks = new QGridLayout(分组框1);
+    for (int n = 1; n <= 10; ++n) {
+        选择框[n] = new QCheckBox(分组框1);
+        选择框[n]->setObjectName(QStringLiteral("选择框%1").arg(n));
+        ticks->addWidget(选择框[n], (n - 1) / 4, (n - 1) % 4);
+        connect(选择框[n], &QCheckBox::clicked, this, [this, n] { OnBookIssueTextbookClicked(n); });
+    }
+    form->addWidget(分组框1, 1);
+
+    按钮1 = AddButtonRow(form, issue, QStringLiteral("按钮1"), QStringLiteral("添加"));
+    issueLayout->addLayout(form, 1);
+
+    超级列表框1 = new QTreeWidget(issue);
+    超级列表框1->setObjectName(QStringLiteral("超级列表框1"));
+    超级列表框1->setRootIsDecorated(false);
+    超级列表框1->setHeaderLabels({QStringLiteral("姓名")});
+    超级列表框1->setFixedWidth(120);
+    issueLayout->addWidget(超级列表框1);
+    选择夹1->addTab(issue, QStringLiteral("查询"));
+
+    // Page 1: the ten textbook names.
+    auto *names = new QWidget;
+    auto *namesLayout = new QVBoxLayout(names);
+    分组框2 = new QGroupBox(names);
+    分组框2->setObjectName(QStringLiteral("分组框2"));
+    auto *boxes = new QGridLayout(分组框2);
+    标签3 = MakePlainLabel(分组框2, QStringLiteral("标签3"), QStringLiteral("设置教材名称："));
+    boxes->addWidget(标签3, 0, 0, 1, 2);
+    for (int n = 1; n <= 10; ++n) {
+        编辑框[n] = MakeGbkEdit(分组框2, QStringLiteral("编辑框%1").arg(n), 40);
+        boxes->addWidget(编辑框[n], 1 + (n - 1) / 2, (n - 1) % 2);
+    }
+    namesLayout->addWidget(分组框2, 1);
+    按钮3 = AddButtonRow(namesLayout, names, QStringLiteral("按钮3"), QStringLiteral("保存"));
+    选择夹1->addTab(names, QStringLiteral("设置"));
+
+    // 按钮2 leads to the textbook-name page and back, so it stays visible
+    // on both pages.
+    auto *bottom = new QHBoxLayout;
+    按钮2 = new QPushButton(QStringLiteral("设置"), this);
+    按钮2->setObjectName(QStringLiteral("按钮2"));
+    bottom->addWidget(按钮2);
+    bottom->addStretch(1);
+    layout->addLayout(bottom);
+
+    // Every choice counts, also of the class or child already shown: the
+    // class shown at opening has its children listed once it is chosen.
+    connect(组合框1, &QComboBox::activated, this, [this] { OnBookIssueClassSelected(); });
+    connect(组合框2, &QComboBox::activated, this, [this] { OnBookIssueChildSelected(); });
+    connect(超级列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnBookIssueRecordSelected(); });
+    connect(按钮1, &QPushButton::clicked, this, [this] { OnBookIssueAddOrSaveClicked(); });
+    connect(按钮2, &QPushButton::clicked, this, [this] { OnBookIssueSettingsClicked(); });
+    connect(按钮3, &QPushButton::clicked, this, [this] { OnBookIssueSaveTextbooksClicked(); });
+}
+
+void BookIssueWindow::OnBookIssueCreated()
+{
+    if (!LoadClassCombo(组合框1))
+        ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
+    LoadTextbookNames();
+    if (!BookIssueStore().IsOpen() && !OpenBookIssueStore()) {
+        ShowMessage(QStringLiteral("载入发书数据失败！"), QStringLiteral("错误"), MessageIcon::Stop);
+        按钮1->setEnabled(false);
+    }
+    LoadBookIssueRecords();
+}
+
+void BookIssueWindow::LoadTextbookNames()
+{
+    const QStringList names = ReadTextbookNames();
+    for (int n = 1; n <= 10; ++n)
+        选择框[n]->setText(names.at(n - 1));
+}
+
+void BookIssueWindow::ClearIssueForm()
+{
+    for (int n = 1; n <= 10; ++n) {
+        编辑框[n]->clear();
+        选择框[n]->setChecked(false);
+    }
+    按钮1->setText(QStringLiteral("添加"));
+    m_selectedRecord = 0;
+}
+
+QStringList BookIssueWindow::BoxTexts() const
+{
+    QStringList texts;
+    for (int n = 1; n <= 10; ++n)
+        texts.append(编辑框[n]->text());
+    return texts;
+}
+
+void BookIssueWindow::LoadBookIssueRecords()
+{
+    ClearIssueForm();
+    const QList<BookIssueRecord> records = ReadBookIssueRecords();
+    const QSignalBlocker block(超级列表框1);
+    超级列表框1->clear();
+    QList<QTreeWidgetItem *> items;
+    for (const BookIssueRecord &record : records) {
+        auto *item = new QTreeWidgetItem({record.name});
+        item->setData(0, Qt::UserRole, record.recordNumber);
+        items.append(item);
+    }
+    超级列表框1->addTopLevelItems(items);
+}
+
+void BookIssueWindow::OnBookIssueClassSelected()
+{
+    const QSignalBlocker block(组合框2);
+    组合框2->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ChildNameList children = ReadClassChildren(组合框1->currentText());
+    for (const ChildNameRow &row : children.rows)
+        组合框2->addItem(row.姓名);
+    组合框2->setCurrentIndex(-1);
+    组合框2->setEditText(QString());
+    QApplication::restoreOverrideCursor();
+}
+
+void BookIssueWindow::OnBookIssueChildSelected()
+{
+    LoadBookIssueRecords();
+}
+
+void BookIssueWindow::OnBookIssueRecordSelected()
+{
+    QTreeWidgetItem *item = 超级列表框1->currentItem();
+    RecordStore &store = BookIssueStore();
+    if (!item || !store.GoTo(item->data(0, Qt::UserRole).toInt()))
+        return;
+    m_selectedRecord = store.RecordNumber();
+    {
+        const QSignalBlocker block(组合框2);
+        组合框2->setEditText(item->text(0));
+    }
+    for (int n = 1; n <= 10; ++n) {
+        编辑框[n]->setText(store.ReadField(n + 1));
+        选择框[n]->setChecked(!编辑框[n]->text().isEmpty());
+    }
+    按钮1->setText(QStringLiteral("保存"));
+}
+
+void BookIssueWindow::OnBookIssueTextbookClicked(int n)
+{
+    编辑框[n]->setText(选择框[n]->isChecked() ? 选择框[n]->text() : QString());
+}
+
+void BookIssueWindow::OnBookIssueAddOrSaveClicked()
+{
+    const QString name = 组合框2->currentText();
+    if (ShowMessage(QStringLiteral("确定发书给") + name + QStringLiteral("同学吗？"), QStringLiteral("询问"),
+                    MessageIcon::Question, MessageButtons::YesNo, this)
+        != MessageAnswer::Yes)
+        return;
+    const int record = 按钮1->text() == QStringLiteral("保存") ? m_selectedRecord : 0;
+    if (!StoreBookIssue(record, name, BoxTexts())) {
+        ShowMessage(QStringLiteral("记录发书数据失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
+                    this);
+        return;
+    }
+    ShowMessage(QStringLiteral("已成功记录！"), {}, MessageIcon::None, MessageButtons::Ok, this);
+    LoadBookIssueRecords();
+}
+
+void BookIssueWindow::OnBookIssueSettingsClicked()
+{
+    if (!HasRight(4)) {
+        ShowMessage(QStringLiteral("你没有该操作权限！"), {}, MessageIcon::None, MessageButtons::Ok, this);
+        return;
+    }
+    if (选择夹1->currentIndex() == 1) {
+        // The boxes held names, not the issue state: the form starts anew.
+        ClearIssueForm();
+        选择夹1->setCurrentIndex(0);
+        return;
+    }
+    const QStringList names = ReadTextbookNames();
+    for (int n = 1; n <= 10; ++n)
+        编辑框[n]->setText(names.at(n - 1));
+    选择夹1->setCurrentIndex(1);
+}
+
+void BookIssueWindow::OnBookIssueSaveTextbooksClicked()
+{
+    if (!WriteTextbookNames(BoxTexts())) {
+        ShowMessage(QStringLiteral("保存教材名称失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
+                    this);
+        return;
+    }
+    ShowMessage(QStringLiteral("保存成功！"), {}, MessageIcon::None, MessageButtons::Ok, this);
+    ClearIssueForm();
+    选择夹1->setCurrentIndex(0);
+    LoadTextbookNames();
+}
+
+BookIssueWindow *OpenBookIssueWindowCommand()
+{
+    static QPointer<BookIssueWindow> open;
+    if (!open) {
+        open = new BookIssueWindow;
+        open->OnBookIssueCreated();
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
+}

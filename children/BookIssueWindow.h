@@ -1,0 +1,81 @@
+#pragma once
+// 幼儿发书: which of up to ten textbooks were handed out to a child. The
+// records live in the record store data/datsj.edb (field 1 the child's name,
+// field N + 1 the name of textbook N when it was issued); the ten textbook
+// names live in the INI file data/sjpz.edb, section 教材名称.
+#include <QDialog>
+#include <QStringList>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+// data/sjpz.edb
+QString TextbookNamesFile();
+// Keys 教材1 .. 教材10 of section 教材名称; a missing key reads as empty text.
+QStringList ReadTextbookNames();
+// Writes the ten names through one save of the file; false when it failed.
+bool WriteTextbookNames(const QStringList &names);
+
+// One record of the store: the child's name and the ten textbook fields.
+struct BookIssueRecord
+{
+    int recordNumber = 0;
+    QString name;
+};
+// Every record of the store in record order (number and field 1).
+QList<BookIssueRecord> ReadBookIssueRecords();
+// Appends a record, or rewrites record `recordNumber` when it is not 0;
+// false when a write failed.
+bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &textbooks);
+
+class BookIssueWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    BookIssueWindow();
+
+    void OnBookIssueCreated();
+    void OnBookIssueClassSelected();
+    void OnBookIssueChildSelected();
+    void OnBookIssueRecordSelected();
+    void OnBookIssueTextbookClicked(int n); // n = 1 .. 10
+    void OnBookIssueAddOrSaveClicked();
+    void OnBookIssueSettingsClicked();
+    void OnBookIssueSaveTextbooksClicked();
+
+    void LoadTextbookNames();
+    void LoadBookIssueRecords();
+
+    QTabWidget *选择夹1 = nullptr;
+    QLabel *标签1 = nullptr;
+    QComboBox *组合框1 = nullptr;
+    QLabel *标签2 = nullptr;
+    QComboBox *组合框2 = nullptr;
+    QGroupBox *分组框1 = nullptr;
+    std::array<QCheckBox *, 11> 选择框{}; // 选择框1 .. 选择框10 at 1 .. 10
+    QTreeWidget *超级列表框1 = nullptr;
+    QPushButton *按钮2 = nullptr;
+    QPushButton *按钮1 = nullptr;
+    QGroupBox *分组框2 = nullptr;
+    QLabel *标签3 = nullptr;
+    std::array<QLineEdit *, 11> 编辑框{}; // 编辑框1 .. 编辑框10 at 1 .. 10
+    QPushButton *按钮3 = nullptr;
+
+private:
+    // Empties the ten boxes, unticks the ten tick boxes and captions 按钮1 "添加".
+    void ClearIssueForm();
+    QStringList BoxTexts() const;
+
+    int m_selectedRecord = 0; // the record that "保存" rewrites
+};
+
+// Tool-bar button "幼儿发书": opens the window (not modal, no owner), or
+// brings forward the one already open. Returns it.
+BookIssueWindow *OpenBookIssueWindowCommand();

@@ -1,0 +1,356 @@
+#include "DataMaintenanceWindow.h"
+
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "core/DataStore.h"
+#include "core/Rights.h"
+#include "core/RunDirectory.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QList<MaintenanceItem> MaintenanceItems()
+{
+    QList<MaintenanceItem> items{
+        {SchoolDatabaseFile(), QStringLiteral("backup/006.xsk"), QStringLiteral("学生数据文件"), 0},
+        {TeacherDatabaseFile(), QStringLiteral("backup/007.xsk"), QStringLiteral("教员数据文件"), 0},
+        {AdministratorDatabaseFile(), QStringLiteral("backup/008.xsk"), QStringLiteral("管理员数据文件"), 0},
+    };
+    for (int n = 1; n <= 5; ++n)
+        items.append({QStringLiteral("data/00%1.xsk").arg(n), QStringLiteral("backup/00%1.xsk").arg(n), QString(), n});
+    return items;
+}
+
+QString BackupFolder()
+{
+    return QStringLiteral("backup");
+}
+
+QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
+{
+    // Per step: the text before and after the name of a database item, and
+    // before and after the number of a salary table.
+    struct Fragments
+    {
+        const char16_t *before, *after, *salaryBefore, *salaryAfter;
+    };
+    static const Fragments texts[] = {
+        {u"正在备份", u"...\r\n", u"正在备份教员工资表", u"的数据...\r\n"},
+        {u"√完成", u"的备份\r\n", u"√完成教员工资表", u"数据的备份\r\n"},
+        {u"\r\n★★★备份", u"失败！★★★\r\n", u"\r\n★★★备份教员工资表", u"数据失败！★★★\r\n"},
+        {u"备份", u"失败！\r\n", u"备份教员工资表", u"数据失败！\r\n"},
+        {u"正在还原", u"...\r\n", u"正在还原教员工资表", u"的数据...\r\n"},
+        {u"√完成", u"的还原\r\n", u"√完成教员工资表", u"数据的还原\r\n"},
+        {u"\r\n★★★还原", u"失败！★★★\r\n", u"\r\n★★★还原教员工资表", u"数据失败！★★★\r\n"},
+        {u"还原", u"失败！\r\n", u"还原教员工资表", u"数据失败！\r\n"},
+    };
+    const Fragments &t = texts[int(step)];
+    if (item.salaryTable != 0)
+        return QString::fromUtf16(t.salaryBefore) + QString::number(item.salaryTable) + QString::fromUtf16(t.salaryAfter);
+    return QString::fromUtf16(t.before) + item.name + QString::fromUtf16(t.after);
+}
+
+bool CopyFileReplacing(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (source.error() != QFileDevice::NoError) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+bool CheckBackupFileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+namespace {
+
+QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QString Display(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("系统数据维护"));
+    setObjectName(QStringLiteral("DataMaintenanceWindow"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    选择夹1 = new QTabWidget(this);
+    选择夹1->setObjectName(QStringLiteral("选择夹1"));
+    选择夹1->tabBar()->hide();
+    layout->addWidget(选择夹1, 1);
+
+    auto *options = new QWidget;
+    auto *optionsLayout = new QGridLayout(options);
+    optionsLayout->setContentsMargins(4, 4, 4, 4);
+    分组框0 = new QGroupBox(QStringLiteral("选择要备份或还原的系统数据资料"), options);
+    分组框0->setObjectName(QStringLiteral("分组框0"));
+    auto *data = new QVBoxLayout(分组框0);
+    备份或还原学生数据 = MakeCheck(分组框0, QStringLiteral("备份或还原学生数据"), QStringLiteral("备份或还原学生数据"));
+    备份或还原教员数据 = MakeCheck(分组框0, QStringLiteral("备份或还原教员数据"), QStringLiteral("备份或还原教员数据"));
+    备份或还原管理员数据 =
+        MakeCheck(分组框0, QStringLiteral("备份或还原管理员数据"), QStringLiteral("备份或还原管理员数据"));
+    备份或还原全部工资表 =
+        MakeCheck(分组框0, QStringLiteral("备份或还原全部工资表"), QStringLiteral("备份或还原全部工资表"));
+    for (QCheckBox *box : {备份或还原学生数据, 备份或还原教员数据, 备份或还原管理员数据, 备份或还原全部工资表})
+        data->addWidget(box);
+    分组框1 = new QGroupBox(QStringLiteral("选择要备份或还原的工资表数据"), options);
+    分组框1->setObjectName(QStringLiteral("分组框1"));
+    auto *salary = new QGridLayout(分组框1);
+    for (int n = 1; n <= 5; ++n) {
+        工资表[n] = MakeCheck(分组框1, QStringLiteral("工资表%1").arg(n), QStringLiteral("工资表%1").arg(n));
+        salary->addWidget(工资表[n], (n - 1) / 2, (n - 1) % 2);
+    }
+    备份系统数据按钮 = new QPushButton(QStringLiteral("备份系统数据"), options);
+    备份系统数据按钮->setObjectName(QStringLiteral("备份系统数据按钮"));
+    还原系统数据按钮 = new QPushButton(QStringLiteral("还原系统数据"), options);
+    还原系统数据按钮->setObjectName(QStringLiteral("还原系统数据按钮"));
+    optionsLayout->addWidget(分组框0, 0, 0, 2, 1);
+    optionsLayout->addWidget(分组框1, 0, 1);
+    auto *runButtons = new QHBoxLayout;
+    runButtons->addWidget(备份系统数据按钮);
+    runButtons->addWidget(还原系统数据按钮);
+    optionsLayout->addLayout(runButtons, 1, 1);
+    选择夹1->addTab(options, QString());
+
+    auto *logPage = new QWidget;
+    auto *logLayout = new QHBoxLayout(logPage);
+    logLayout->setContentsMargins(4, 4, 4, 4);
+    显示编辑框 = new QPlainTextEdit(logPage);
+    显示编辑框->setObjectName(QStringLiteral("显示编辑框"));
+    显示编辑框->setReadOnly(true);
+    返回按钮 = new QPushButton(QStringLiteral("返  回"), logPage);
+    返回按钮->setObjectName(QStringLiteral("返回按钮"));
+    logLayout->addWidget(显示编辑框, 1);
+    logLayout->addWidget(返回按钮, 0, Qt::AlignBottom);
+    选择夹1->addTab(logPage, QString());
+
+    退出数据维护按钮 = new QPushButton(QStringLiteral("退出数据维护"), this);
+    退出数据维护按钮->setObjectName(QStringLiteral("退出数据维护按钮"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(退出数据维护按钮);
+    layout->addLayout(bottom);
+
+    // Opening: everything ticked, the single salary tables follow the
+    // "all salary tables" box.
+    for (QCheckBox *box : {备份或还原学生数据, 备份或还原教员数据, 备份或还原管理员数据, 备份或还原全部工资表})
+        box->setChecked(true);
+    OnDataMaintenanceAllSalaryTablesClicked();
+    resize(460, 175);
+
+    connect(备份或还原全部工资表, &QCheckBox::clicked, this, [this] { OnDataMaintenanceAllSalaryTablesClicked(); });
+    connect(备份系统数据按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceBackupClicked(); });
+    connect(还原系统数据按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceRestoreClicked(); });
+    connect(返回按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceReturnClicked(); });
+    connect(退出数据维护按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceExitClicked(); });
+}
+
+void DataMaintenanceWindow::OnDataMaintenanceAllSalaryTablesClicked()
+{
+    const bool all = 备份或还原全部工资表->isChecked();
+    for (int n = 1; n <= 5; ++n) {
+        工资表[n]->setChecked(all);
+        工资表[n]->setEnabled(!all);
+    }
+    分组框1->setEnabled(!all);
+}
+
+bool DataMaintenanceWindow::IsTicked(int item) const
+{
+    switch (item) {
+    case 0: return 备份或还原学生数据->isChecked();
+    case 1: return 备份或还原教员数据->isChecked();
+    case 2: return 备份或还原管理员数据->isChecked();
+    default: return item >= 3 && item <= 7 && 工资表[item - 2]->isChecked();
+    }
+}
+
+bool DataMaintenanceWindow::Busy() const
+{
+    return !返回按钮->isEnabled() || !退出数据维护按钮->isEnabled();
+}
+
+void DataMaintenanceWindow::Log(const QString &text)
+{
+    显示编辑框->moveCursor(QTextCursor::End);
+    显示编辑框->insertPlainText(Display(text));
+    // Lets the log repaint between two copies; user input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DataMaintenanceWindow::StartRun(const QString &firstLines)
+{
+    选择夹1->setCurrentIndex(1);
+    显示编辑框->clear();
+    返回按钮->setEnabled(false);
+    退出数据维护按钮->setEnabled(false);
+    Log(firstLines);
+}
+
+void DataMaintenanceWindow::EndRun()
+{
+    返回按钮->setEnabled(true);
+    退出数据维护按钮->setEnabled(true);
+}
+
+void DataMaintenanceWindow::CopyItem(const QString &from, const QString &to, const MaintenanceItem &item,
+                                     bool restore, QString *summary)
+{
+    const int steps = restore ? int(MaintenanceStep::RestoreStart) : int(MaintenanceStep::BackupStart);
+    if (CopyFileReplacing(from, to)) {
+        Log(MaintenanceText(MaintenanceStep(steps + 1), item));
+        return;
+    }
+    Log(MaintenanceText(MaintenanceStep(steps + 2), item));
+    *summary += MaintenanceText(MaintenanceStep(steps + 3), item);
+}
+
+void DataMaintenanceWindow::FinishRun(const QString &finished, const QString &summary)
+{
+    Log(finished);
+    if (!summary.trimmed().isEmpty())
+        ShowMessage(finished + QStringLiteral("但有错误！！！\r\n\r\n") + summary, QStringLiteral("错误"),
+                    MessageIcon::Stop, MessageButtons::Ok, this);
+    else
+        ShowMessage(finished, {}, MessageIcon::Information, MessageButtons::Ok, this);
+    EndRun();
+}
+
+void DataMaintenanceWindow::OnDataMaintenanceBackupClicked()
+{
+    StartRun(QStringLiteral("正在准备备份系统数据...\r\n备份系统数据可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
+    QDir(RunDirectory()).mkpath(BackupFolder());
+    QString summary;
+    const QList<MaintenanceItem> items = MaintenanceItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (!IsTicked(i))
+            continue;
+        const MaintenanceItem &item = items.at(i);
+        Log(MaintenanceText(MaintenanceStep::BackupStart, item));
+        CopyItem(RunPath(item.dataFile), RunPath(item.backupFile), item, false, &summary);
+    }
+    FinishRun(QStringLiteral("备份系统数据完成！"), summary);
+}
+
+void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
+{
+    if (ShowMessage(QStringLiteral("确定要用备份数据替换当前的系统数据吗？"), QStringLiteral("询问"),
+                    MessageIcon::Question, MessageButtons::OkCancel, this)
+        != MessageAnswer::Ok)
+        return;
+    if (MainWindow *main = TheMainWindow())
+        main->ResetToHomePage();
+    StartRun(QStringLiteral("正在准备还原系统数据...\r\n这一过程可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
+    QString summary;
+    const QList<MaintenanceItem> items = MaintenanceItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (!IsTicked(i))
+            continue;
+        const MaintenanceItem &item = items.at(i);
+        Log(MaintenanceText(MaintenanceStep::RestoreStart, item));
+        const QString backup = RunPath(item.backupFile);
+        if (!CheckBackupFileExists(backup)) {
+            const QString path = QDir::toNativeSeparators(backup);
+            Log(QStringLiteral("\r\n★★★还原数据操作非正常终止！找不到备份数据文件：\r\n") + path
+                + QStringLiteral("\r\n"));
+            ShowMessage(QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path,
+                        QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
+            EndRun();
+            return;
+        }
+        // A database file is replaced only while its unit is closed.
+        if (i == 0)
+            SchoolDatabase().CloseDatabase();
+        else if (i == 1)
+            TeacherDatabase().CloseDatabase();
+        else if (i == 2)
+            AdministratorDatabase().CloseDatabase();
+        CopyItem(backup, RunPath(item.dataFile), item, true, &summary);
+        const bool reopenFailed = (i == 0 && !OpenSchoolDatabase()) || (i == 1 && !OpenTeacherDatabase());
+        if (reopenFailed) {
+            ShowMessage(i == 0 ? QStringLiteral("载入学生数据失败！") : QStringLiteral("载入教员数据失败！"),
+                        QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
+            EndRun();
+            EndProgram();
+            done(QDialog::Rejected);
+            return;
+        }
+    }
+    FinishRun(QStringLiteral("还原系统数据完成！"), summary);
+}
+
+void DataMaintenanceWindow::OnDataMaintenanceReturnClicked()
+{
+    选择夹1->setCurrentIndex(0);
+}
+
+void DataMaintenanceWindow::OnDataMaintenanceExitClicked()
+{
+    close();
+}
+
+void DataMaintenanceWindow::reject()
+{
+    if (!Busy())
+        QDialog::reject();
+}
+
+void DataMaintenanceWindow::closeEvent(QCloseEvent *event)
+{
+    if (Busy())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void DataMaintenanceCommand()
+{
+    if (!HasRight(4)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    DataMaintenanceWindow window(TheMainWindow());
+    ExecModal(&window);
+}

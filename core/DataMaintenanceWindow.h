@@ -1,0 +1,87 @@
+#pragma once
+// 系统数据维护: byte copies of the data files into backup/ under the run
+// directory, and back.
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// One file that the backup and the restore handle.
+struct MaintenanceItem
+{
+    QString dataFile;   // relative to the run directory: data/006.xsk
+    QString backupFile; // backup/006.xsk
+    QString name;       // 学生数据文件; empty for a salary table
+    int salaryTable = 0; // 1 .. 5 for data/001.xsk .. data/005.xsk, else 0
+};
+
+// children, teachers, administrators, salary tables 1 .. 5, in this order.
+QList<MaintenanceItem> MaintenanceItems();
+QString BackupFolder(); // "backup"
+
+// The four steps of a restore follow those of a backup in the same order.
+enum class MaintenanceStep { BackupStart, BackupDone, BackupFailed, BackupSummary, RestoreStart, RestoreDone,
+                             RestoreFailed, RestoreSummary };
+// The log or summary text of one step for one item.
+QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item);
+
+// Copies the whole file `from` over `to` through a temporary file renamed
+// over the target, so a copy that fails leaves `to` as it was.
+bool CopyFileReplacing(const QString &from, const QString &to);
+bool CheckBackupFileExists(const QString &path);
+
+class DataMaintenanceWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DataMaintenanceWindow(QWidget *parent = nullptr);
+
+    void OnDataMaintenanceAllSalaryTablesClicked();
+    void OnDataMaintenanceBackupClicked();
+    void OnDataMaintenanceRestoreClicked();
+    void OnDataMaintenanceReturnClicked();
+    void OnDataMaintenanceExitClicked();
+
+    // Item i of MaintenanceItems() is ticked.
+    bool IsTicked(int item) const;
+
+    QTabWidget *选择夹1 = nullptr;
+    QGroupBox *分组框0 = nullptr;
+    QCheckBox *备份或还原学生数据 = nullptr;
+    QCheckBox *备份或还原教员数据 = nullptr;
+    QCheckBox *备份或还原管理员数据 = nullptr;
+    QCheckBox *备份或还原全部工资表 = nullptr;
+    QGroupBox *分组框1 = nullptr;
+    std::array<QCheckBox *, 6> 工资表{}; // 工资表1 .. 工资表5 at 1 .. 5
+    QPushButton *备份系统数据按钮 = nullptr;
+    QPushButton *还原系统数据按钮 = nullptr;
+    QPlainTextEdit *显示编辑框 = nullptr;
+    QPushButton *返回按钮 = nullptr;
+    QPushButton *退出数据维护按钮 = nullptr;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void StartRun(const QString &firstLines);
+    void EndRun();
+    // Copies one item and logs the outcome; a failure adds its summary line.
+    void CopyItem(const QString &from, const QString &to, const MaintenanceItem &item, bool restore,
+                  QString *summary);
+    // The closing log line, the closing message (with the summary when a
+    // copy failed), the buttons enabled again.
+    void FinishRun(const QString &finished, const QString &summary);
+    void Log(const QString &text);
+    bool Busy() const;
+};
+
+// Menu item "系统数据维护": needs the administrator right.
+void DataMaintenanceCommand();

@@ -1,0 +1,267 @@
+#include "MaintenanceFixture.h"
+#include "common/TestRegistry.h"
+#include "core/DataMaintenanceWindow.h"
+#include "platform/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QString BackupIntro =
+    QStringLiteral("正在准备备份系统数据...\n备份系统数据可能需要几分钟的时间，请稍侯...    \n\n");
+const QString RestoreIntro =
+    QStringLiteral("正在准备还原系统数据...\n这一过程可能需要几分钟的时间，请稍侯...    \n\n");
+
+void Untick(QCheckBox *box)
+{
+    if (box->isChecked())
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+}
+
+// Leaves only the items `keep` (indexes of MaintenanceItems()) ticked.
+void TickOnly(DataMaintenanceWindow &w, const QList<int> &keep)
+{
+    QCheckBox *first[] = {w.备份或还原学生数据, w.备份或还原教员数据, w.备份或还原管理员数据};
+    for (int i = 0; i < 3; ++i)
+        if (!keep.contains(i))
+            Untick(first[i]);
+    Untick(w.备份或还原全部工资表);
+    for (int n = 1; n <= 5; ++n)
+        if (keep.contains(n + 2))
+            QTest::mouseClick(w.工资表[n], Qt::LeftButton, {}, QPoint(4, w.工资表[n]->height() / 2));
+}
+
+} // namespace
+
+class MaintenanceBackupTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void openingAndTheSalaryBoxes()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("系统数据维护"));
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(w.IsTicked(i));
+        QVERIFY(!w.分组框1->isEnabled());
+        QVERIFY(!w.工资表[3]->isEnabled());
+        Untick(w.备份或还原全部工资表);
+        QVERIFY(w.分组框1->isEnabled());
+        for (int i = 3; i < 8; ++i)
+            QVERIFY(!w.IsTicked(i));
+        QTest::mouseClick(w.备份或还原全部工资表, Qt::LeftButton, {}, QPoint(4, 5));
+        QVERIFY(w.IsTicked(5));
+        QVERIFY(!w.分组框1->isEnabled());
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("children start") << 0 << int(MaintenanceStep::BackupStart) << "正在备份学生数据文件...\r\n";
+        QTest::newRow("admins done") << 2 << int(MaintenanceStep::RestoreDone) << "√完成管理员数据文件的还原\r\n";
+        QTest::newRow("salary failed") << 5 << int(MaintenanceStep::BackupFailed)
+                                       << "\r\n★★★备份教员工资表3数据失败！★★★\r\n";
+        QTest::newRow("salary summary") << 7 << int(MaintenanceStep::RestoreSummary) << "还原教员工资表5数据失败！\r\n";
+        QTest::newRow("teachers restore start") << 1 << int(MaintenanceStep::RestoreStart) << "正在还原教员数据文件...\r\n";
+    }
+
+    void texts()
+    {
+        QFETCH(int, item);
+        QFETCH(int, step);
+        QFETCH(QString, text);
+        QCOMPARE(MaintenanceText(MaintenanceStep(step), MaintenanceItems().at(item)), text);
+    }
+
+    void backupCopiesEveryFileAndOverwrites()
+    {
+        MaintenanceFixture f;
+        QVERIFY(!QDir(f.run.file(QStringLiteral("backup"))).exists());
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
+        QCOMPARE(f.messages.shown().last().icon, MessageIcon::Information);
+        for (const MaintenanceItem &item : MaintenanceItems())
+            QCOMPARE(f.Read(item.backupFile), f.Read(item.dataFile));
+        QCOMPARE(w.选择夹1->currentIndex(), 1);
+        const QString log = w.显示编辑框->toPlainText();
+        QVERIFY(log.startsWith(BackupIntro + QStringLiteral("正在备份学生数据文件...\n√完成学生数据文件的备份\n")));
+        QVERIFY(log.endsWith(QStringLiteral("√完成教员工资表5数据的备份\n备份系统数据完成！")));
+        QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
+
+        // A second backup replaces the copies.
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        f.Write(QStringLiteral("data/002.xsk"), "changed");
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.Read(QStringLiteral("backup/002.xsk")), QByteArray("changed"));
+        QCOMPARE(f.Read(QStringLiteral("backup/006.xsk")), f.Read(QStringLiteral("data/006.xsk")));
+        QVERIFY(w.显示编辑框->toPlainText().startsWith(BackupIntro));
+        QTest::mouseClick(w.返回按钮, Qt::LeftButton);
+        QCOMPARE(w.选择夹1->currentIndex(), 0);
+    }
+
+    void backupWithNothingTicked()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        TickOnly(w, {});
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QCOMPARE(w.显示编辑框->toPlainText(), BackupIntro + QStringLiteral("备份系统数据完成！"));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
+    }
+
+    void backupOfAMissingFileIsSummarised()
+    {
+        MaintenanceFixture f;
+        QFile::remove(f.run.file(QStringLiteral("data/003.xsk")));
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.lastText(),
+                 QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n备份教员工资表3数据失败！\r\n"));
+        QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
+        QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
+        QVERIFY(w.显示编辑框->toPlainText().contains(QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n正在备份教员工资表4")));
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup/003.xsk"))));
+        QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), QByteArray("salary table 4"));
+    }
+
+    void restoreBringsBackTheBackup()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        f.Write(QStringLiteral("data/001.xsk"), "newer salaries");
+        f.main->ShowPage(3);
+        f.messages.clear();
+        QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.shown().first().text, QStringLiteral("确定要用备份数据替换当前的系统数据吗？"));
+        QCOMPARE(f.messages.shown().first().buttons, MessageButtons::OkCancel);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("还原系统数据完成！"));
+        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        QVERIFY(SchoolDatabase().IsOpen());
+        QVERIFY(TeacherDatabase().IsOpen());
+        QVERIFY(!AdministratorDatabase().IsOpen());
+        QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 0);
+        QCOMPARE(f.Read(QStringLiteral("data/001.xsk")), QByteArray("salary table 1"));
+        const QString log = w.显示编辑框->toPlainText();
+        QVERIFY(log.startsWith(RestoreIntro + QStringLiteral("正在还原学生数据文件...\n√完成学生数据文件的还原\n")));
+        QVERIFY(log.endsWith(QStringLiteral("还原系统数据完成！")));
+    }
+
+    void restoreCancelledChangesNothing()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        f.main->ShowPage(3);
+        f.messages.queueAnswer(MessageAnswer::Cancel);
+        QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
+    }
+
+    void restoreOfSalaryTablesClosesNoDatabase()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        TickOnly(w, {4});
+        const QString connection = SchoolDatabase().GetConnectionText();
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        f.Write(QStringLiteral("data/002.xsk"), "newer");
+        QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.Read(QStringLiteral("data/002.xsk")), QByteArray("salary table 2"));
+        QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
+        QCOMPARE(SchoolDatabase().GetConnectionText(), connection);
+    }
+
+    void restoreStopsAtAMissingBackup()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QFile::remove(f.run.file(QStringLiteral("backup/003.xsk")));
+        TickOnly(w, {3, 5, 6});
+        f.Write(QStringLiteral("data/001.xsk"), "newer 1");
+        f.Write(QStringLiteral("data/004.xsk"), "newer 4");
+        f.messages.clear();
+        QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
+        const QString path = QDir::toNativeSeparators(f.run.file(QStringLiteral("backup/003.xsk")));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path);
+        QCOMPARE(f.messages.shown().size(), 2);
+        QCOMPARE(f.Read(QStringLiteral("data/001.xsk")), QByteArray("salary table 1"));
+        QCOMPARE(f.Read(QStringLiteral("data/004.xsk")), QByteArray("newer 4"));
+        QVERIFY(w.显示编辑框->toPlainText().endsWith(
+            QStringLiteral("\n★★★还原数据操作非正常终止！找不到备份数据文件：\n") + path + QStringLiteral("\n")));
+        QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
+    }
+
+    void aBackupThatCannotBeOpenedEndsTheProgram()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        f.Write(QStringLiteral("backup/006.xsk"), "no database");
+        TickOnly(w, {0});
+        QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("载入学生数据失败！"));
+        QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
+        QVERIFY(ProgramHasEnded());
+    }
+
+    void closingIsRefusedWhileARunIsBusy()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        w.show();
+        w.返回按钮->setEnabled(false);
+        w.close();
+        QVERIFY(w.isVisible());
+        w.返回按钮->setEnabled(true);
+        QTest::mouseClick(w.退出数据维护按钮, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+    }
+
+    void theCommandNeedsTheAdministratorRight_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("administrator") << "0001" << true;
+        QTest::newRow("all but administrator") << "1110" << false;
+        QTest::newRow("malformed") << "11111" << false;
+    }
+
+    void theCommandNeedsTheAdministratorRight()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, opens);
+        MaintenanceFixture f;
+        SetRightsString(rights);
+        bool opened = false;
+        SetModalHandler([&](QDialog *dialog) {
+            opened = qobject_cast<DataMaintenanceWindow *>(dialog) != nullptr
+                     && dialog->parentWidget() == f.main.get();
+            return 0;
+        });
+        DataMaintenanceCommand();
+        SetModalHandler({});
+        QCOMPARE(opened, opens);
+        if (!opens)
+            QCOMPARE(f.messages.lastText(), NoRightMessage());
+    }
+};
+
+KG_TEST(MaintenanceBackupTest)
+#include "MaintenanceBackupTest.moc"

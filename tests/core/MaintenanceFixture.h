@@ -1,0 +1,63 @@
+#pragma once
+// A run directory with the fresh data files and five salary-table files, the
+// school and teacher databases open and a main window, for the backup,
+// restore and initialisation tests.
+#include "common/TestSupport.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "core/DataStore.h"
+#include "core/Rights.h"
+
+#include <QFile>
+#include <memory>
+
+struct MaintenanceFixture
+{
+    TempRunDirectory run;
+    MessageRecorder messages;
+    std::unique_ptr<MainWindow> main;
+
+    MaintenanceFixture()
+    {
+        InitializeGlobals();
+        ResetProgramEnded();
+        if (!run.writeFreshData() || !OpenSchoolDatabase() || !OpenTeacherDatabase())
+            qFatal("maintenance fixture could not be set up");
+        for (int n = 1; n <= 5; ++n)
+            Write(QStringLiteral("data/00%1.xsk").arg(n), QByteArray("salary table ") + QByteArray::number(n));
+        main = std::make_unique<MainWindow>();
+        SetRightsString(QStringLiteral("1111"));
+    }
+    ~MaintenanceFixture()
+    {
+        main.reset();
+        CloseDatabases();
+        BookIssueStore().Close();
+        SetRightsString(QString());
+        ResetProgramEnded();
+        FreeGlobals();
+    }
+
+    QByteArray Read(const QString &relative) const
+    {
+        QFile file(run.file(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void Write(const QString &relative, const QByteArray &bytes) const
+    {
+        QFile file(run.file(relative));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qWarning("could not write %s", qPrintable(relative));
+    }
+    static qint64 Count(MdbDatabase &db, const QString &table)
+    {
+        const RecordSet rs = db.QueryRecordSet(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+    }
+    static bool AddClass(const QString &name)
+    {
+        return SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 班级表 (所在班级, 班主任) VALUES (?, ?)"),
+                                           {name, QStringLiteral("李老师")});
+    }
+};
