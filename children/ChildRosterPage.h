@@ -17,6 +17,9 @@ struct RosterRows;
 // Clears the sort marks of `list`, marks column 2 ascending and sets the
 // shared sort state to column 2, ascending (the fills order by name).
 void ResetRosterSortMarks(QTreeWidget *list);
+// Fills a roster list (columns 1 .. 9) from `rows`: sort marks reset, the
+// shared MaleCount and FemaleCount counted, row 0 selected.
+void FillRosterList(QTreeWidget *list, const RosterRows &rows);
 // How roster column `column` (1 .. 9) sorts: numbers, dates or text.
 SortKind RosterColumnSortKind(int column);
 

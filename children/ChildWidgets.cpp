@@ -55,3 +55,29 @@ QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString 
     layout->addWidget(*title);
     return frame;
 }
+
+QFrame *MakeBandFrame(QWidget *parent, const QString &name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFixedHeight(35);
+    return frame;
+}
+
+QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringList &titles, const int (&widths)[10])
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setColumnCount(10);
+    list->setHeaderLabels(QStringList{QString()} + titles);
+    for (int i = 0; i < 10; ++i)
+        list->setColumnWidth(i, widths[i]);
+    list->setColumnHidden(0, true);
+    list->header()->setSectionsClickable(true);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return list;
+}

@@ -20,3 +20,8 @@ QTreeWidget *MakeNameList(QWidget *parent, const QString &name);
 // A framed heading: the frame `frameName` holding the centred bold title
 // label `labelName`, returned through `title`.
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title);
+// A band 35 high with a panel frame, named `name`.
+QFrame *MakeBandFrame(QWidget *parent, const QString &name);
+// A report list of ten columns: hidden column 0 and the titles of columns
+// 1 .. 9 with their widths; clickable headers, a pop-up on right click.
+QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringList &titles, const int (&widths)[10]);
