@@ -62,6 +62,21 @@ void FillRosterList(QTreeWidget *list, const RosterRows &rows)
         list->setCurrentItem(items.first());
 }
 
+void ShowRosterSearchResult(QLineEdit *box, int rows, const QString &where)
+{
+    const AppState &state = State();
+    if (rows > 0)
+        ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：%1搜索到%2个符合条件的学生资料 其中男生%3人 女生%4人  ")
+                        .arg(where)
+                        .arg(rows)
+                        .arg(state.MaleCount)
+                        .arg(state.FemaleCount));
+    else
+        ShowMessage(QStringLiteral("未找到符合条件的资料！"));
+    box->setFocus();
+    box->selectAll();
+}
+
 SortKind RosterColumnSortKind(int column)
 {
     switch (column) {
@@ -75,16 +90,9 @@ SortKind RosterColumnSortKind(int column)
 
 ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(6, 0, 6, 4);
-    pageLayout->setSpacing(1);
-
-    在校生列表外形框1 = MakeTitleFrame(page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"),
-                                   &在校生列表标题标签);
-    在校生列表外形框1->setFixedHeight(35);
-    pageLayout->addWidget(在校生列表外形框1);
-
-    在校生列表外形框2 = MakeBandFrame(page, QStringLiteral("在校生列表外形框2"));
+    QVBoxLayout *pageLayout = MakeRosterPageHead(page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"),
+                                                 &在校生列表外形框1, &在校生列表标题标签,
+                                                 QStringLiteral("在校生列表外形框2"), &在校生列表外形框2);
     auto *bar = new QHBoxLayout(在校生列表外形框2);
     bar->setContentsMargins(6, 2, 6, 2);
     在校生列表班级组合框 = new QComboBox(在校生列表外形框2);
@@ -207,17 +215,8 @@ void ChildRosterPage::Search(bool wholeSchool)
     FillChildRoster(SearchRoster(搜索在校生组合框->currentIndex(), text, wholeSchool ? QString() : className));
     在校生列表标题标签->setText(SchoolName() + (wholeSchool ? QString() : className)
                                 + QStringLiteral("部分学生花名册"));
-    const int n = 在校生列表框->topLevelItemCount();
-    if (n > 0)
-        ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：在%1搜索到%2个符合条件的学生资料 其中男生%3人 女生%4人  ")
-                        .arg(wholeSchool ? QStringLiteral("全校") : className)
-                        .arg(n)
-                        .arg(state.MaleCount)
-                        .arg(state.FemaleCount));
-    else
-        ShowMessage(QStringLiteral("未找到符合条件的资料！"));
-    搜索在校生编辑框->setFocus();
-    搜索在校生编辑框->selectAll();
+    ShowRosterSearchResult(搜索在校生编辑框, 在校生列表框->topLevelItemCount(),
+                           QStringLiteral("在") + (wholeSchool ? QStringLiteral("全校") : className));
 }
 
 void ChildRosterPage::OnMainClassSearchClicked()

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 QLabel *MakePlainLabel(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -80,4 +81,17 @@ QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringL
     list->header()->setSectionsClickable(true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return list;
+}
+
+QVBoxLayout *MakeRosterPageHead(QWidget *page, const QString &titleFrameName, const QString &titleName,
+                                QFrame **titleFrame, QLabel **title, const QString &barName, QFrame **bar)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(6, 0, 6, 4);
+    pageLayout->setSpacing(1);
+    *titleFrame = MakeTitleFrame(page, titleFrameName, titleName, title);
+    (*titleFrame)->setFixedHeight(35);
+    pageLayout->addWidget(*titleFrame);
+    *bar = MakeBandFrame(page, barName);
+    return pageLayout;
 }

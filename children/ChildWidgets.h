@@ -20,6 +20,12 @@ QTreeWidget *MakeNameList(QWidget *parent, const QString &name);
 // A framed heading: the frame `frameName` holding the centred bold title
 // label `labelName`, returned through `title`.
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title);
+class QVBoxLayout;
+// The head of a roster page: a vertical layout on `page` holding the title
+// band `titleFrameName` (its title label returned through `title`) and the
+// band `barName` for the page's combo and searches.
+QVBoxLayout *MakeRosterPageHead(QWidget *page, const QString &titleFrameName, const QString &titleName,
+                                QFrame **titleFrame, QLabel **title, const QString &barName, QFrame **bar);
 // A band 35 high with a panel frame, named `name`.
 QFrame *MakeBandFrame(QWidget *parent, const QString &name);
 // A report list of ten columns: hidden column 0 and the titles of columns

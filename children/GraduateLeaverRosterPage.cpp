@@ -85,16 +85,9 @@ bool FillGraduationDates(QComboBox *combo, bool newestFirst)
 
 GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page), m_page(page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(6, 0, 6, 4);
-    pageLayout->setSpacing(1);
-
-    离校生列表外形框1 = MakeTitleFrame(page, QStringLiteral("离校生列表外形框1"), QStringLiteral("离校生列表标题标签"),
-                                   &离校生列表标题标签);
-    离校生列表外形框1->setFixedHeight(35);
-    pageLayout->addWidget(离校生列表外形框1);
-
-    离校生列表外形框2 = MakeBandFrame(page, QStringLiteral("离校生列表外形框2"));
+    QVBoxLayout *pageLayout = MakeRosterPageHead(page, QStringLiteral("离校生列表外形框1"), QStringLiteral("离校生列表标题标签"),
+                                                 &离校生列表外形框1, &离校生列表标题标签,
+                                                 QStringLiteral("离校生列表外形框2"), &离校生列表外形框2);
     auto *bar = new QGridLayout(离校生列表外形框2);
     bar->setContentsMargins(6, 2, 6, 2);
     毕业日期组合框 = new QComboBox(离校生列表外形框2);
@@ -254,16 +247,7 @@ QString GraduateLeaverRosterPage::SearchText()
 
 void GraduateLeaverRosterPage::ShowSearchResult(const QString &where)
 {
-    const AppState &state = State();
-    if (毕业离校列表框->topLevelItemCount() > 0)
-        ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：") + where + QStringLiteral("搜索到%1个符合条件的学生资料 其中男生%2人 女生%3人  ")
-                                                        .arg(state.MaleCount + state.FemaleCount)
-                                                        .arg(state.MaleCount)
-                                                        .arg(state.FemaleCount));
-    else
-        ShowMessage(QStringLiteral("未找到符合条件的资料！"));
-    搜索离校生编辑框->setFocus();
-    搜索离校生编辑框->selectAll();
+    ShowRosterSearchResult(搜索离校生编辑框, 毕业离校列表框->topLevelItemCount(), where);
 }
 
 void GraduateLeaverRosterPage::OnMainGraduateLeaverSearchClicked()

@@ -81,6 +81,17 @@ bool ChildAtSchoolChosen()
     return true;
 }
 
+// The view page for a history view, after the test of right 1.
+class ChildViewPage *HistoryViewPage()
+{
+    class ChildViewPage *view = TheChildViewPage();
+    if (view && !HasRight(1)) {
+        ShowMessage(NoRightMessage());
+        return nullptr;
+    }
+    return view;
+}
+
 } // namespace
 
 void InstallGraduateLeaverPage(MainWindow *window)
@@ -111,13 +122,9 @@ void LeaverRosterCommand()
 
 void ViewGraduatesCommand()
 {
-    class ChildViewPage *view = TheChildViewPage();
+    class ChildViewPage *view = HistoryViewPage();
     if (!view)
         return;
-    if (!HasRight(1)) {
-        ShowMessage(NoRightMessage());
-        return;
-    }
     State().ListMode = Graduates;
     QComboBox *dates = view->查看班级名组合框;
     {
@@ -152,13 +159,9 @@ void ViewGraduatesCommand()
 
 void ViewLeaversCommand()
 {
-    class ChildViewPage *view = TheChildViewPage();
+    class ChildViewPage *view = HistoryViewPage();
     if (!view)
         return;
-    if (!HasRight(1)) {
-        ShowMessage(NoRightMessage());
-        return;
-    }
     {
         const QSignalBlocker block(view->查看班级名组合框);
         view->查看班级名组合框->clear();

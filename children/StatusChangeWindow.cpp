@@ -57,14 +57,14 @@ QLabel *AddDescription(QWidget *page, const QString &name)
     return label;
 }
 
-// A caption that ends just left of `field`, which sits at `area` on the
-// fields' line.
+// A caption `captionWidth` wide that ends just left of `field`, which sits
+// at `area` on the fields' line.
 QLabel *AddField(QWidget *page, const QString &captionName, const QString &caption, QWidget *field,
-                 const QRect &area)
+                 const QRect &area, int captionWidth = 150)
 {
     QLabel *label = MakePlainLabel(page, captionName, caption);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(area.x() - 124, area.y(), 120, area.height());
+    label->setGeometry(area.x() - 3 - captionWidth, area.y(), captionWidth, area.height());
     field->setGeometry(area);
     return label;
 }
@@ -117,6 +117,17 @@ void RefreshViewPage(class ChildViewPage *view)
     view->ShowChildDetails();
 }
 
+// After a leave or class change: the child's row goes from the list of the
+// page shown (page 1 or page 3).
+void RemoveChildAtSchoolFromPage()
+{
+    const int page = ShownPage();
+    if (class ChildViewPage *view = TheChildViewPage(); page == MainPage::ChildView && view)
+        RefreshViewPage(view);
+    else if (class ChildRosterPage *roster = TheChildRosterPage(); page == MainPage::ChildRoster && roster)
+        RemoveCurrentRow(roster->在校生列表框);
+}
+
 } // namespace
 
 StatusChangeWindow::StatusChangeWindow(QWidget *parent) : QDialog(parent)
@@ -145,7 +156,7 @@ StatusChangeWindow::StatusChangeWindow(QWidget *parent) : QDialog(parent)
     QWidget *leave = AddPage(选择夹1, QStringLiteral("离校页"));
     离校标签 = AddDescription(leave, QStringLiteral("离校标签"));
     离校日期框 = MakeDateBox(leave, QStringLiteral("离校日期框"));
-    AddField(leave, QStringLiteral("标签3"), QStringLiteral("离校日期："), 离校日期框, QRect(112, 60, 120, 22));
+    AddField(leave, QStringLiteral("标签3"), QStringLiteral("离校日期："), 离校日期框, QRect(112, 60, 122, 22), 100);
     离校原因组合框 = MakeCombo(leave, QStringLiteral("离校原因组合框"), true);
     离校原因组合框->addItems({QStringLiteral("转学"), QStringLiteral("休学"), QStringLiteral("退学"),
                               QStringLiteral("辍学"), QStringLiteral("开除"), QStringLiteral("事故"),
@@ -153,7 +164,7 @@ StatusChangeWindow::StatusChangeWindow(QWidget *parent) : QDialog(parent)
     离校原因组合框->setCurrentIndex(-1);
     离校原因组合框->setEditText(QString());
     LimitGbkInput(离校原因组合框->lineEdit(), 150);
-    AddField(leave, QStringLiteral("标签4"), QStringLiteral("离校原因："), 离校原因组合框, QRect(299, 60, 236, 22));
+    AddField(leave, QStringLiteral("标签4"), QStringLiteral("离校原因："), 离校原因组合框, QRect(299, 60, 236, 22), 62);
     离校确定钮 = AddConfirmButton(leave, QStringLiteral("离校确定钮"));
 
     // Page 1: a child changes class.
@@ -171,10 +182,10 @@ StatusChangeWindow::StatusChangeWindow(QWidget *parent) : QDialog(parent)
     QWidget *teacher = AddPage(选择夹1, QStringLiteral("退休页"));
     退休标签 = AddDescription(teacher, QStringLiteral("退休标签"));
     退休日期框 = MakeDateBox(teacher, QStringLiteral("退休日期框"));
-    标签11 = AddField(teacher, QStringLiteral("标签11"), QString(), 退休日期框, QRect(112, 60, 120, 22));
+    标签11 = AddField(teacher, QStringLiteral("标签11"), QString(), 退休日期框, QRect(112, 60, 122, 22), 100);
     退休调离组合框 = MakeCombo(teacher, QStringLiteral("退休调离组合框"), true);
     LimitGbkInput(退休调离组合框->lineEdit(), 200);
-    标签2 = AddField(teacher, QStringLiteral("标签2"), QString(), 退休调离组合框, QRect(299, 60, 236, 22));
+    标签2 = AddField(teacher, QStringLiteral("标签2"), QString(), 退休调离组合框, QRect(299, 60, 236, 22), 62);
     退休确定钮 = AddConfirmButton(teacher, QStringLiteral("退休确定钮"));
 
     // Page 4: a graduate or leaver is re-enrolled.
@@ -311,13 +322,8 @@ void StatusChangeWindow::OnStatusChangeLeaveConfirmClicked()
     }
     const qint64 number = State().StatusTargetKey.toLongLong();
     const bool done = MoveChildOut(number, 离校日期框->date(), reason);
-    if (done) {
-        const int page = ShownPage();
-        if (class ChildViewPage *view = TheChildViewPage(); page == MainPage::ChildView && view)
-            RefreshViewPage(view);
-        else if (class ChildRosterPage *roster = TheChildRosterPage(); page == MainPage::ChildRoster && roster)
-            RemoveCurrentRow(roster->在校生列表框);
-    }
+    if (done)
+        RemoveChildAtSchoolFromPage();
     ShowMessage(done ? QStringLiteral("完成学生转学退学离校操作！") : QStringLiteral("学生转学退学离校操作失败！"));
     done ? accept() : reject();
 }
@@ -331,13 +337,8 @@ void StatusChangeWindow::OnStatusChangeClassConfirmClicked()
         return;
     }
     const bool done = ChangeChildClass(state.StatusTargetKey.toLongLong(), className);
-    if (done) {
-        const int page = ShownPage();
-        if (class ChildViewPage *view = TheChildViewPage(); page == MainPage::ChildView && view)
-            RefreshViewPage(view);
-        else if (class ChildRosterPage *roster = TheChildRosterPage(); page == MainPage::ChildRoster && roster)
-            RemoveCurrentRow(roster->在校生列表框);
-    }
+    if (done)
+        RemoveChildAtSchoolFromPage();
     ShowMessage(done ? QStringLiteral("完成调班操作！") : QStringLiteral("调班操作失败！"));
     done ? accept() : reject();
 }

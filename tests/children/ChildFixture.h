@@ -15,7 +15,17 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
+
+// The texts of one column of a list, top to bottom.
+inline QStringList Column(QTreeWidget *list, int column)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts.append(list->topLevelItem(i)->text(column));
+    return texts;
+}
 
 struct ChildFixture
 {

@@ -14,14 +14,6 @@
 
 namespace {
 
-QStringList Column(QTreeWidget *list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(column));
-    return texts;
-}
-
 // Three classes; the second holds children with names and numbers that the
 // searches and sorts tell apart.
 void FillSchool()

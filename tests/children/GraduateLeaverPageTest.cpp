@@ -13,14 +13,6 @@
 
 namespace {
 
-QStringList Column(QTreeWidget *list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(column));
-    return texts;
-}
-
 QStringList Items(QComboBox *combo)
 {
     QStringList texts;
