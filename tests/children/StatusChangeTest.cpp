@@ -76,6 +76,8 @@ private slots:
         StatusFixture f;
         FillSchool();
         ChildRosterCommand();
+        // Page 3 lists children at school whatever page 1 showed last.
+        State().ListMode = QStringLiteral("毕业学生");
         SelectRosterChild(2);
         QString description;
         WindowDriver driver([&](StatusChangeWindow *w) {
@@ -264,6 +266,27 @@ private slots:
         QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级||离校时间||离校原因"), 20),
                  QStringLiteral("大班-转学"));
         QCOMPARE(list->topLevelItemCount(), 0);
+    }
+
+    void reEnrolFromTheViewPage()
+    {
+        StatusFixture f;
+        FillSchool();
+        for (qint64 n : {21, 22})
+            StatusFixture::AddFormerChild(QStringLiteral("转退表"),
+                                          StatusFixture::Child(n, QStringLiteral("吴九"), QStringLiteral("小班")),
+                                          QStringLiteral("2023年7月1日"));
+        ViewLeaversCommand();
+        class ChildViewPage *view = TheChildViewPage();
+        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
+        const qint64 chosen = view->学生学号->text().toLongLong();
+        WindowDriver driver([](StatusChangeWindow *w) { QTest::mouseClick(w->复学确定钮, Qt::LeftButton); });
+        ReEnrollChildCommand();
+        QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作完成！"));
+        QCOMPARE(StatusFixture::Rows(QStringLiteral("学籍表"), chosen), 1);
+        QCOMPARE(StatusFixture::Count(QStringLiteral("SELECT count(*) FROM 转退表")), 1);
+        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 1);
+        QVERIFY(view->学生学号->text().toLongLong() != chosen);
     }
 
     void reEnrolNeedsAllRights()
