@@ -57,15 +57,6 @@ bool DeleteOrReport(ChildTable table, qint64 number)
     return false;
 }
 
-// Removes the current row of `list` and selects row 0 without running the
-// list's handler.
-void RemoveCurrentRow(QTreeWidget *list)
-{
-    const QSignalBlocker block(list);
-    delete list->currentItem();
-    list->setCurrentItem(list->topLevelItem(0));
-}
-
 void DeleteOnViewPage(class ChildViewPage *view)
 {
     QTreeWidgetItem *item = view->查看学生列表框->currentItem();
@@ -97,6 +88,13 @@ void DeleteOnRoster(QTreeWidget *list, ChildTable table, const QString &question
 }
 
 } // namespace
+
+void RemoveCurrentRow(QTreeWidget *list)
+{
+    const QSignalBlocker block(list);
+    delete list->currentItem();
+    list->setCurrentItem(list->topLevelItem(0));
+}
 
 void InstallChildPages(MainWindow *window)
 {

@@ -30,5 +30,9 @@ void ModifyChildCommand();          // "修改幼儿资料"
 void DeleteChildCommand();          // "删除幼儿资料"
 void ChildRosterCommand();          // "在校幼儿列表"
 
+// Removes the current row of `list` and selects row 0 without running the
+// list's handler.
+void RemoveCurrentRow(QTreeWidget *list);
+
 // Reads the 学号 kept with a name-list row (column 0, user role).
 std::optional<qint64> RowNumber(QTreeWidget *list, int row);

@@ -313,6 +313,55 @@ RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &clas
     return RosterFrom(SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE ") + where + ByName, values));
 }
 
+QStringList ReadGraduationDates(bool *ok)
+{
+    const RecordSet rs =
+        SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 毕业时间 FROM 毕业时间表 ORDER BY rowid"));
+    if (ok)
+        *ok = rs.IsValid();
+    QStringList dates;
+    for (RecordSet row = rs; !row.IsPastLastRecord(); row.MoveToNextRecord())
+        dates.append(row.ReadText(1));
+    return dates;
+}
+
+QString GraduationYearPart(const QString &dateText)
+{
+    return GbkLeft(dateText, 6);
+}
+
+QStringList HistorySearchFields()
+{
+    return {QStringLiteral("姓名"),     QStringLiteral("学号"),     QStringLiteral("民族"),
+            QStringLiteral("班内职务"), QStringLiteral("入学日期"), QStringLiteral("出生日期")};
+}
+
+RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex, const QString &text)
+{
+    // The search column comes from this fixed list by index, never from
+    // typed text; 学号 is matched on its decimal text.
+    static const QStringList columns{QStringLiteral("姓名"),     QStringLiteral("CAST(学号 AS TEXT)"),
+                                     QStringLiteral("民族"),     QStringLiteral("班内职务"),
+                                     QStringLiteral("入学日期"), QStringLiteral("出生日期")};
+    if (table == ChildTable::AtSchool || fieldIndex < -1 || fieldIndex >= columns.size())
+        return {};
+    QStringList conditions;
+    SqlValues values;
+    if (table == ChildTable::Graduated && !date.isEmpty()) {
+        conditions.append(QStringLiteral("离校时间=?"));
+        values.append(date);
+    }
+    if (fieldIndex >= 0) {
+        conditions.append(columns.at(fieldIndex) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+        values.append(LikePrefixPattern(text.trimmed()));
+    }
+    QString sql = QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 离校时间, 联系电话 FROM ")
+                  + ChildTableName(table);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return RosterFrom(SchoolDatabase().QueryRecordSet(sql + ByName, values));
+}
+
 std::optional<QStringList> ReadClassSubjects(const QString &className)
 {
     QStringList columns;

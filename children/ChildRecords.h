@@ -127,6 +127,22 @@ RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &clas
 // escape character '\'.
 QString LikePrefixPattern(const QString &text);
 
+// The graduation dates of 毕业时间表 in database order; `ok` is false when
+// the query failed.
+QStringList ReadGraduationDates(bool *ok = nullptr);
+// The year part of a date-only text: its first six GBK bytes, the four
+// digits of the year and "年".
+QString GraduationYearPart(const QString &dateText);
+// The search columns of the graduate and leaver roster, in the order of its
+// search combo.
+QStringList HistorySearchFields();
+// The graduate or leaver roster (columns 学号, 姓名, 性别, 民族, 所在班级,
+// 班内职务, 出生日期, 离校时间, 联系电话), ordered by name: graduates of
+// `date` (every graduation when it is empty) or all leavers. With a search
+// column (index into HistorySearchFields, -1 for none) only the rows whose
+// column begins with `text` (trimmed).
+RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex = -1, const QString &text = {});
+
 // Subject names 科目1 .. 科目10 of a class; empty names for a missing
 // class; nothing when the query failed.
 std::optional<QStringList> ReadClassSubjects(const QString &className);

@@ -27,16 +27,6 @@ namespace {
 
 const int RosterWidths[] = {0, 72, 62, 50, 70, 110, 90, 103, 103, 100};
 
-
-QFrame *MakeFrame(QWidget *parent, const QString &name)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedHeight(35);
-    return frame;
-}
-
 } // namespace
 
 void ResetRosterSortMarks(QTreeWidget *list)
@@ -47,6 +37,44 @@ void ResetRosterSortMarks(QTreeWidget *list)
     AppState &state = State();
     state.SortDirection = 1;
     state.SortColumn = 2;
+}
+
+void FillRosterList(QTreeWidget *list, const RosterRows &rows)
+{
+    AppState &state = State();
+    ResetRosterSortMarks(list);
+    state.MaleCount = 0;
+    state.FemaleCount = 0;
+    ListFill fill(list, rows.rows.size());
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.rows.size());
+    for (const RosterRow &row : rows.rows) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, QStringLiteral("0"));
+        for (int i = 0; i < 9; ++i)
+            item->setText(i + 1, row.cells[i]);
+        ++(row.male ? state.MaleCount : state.FemaleCount);
+        items.append(item);
+        fill.Step();
+    }
+    list->addTopLevelItems(items);
+    if (!items.isEmpty())
+        list->setCurrentItem(items.first());
+}
+
+void ShowRosterSearchResult(QLineEdit *box, int rows, const QString &where)
+{
+    const AppState &state = State();
+    if (rows > 0)
+        ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：%1搜索到%2个符合条件的学生资料 其中男生%3人 女生%4人  ")
+                        .arg(where)
+                        .arg(rows)
+                        .arg(state.MaleCount)
+                        .arg(state.FemaleCount));
+    else
+        ShowMessage(QStringLiteral("未找到符合条件的资料！"));
+    box->setFocus();
+    box->selectAll();
 }
 
 SortKind RosterColumnSortKind(int column)
@@ -62,16 +90,9 @@ SortKind RosterColumnSortKind(int column)
 
 ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(6, 0, 6, 4);
-    pageLayout->setSpacing(1);
-
-    在校生列表外形框1 = MakeTitleFrame(page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"),
-                                   &在校生列表标题标签);
-    在校生列表外形框1->setFixedHeight(35);
-    pageLayout->addWidget(在校生列表外形框1);
-
-    在校生列表外形框2 = MakeFrame(page, QStringLiteral("在校生列表外形框2"));
+    QVBoxLayout *pageLayout = MakeRosterPageHead(page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"),
+                                                 &在校生列表外形框1, &在校生列表标题标签,
+                                                 QStringLiteral("在校生列表外形框2"), &在校生列表外形框2);
     auto *bar = new QHBoxLayout(在校生列表外形框2);
     bar->setContentsMargins(6, 2, 6, 2);
     在校生列表班级组合框 = new QComboBox(在校生列表外形框2);
@@ -105,20 +126,11 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     bar->addWidget(搜索在校生底座);
     pageLayout->addWidget(在校生列表外形框2);
 
-    在校生列表框 = new QTreeWidget(page);
-    在校生列表框->setObjectName(QStringLiteral("在校生列表框"));
-    在校生列表框->setRootIsDecorated(false);
-    在校生列表框->setUniformRowHeights(true);
-    在校生列表框->setAllColumnsShowFocus(true);
-    在校生列表框->setColumnCount(10);
-    在校生列表框->setHeaderLabels({QString(), QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                  QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务"),
-                                  QStringLiteral("出生日期"), QStringLiteral("入学日期"), QStringLiteral("联系电话")});
-    for (int i = 0; i < 10; ++i)
-        在校生列表框->setColumnWidth(i, RosterWidths[i]);
-    在校生列表框->setColumnHidden(0, true);
-    在校生列表框->header()->setSectionsClickable(true);
-    在校生列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    在校生列表框 = MakeRosterList(page, QStringLiteral("在校生列表框"),
+                                {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                 QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务"),
+                                 QStringLiteral("出生日期"), QStringLiteral("入学日期"), QStringLiteral("联系电话")},
+                                RosterWidths);
     pageLayout->addWidget(在校生列表框, 1);
 
     connect(在校生列表班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildRosterClassSelected(); });
@@ -167,27 +179,8 @@ void ChildRosterPage::OnMainChildRosterClassSelected()
 void ChildRosterPage::FillChildRoster(const RosterRows &rows)
 {
     AppState &state = State();
-    ResetRosterSortMarks(在校生列表框);
-    state.MaleCount = 0;
-    state.FemaleCount = 0;
     在校生列表标题标签->setText(SchoolName() + 在校生列表班级组合框->currentText() + QStringLiteral("学生花名册"));
-    {
-        ListFill fill(在校生列表框, rows.rows.size());
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.rows.size());
-        for (const RosterRow &row : rows.rows) {
-            auto *item = new QTreeWidgetItem;
-            item->setText(0, QStringLiteral("0"));
-            for (int i = 0; i < 9; ++i)
-                item->setText(i + 1, row.cells[i]);
-            ++(row.male ? state.MaleCount : state.FemaleCount);
-            items.append(item);
-            fill.Step();
-        }
-        在校生列表框->addTopLevelItems(items);
-        if (!items.isEmpty())
-            在校生列表框->setCurrentItem(items.first());
-    }
+    FillRosterList(在校生列表框, rows);
     MainWindow *main = TheMainWindow();
     if (state.ListIsSearchResult) {
         if (main)
@@ -222,17 +215,8 @@ void ChildRosterPage::Search(bool wholeSchool)
     FillChildRoster(SearchRoster(搜索在校生组合框->currentIndex(), text, wholeSchool ? QString() : className));
     在校生列表标题标签->setText(SchoolName() + (wholeSchool ? QString() : className)
                                 + QStringLiteral("部分学生花名册"));
-    const int n = 在校生列表框->topLevelItemCount();
-    if (n > 0)
-        ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：在%1搜索到%2个符合条件的学生资料 其中男生%3人 女生%4人  ")
-                        .arg(wholeSchool ? QStringLiteral("全校") : className)
-                        .arg(n)
-                        .arg(state.MaleCount)
-                        .arg(state.FemaleCount));
-    else
-        ShowMessage(QStringLiteral("未找到符合条件的资料！"));
-    搜索在校生编辑框->setFocus();
-    搜索在校生编辑框->selectAll();
+    ShowRosterSearchResult(搜索在校生编辑框, 在校生列表框->topLevelItemCount(),
+                           QStringLiteral("在") + (wholeSchool ? QStringLiteral("全校") : className));
 }
 
 void ChildRosterPage::OnMainClassSearchClicked()

@@ -17,6 +17,13 @@ struct RosterRows;
 // Clears the sort marks of `list`, marks column 2 ascending and sets the
 // shared sort state to column 2, ascending (the fills order by name).
 void ResetRosterSortMarks(QTreeWidget *list);
+// Fills a roster list (columns 1 .. 9) from `rows`: sort marks reset, the
+// shared MaleCount and FemaleCount counted, row 0 selected.
+void FillRosterList(QTreeWidget *list, const RosterRows &rows);
+// Tells the outcome of a roster search: the rows found in `where` with the
+// shared MaleCount and FemaleCount, or that nothing was found; then puts the
+// focus back into the search box `box` with its text selected.
+void ShowRosterSearchResult(QLineEdit *box, int rows, const QString &where);
 // How roster column `column` (1 .. 9) sorts: numbers, dates or text.
 SortKind RosterColumnSortKind(int column);
 

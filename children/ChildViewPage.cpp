@@ -48,12 +48,6 @@ QString ScoreText(int score)
     return score == 0 ? QString() : QString::number(score);
 }
 
-// The first six GBK bytes of a date-only text: its year and "年".
-QString YearPart(const QString &dateText)
-{
-    return GbkLeft(dateText, 6);
-}
-
 QLabel *Holder(const char16_t *name)
 {
     MainWindow *main = TheMainWindow();
@@ -391,7 +385,7 @@ void ChildViewPage::ShowChildDetails()
         变动标签->hide();
         变动标签->clear();
         if (mode == Graduates)
-            查看页标题标签->setText(school + YearPart(查看班级名组合框->currentText()) + QStringLiteral("毕业生")
+            查看页标题标签->setText(school + GraduationYearPart(查看班级名组合框->currentText()) + QStringLiteral("毕业生")
                                     + item->text(1) + QStringLiteral("同学的资料"));
         else
             查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料"));

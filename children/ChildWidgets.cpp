@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 QLabel *MakePlainLabel(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -65,4 +66,43 @@ QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes)
     edit->setObjectName(name);
     LimitGbkInput(edit, maxBytes);
     return edit;
+}
+
+QFrame *MakeBandFrame(QWidget *parent, const QString &name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFixedHeight(35);
+    return frame;
+}
+
+QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringList &titles, const int (&widths)[10])
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setColumnCount(10);
+    list->setHeaderLabels(QStringList{QString()} + titles);
+    for (int i = 0; i < 10; ++i)
+        list->setColumnWidth(i, widths[i]);
+    list->setColumnHidden(0, true);
+    list->header()->setSectionsClickable(true);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return list;
+}
+
+QVBoxLayout *MakeRosterPageHead(QWidget *page, const QString &titleFrameName, const QString &titleName,
+                                QFrame **titleFrame, QLabel **title, const QString &barName, QFrame **bar)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(6, 0, 6, 4);
+    pageLayout->setSpacing(1);
+    *titleFrame = MakeTitleFrame(page, titleFrameName, titleName, title);
+    (*titleFrame)->setFixedHeight(35);
+    pageLayout->addWidget(*titleFrame);
+    *bar = MakeBandFrame(page, barName);
+    return pageLayout;
 }

@@ -23,3 +23,14 @@ QTreeWidget *MakeNameList(QWidget *parent, const QString &name);
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title);
 // An edit box named `name` that takes at most `maxBytes` GBK bytes.
 QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes);
+class QVBoxLayout;
+// The head of a roster page: a vertical layout on `page` holding the title
+// band `titleFrameName` (its title label returned through `title`) and the
+// band `barName` for the page's combo and searches.
+QVBoxLayout *MakeRosterPageHead(QWidget *page, const QString &titleFrameName, const QString &titleName,
+                                QFrame **titleFrame, QLabel **title, const QString &barName, QFrame **bar);
+// A band 35 high with a panel frame, named `name`.
+QFrame *MakeBandFrame(QWidget *parent, const QString &name);
+// A report list of ten columns: hidden column 0 and the titles of columns
+// 1 .. 9 with their widths; clickable headers, a pop-up on right click.
+QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringList &titles, const int (&widths)[10]);

@@ -1,0 +1,59 @@
+#pragma once
+// Page 2 of the main window: the roster of the graduates of one graduation
+// date, or of every child who left for another reason, with searches,
+// sorting by any column, and a double-click that opens the child on page 1.
+#include <QObject>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+struct RosterRows;
+
+class GraduateLeaverRosterPage : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the page's units into `page`.
+    explicit GraduateLeaverRosterPage(QWidget *page);
+
+    QWidget *Page() const { return m_page; }
+
+    void OnMainMenuGraduateRoster();
+    void OnMainMenuLeaverRoster();
+    void OnMainGraduationYearSelected();
+    void OnMainGraduateLeaverSearchClicked();
+    void OnMainAllGraduatesSearchClicked();
+    void OnMainGraduateLeaverSearchFieldSelected();
+    void OnMainGraduateLeaverRosterColumnClicked(int column);
+    void OnMainGraduateLeaverRosterDoubleClicked();
+    void OnMainGraduateLeaverRosterRightClicked(const QPoint &pos);
+
+    // Fills the roster from `rows` and counts MaleCount and FemaleCount.
+    void FillGraduateLeaverRoster(const RosterRows &rows);
+
+    QFrame *离校生列表外形框1 = nullptr;
+    QLabel *离校生列表标题标签 = nullptr;
+    QFrame *离校生列表外形框2 = nullptr;
+    QComboBox *毕业日期组合框 = nullptr;
+    QLabel *毕业统计标签 = nullptr;
+    QLabel *离校统计标签 = nullptr;
+    QWidget *搜索离校底座 = nullptr;
+    QComboBox *搜索离校生组合框 = nullptr;
+    QLineEdit *搜索离校生编辑框 = nullptr;
+    QPushButton *搜索离校 = nullptr;
+    QPushButton *历届搜索 = nullptr;
+    QTreeWidget *毕业离校列表框 = nullptr;
+
+private:
+    // The trimmed search text, or empty after telling the user to type one.
+    QString SearchText();
+    void ShowSearchResult(const QString &where);
+    void FillGraduatesOfShownDate();
+    void SetGraduateStatistics();
+    QString SchoolName() const;
+
+    QWidget *m_page = nullptr;
+};

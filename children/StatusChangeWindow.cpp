@@ -1,0 +1,386 @@
+#include "StatusChangeWindow.h"
+
+#include "ChildPages.h"
+#include "ChildRecords.h"
+#include "ChildRosterPage.h"
+#include "ChildViewPage.h"
+#include "ChildWidgets.h"
+#include "GraduateLeaverRosterPage.h"
+#include "GraduatePages.h"
+#include "StatusMoves.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "core/ClassCombo.h"
+#include "platform/DateText.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRunner.h"
+#include "staff/TeacherMoves.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int WindowWidth = 552;
+constexpr int ClientHeight = 190;
+const QString Teacher退休 = QStringLiteral("退休");
+
+int ShownPage()
+{
+    MainWindow *main = TheMainWindow();
+    return main ? main->选择夹1->currentIndex() : MainPage::Home;
+}
+
+QWidget *AddPage(QTabWidget *tabs, const QString &name)
+{
+    auto *page = new QWidget(tabs);
+    page->setObjectName(name);
+    tabs->addTab(page, QString());
+    return page;
+}
+
+// The description label that spans the top of a page.
+QLabel *AddDescription(QWidget *page, const QString &name)
+{
+    QLabel *label = MakePlainLabel(page, name);
+    label->setGeometry(40, 13, 476, 30);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A caption `captionWidth` wide that ends just left of `field`, which sits
+// at `area` on the fields' line.
+QLabel *AddField(QWidget *page, const QString &captionName, const QString &caption, QWidget *field,
+                 const QRect &area, int captionWidth = 150)
+{
+    QLabel *label = MakePlainLabel(page, captionName, caption);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(area.x() - 3 - captionWidth, area.y(), captionWidth, area.height());
+    field->setGeometry(area);
+    return label;
+}
+
+QPushButton *AddConfirmButton(QWidget *page, const QString &name)
+{
+    auto *button = new QPushButton(QStringLiteral("确 定"), page);
+    button->setObjectName(name);
+    button->setGeometry(168, 108, 72, 24);
+    return button;
+}
+
+QDateEdit *MakeDateBox(QWidget *page, const QString &name)
+{
+    auto *box = new QDateEdit(QDate::currentDate(), page);
+    box->setObjectName(name);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    return box;
+}
+
+QComboBox *MakeCombo(QWidget *page, const QString &name, bool editable)
+{
+    auto *combo = new QComboBox(page);
+    combo->setObjectName(name);
+    combo->setEditable(editable);
+    return combo;
+}
+
+// LoadClassCombo also refills the main window's head-teacher holder, from
+// which page 1 reads the head teacher of the class it shows; its row is put
+// back.
+bool LoadClassesKeepingHeadTeacher(QComboBox *combo)
+{
+    MainWindow *main = TheMainWindow();
+    const int headTeacherRow = main ? main->班主任组合框->currentIndex() : -1;
+    const bool any = LoadClassCombo(combo);
+    if (main) {
+        const QSignalBlocker block(main->班主任组合框);
+        main->班主任组合框->setCurrentIndex(headTeacherRow);
+    }
+    return any;
+}
+
+void RefreshViewPage(class ChildViewPage *view)
+{
+    RemoveCurrentRow(view->查看学生列表框);
+    // The panel never keeps showing a child who is no longer in the list;
+    // with the list empty it is cleared.
+    view->ShowChildDetails();
+}
+
+// After a leave or class change: the child's row goes from the list of the
+// page shown (page 1 or page 3).
+void RemoveChildAtSchoolFromPage()
+{
+    const int page = ShownPage();
+    if (class ChildViewPage *view = TheChildViewPage(); page == MainPage::ChildView && view)
+        RefreshViewPage(view);
+    else if (class ChildRosterPage *roster = TheChildRosterPage(); page == MainPage::ChildRoster && roster)
+        RemoveCurrentRow(roster->在校生列表框);
+}
+
+} // namespace
+
+StatusChangeWindow::StatusChangeWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("StatusChangeWindow"));
+    resize(WindowWidth, ClientHeight);
+
+    外形框2 = new QFrame(this);
+    外形框2->setObjectName(QStringLiteral("外形框2"));
+    外形框2->setFrameShape(QFrame::StyledPanel);
+    外形框2->setGeometry(2, 0, 547, 35);
+    标签1 = MakePlainLabel(外形框2, QStringLiteral("标签1"));
+    标签1->setGeometry(0, 0, 547, 35);
+    标签1->setAlignment(Qt::AlignCenter);
+    QFont bold = 标签1->font();
+    bold.setPointSize(bold.pointSize() + 3);
+    bold.setBold(true);
+    标签1->setFont(bold);
+
+    选择夹1 = new QTabWidget(this);
+    选择夹1->setObjectName(QStringLiteral("选择夹1"));
+    选择夹1->tabBar()->hide();
+    选择夹1->setGeometry(0, 35, WindowWidth, ClientHeight - 35);
+
+    // Page 0: a child leaves the kindergarten.
+    QWidget *leave = AddPage(选择夹1, QStringLiteral("离校页"));
+    离校标签 = AddDescription(leave, QStringLiteral("离校标签"));
+    离校日期框 = MakeDateBox(leave, QStringLiteral("离校日期框"));
+    AddField(leave, QStringLiteral("标签3"), QStringLiteral("离校日期："), 离校日期框, QRect(112, 60, 122, 22), 100);
+    离校原因组合框 = MakeCombo(leave, QStringLiteral("离校原因组合框"), true);
+    离校原因组合框->addItems({QStringLiteral("转学"), QStringLiteral("休学"), QStringLiteral("退学"),
+                              QStringLiteral("辍学"), QStringLiteral("开除"), QStringLiteral("事故"),
+                              QStringLiteral("其他原因")});
+    离校原因组合框->setCurrentIndex(-1);
+    离校原因组合框->setEditText(QString());
+    LimitGbkInput(离校原因组合框->lineEdit(), 150);
+    AddField(leave, QStringLiteral("标签4"), QStringLiteral("离校原因："), 离校原因组合框, QRect(299, 60, 236, 22), 62);
+    离校确定钮 = AddConfirmButton(leave, QStringLiteral("离校确定钮"));
+
+    // Page 1: a child changes class.
+    QWidget *change = AddPage(选择夹1, QStringLiteral("调班页"));
+    标签5 = AddDescription(change, QStringLiteral("标签5"));
+    调整班名组合框 = MakeCombo(change, QStringLiteral("调整班名组合框"), false);
+    AddField(change, QStringLiteral("标签6"), QStringLiteral("选择调整到的班级："), 调整班名组合框,
+             QRect(299, 60, 160, 22));
+    调整确定钮 = AddConfirmButton(change, QStringLiteral("调整确定钮"));
+
+    // Page 2 stays empty: no command opens the window on it.
+    AddPage(选择夹1, QStringLiteral("毕业页"));
+
+    // Page 3: a teacher retires or is transferred.
+    QWidget *teacher = AddPage(选择夹1, QStringLiteral("退休页"));
+    退休标签 = AddDescription(teacher, QStringLiteral("退休标签"));
+    退休日期框 = MakeDateBox(teacher, QStringLiteral("退休日期框"));
+    标签11 = AddField(teacher, QStringLiteral("标签11"), QString(), 退休日期框, QRect(112, 60, 122, 22), 100);
+    退休调离组合框 = MakeCombo(teacher, QStringLiteral("退休调离组合框"), true);
+    LimitGbkInput(退休调离组合框->lineEdit(), 200);
+    标签2 = AddField(teacher, QStringLiteral("标签2"), QString(), 退休调离组合框, QRect(299, 60, 236, 22), 62);
+    退休确定钮 = AddConfirmButton(teacher, QStringLiteral("退休确定钮"));
+
+    // Page 4: a graduate or leaver is re-enrolled.
+    QWidget *reEnroll = AddPage(选择夹1, QStringLiteral("复学页"));
+    复学标签 = AddDescription(reEnroll, QStringLiteral("复学标签"));
+    复学班级组合框 = MakeCombo(reEnroll, QStringLiteral("复学班级组合框"), false);
+    AddField(reEnroll, QStringLiteral("标签7"), QStringLiteral("选择恢复到的班级："), 复学班级组合框,
+             QRect(299, 60, 160, 22));
+    复学确定钮 = AddConfirmButton(reEnroll, QStringLiteral("复学确定钮"));
+
+    取消钮 = new QPushButton(QStringLiteral("取 消"), this);
+    取消钮->setObjectName(QStringLiteral("取消钮"));
+    取消钮->setGeometry(311, 142, 72, 24);
+    取消钮->raise();
+
+    connect(离校确定钮, &QPushButton::clicked, this, [this] { OnStatusChangeLeaveConfirmClicked(); });
+    connect(调整确定钮, &QPushButton::clicked, this, [this] { OnStatusChangeClassConfirmClicked(); });
+    connect(复学确定钮, &QPushButton::clicked, this, [this] { OnStatusChangeReEnrollConfirmClicked(); });
+    connect(退休确定钮, &QPushButton::clicked, this, [this] { OnStatusChangeRetireTransferConfirmClicked(); });
+    connect(取消钮, &QPushButton::clicked, this, [this] { OnStatusChangeCancelClicked(); });
+}
+
+void StatusChangeWindow::SetTitles(const QString &title, const QString &band)
+{
+    setWindowTitle(title);
+    标签1->setText(band);
+}
+
+bool StatusChangeWindow::TakeChildAtSchool()
+{
+    AppState &state = State();
+    const int page = ShownPage();
+    if (class ChildViewPage *view = TheChildViewPage(); page == MainPage::ChildView && view) {
+        state.StatusTargetKey = view->学生学号->text();
+        state.StatusTargetName = view->学生姓名->text();
+        state.StatusTargetClass = view->学生所在班级->text();
+        return true;
+    }
+    class ChildRosterPage *roster = TheChildRosterPage();
+    QTreeWidgetItem *item = page == MainPage::ChildRoster && roster ? roster->在校生列表框->currentItem() : nullptr;
+    if (!item)
+        return false;
+    state.StatusTargetKey = item->text(1);
+    state.StatusTargetName = item->text(2);
+    state.StatusTargetClass = item->text(5);
+    return true;
+}
+
+bool StatusChangeWindow::TakeFormerChild()
+{
+    AppState &state = State();
+    QTreeWidgetItem *item = nullptr;
+    if (ShownPage() == MainPage::ChildView) {
+        if (class ChildViewPage *view = TheChildViewPage(); view && (item = view->查看学生列表框->currentItem())) {
+            state.StatusTargetKey = QString::number(item->data(0, Qt::UserRole).toLongLong());
+            state.StatusTargetName = item->text(1);
+        }
+    } else if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage();
+               roster && (item = roster->毕业离校列表框->currentItem())) {
+        state.StatusTargetKey = item->text(1);
+        state.StatusTargetName = item->text(2);
+    }
+    return item != nullptr;
+}
+
+bool StatusChangeWindow::OnStatusChangeCreated()
+{
+    resize(WindowWidth, ClientHeight);
+    AppState &state = State();
+    switch (state.DialogMode) {
+    case StatusPage::Leave:
+        选择夹1->setCurrentIndex(StatusPage::Leave);
+        SetTitles(QStringLiteral("学生因转学、退学等原因离开本校"), QStringLiteral("学生转学退学离校"));
+        if (!TakeChildAtSchool())
+            return false;
+        离校标签->setText(QStringLiteral("您确定") + state.StatusTargetClass + QStringLiteral("的")
+                          + state.StatusTargetName + QStringLiteral("同学要离开本校吗？"));
+        return true;
+    case StatusPage::ChangeClass:
+        选择夹1->setCurrentIndex(StatusPage::ChangeClass);
+        SetTitles(QStringLiteral("调整学生班级"), QStringLiteral("调整学生班级"));
+        if (!LoadClassesKeepingHeadTeacher(调整班名组合框)) {
+            ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
+            OpenSchoolSettingsCommand();
+            return false;
+        }
+        if (!TakeChildAtSchool())
+            return false;
+        标签5->setText(state.StatusTargetName + QStringLiteral("同学目前在本校") + state.StatusTargetClass
+                       + QStringLiteral("就读。您确定要调整") + state.StatusTargetName
+                       + QStringLiteral("同学的班级吗？"));
+        return true;
+    case StatusPage::Teacher: {
+        const bool retire = state.TeacherLeaveKind == Teacher退休;
+        const QString title = retire ? QStringLiteral("本校教员退休") : QStringLiteral("教员调离本校");
+        SetTitles(title, title);
+        退休调离组合框->clear();
+        if (retire)
+            退休调离组合框->addItems({QStringLiteral("正常退休"), QStringLiteral("内退")});
+        else
+            退休调离组合框->addItem(QStringLiteral("正常调动工作"));
+        退休调离组合框->setCurrentIndex(0);
+        标签2->setText(retire ? QStringLiteral("退休说明：") : QStringLiteral("调离原因："));
+        标签11->setText(retire ? QStringLiteral("教员退休日期：") : QStringLiteral("教员调离日期："));
+        退休标签->setText(QStringLiteral("您确定姓名为") + state.StatusTargetName
+                          + QStringLiteral("的教员离开本校吗？"));
+        选择夹1->setCurrentIndex(StatusPage::Teacher);
+        return true;
+    }
+    case StatusPage::ReEnroll:
+        if (!LoadClassesKeepingHeadTeacher(复学班级组合框)) {
+            ShowMessage(QStringLiteral("  载入班级数据失败！  "), QStringLiteral("错误"), MessageIcon::Stop);
+            return false;
+        }
+        SetTitles(QStringLiteral("离校学生复学"), QStringLiteral("离开本校的学生复学"));
+        if (!TakeFormerChild()) {
+            ShowMessage(QStringLiteral("  请选择要复学的学生姓名！  "), QStringLiteral("提示"));
+            return false;
+        }
+        复学标签->setText(QStringLiteral("您确定姓名为") + state.StatusTargetName + QStringLiteral("的学生复学吗？"));
+        选择夹1->setCurrentIndex(StatusPage::ReEnroll);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void StatusChangeWindow::OnStatusChangeLeaveConfirmClicked()
+{
+    const QString reason = 离校原因组合框->currentText();
+    if (reason.isEmpty()) {
+        ShowMessage(QStringLiteral("请选择学生离校的原因！"));
+        return;
+    }
+    const qint64 number = State().StatusTargetKey.toLongLong();
+    const bool done = MoveChildOut(number, 离校日期框->date(), reason);
+    if (done)
+        RemoveChildAtSchoolFromPage();
+    ShowMessage(done ? QStringLiteral("完成学生转学退学离校操作！") : QStringLiteral("学生转学退学离校操作失败！"));
+    done ? accept() : reject();
+}
+
+void StatusChangeWindow::OnStatusChangeClassConfirmClicked()
+{
+    const AppState &state = State();
+    const QString className = 调整班名组合框->currentText();
+    if (className == state.StatusTargetClass) {
+        ShowMessage(QStringLiteral("该生目前已在") + className + QStringLiteral("，无须调整！"));
+        return;
+    }
+    const bool done = ChangeChildClass(state.StatusTargetKey.toLongLong(), className);
+    if (done)
+        RemoveChildAtSchoolFromPage();
+    ShowMessage(done ? QStringLiteral("完成调班操作！") : QStringLiteral("调班操作失败！"));
+    done ? accept() : reject();
+}
+
+void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
+{
+    const AppState &state = State();
+    const ChildTable from = state.ListMode == QStringLiteral("毕业学生") ? ChildTable::Graduated : ChildTable::Left;
+    if (!ReEnrollChild(from, state.StatusTargetKey.toLongLong(), 复学班级组合框->currentText())) {
+        ShowMessage(QStringLiteral("学生复学操作失败！"));
+        reject();
+        return;
+    }
+    if (class ChildViewPage *view = TheChildViewPage(); ShownPage() == MainPage::ChildView && view)
+        RefreshViewPage(view);
+    else if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage())
+        RemoveCurrentRow(roster->毕业离校列表框);
+    ShowMessage(QStringLiteral("学生复学操作完成！"));
+    accept();
+}
+
+void StatusChangeWindow::OnStatusChangeRetireTransferConfirmClicked()
+{
+    const AppState &state = State();
+    const bool retire = state.TeacherLeaveKind == Teacher退休;
+    const bool done = MoveTeacherOut(state.StatusTargetKey, state.TeacherLeaveKind, DateText(退休日期框->date()),
+                                     退休调离组合框->currentText());
+    if (done)
+        ShowMessage(retire ? QStringLiteral("完成教员退休操作！") : QStringLiteral("完成教员调离操作！"));
+    else
+        ShowMessage(retire ? QStringLiteral("教员退休操作失败！") : QStringLiteral("教员调离操作失败！"));
+    done ? accept() : reject();
+}
+
+void StatusChangeWindow::OnStatusChangeCancelClicked()
+{
+    reject();
+}
+
+int OpenStatusChangeWindow(int dialogMode)
+{
+    State().DialogMode = dialogMode;
+    StatusChangeWindow window;
+    return window.OnStatusChangeCreated() ? ExecModal(&window) : int(QDialog::Rejected);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The small modal window that confirms a status change: a child leaves the
+// kindergarten, changes class or is re-enrolled, or a teacher retires or is
+// transferred. The page is chosen once, from AppState's DialogMode, when the
+// window is created; the user never switches pages.
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+// Pages of 选择夹1, as DialogMode numbers them.
+namespace StatusPage {
+enum Index : int { Leave = 0, ChangeClass = 1, Graduate = 2, Teacher = 3, ReEnroll = 4 };
+}
+
+class StatusChangeWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit StatusChangeWindow(QWidget *parent = nullptr);
+
+    // Sets the window up for DialogMode; false when it found nothing to act
+    // on and closed itself (its message has been shown).
+    bool OnStatusChangeCreated();
+    void OnStatusChangeLeaveConfirmClicked();
+    void OnStatusChangeClassConfirmClicked();
+    void OnStatusChangeReEnrollConfirmClicked();
+    void OnStatusChangeRetireTransferConfirmClicked();
+    void OnStatusChangeCancelClicked();
+
+    QFrame *外形框2 = nullptr;
+    QLabel *标签1 = nullptr;
+    QTabWidget *选择夹1 = nullptr;
+    // Page 0: leave.
+    QLabel *离校标签 = nullptr;
+    QDateEdit *离校日期框 = nullptr;
+    QComboBox *离校原因组合框 = nullptr;
+    QPushButton *离校确定钮 = nullptr;
+    // Page 1: change class.
+    QLabel *标签5 = nullptr;
+    QComboBox *调整班名组合框 = nullptr;
+    QPushButton *调整确定钮 = nullptr;
+    // Page 3: teacher retires or is transferred.
+    QLabel *退休标签 = nullptr;
+    QLabel *标签11 = nullptr;
+    QDateEdit *退休日期框 = nullptr;
+    QLabel *标签2 = nullptr;
+    QComboBox *退休调离组合框 = nullptr;
+    QPushButton *退休确定钮 = nullptr;
+    // Page 4: re-enrol.
+    QLabel *复学标签 = nullptr;
+    QComboBox *复学班级组合框 = nullptr;
+    QPushButton *复学确定钮 = nullptr;
+
+    QPushButton *取消钮 = nullptr;
+
+private:
+    bool TakeChildAtSchool();
+    bool TakeFormerChild();
+    void SetTitles(const QString &title, const QString &band);
+};
+
+// Sets DialogMode and opens the window modally without owner; Accepted when
+// a change was made. For the teacher page the caller sets TeacherLeaveKind,
+// StatusTargetKey (编号) and StatusTargetName first.
+int OpenStatusChangeWindow(int dialogMode);

@@ -1,0 +1,380 @@
+#include "StatusFixture.h"
+#include "common/TestRegistry.h"
+#include "children/ChildRosterPage.h"
+#include "children/ChildViewPage.h"
+#include "children/GraduateLeaverRosterPage.h"
+#include "children/StatusChangeWindow.h"
+#include "platform/ModalRunner.h"
+#include "staff/TeacherMoves.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+// Two classes; three children in 小班, one in 大班.
+void FillSchool()
+{
+    StatusFixture::AddClass(QStringLiteral("小班"));
+    StatusFixture::AddClass(QStringLiteral("大班"));
+    StatusFixture::AddChild(StatusFixture::Child(1, QStringLiteral("张三"), QStringLiteral("小班")));
+    StatusFixture::AddChild(StatusFixture::Child(2, QStringLiteral("李四"), QStringLiteral("小班")));
+    StatusFixture::AddChild(StatusFixture::Child(3, QStringLiteral("王五"), QStringLiteral("小班")));
+    StatusFixture::AddChild(StatusFixture::Child(4, QStringLiteral("赵六"), QStringLiteral("大班")));
+}
+
+// Drives the next status window with `drive`; records whether one opened.
+struct WindowDriver
+{
+    int opened = 0;
+    explicit WindowDriver(std::function<void(StatusChangeWindow *)> drive)
+    {
+        SetModalHandler([this, drive](QDialog *dialog) {
+            ++opened;
+            auto *window = qobject_cast<StatusChangeWindow *>(dialog);
+            if (!window)
+                return int(QDialog::Rejected);
+            drive(window);
+            return dialog->result();
+        });
+    }
+    ~WindowDriver() { SetModalHandler({}); }
+};
+
+// Selects the roster row of child `number` on page 3.
+void SelectRosterChild(qint64 number)
+{
+    QTreeWidget *list = TheChildRosterPage()->在校生列表框;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(1).toLongLong() == number)
+            list->setCurrentItem(list->topLevelItem(i));
+}
+
+} // namespace
+
+class StatusChangeTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void leaveFromTheRoster_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("chosen") << "退学" << false;
+        QTest::newRow("typed") << "随父母去外地" << true;
+    }
+    void leaveFromTheRoster()
+    {
+        QFETCH(QString, reason);
+        QFETCH(bool, typed);
+        StatusFixture f;
+        FillSchool();
+        ChildRosterCommand();
+        // Page 3 lists children at school whatever page 1 showed last.
+        State().ListMode = QStringLiteral("毕业学生");
+        SelectRosterChild(2);
+        QString description;
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            description = w->离校标签->text();
+            QCOMPARE(w->windowTitle(), QStringLiteral("学生因转学、退学等原因离开本校"));
+            QCOMPARE(w->选择夹1->currentIndex(), 0);
+            QVERIFY(w->离校原因组合框->currentText().isEmpty());
+            if (typed)
+                w->离校原因组合框->setEditText(reason);
+            else
+                w->离校原因组合框->setCurrentIndex(w->离校原因组合框->findText(reason));
+            w->离校日期框->setDate(QDate(2024, 3, 4));
+            QTest::mouseClick(w->离校确定钮, Qt::LeftButton);
+        });
+        ChildLeaveCommand();
+        QCOMPARE(driver.opened, 1);
+        QCOMPARE(description, QStringLiteral("您确定小班的李四同学要离开本校吗？"));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("完成学生转学退学离校操作！"));
+        QCOMPARE(StatusFixture::Rows(QStringLiteral("学籍表"), 2), 0);
+        QCOMPARE(StatusFixture::Field(QStringLiteral("转退表"), QStringLiteral("离校原因"), 2), reason);
+        QCOMPARE(StatusFixture::Field(QStringLiteral("转退表"), QStringLiteral("离校时间"), 2),
+                 QStringLiteral("2024年3月4日"));
+        QTreeWidget *list = TheChildRosterPage()->在校生列表框;
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+    }
+
+    void leaveWithoutReasonKeepsTheWindowOpen()
+    {
+        StatusFixture f;
+        FillSchool();
+        ChildRosterCommand();
+        SelectRosterChild(1);
+        int finishedAfterConfirm = -1;
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            QSignalSpy finished(w, &QDialog::finished);
+            QTest::mouseClick(w->离校确定钮, Qt::LeftButton);
+            finishedAfterConfirm = int(finished.count());
+            QTest::mouseClick(w->取消钮, Qt::LeftButton);
+        });
+        ChildLeaveCommand();
+        QCOMPARE(finishedAfterConfirm, 0);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("请选择学生离校的原因！")});
+        QCOMPARE(StatusFixture::Rows(QStringLiteral("学籍表"), 1), 1);
+        QCOMPARE(StatusFixture::Count(QStringLiteral("SELECT count(*) FROM 转退表")), 0);
+    }
+
+    // The opening command's refusals: nothing opens and nothing changes.
+    void openingRefusals_data()
+    {
+        QTest::addColumn<bool>("changeClass");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("situation"); // 0 home page, 1 page 1 with leavers, 2 page 3 without selection
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("pageAfter");
+        for (bool change : {false, true}) {
+            const char *command = change ? "class change: " : "leave: ";
+            QTest::addRow("%sno right 1", command) << change << "0111" << 0 << "  抱歉！您没有当前的操作权限！  " << 0;
+            QTest::addRow("%shome page", command)
+                << change << "1000" << 0 << "  请先选择需要调整班级的学生所在班级和姓名！  " << 1;
+            QTest::addRow("%spage 1 shows leavers", command)
+                << change << "1111" << 1 << "  本操作只能对在校学生操作！您现在操作的是：离校学生资料。  " << 1;
+            QTest::addRow("%snothing selected", command)
+                << change << "1111" << 2 << "  请先选择需要调整班级的学生所在班级和姓名！  " << 3;
+        }
+    }
+    void openingRefusals()
+    {
+        QFETCH(bool, changeClass);
+        QFETCH(QString, rights);
+        QFETCH(int, situation);
+        QFETCH(QString, message);
+        QFETCH(int, pageAfter);
+        StatusFixture f;
+        FillSchool();
+        StatusFixture::AddFormerChild(QStringLiteral("转退表"),
+                                      StatusFixture::Child(9, QStringLiteral("孙七"), QStringLiteral("小班")),
+                                      QStringLiteral("2020年1月1日"));
+        if (situation == 1) {
+            ViewLeaversCommand();
+        } else if (situation == 2) {
+            ChildRosterCommand();
+            TheChildRosterPage()->在校生列表框->setCurrentItem(nullptr);
+        }
+        SetRightsString(rights);
+        f.messages.clear();
+        WindowDriver driver([](StatusChangeWindow *) {});
+        changeClass ? ChangeClassCommand() : ChildLeaveCommand();
+        QCOMPARE(driver.opened, 0);
+        QVERIFY(!f.messages.shown().isEmpty());
+        QCOMPARE(f.messages.shown().first().text, message);
+        QCOMPARE(f.main->选择夹1->currentIndex(), pageAfter);
+        QCOMPARE(StatusFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
+    }
+
+    void classChangeOnTheViewPage()
+    {
+        StatusFixture f;
+        FillSchool();
+        ViewChildrenCommand();
+        class ChildViewPage *view = TheChildViewPage();
+        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
+        const qint64 number = view->学生学号->text().toLongLong();
+        const QString name = view->学生姓名->text();
+        const QString headTeacher = f.main->班主任组合框->currentText();
+        QStringList seen;
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            seen << w->windowTitle() << w->标签5->text();
+            // The class the child attends already: refused, the window stays.
+            w->调整班名组合框->setCurrentIndex(w->调整班名组合框->findText(QStringLiteral("小班")));
+            QTest::mouseClick(w->调整确定钮, Qt::LeftButton);
+            seen << f.messages.lastText();
+            w->调整班名组合框->setCurrentIndex(w->调整班名组合框->findText(QStringLiteral("大班")));
+            QTest::mouseClick(w->调整确定钮, Qt::LeftButton);
+        });
+        ChangeClassCommand();
+        QCOMPARE(seen, (QStringList{QStringLiteral("调整学生班级"),
+                                    name + QStringLiteral("同学目前在本校小班就读。您确定要调整") + name
+                                        + QStringLiteral("同学的班级吗？"),
+                                    QStringLiteral("该生目前已在小班，无须调整！")}));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("完成调班操作！"));
+        QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级"), number),
+                 QStringLiteral("大班"));
+        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 2);
+        // The panel shows a child still in the list, with its class's head teacher.
+        QVERIFY(view->学生学号->text().toLongLong() != number);
+        QCOMPARE(f.main->班主任组合框->currentText(), headTeacher);
+    }
+
+    void leavingTheLastChildOfTheViewPageClearsIt()
+    {
+        StatusFixture f;
+        FillSchool();
+        ViewChildrenCommand();
+        class ChildViewPage *view = TheChildViewPage();
+        view->查看班级名组合框->setCurrentIndex(1); // 大班: one child
+        WindowDriver driver([](StatusChangeWindow *w) {
+            w->离校原因组合框->setEditText(QStringLiteral("转学"));
+            QTest::mouseClick(w->离校确定钮, Qt::LeftButton);
+        });
+        ChildLeaveCommand();
+        QCOMPARE(StatusFixture::Rows(QStringLiteral("转退表"), 4), 1);
+        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 0);
+        QVERIFY(view->学生学号->text().isEmpty());
+    }
+
+    void reEnrolFromPageTwo_data()
+    {
+        QTest::addColumn<bool>("graduates");
+        QTest::addColumn<bool>("alreadyAtSchool");
+        QTest::newRow("graduate") << true << false;
+        QTest::newRow("leaver") << false << false;
+        QTest::newRow("number in use at school") << false << true;
+    }
+    void reEnrolFromPageTwo()
+    {
+        QFETCH(bool, graduates);
+        QFETCH(bool, alreadyAtSchool);
+        StatusFixture f;
+        FillSchool();
+        const QString table = graduates ? QStringLiteral("毕业表") : QStringLiteral("转退表");
+        const ChildRecord c = StatusFixture::Child(20, QStringLiteral("周八"), QStringLiteral("小班"));
+        StatusFixture::AddFormerChild(table, c, QStringLiteral("2023年7月1日"), QStringLiteral("转学"));
+        if (alreadyAtSchool)
+            StatusFixture::AddChild(c);
+        StatusFixture::AddGraduationDate(QStringLiteral("2023年7月1日"));
+        graduates ? GraduateRosterCommand() : LeaverRosterCommand();
+        QTreeWidget *list = TheGraduateLeaverRosterPage()->毕业离校列表框;
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QString description;
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            description = w->复学标签->text();
+            w->复学班级组合框->setCurrentIndex(w->复学班级组合框->findText(QStringLiteral("大班")));
+            QTest::mouseClick(w->复学确定钮, Qt::LeftButton);
+        });
+        ReEnrollChildCommand();
+        QCOMPARE(description, QStringLiteral("您确定姓名为周八的学生复学吗？"));
+        if (alreadyAtSchool) {
+            QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作失败！"));
+            QCOMPARE(StatusFixture::Rows(table, 20), 1);
+            QCOMPARE(list->topLevelItemCount(), 1);
+            return;
+        }
+        QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作完成！"));
+        QCOMPARE(StatusFixture::Rows(table, 20), 0);
+        QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级||离校时间||离校原因"), 20),
+                 QStringLiteral("大班-转学"));
+        QCOMPARE(list->topLevelItemCount(), 0);
+    }
+
+    void reEnrolFromTheViewPage()
+    {
+        StatusFixture f;
+        FillSchool();
+        for (qint64 n : {21, 22})
+            StatusFixture::AddFormerChild(QStringLiteral("转退表"),
+                                          StatusFixture::Child(n, QStringLiteral("吴九"), QStringLiteral("小班")),
+                                          QStringLiteral("2023年7月1日"));
+        ViewLeaversCommand();
+        class ChildViewPage *view = TheChildViewPage();
+        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
+        const qint64 chosen = view->学生学号->text().toLongLong();
+        WindowDriver driver([](StatusChangeWindow *w) { QTest::mouseClick(w->复学确定钮, Qt::LeftButton); });
+        ReEnrollChildCommand();
+        QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作完成！"));
+        QCOMPARE(StatusFixture::Rows(QStringLiteral("学籍表"), chosen), 1);
+        QCOMPARE(StatusFixture::Count(QStringLiteral("SELECT count(*) FROM 转退表")), 1);
+        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 1);
+        QVERIFY(view->学生学号->text().toLongLong() != chosen);
+    }
+
+    void reEnrolNeedsAllRights()
+    {
+        StatusFixture f;
+        FillSchool();
+        StatusFixture::AddFormerChild(QStringLiteral("转退表"),
+                                      StatusFixture::Child(20, QStringLiteral("周八"), QStringLiteral("小班")),
+                                      QStringLiteral("2023年7月1日"));
+        LeaverRosterCommand();
+        SetRightsString(QStringLiteral("1110"));
+        WindowDriver driver([](StatusChangeWindow *) {});
+        ReEnrollChildCommand();
+        DeleteGraduateLeaverCommand();
+        QCOMPARE(driver.opened, 0);
+        QCOMPARE(f.messages.texts(), QStringList(2, QStringLiteral("  抱歉！您没有当前的操作权限！  ")));
+        QCOMPARE(StatusFixture::Rows(QStringLiteral("转退表"), 20), 1);
+    }
+
+    void reEnrolWithoutClassesOrSelection_data()
+    {
+        QTest::addColumn<bool>("classes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no class") << false << "  载入班级数据失败！  ";
+        QTest::newRow("no selection") << true << "  请选择要复学的学生姓名！  ";
+    }
+    void reEnrolWithoutClassesOrSelection()
+    {
+        QFETCH(bool, classes);
+        QFETCH(QString, message);
+        StatusFixture f;
+        if (classes)
+            StatusFixture::AddClass(QStringLiteral("小班"));
+        WindowDriver driver([](StatusChangeWindow *) {});
+        ReEnrollChildCommand();
+        QCOMPARE(driver.opened, 0);
+        QCOMPARE(f.messages.lastText(), message);
+    }
+
+    void teacherPage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("retire") << "退休" << "本校教员退休" << QStringList{"正常退休", "内退"} << "完成教员退休操作！";
+        QTest::newRow("transfer") << "调离" << "教员调离本校" << QStringList{"正常调动工作"} << "完成教员调离操作！";
+    }
+    void teacherPage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QStringList, reasons);
+        QFETCH(QString, message);
+        StatusFixture f;
+        QVERIFY(OpenTeacherDatabase());
+        QVERIFY(TeacherDatabase().ExecuteSql(
+            QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 离校时间, 离校原因) VALUES (8, '钱老师', '-', '-')")));
+        AppState &state = State();
+        state.TeacherLeaveKind = kind;
+        state.StatusTargetKey = QStringLiteral("8");
+        state.StatusTargetName = QStringLiteral("钱老师");
+        QStringList items;
+        QString question;
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            QCOMPARE(w->windowTitle(), title);
+            QCOMPARE(w->选择夹1->currentIndex(), 3);
+            question = w->退休标签->text();
+            for (int i = 0; i < w->退休调离组合框->count(); ++i)
+                items << w->退休调离组合框->itemText(i);
+            w->退休日期框->setDate(QDate(2024, 8, 31));
+            w->退休调离组合框->setEditText(QStringLiteral("回老家"));
+            QTest::mouseClick(w->退休确定钮, Qt::LeftButton);
+        });
+        QCOMPARE(OpenStatusChangeWindow(StatusPage::Teacher), int(QDialog::Accepted));
+        QCOMPARE(items, reasons);
+        QCOMPARE(question, QStringLiteral("您确定姓名为钱老师的教员离开本校吗？"));
+        QCOMPARE(f.messages.lastText(), message);
+        const RecordSet rs = TeacherDatabase().QueryRecordSet(
+            QStringLiteral("SELECT 离校时间, 离校原因 FROM %1 WHERE 编号=8")
+                .arg(kind == QStringLiteral("退休") ? QStringLiteral("退休表") : QStringLiteral("调离表")));
+        QCOMPARE(rs.ReadText(1), QStringLiteral("2024年8月31日"));
+        QCOMPARE(rs.ReadText(2), QStringLiteral("回老家"));
+        // A second move of the same teacher finds nobody on duty.
+        QCOMPARE(OpenStatusChangeWindow(StatusPage::Teacher), int(QDialog::Rejected));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("教员") + kind + QStringLiteral("操作失败！"));
+    }
+};
+
+KG_TEST(StatusChangeTest)
+#include "StatusChangeTest.moc"
