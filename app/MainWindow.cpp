@@ -3,6 +3,11 @@
 #include "AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
+#include "children/GraduatePages.h"
+#include "core/DataInitialisation.h"
+#include "core/DataMaintenanceWindow.h"
+#include "children/BookIssueWindow.h"
+#include "children/AttendancePage.h"
 #include "staff/SalaryPage.h"
 #include "children/CourseScheduleWindow.h"
 #include "children/ScorePages.h"
@@ -249,6 +254,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     进度条1->hide();
 
     InstallChildPages(this);
+    InstallGraduateLeaverPage(this);
+    InstallAttendancePage(this);
     InstallScorePages(this);
     InstallSalaryPage(this);
     InstallPrintTable(this);
@@ -600,8 +607,14 @@ void MainWindow::OnMainMenuSchoolSettings()
     OpenSchoolSettingsWindow(this);
 }
 
-void MainWindow::OnMainMenuDataMaintenance() {} // opens DataMaintenanceWindow once it exists
-void MainWindow::OnMainMenuInitializeData() {} // runs the data initialisation once it exists
+void MainWindow::OnMainMenuDataMaintenance()
+{
+    DataMaintenanceCommand();
+}
+void MainWindow::OnMainMenuInitializeData()
+{
+    InitializeDataCommand();
+}
 void MainWindow::OnMainMenuPrintPreview()
 {
     PrintPreviewCommand();
@@ -635,9 +648,18 @@ void MainWindow::OnMainMenuDeleteChild()
     DeleteChildCommand();
 }
 
-void MainWindow::OnMainMenuChangeClass() {} // opens StatusChangeWindow once it exists
-void MainWindow::OnMainMenuChildLeave() {} // opens StatusChangeWindow once it exists
-void MainWindow::OnMainMenuAttendance() {} // opens the attendance page once it exists
+void MainWindow::OnMainMenuChangeClass()
+{
+    ChangeClassCommand();
+}
+void MainWindow::OnMainMenuChildLeave()
+{
+    ChildLeaveCommand();
+}
+void MainWindow::OnMainMenuAttendance()
+{
+    AttendanceCommand();
+}
 void MainWindow::OnMainMenuViewTeachers() {} // opens the teacher view page once it exists
 void MainWindow::OnMainMenuAddTeacher() {} // opens TeacherEditWindow once it exists
 void MainWindow::OnMainMenuModifyTeacher() {} // opens TeacherEditWindow once it exists
@@ -674,13 +696,25 @@ void MainWindow::OnMainMenuChildRoster()
     ChildRosterCommand();
 }
 
-void MainWindow::OnMainMenuGraduateRoster() {} // opens the graduate roster page once it exists
-void MainWindow::OnMainMenuLeaverRoster() {} // opens the leaver roster page once it exists
+void MainWindow::OnMainMenuGraduateRoster()
+{
+    GraduateRosterCommand();
+}
+void MainWindow::OnMainMenuLeaverRoster()
+{
+    LeaverRosterCommand();
+}
 void MainWindow::OnMainMenuTeacherRoster() {} // opens the teacher roster page once it exists
 void MainWindow::OnMainMenuRetiredTeacherRoster() {} // opens the teacher roster page once it exists
 void MainWindow::OnMainMenuTransferredTeacherRoster() {} // opens the teacher roster page once it exists
-void MainWindow::OnMainMenuViewGraduates() {} // opens the child view page once it exists
-void MainWindow::OnMainMenuViewLeavers() {} // opens the child view page once it exists
+void MainWindow::OnMainMenuViewGraduates()
+{
+    ViewGraduatesCommand();
+}
+void MainWindow::OnMainMenuViewLeavers()
+{
+    ViewLeaversCommand();
+}
 void MainWindow::OnMainMenuViewRetiredTeachers() {} // opens the teacher view page once it exists
 void MainWindow::OnMainMenuViewTransferredTeachers() {} // opens the teacher view page once it exists
 void MainWindow::OnMainMenuCourseSchedule()
@@ -720,8 +754,14 @@ void MainWindow::OnMainMenuAbout()
 {
     AboutCommand();
 }
-void MainWindow::OnMainPopupDeleteGraduateLeaver() {} // deletes a former child once the roster exists
-void MainWindow::OnMainPopupReEnrollChild() {} // opens StatusChangeWindow once it exists
+void MainWindow::OnMainPopupDeleteGraduateLeaver()
+{
+    DeleteGraduateLeaverCommand();
+}
+void MainWindow::OnMainPopupReEnrollChild()
+{
+    ReEnrollChildCommand();
+}
 void MainWindow::OnMainPopupDeleteFormerTeacher() {} // deletes a former teacher once the roster exists
 void MainWindow::OnMainPopupReinstateTeacher() {} // reinstates a teacher once the roster exists
 void MainWindow::OnMainPopupAddSalaryRow()
@@ -756,7 +796,10 @@ void MainWindow::OnMainPopupSalaryTable5()
 {
     OpenSalaryTableCommand(5);
 }
-void MainWindow::OpenBookIssueWindow() {} // opens BookIssueWindow once it exists
+void MainWindow::OpenBookIssueWindow()
+{
+    OpenBookIssueWindowCommand();
+}
 void MainWindow::OpenFeeRenewalWindow()
 {
     ::OpenFeeRenewalWindow();
