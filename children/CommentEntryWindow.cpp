@@ -3,6 +3,7 @@
 #include "ChildEditWindow.h"
 #include "ChildPages.h"
 #include "ChildRecords.h"
+#include "ChildWidgets.h"
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
 #include "app/AppState.h"
@@ -53,9 +54,7 @@ QFrame *MakeFrame(QWidget *parent, const QString &name, const QRect &place)
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QPoint &at)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = MakePlainLabel(parent, name, text);
     label->move(at);
     label->adjustSize();
     return label;
@@ -78,6 +77,7 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &tex
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
+    button->setAutoDefault(false); // Enter in a box must not press a button
     button->setGeometry(place);
     return button;
 }
@@ -119,6 +119,21 @@ QPlainTextEdit *MakeBox(QWidget *parent, const QString &name, const QRect &place
     box->setObjectName(name);
     box->setGeometry(place);
     return box;
+}
+
+// The current row of `list` once the user confirmed its deletion; nothing
+// (after `chooseMessage`) without a current row or when the user cancels.
+QTreeWidgetItem *ConfirmedRowToDelete(QTreeWidget *list, const QString &chooseMessage, const QString &question)
+{
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item) {
+        ShowMessage(chooseMessage, QStringLiteral("提示"));
+        return nullptr;
+    }
+    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::Question, MessageButtons::OkCancel)
+        != MessageAnswer::Ok)
+        return nullptr;
+    return item;
 }
 
 // Width in pixels that a box's text wraps at; while the box has never been
@@ -608,14 +623,9 @@ void CommentEntryWindow::OnCommentEntryPhraseEditFinished(QTreeWidgetItem *item)
 
 void CommentEntryWindow::OnCommentEntryPopupDeletePhrase()
 {
-    QTreeWidgetItem *item = 评语词条列表框->currentItem();
-    if (!item) {
-        ShowMessage(QStringLiteral("    请选择要删除的评语词条！    "), QStringLiteral("提示"));
-        return;
-    }
-    if (ShowMessage(QStringLiteral("您确定要删除当前选择的评语词条吗？    "), QStringLiteral("询问"),
-                    MessageIcon::Question, MessageButtons::OkCancel)
-        != MessageAnswer::Ok)
+    QTreeWidgetItem *item = ConfirmedRowToDelete(评语词条列表框, QStringLiteral("    请选择要删除的评语词条！    "),
+                                                 QStringLiteral("您确定要删除当前选择的评语词条吗？    "));
+    if (!item)
         return;
     if (!DeleteCommentLibraryEntry(item->text(1).toLongLong())) {
         ShowMessage(QStringLiteral("操作失败！"), QStringLiteral("错误"), MessageIcon::Stop);
@@ -754,14 +764,9 @@ void CommentEntryWindow::SelectExampleRow(int row)
 
 void CommentEntryWindow::OnCommentEntryPopupDeleteExample()
 {
-    QTreeWidgetItem *item = 范例评语列表框->currentItem();
-    if (!item) {
-        ShowMessage(QStringLiteral("    请选择要删除的评语范例！    "), QStringLiteral("提示"));
-        return;
-    }
-    if (ShowMessage(QStringLiteral("您确定要删除当前选择的评语范例吗？    "), QStringLiteral("询问"),
-                    MessageIcon::Question, MessageButtons::OkCancel)
-        != MessageAnswer::Ok)
+    QTreeWidgetItem *item = ConfirmedRowToDelete(范例评语列表框, QStringLiteral("    请选择要删除的评语范例！    "),
+                                                 QStringLiteral("您确定要删除当前选择的评语范例吗？    "));
+    if (!item)
         return;
     if (!DeleteCommentLibraryEntry(item->data(0, Qt::UserRole).toLongLong(), 选择范例库组合框->currentText())) {
         ShowMessage(QStringLiteral("操作失败！"), QStringLiteral("错误"), MessageIcon::Stop);
