@@ -373,10 +373,13 @@ private slots:
                 QCOMPARE(d->windowTitle(), QStringLiteral("编辑评语范例"));
                 QCOMPARE(d->分组框1->title(), QStringLiteral("添加评语范例"));
                 QVERIFY(d->编辑框1->toPlainText().isEmpty());
+                d->编辑框1->setPlainText(QStringList(20, QStringLiteral("行")).join(u'\n'));
+                QCOMPARE(d->编辑框1->toPlainText().count(u'\n'), 13);
                 d->编辑框1->setPlainText(QStringLiteral("  新范例：你每天都在进步。"));
                 QTest::mouseClick(d->按钮1, Qt::LeftButton);
             },
             [w] { w->OnCommentEntryPopupAddExample(); });
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("评语最多输入14行内容！")});
         QCOMPARE(list->topLevelItemCount(), 31);
         QCOMPARE(list->currentItem(), list->topLevelItem(30));
         QCOMPARE(w->详细评语编辑框->toPlainText(), QStringLiteral("    新范例：你每天都在进步。"));
