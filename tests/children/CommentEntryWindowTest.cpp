@@ -278,7 +278,8 @@ private slots:
         QCOMPARE(f.messages.lastText(), QStringLiteral("请选择要录入评语的学生姓名！"));
         // The random entry needs no child.
         QTest::mouseClick(w->随机录入按钮, Qt::LeftButton);
-        QVERIFY(w->本学期评语编辑框->toPlainText().startsWith(QStringLiteral("    你")));
+        const QString random = w->本学期评语编辑框->toPlainText();
+        QVERIFY(random.startsWith(QStringLiteral("    ")) && random.size() > 40);
     }
 
     void phrasesAreAddedEditedAndDeletedInPlace()
