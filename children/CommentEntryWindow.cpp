@@ -182,16 +182,23 @@ const int FontSizes[] = {9, 10, 11, 12};
 
 } // namespace
 
-bool TrimBoxToLines(QPlainTextEdit *box, int maxLines, const QString &message, bool &busy)
+bool KeepCommentBoxInLimits(QPlainTextEdit *box, int maxLines, const QString &message, bool &busy)
 {
     if (busy)
         return false;
-    const QString text = box->toPlainText();
+    const QScopedValueRollback guard(busy, true);
+    QString text = box->toPlainText();
+    if (const QString storable = WithoutNonGbkCharacters(text); storable != text) {
+        text = storable;
+        box->setPlainText(text);
+        box->moveCursor(QTextCursor::End);
+    }
+    if (maxLines <= 0)
+        return false;
     const QFont font = box->font();
     const qreal width = TextWidth(box);
     if (WrappedLineCount(text, font, width) <= maxLines)
         return false;
-    const QScopedValueRollback guard(busy, true);
     box->setPlainText(CutToLineLimit(text, font, width, maxLines));
     ShowMessage(message);
     box->setFocus();
@@ -352,6 +359,8 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     connect(评语班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryClassSelected(); });
     connect(评语姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryChildSelected(); });
     connect(本学期评语编辑框, &QPlainTextEdit::textChanged, this, [this] { OnCommentEntryTermCommentChanged(); });
+    connect(综合评语编辑框, &QPlainTextEdit::textChanged, this,
+            [this] { KeepCommentBoxInLimits(综合评语编辑框, 0, QString(), m_trimmingOverall); });
     connect(选择词条库组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryPhraseLibrarySelected(); });
     connect(分类操作转换钮, &QPushButton::clicked, this, [this] { OnCommentEntryCategoryModeClicked(); });
     connect(评语词条列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnCommentEntryPhraseDoubleClicked(); });
@@ -482,7 +491,7 @@ void CommentEntryWindow::OnCommentEntryChildSelected()
 
 void CommentEntryWindow::TrimTermComment()
 {
-    TrimBoxToLines(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评语最多输入14行内容！"), m_trimming);
+    KeepCommentBoxInLimits(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评语最多输入14行内容！"), m_trimming);
 }
 
 void CommentEntryWindow::OnCommentEntryTermCommentChanged()

@@ -21,11 +21,12 @@ class QTreeWidgetItem;
 // modal over the main window. Without a class the school settings open.
 void OpenCommentEntryWindow();
 
-// Enforces a line limit on a multi-line box: when its text takes more than
-// `maxLines` displayed lines it is cut back from its end to `maxLines`,
-// `message` is shown once, and the caret goes to the end. `busy` guards the
-// box's own change notification while the text is cut. True when it cut.
-bool TrimBoxToLines(QPlainTextEdit *box, int maxLines, const QString &message, bool &busy);
+// Keeps a multi-line comment box storable: characters outside GBK are
+// refused, and with `maxLines` > 0, a text that takes more than `maxLines`
+// displayed lines is cut back from its end to `maxLines`, `message` is shown
+// once and the caret goes to the end. `busy` guards the box's own change
+// notification while its text is replaced. True when it cut lines.
+bool KeepCommentBoxInLimits(QPlainTextEdit *box, int maxLines, const QString &message, bool &busy);
 
 // Gives a caption control the highlight background (light green) or none.
 void SetCaptionHighlight(QLabel *caption, bool on);
@@ -142,4 +143,5 @@ private:
     void SelectExampleRow(int row);
 
     bool m_trimming = false;
+    bool m_trimmingOverall = false;
 };

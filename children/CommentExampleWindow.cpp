@@ -57,7 +57,7 @@ void CommentExampleWindow::OnCommentExampleCreated()
 
 void CommentExampleWindow::OnCommentExampleTextChanged()
 {
-    TrimBoxToLines(编辑框1, TermCommentLineLimit, QStringLiteral("评语最多输入14行内容！"), m_trimming);
+    KeepCommentBoxInLimits(编辑框1, TermCommentLineLimit, QStringLiteral("评语最多输入14行内容！"), m_trimming);
 }
 
 void CommentExampleWindow::OnCommentExampleOkClicked()

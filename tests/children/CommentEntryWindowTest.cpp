@@ -222,6 +222,14 @@ private slots:
                                  box->viewport()->width() - 2 * box->document()->documentMargin())
                 <= 14);
         QVERIFY(box->toPlainText().size() > 100);
+
+        // Characters that GBK cannot store never reach the boxes.
+        f.messages.clear();
+        w->本学期评语编辑框->setPlainText(QStringLiteral("好孩子\U0001F600！"));
+        QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("好孩子！"));
+        w->综合评语编辑框->setPlainText(QStringLiteral("\U0001F600综合"));
+        QCOMPARE(w->综合评语编辑框->toPlainText(), QStringLiteral("综合"));
+        QVERIFY(f.messages.shown().isEmpty());
     }
 
     void savingMovesToTheNextChild()
