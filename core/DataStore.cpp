@@ -3,6 +3,7 @@
 #include "RunDirectory.h"
 #include "Schema.h"
 #include "Settings.h"
+#include "children/CommentLibrary.h"
 #include "staff/SalaryTable.h"
 
 #include <QFile>
@@ -66,8 +67,14 @@ bool OpenBookIssueStore()
 
 bool WriteSchoolDatabaseTemplate()
 {
-    return MdbDatabase::CreateDatabaseFile(RunPath(SchoolDatabaseFile()), Settings().SchoolDatabasePassword,
-                                           SchoolDatabaseSchema());
+    const QString file = RunPath(SchoolDatabaseFile());
+    if (!MdbDatabase::CreateDatabaseFile(file, Settings().SchoolDatabasePassword, SchoolDatabaseSchema()))
+        return false;
+    // The comment library's seed rows, with their texts as bound values.
+    if (WriteCommentLibrarySeed(file, Settings().SchoolDatabasePassword))
+        return true;
+    QFile::remove(file);
+    return false;
 }
 
 bool WriteTeacherDatabaseTemplate()

@@ -1,0 +1,147 @@
+#pragma once
+// The comment workshop: a class and one of its children, the term comment
+// composed from library phrases or whole examples, and the overall comment
+// to which a dated term comment is added; both are saved to the child's row.
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The main menu's "智能评语录入": rights test (right 1), then the window,
+// modal over the main window. Without a class the school settings open.
+void OpenCommentEntryWindow();
+
+// Keeps a multi-line comment box storable: characters outside GBK are
+// refused, and with `maxLines` > 0, a text that takes more than `maxLines`
+// displayed lines is cut back from its end to `maxLines`, `message` is shown
+// once and the caret goes to the end. `busy` guards the box's own change
+// notification while its text is replaced. True when it cut lines.
+bool KeepCommentBoxInLimits(QPlainTextEdit *box, int maxLines, const QString &message, bool &busy);
+
+// Gives a caption control the highlight background (light green) or none.
+void SetCaptionHighlight(QLabel *caption, bool on);
+bool HasCaptionHighlight(const QLabel *caption);
+
+class CommentEntryWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CommentEntryWindow(QWidget *parent = nullptr);
+
+    // The opening; false when there is no class and the window must not show.
+    bool OnCommentEntryCreated();
+
+    void LoadCommentChildList();
+    void LoadChildComments();
+    void TrimTermComment();
+    void LoadPhrases();
+    void LoadExamples(const QString &kind);
+
+    void OnCommentEntryClassSelected();
+    void OnCommentEntryChildSelected();
+    void OnCommentEntryTermCommentChanged();
+    void OnCommentEntryPhraseLibrarySelected();
+    void OnCommentEntryCategoryClicked(int category); // 标题1 .. 标题7
+    void OnCommentEntryCategoryModeClicked();
+    void OnCommentEntryPhraseDoubleClicked();
+    void OnCommentEntryRandomClicked();
+    void OnCommentEntryPhraseRightClicked(const QPoint &pos);
+    void OnCommentEntryPopupModifyPhrase();
+    void OnCommentEntryPopupAddPhrase();
+    void OnCommentEntryPopupDeletePhrase();
+    void OnCommentEntryPhraseItemEdited(QLineEdit *editor);
+    void OnCommentEntryPhraseEditFinished(QTreeWidgetItem *item);
+
+    void OnCommentEntryPhraseExampleModeClicked();
+    void OnCommentEntryExampleLibrarySelected();
+    void OnCommentEntryExampleKindClicked(int kind); // 0 优等生, 1 中等生, 2 后进生
+    void OnCommentEntryExampleSelected();
+    void OnCommentEntryExampleDoubleClicked();
+    void OnCommentEntryExampleRightClicked(const QPoint &pos);
+    void OnCommentEntryPopupAddExample();
+    void OnCommentEntryPopupModifyExample();
+    void OnCommentEntryPopupDeleteExample();
+
+    void OnCommentEntryOverallCommentClicked();
+    void OnCommentEntrySaveClicked();
+    void OnCommentEntryClearClicked();
+    void OnCommentEntryExitClicked();
+    void OnCommentEntryDeactivated();
+    void OnCommentEntryColorSchemeSelected(int index);
+    void OnCommentEntryFontSizeSelected(int index);
+
+    // The example kind whose caption carries the highlight, tested in the
+    // order 优等生, 中等生, 后进生; empty when none does.
+    QString ChosenExampleKind() const;
+    // The 编号 of the example list's current row.
+    std::optional<qint64> CurrentExampleNumber() const;
+    // After an example was added: list `kind` again and make its last row
+    // current. After one was modified: the current row shows `text`.
+    void ShowAddedExample(const QString &kind);
+    void ShowModifiedExample(const QString &text);
+
+    QFrame *外形框1 = nullptr;
+    QLabel *标签2 = nullptr;
+    QFrame *外形框3 = nullptr;
+    QLabel *标签1 = nullptr;
+    QComboBox *评语班级名组合框 = nullptr;
+    QTreeWidget *评语姓名列表框 = nullptr;
+    QTabWidget *选择夹1 = nullptr;
+    QFrame *外形框11 = nullptr;
+    QComboBox *选择词条库组合框 = nullptr;
+    QPushButton *分类操作转换钮 = nullptr;
+    QLabel *标题[7] = {};
+    QTreeWidget *评语词条列表框 = nullptr;
+    QFrame *外形框4 = nullptr;
+    QComboBox *选择范例库组合框 = nullptr;
+    QLabel *优等生评语范例钮 = nullptr;
+    QLabel *中等生评语范例钮 = nullptr;
+    QLabel *后进生评语范例钮 = nullptr;
+    QTreeWidget *范例评语列表框 = nullptr;
+    QLabel *标签8 = nullptr;
+    QLabel *标签9 = nullptr;
+    QFrame *外形框5 = nullptr;
+    QPlainTextEdit *详细评语编辑框 = nullptr;
+    QFrame *外形框12 = nullptr;
+    QLabel *标签3 = nullptr;
+    QPushButton *综合评价钮 = nullptr;
+    QLabel *标签4 = nullptr;
+    QPushButton *词条范例转换钮 = nullptr;
+    QPushButton *随机录入按钮 = nullptr;
+    QPushButton *清空按钮 = nullptr;
+    QFrame *评语底座 = nullptr;
+    QPlainTextEdit *综合评语编辑框 = nullptr;
+    QPlainTextEdit *本学期评语编辑框 = nullptr;
+    QFrame *外形框9 = nullptr;
+    QLabel *标签10 = nullptr;
+    QComboBox *方案组合框 = nullptr;
+    QLabel *标签7 = nullptr;
+    QComboBox *字体组合框 = nullptr;
+    QPushButton *保存评语按钮 = nullptr;
+    QPushButton *退出按钮 = nullptr;
+    QStatusBar *状态条1 = nullptr;
+    QMenu *评语菜单 = nullptr;
+    QMenu *范例菜单 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QLabel *KindCaption(int kind) const;
+    void ShowNoChildrenTitle();
+    void SelectExampleRow(int row);
+
+    bool m_trimming = false;
+    bool m_trimmingOverall = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The small dialog in which an example comment is written (EditMode 0) or
+// changed (EditMode 1) for the example list of the comment entry window.
+#include <QDialog>
+
+class CommentEntryWindow;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+
+class CommentExampleWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CommentExampleWindow(CommentEntryWindow *owner);
+
+    void OnCommentExampleCreated();
+    void OnCommentExampleTextChanged();
+    void OnCommentExampleOkClicked();
+    void OnCommentExampleCancelClicked();
+
+    QGroupBox *分组框1 = nullptr;
+    QPlainTextEdit *编辑框1 = nullptr;
+    QPushButton *按钮1 = nullptr;
+    QPushButton *按钮2 = nullptr;
+
+private:
+    CommentEntryWindow *m_owner;
+    bool m_trimming = false;
+};
