@@ -46,47 +46,6 @@ const QString ModifyCaption = QStringLiteral("保存修改");
 const QString TermHeading = QStringLiteral(" 本学期评语：");
 const QString OverallHeading = QStringLiteral(" 综合评价：");
 
-ChildEditWindow::FileChooser &PhotoChooser()
-{
-    static ChildEditWindow::FileChooser chooser;
-    return chooser;
-}
-
-
-QLineEdit *MakeEdit(QWidget *parent, const QString &name, int maxBytes)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    LimitGbkInput(edit, maxBytes);
-    return edit;
-}
-
-QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
-{
-    auto *box = new QDateEdit(QDate::currentDate(), parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
-QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 QString ClassMessageNoChildren(const QString &className)
 {
     return QStringLiteral("目前") + className + QStringLiteral("没有学生资料！请选择其他班级修改资料！");
@@ -183,7 +142,7 @@ void OpenChildEditWindow(int editMode)
 
 void ChildEditWindow::SetPhotoFileChooser(FileChooser chooser)
 {
-    PhotoChooser() = std::move(chooser);
+    ::SetPhotoFileChooser(std::move(chooser));
 }
 
 ChildEditWindow::ChildEditWindow(QWidget *parent) : QDialog(parent)
@@ -233,7 +192,7 @@ void ChildEditWindow::BuildUnits()
     学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
     学号编辑框->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), 学号编辑框));
-    姓名编辑框 = MakeEdit(底座2, QStringLiteral("姓名编辑框"), 8);
+    姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("姓名编辑框"), 8);
     性别组合框 = MakeFixedCombo(底座2, QStringLiteral("性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
     民族组合框 = MakeFixedCombo(底座2, QStringLiteral("民族组合框"), EthnicityItems());
     出生日期框 = MakeDateBox(底座2, QStringLiteral("出生日期框"));
@@ -241,10 +200,10 @@ void ChildEditWindow::BuildUnits()
     所在班级 = MakePlainLabel(底座2, QStringLiteral("所在班级"));
     所在班级->setFrameShape(QFrame::StyledPanel);
     入学日期框2 = MakeDateBox(底座2, QStringLiteral("入学日期框2"));
-    住址编辑框 = MakeEdit(底座2, QStringLiteral("住址编辑框"), 40);
-    住宅电话编辑框 = MakeEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
-    籍贯编辑框 = MakeEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
-    户籍编辑框 = MakeEdit(底座2, QStringLiteral("户籍编辑框"), 40);
+    住址编辑框 = MakeGbkEdit(底座2, QStringLiteral("住址编辑框"), 40);
+    住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
+    籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
+    户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("户籍编辑框"), 40);
     const struct
     {
         const char16_t *name;
@@ -290,12 +249,12 @@ void ChildEditWindow::BuildUnits()
     家长组合框1 = MakeFixedCombo(底座2, QStringLiteral("家长组合框1"), RelationItems());
     家长组合框2 = MakeFixedCombo(底座2, QStringLiteral("家长组合框2"), RelationItems());
     家长组合框2->setCurrentText(QStringLiteral("母亲"));
-    父亲编辑框 = MakeEdit(底座2, QStringLiteral("父亲编辑框"), 8);
-    父亲单位编辑框 = MakeEdit(底座2, QStringLiteral("父亲单位编辑框"), 40);
-    父电话编辑框 = MakeEdit(底座2, QStringLiteral("父电话编辑框"), 14);
-    母亲编辑框 = MakeEdit(底座2, QStringLiteral("母亲编辑框"), 8);
-    母亲单位编辑框 = MakeEdit(底座2, QStringLiteral("母亲单位编辑框"), 40);
-    母电话编辑框 = MakeEdit(底座2, QStringLiteral("母电话编辑框"), 14);
+    父亲编辑框 = MakeGbkEdit(底座2, QStringLiteral("父亲编辑框"), 8);
+    父亲单位编辑框 = MakeGbkEdit(底座2, QStringLiteral("父亲单位编辑框"), 40);
+    父电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("父电话编辑框"), 14);
+    母亲编辑框 = MakeGbkEdit(底座2, QStringLiteral("母亲编辑框"), 8);
+    母亲单位编辑框 = MakeGbkEdit(底座2, QStringLiteral("母亲单位编辑框"), 40);
+    母电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("母电话编辑框"), 14);
     for (int row = 0; row < 2; ++row) {
         const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
         m_relationLabels[row] =
@@ -802,21 +761,14 @@ ChildRecord ChildEditWindow::RecordFromFields() const
 
 QString ChildEditWindow::FieldLengthProblem() const
 {
-    // The boxes refuse over-long typing; this also catches pasted text.
     const std::pair<QLineEdit *, const char16_t *> boxes[] = {
         {姓名编辑框, u"姓名"},         {住址编辑框, u"家庭住址"},     {住宅电话编辑框, u"住宅电话"},
         {籍贯编辑框, u"籍贯"},         {户籍编辑框, u"户籍所在地"},   {父亲编辑框, u"家长姓名"},
         {父亲单位编辑框, u"工作单位"}, {父电话编辑框, u"家长电话"},   {母亲编辑框, u"家长姓名"},
         {母亲单位编辑框, u"工作单位"}, {母电话编辑框, u"家长电话"}};
     for (const auto &[box, caption] : boxes) {
-        const auto *limit = qobject_cast<const GbkValidator *>(box->validator());
-        if (!IsGbkText(box->text()))
-            return QStringLiteral("%1中有无法保存的字符！").arg(QString::fromUtf16(caption));
-        if (limit && GbkByteLength(box->text()) > limit->maxBytes())
-            return QStringLiteral("%1最多只能输入%2个字节（%3个汉字）！")
-                .arg(QString::fromUtf16(caption))
-                .arg(limit->maxBytes())
-                .arg(limit->maxBytes() / 2);
+        if (const QString problem = GbkBoxProblem(box, QString::fromUtf16(caption)); !problem.isEmpty())
+            return problem;
     }
     return {};
 }
@@ -939,37 +891,16 @@ void ChildEditWindow::ShowPhoto()
 
 bool ChildEditWindow::TakePhotoFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        ShowMessage(QStringLiteral("找不到所选的照片文件！"), QStringLiteral("提示"));
+    QByteArray bytes;
+    if (!ReadPhotoFile(path, &bytes))
         return false;
-    }
-    if (info.size() > MaxPhotoBytes) {
-        ShowMessage(QStringLiteral("所选的照片文件太大！请选择小于10MB的图片文件！"), QStringLiteral("提示"));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("读取照片文件失败！"), QStringLiteral("提示"));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (QImage::fromData(bytes).isNull()) {
-        ShowMessage(QStringLiteral("所选的文件不是可以识别的图片！"), QStringLiteral("提示"));
-        return false;
-    }
     SetPhoto(bytes);
     return true;
 }
 
 void ChildEditWindow::OnChildEditChoosePhotoClicked()
 {
-    const QString path = PhotoChooser()
-                             ? PhotoChooser()(this)
-                             : QFileDialog::getOpenFileName(
-                                   this, QString(), QString(),
-                                   QStringLiteral("图象文件(*.jpg *.bmp *.gif);;JPG文件(*.jpg);;BMP文件(*.bmp);;"
-                                                  "GIF文件(*.gif)"));
+    const QString path = ChoosePhotoFile(this);
     if (!path.isEmpty())
         TakePhotoFile(path);
 }
@@ -1035,14 +966,7 @@ void ChildEditWindow::KeepGbkOnly(QPlainTextEdit *box)
     if (IsGbkText(text))
         return;
     // Characters outside GBK cannot be stored: the box refuses them.
-    QString kept;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, width);
-        if (IsGbkText(character))
-            kept += character;
-        i += width - 1;
-    }
+    const QString kept = DropNonGbk(text);
     const QScopedValueRollback guard(m_cuttingComment, true);
     box->setPlainText(kept);
     box->moveCursor(QTextCursor::End);

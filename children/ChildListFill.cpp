@@ -1,5 +1,7 @@
 #include "ChildListFill.h"
 
+#include "ChildRecords.h"
+#include "app/AppState.h"
 #include "app/MainWindow.h"
 
 #include <QCoreApplication>
@@ -39,4 +41,21 @@ void ListFill::Step()
     if (MainWindow *main = TheMainWindow())
         main->进度条1->setValue(int(m_done / RowsPerStep % BarMaximum));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void FillNameListRows(QTreeWidget *list, const ChildNameList &names)
+{
+    ListFill fill(list, names.rows.size());
+    QList<QTreeWidgetItem *> items;
+    items.reserve(names.rows.size());
+    for (const ChildNameRow &row : names.rows) {
+        auto *item = new QTreeWidgetItem;
+        item->setData(0, Qt::UserRole, row.学号);
+        item->setText(1, row.姓名);
+        items.append(item);
+        fill.Step();
+    }
+    list->addTopLevelItems(items);
+    State().MaleCount = names.maleCount;
+    State().FemaleCount = names.femaleCount;
 }

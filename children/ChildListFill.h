@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 class QTreeWidget;
+struct ChildNameList;
 
 class ListFill
 {
@@ -22,3 +23,8 @@ private:
     QSignalBlocker m_block;
     qsizetype m_done = 0;
 };
+
+// Fills a name list (hidden column 0 keeps each row's number as item data,
+// the name in column 1) from `names`, with progress, and sets AppState's
+// MaleCount and FemaleCount from it.
+void FillNameListRows(QTreeWidget *list, const ChildNameList &names);

@@ -247,20 +247,7 @@ void ChildViewPage::LoadClassSubjectCaptions()
 
 void ChildViewPage::FillNameList(const ChildNameList &list)
 {
-    AppState &state = State();
-    ListFill fill(查看学生列表框, list.rows.size());
-    QList<QTreeWidgetItem *> items;
-    items.reserve(list.rows.size());
-    for (const ChildNameRow &row : list.rows) {
-        auto *item = new QTreeWidgetItem;
-        item->setData(0, Qt::UserRole, row.学号);
-        item->setText(1, row.姓名);
-        items.append(item);
-        fill.Step();
-    }
-    查看学生列表框->addTopLevelItems(items);
-    state.MaleCount = list.maleCount;
-    state.FemaleCount = list.femaleCount;
+    FillNameListRows(查看学生列表框, list);
 }
 
 void ChildViewPage::LoadChildNameList()

@@ -2,8 +2,14 @@
 // Small pieces shared by the children's windows and pages.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
+class QComboBox;
+class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // A label named `name` that shows its text as plain text.
@@ -20,3 +26,31 @@ QTreeWidget *MakeNameList(QWidget *parent, const QString &name);
 // A framed heading: the frame `frameName` holding the centred bold title
 // label `labelName`, returned through `title`.
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title);
+
+// An edit box named `name` that takes at most `maxBytes` GBK bytes.
+QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes);
+// A fixed list named `name` holding `items`.
+QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items);
+// A date box named `name` showing today in the date-only form.
+QDateEdit *MakeDateBox(QWidget *parent, const QString &name);
+// A button that is never the dialog's default (Enter moves the focus).
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption);
+
+// Why the text of `box` cannot be stored (a character outside GBK, or more
+// bytes than its GbkValidator allows); empty when it can. `caption` names
+// the field in the message.
+QString GbkBoxProblem(const QLineEdit *box, const QString &caption);
+// `text` without the characters that GBK cannot hold.
+QString DropNonGbk(const QString &text);
+
+// Largest photo file taken.
+constexpr qint64 MaxPhotoFileBytes = 10 * 1024 * 1024;
+// Asks for a picture file with the open-file dialog of the photo buttons;
+// empty when none was chosen.
+QString ChoosePhotoFile(QWidget *parent);
+// Tests replace that dialog; an empty chooser restores it.
+using PhotoFileChooser = std::function<QString(QWidget *)>;
+void SetPhotoFileChooser(PhotoFileChooser chooser);
+// Reads the picture file `path` into `bytes`; false (with a message) when
+// it is missing, too large, unreadable or not a picture.
+bool ReadPhotoFile(const QString &path, QByteArray *bytes);
