@@ -343,16 +343,7 @@ void ChildEditWindow::BuildUnits()
     buttonRow->addWidget(退出钮);
     outer->addWidget(外形框2);
 
-    状态条1 = new QStatusBar(this);
-    状态条1->setObjectName(QStringLiteral("状态条1"));
-    状态条1->setSizeGripEnabled(false);
-    const int widths[] = {90, 200, -1};
-    for (int i = 0; i < 3; ++i) {
-        m_statusParts[i] = MakePlainLabel(状态条1, QStringLiteral("状态条1部分%1").arg(i + 1));
-        if (widths[i] > 0)
-            m_statusParts[i]->setFixedWidth(widths[i]);
-        状态条1->addWidget(m_statusParts[i], widths[i] > 0 ? 0 : 1);
-    }
+    状态条1 = MakeEditStatusBar(this, m_statusParts);
     outer->addWidget(状态条1);
 
     connect(学生班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnChildEditClassSelected(); });
@@ -962,14 +953,8 @@ void ChildEditWindow::KeepGbkOnly(QPlainTextEdit *box)
 {
     if (m_cuttingComment)
         return;
-    const QString text = box->toPlainText();
-    if (IsGbkText(text))
-        return;
-    // Characters outside GBK cannot be stored: the box refuses them.
-    const QString kept = DropNonGbk(text);
     const QScopedValueRollback guard(m_cuttingComment, true);
-    box->setPlainText(kept);
-    box->moveCursor(QTextCursor::End);
+    DropNonGbkFrom(box);
 }
 
 void ChildEditWindow::OnChildEditTermCommentChanged()
@@ -977,18 +962,8 @@ void ChildEditWindow::OnChildEditTermCommentChanged()
     if (m_cuttingComment)
         return;
     KeepGbkOnly(本学期评语编辑框);
-    QPlainTextEdit *box = 本学期评语编辑框;
-    const QFont font = box->font();
-    const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
-    const QString text = box->toPlainText();
-    if (WrappedLineCount(text, font, width) <= TermCommentLineLimit)
-        return;
     const QScopedValueRollback guard(m_cuttingComment, true);
-    box->setReadOnly(true);
-    box->setPlainText(CutToLineLimit(text, font, width, TermCommentLineLimit));
-    ShowMessage(QStringLiteral("本学期评价最多输入14行内容！"));
-    box->moveCursor(QTextCursor::End);
-    box->setReadOnly(false);
+    CutBoxToLineLimit(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评价最多输入14行内容！"));
 }
 
 void ChildEditWindow::OnChildEditConfirmFeeClicked()

@@ -28,14 +28,6 @@ namespace {
 const int RosterWidths[] = {0, 72, 62, 50, 70, 110, 90, 103, 103, 100};
 
 
-QFrame *MakeFrame(QWidget *parent, const QString &name)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedHeight(35);
-    return frame;
-}
 
 } // namespace
 
@@ -71,7 +63,7 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     在校生列表外形框1->setFixedHeight(35);
     pageLayout->addWidget(在校生列表外形框1);
 
-    在校生列表外形框2 = MakeFrame(page, QStringLiteral("在校生列表外形框2"));
+    在校生列表外形框2 = MakeBarFrame(page, QStringLiteral("在校生列表外形框2"));
     auto *bar = new QHBoxLayout(在校生列表外形框2);
     bar->setContentsMargins(6, 2, 6, 2);
     在校生列表班级组合框 = new QComboBox(在校生列表外形框2);

@@ -1,5 +1,6 @@
 #include "ChildWidgets.h"
 
+#include "ChildEditWindow.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -174,5 +177,63 @@ bool ReadPhotoFile(const QString &path, QByteArray *bytes)
         return false;
     }
     *bytes = read;
+    return true;
+}
+
+QLabel *MakeValueLabel(QWidget *parent, const QString &name)
+{
+    QLabel *label = MakePlainLabel(parent, name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMinimumWidth(60);
+    return label;
+}
+
+QFrame *MakeBarFrame(QWidget *parent, const QString &name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFixedHeight(35);
+    return frame;
+}
+
+QStatusBar *MakeEditStatusBar(QWidget *parent, QLabel *parts[3])
+{
+    auto *bar = new QStatusBar(parent);
+    bar->setObjectName(QStringLiteral("状态条1"));
+    bar->setSizeGripEnabled(false);
+    const int widths[] = {90, 200, -1};
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = MakePlainLabel(bar, QStringLiteral("状态条1部分%1").arg(i + 1));
+        if (widths[i] > 0)
+            parts[i]->setFixedWidth(widths[i]);
+        bar->addWidget(parts[i], widths[i] > 0 ? 0 : 1);
+    }
+    return bar;
+}
+
+bool DropNonGbkFrom(QPlainTextEdit *box)
+{
+    const QString text = box->toPlainText();
+    const QString kept = DropNonGbk(text);
+    if (kept == text)
+        return false;
+    box->setPlainText(kept);
+    box->moveCursor(QTextCursor::End);
+    return true;
+}
+
+bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message)
+{
+    const QFont font = box->font();
+    const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
+    const QString text = box->toPlainText();
+    if (WrappedLineCount(text, font, width) <= maxLines)
+        return false;
+    box->setReadOnly(true);
+    box->setPlainText(CutToLineLimit(text, font, width, maxLines));
+    ShowMessage(message);
+    box->moveCursor(QTextCursor::End);
+    box->setReadOnly(false);
     return true;
 }

@@ -9,7 +9,9 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class QWidget;
 
 // A label named `name` that shows its text as plain text.
@@ -54,3 +56,18 @@ void SetPhotoFileChooser(PhotoFileChooser chooser);
 // Reads the picture file `path` into `bytes`; false (with a message) when
 // it is missing, too large, unreadable or not a picture.
 bool ReadPhotoFile(const QString &path, QByteArray *bytes);
+
+// A framed value label of a details panel (plain text).
+QLabel *MakeValueLabel(QWidget *parent, const QString &name);
+// A framed bar 35 pixels high named `name`.
+QFrame *MakeBarFrame(QWidget *parent, const QString &name);
+// The status bar 状态条1 of an edit window: parts 1 (user, 90 pixels),
+// 2 (activity, 200) and 3 (hint, the rest), returned through `parts`.
+QStatusBar *MakeEditStatusBar(QWidget *parent, QLabel *parts[3]);
+// Takes the characters outside GBK out of `box` (they cannot be stored);
+// true when it changed the text.
+bool DropNonGbkFrom(QPlainTextEdit *box);
+// Cuts the text of `box` back to `maxLines` displayed lines, read-only while
+// it does, shows `message` and puts the caret at the end; false (and
+// nothing done) when the text is within the limit.
+bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message);

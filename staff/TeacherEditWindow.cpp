@@ -248,16 +248,7 @@ void TeacherEditWindow::BuildUnits()
     buttonRow->addWidget(退出钮);
     outer->addWidget(外形框1);
 
-    状态条1 = new QStatusBar(this);
-    状态条1->setObjectName(QStringLiteral("状态条1"));
-    状态条1->setSizeGripEnabled(false);
-    const int widths[] = {90, 200, -1};
-    for (int i = 0; i < 3; ++i) {
-        m_statusParts[i] = MakePlainLabel(状态条1, QStringLiteral("状态条1部分%1").arg(i + 1));
-        if (widths[i] > 0)
-            m_statusParts[i]->setFixedWidth(widths[i]);
-        状态条1->addWidget(m_statusParts[i], widths[i] > 0 ? 0 : 1);
-    }
+    状态条1 = MakeEditStatusBar(this, m_statusParts);
     outer->addWidget(状态条1);
 
     connect(教员姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnTeacherEditNameListSelected(); });
@@ -724,14 +715,8 @@ void TeacherEditWindow::KeepGbkOnly(QPlainTextEdit *box)
 {
     if (m_cuttingText)
         return;
-    const QString text = box->toPlainText();
-    const QString kept = DropNonGbk(text);
-    if (kept == text)
-        return;
-    // Characters outside GBK cannot be stored: the box refuses them.
     const QScopedValueRollback guard(m_cuttingText, true);
-    box->setPlainText(kept);
-    box->moveCursor(QTextCursor::End);
+    DropNonGbkFrom(box);
 }
 
 void TeacherEditWindow::OnTeacherEditResumeChanged()
@@ -739,16 +724,6 @@ void TeacherEditWindow::OnTeacherEditResumeChanged()
     if (m_cuttingText)
         return;
     KeepGbkOnly(简历编辑框);
-    QPlainTextEdit *box = 简历编辑框;
-    const QFont font = box->font();
-    const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
-    const QString text = box->toPlainText();
-    if (WrappedLineCount(text, font, width) <= ResumeLineLimit)
-        return;
     const QScopedValueRollback guard(m_cuttingText, true);
-    box->setReadOnly(true);
-    box->setPlainText(CutToLineLimit(text, font, width, ResumeLineLimit));
-    ShowMessage(QStringLiteral("个人简历最多输入19行内容！"));
-    box->moveCursor(QTextCursor::End);
-    box->setReadOnly(false);
+    CutBoxToLineLimit(简历编辑框, ResumeLineLimit, QStringLiteral("个人简历最多输入19行内容！"));
 }

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -139,6 +140,16 @@ TeacherViewPage *TheTeacherViewPage()
 TeacherRosterPage *TheTeacherRosterPage()
 {
     return Pages().rosterPage ? Pages().roster : nullptr;
+}
+
+void PopupTeacherMenu(const QPoint &global)
+{
+    MainWindow *main = TheMainWindow();
+    if (!main)
+        return;
+    QMenu *menu = State().ListMode == OnDutyMode ? main->教员管理菜单 : main->教离菜单;
+    if (menu)
+        menu->popup(global);
 }
 
 void ViewTeachersCommand()

@@ -3,6 +3,7 @@
 // that the main window's menus, tool bar and pop-ups call: viewing, rosters,
 // adding and modifying, deleting, retirement, transfer and reinstatement.
 #include <QDate>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,6 +18,10 @@ class TeacherViewPage;
 void InstallTeacherPages(MainWindow *window);
 TeacherViewPage *TheTeacherViewPage();
 TeacherRosterPage *TheTeacherRosterPage();
+
+// The pop-up of both teacher pages at a global position: the main menu
+// "&T.教员管理" for the teachers on duty, the hidden menu "教离" otherwise.
+void PopupTeacherMenu(const QPoint &global);
 
 // Menu, tool-bar and pop-up commands (the main window's handlers call these).
 void ViewTeachersCommand();            // "查看教员档案", tool bar "教师资料"

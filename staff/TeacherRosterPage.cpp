@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -55,14 +54,6 @@ QString SchoolName()
     return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
 }
 
-QFrame *MakeFrame(QWidget *parent, const QString &name)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedHeight(35);
-    return frame;
-}
 
 } // namespace
 
@@ -87,7 +78,7 @@ TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page
     教员列表外形框1->setFixedHeight(35);
     pageLayout->addWidget(教员列表外形框1);
 
-    教员列表外形框2 = MakeFrame(page, QStringLiteral("教员列表外形框2"));
+    教员列表外形框2 = MakeBarFrame(page, QStringLiteral("教员列表外形框2"));
     auto *bar = new QHBoxLayout(教员列表外形框2);
     bar->setContentsMargins(39, 2, 6, 2);
     教员列表统计标签 = MakePlainLabel(教员列表外形框2, QStringLiteral("教员列表统计标签"));
@@ -258,10 +249,5 @@ void TeacherRosterPage::OnMainTeacherRosterDoubleClicked()
 
 void TeacherRosterPage::OnMainTeacherRosterRightClicked(const QPoint &pos)
 {
-    MainWindow *main = TheMainWindow();
-    if (!main)
-        return;
-    QMenu *menu = State().ListMode == QStringLiteral("在职教员") ? main->教员管理菜单 : main->教离菜单;
-    if (menu)
-        menu->popup(教员列表框->viewport()->mapToGlobal(pos));
+    PopupTeacherMenu(教员列表框->viewport()->mapToGlobal(pos));
 }

@@ -1,5 +1,6 @@
 #include "TeacherViewPage.h"
 
+#include "TeacherPages.h"
 #include "children/ChildListFill.h"
 #include "children/ChildPages.h"
 #include "children/ChildViewPage.h"
@@ -15,7 +16,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -51,13 +51,6 @@ QString SchoolName()
     return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
 }
 
-QLabel *MakeValue(QWidget *parent, const QString &name)
-{
-    QLabel *label = MakePlainLabel(parent, name);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumWidth(60);
-    return label;
-}
 
 } // namespace
 
@@ -116,7 +109,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
                                          QString::fromUtf16(cells[i].caption));
         caption->setMinimumWidth(80);
         details->addWidget(caption, i / 2, (i % 2) * 2);
-        *cells[i].value = MakeValue(查看教员底座, QString::fromUtf16(cells[i].valueName));
+        *cells[i].value = MakeValueLabel(查看教员底座, QString::fromUtf16(cells[i].valueName));
         details->addWidget(*cells[i].value, i / 2, (i % 2) * 2 + 1);
     }
     details->setColumnStretch(1, 1);
@@ -134,8 +127,11 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     detailRow->addWidget(教员照片, 0, Qt::AlignTop);
     base->addLayout(detailRow);
 
+    // Row 199: caption and leaving link above the text box, the statistics
+    // above the name list.
     auto *listHead = new QHBoxLayout;
-    listHead->addWidget(MakePlainLabel(查看教员底座, QStringLiteral("标签36"), QStringLiteral("简历与详细资料")));
+    auto *linkRow = new QHBoxLayout;
+    linkRow->addWidget(MakePlainLabel(查看教员底座, QStringLiteral("标签36"), QStringLiteral("简历与详细资料")));
     教员当前去向 = MakePlainLabel(查看教员底座, QStringLiteral("教员当前去向"));
     教员当前去向->setCursor(Qt::PointingHandCursor);
     教员当前去向->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
@@ -143,7 +139,9 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     教员当前去向->installEventFilter(this);
     查看教员统计标签 = MakePlainLabel(查看教员底座, QStringLiteral("查看教员统计标签"),
                                       QStringLiteral("  请选择要查看的教员姓名"));
-    listHead->addWidget(教员当前去向, 54);
+    linkRow->addWidget(教员当前去向);
+    linkRow->addStretch();
+    listHead->addLayout(linkRow, 54);
     listHead->addSpacing(20);
     listHead->addWidget(查看教员统计标签, 46);
     base->addLayout(listHead);
@@ -355,13 +353,7 @@ void TeacherViewPage::OnMainTeacherNameListSelected()
 
 void TeacherViewPage::OnMainTeacherNameListRightClicked(const QPoint &pos)
 {
-    MainWindow *main = TheMainWindow();
-    if (!main)
-        return;
-    const QPoint global = 查看教员列表框->viewport()->mapToGlobal(pos);
-    QMenu *menu = State().ListMode == QStringLiteral("在职教员") ? main->教员管理菜单 : main->教离菜单;
-    if (menu)
-        menu->popup(global);
+    PopupTeacherMenu(查看教员列表框->viewport()->mapToGlobal(pos));
 }
 
 void TeacherViewPage::OnMainTeacherLeavingLinkClicked()
