@@ -940,13 +940,8 @@ void ChildEditWindow::OnChildEditClearCommentClicked()
     QPlainTextEdit *box = term ? 本学期评语编辑框 : 综合评价编辑框;
     if (评语标题标签->text() != TermHeading && 评语标题标签->text() != OverallHeading)
         return;
-    if (box->toPlainText().isEmpty())
-        return;
-    const QString question = term ? QStringLiteral("您确定要清除本学期评价的内容吗？")
-                                  : QStringLiteral("您确定要清除综合评价的内容吗？");
-    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
-        == MessageAnswer::Ok)
-        box->clear();
+    ClearBoxAfterAsking(box, term ? QStringLiteral("您确定要清除本学期评价的内容吗？")
+                                  : QStringLiteral("您确定要清除综合评价的内容吗？"));
 }
 
 void ChildEditWindow::KeepGbkOnly(QPlainTextEdit *box)

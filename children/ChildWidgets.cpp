@@ -237,3 +237,12 @@ bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message
     box->setReadOnly(false);
     return true;
 }
+
+void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question)
+{
+    if (box->toPlainText().isEmpty())
+        return;
+    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
+        == MessageAnswer::Ok)
+        box->clear();
+}

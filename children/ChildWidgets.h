@@ -71,3 +71,6 @@ bool DropNonGbkFrom(QPlainTextEdit *box);
 // it does, shows `message` and puts the caret at the end; false (and
 // nothing done) when the text is within the limit.
 bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message);
+// Empties `box` after the question `question` ("询问", OK and Cancel) is
+// answered OK; an empty box asks nothing.
+void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question);

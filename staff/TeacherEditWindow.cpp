@@ -702,13 +702,8 @@ void TeacherEditWindow::OnTeacherEditClearTextClicked()
     if (!resume && 简历标题标签->text() != OtherHeading)
         return;
     QPlainTextEdit *box = resume ? 简历编辑框 : 其它资料编辑框;
-    if (box->toPlainText().isEmpty())
-        return;
-    const QString question = resume ? QStringLiteral("您确定要清除个人简历的内容吗？")
-                                    : QStringLiteral("您确定要清除其他资料的内容吗？");
-    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
-        == MessageAnswer::Ok)
-        box->clear();
+    ClearBoxAfterAsking(box, resume ? QStringLiteral("您确定要清除个人简历的内容吗？")
+                                    : QStringLiteral("您确定要清除其他资料的内容吗？"));
 }
 
 void TeacherEditWindow::KeepGbkOnly(QPlainTextEdit *box)
