@@ -98,6 +98,28 @@ private slots:
         QCOMPARE(f.main->StatusText(2), QStringLiteral("当前状态：查看调离本校的教员资料"));
     }
 
+    void queriesThatFail()
+    {
+        TeacherFixture f;
+        FillStaff();
+        ViewTeachersCommand();
+        QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("DROP TABLE 调离表")));
+        f.messages.clear();
+        ViewTransferredTeachersCommand();
+        TeacherViewPage *view = TheTeacherViewPage();
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("载入教员姓名数据失败！")});
+        // The list keeps its rows, the counts read 0, and no stale details stay.
+        QCOMPARE(view->查看教员列表框->topLevelItemCount(), 3);
+        QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前调离本校的教员有3人，其中男0人，女0人。"));
+        QCOMPARE(view->教员姓名->text(), QString());
+        // A roster that cannot be read: empty, with the empty title, no message.
+        f.messages.clear();
+        TransferredTeacherRosterCommand();
+        QCOMPARE(f.messages.texts(), QStringList());
+        QCOMPARE(TheTeacherRosterPage()->教员列表框->topLevelItemCount(), 0);
+        QCOMPARE(TheTeacherRosterPage()->教员表标题标签->text(), QStringLiteral("目前本校没有调离教员数据"));
+    }
+
     void rightTwoIsNeeded()
     {
         TeacherFixture f;
