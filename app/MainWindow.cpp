@@ -3,6 +3,9 @@
 #include "AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
+#include "children/StatusChangeWindow.h"
+#include "staff/TeacherPages.h"
+#include "children/CommentEntryWindow.h"
 #include "children/GraduatePages.h"
 #include "core/DataInitialisation.h"
 #include "core/DataMaintenanceWindow.h"
@@ -254,6 +257,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     进度条1->hide();
 
     InstallChildPages(this);
+    InstallTeacherPages(this);
     InstallGraduateLeaverPage(this);
     InstallAttendancePage(this);
     InstallScorePages(this);
@@ -660,13 +664,36 @@ void MainWindow::OnMainMenuAttendance()
 {
     AttendanceCommand();
 }
-void MainWindow::OnMainMenuViewTeachers() {} // opens the teacher view page once it exists
-void MainWindow::OnMainMenuAddTeacher() {} // opens TeacherEditWindow once it exists
-void MainWindow::OnMainMenuModifyTeacher() {} // opens TeacherEditWindow once it exists
-void MainWindow::OnMainMenuDeleteTeacher() {} // deletes a teacher once the teacher pages exist
-void MainWindow::OnMainMenuRetireTeacher() {} // opens StatusChangeWindow once it exists
-void MainWindow::OnMainMenuTransferTeacher() {} // opens StatusChangeWindow once it exists
-void MainWindow::OnMainMenuCommentEntry() {} // opens CommentEntryWindow once it exists
+void MainWindow::OnMainMenuViewTeachers()
+{
+    ViewTeachersCommand();
+}
+void MainWindow::OnMainMenuAddTeacher()
+{
+    AddTeacherCommand();
+}
+void MainWindow::OnMainMenuModifyTeacher()
+{
+    ModifyTeacherCommand();
+}
+void MainWindow::OnMainMenuDeleteTeacher()
+{
+    DeleteTeacherCommand();
+}
+void MainWindow::OnMainMenuRetireTeacher()
+{
+    if (StartTeacherLeave(QStringLiteral("退休")))
+        OpenStatusChangeWindow(StatusPage::Teacher);
+}
+void MainWindow::OnMainMenuTransferTeacher()
+{
+    if (StartTeacherLeave(QStringLiteral("调离")))
+        OpenStatusChangeWindow(StatusPage::Teacher);
+}
+void MainWindow::OnMainMenuCommentEntry()
+{
+    OpenCommentEntryWindow();
+}
 void MainWindow::OnMainMenuScores()
 {
     ScoresCommand();
@@ -704,9 +731,18 @@ void MainWindow::OnMainMenuLeaverRoster()
 {
     LeaverRosterCommand();
 }
-void MainWindow::OnMainMenuTeacherRoster() {} // opens the teacher roster page once it exists
-void MainWindow::OnMainMenuRetiredTeacherRoster() {} // opens the teacher roster page once it exists
-void MainWindow::OnMainMenuTransferredTeacherRoster() {} // opens the teacher roster page once it exists
+void MainWindow::OnMainMenuTeacherRoster()
+{
+    TeacherRosterCommand();
+}
+void MainWindow::OnMainMenuRetiredTeacherRoster()
+{
+    RetiredTeacherRosterCommand();
+}
+void MainWindow::OnMainMenuTransferredTeacherRoster()
+{
+    TransferredTeacherRosterCommand();
+}
 void MainWindow::OnMainMenuViewGraduates()
 {
     ViewGraduatesCommand();
@@ -715,8 +751,14 @@ void MainWindow::OnMainMenuViewLeavers()
 {
     ViewLeaversCommand();
 }
-void MainWindow::OnMainMenuViewRetiredTeachers() {} // opens the teacher view page once it exists
-void MainWindow::OnMainMenuViewTransferredTeachers() {} // opens the teacher view page once it exists
+void MainWindow::OnMainMenuViewRetiredTeachers()
+{
+    ViewRetiredTeachersCommand();
+}
+void MainWindow::OnMainMenuViewTransferredTeachers()
+{
+    ViewTransferredTeachersCommand();
+}
 void MainWindow::OnMainMenuCourseSchedule()
 {
     CourseScheduleCommand();
@@ -762,8 +804,14 @@ void MainWindow::OnMainPopupReEnrollChild()
 {
     ReEnrollChildCommand();
 }
-void MainWindow::OnMainPopupDeleteFormerTeacher() {} // deletes a former teacher once the roster exists
-void MainWindow::OnMainPopupReinstateTeacher() {} // reinstates a teacher once the roster exists
+void MainWindow::OnMainPopupDeleteFormerTeacher()
+{
+    DeleteFormerTeacherCommand();
+}
+void MainWindow::OnMainPopupReinstateTeacher()
+{
+    ReinstateTeacherCommand();
+}
 void MainWindow::OnMainPopupAddSalaryRow()
 {
     AddSalaryRowCommand();

@@ -32,10 +32,10 @@ namespace {
 
 const int RecordColumnWidths[] = {80, 90, 100, 120, 80, 200};
 
-QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
+// The square command buttons of the page.
+QPushButton *MakeSquareButton(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    QPushButton *button = MakeButton(parent, name, caption);
     button->setFixedSize(56, 48);
     return button;
 }
@@ -157,9 +157,9 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     编辑框4 = MakeGbkEdit(分组框3, QStringLiteral("编辑框4"), 20);
     按钮2 = new QPushButton(QStringLiteral("查找"), 分组框3);
     按钮2->setObjectName(QStringLiteral("按钮2"));
-    按钮1 = MakeButton(分组框3, QStringLiteral("按钮1"), QStringLiteral("添加"));
-    按钮4 = MakeButton(分组框3, QStringLiteral("按钮4"), QStringLiteral("删除"));
-    按钮5 = MakeButton(分组框3, QStringLiteral("按钮5"), QStringLiteral("退费"));
+    按钮1 = MakeSquareButton(分组框3, QStringLiteral("按钮1"), QStringLiteral("添加"));
+    按钮4 = MakeSquareButton(分组框3, QStringLiteral("按钮4"), QStringLiteral("删除"));
+    按钮5 = MakeSquareButton(分组框3, QStringLiteral("按钮5"), QStringLiteral("退费"));
 
     grid->addWidget(MakePlainLabel(分组框3, QStringLiteral("标签1"), QStringLiteral("幼儿学号：")), 0, 0);
     grid->addWidget(编辑框1, 0, 1);

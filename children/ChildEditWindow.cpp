@@ -46,38 +46,6 @@ const QString ModifyCaption = QStringLiteral("保存修改");
 const QString TermHeading = QStringLiteral(" 本学期评语：");
 const QString OverallHeading = QStringLiteral(" 综合评价：");
 
-ChildEditWindow::FileChooser &PhotoChooser()
-{
-    static ChildEditWindow::FileChooser chooser;
-    return chooser;
-}
-
-QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
-{
-    auto *box = new QDateEdit(QDate::currentDate(), parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
-QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 QString ClassMessageNoChildren(const QString &className)
 {
     return QStringLiteral("目前") + className + QStringLiteral("没有学生资料！请选择其他班级修改资料！");
@@ -174,7 +142,7 @@ void OpenChildEditWindow(int editMode)
 
 void ChildEditWindow::SetPhotoFileChooser(FileChooser chooser)
 {
-    PhotoChooser() = std::move(chooser);
+    ::SetPhotoFileChooser(std::move(chooser));
 }
 
 ChildEditWindow::ChildEditWindow(QWidget *parent) : QDialog(parent)
@@ -375,16 +343,7 @@ void ChildEditWindow::BuildUnits()
     buttonRow->addWidget(退出钮);
     outer->addWidget(外形框2);
 
-    状态条1 = new QStatusBar(this);
-    状态条1->setObjectName(QStringLiteral("状态条1"));
-    状态条1->setSizeGripEnabled(false);
-    const int widths[] = {90, 200, -1};
-    for (int i = 0; i < 3; ++i) {
-        m_statusParts[i] = MakePlainLabel(状态条1, QStringLiteral("状态条1部分%1").arg(i + 1));
-        if (widths[i] > 0)
-            m_statusParts[i]->setFixedWidth(widths[i]);
-        状态条1->addWidget(m_statusParts[i], widths[i] > 0 ? 0 : 1);
-    }
+    状态条1 = MakeEditStatusBar(this, m_statusParts);
     outer->addWidget(状态条1);
 
     connect(学生班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnChildEditClassSelected(); });
@@ -793,21 +752,14 @@ ChildRecord ChildEditWindow::RecordFromFields() const
 
 QString ChildEditWindow::FieldLengthProblem() const
 {
-    // The boxes refuse over-long typing; this also catches pasted text.
     const std::pair<QLineEdit *, const char16_t *> boxes[] = {
         {姓名编辑框, u"姓名"},         {住址编辑框, u"家庭住址"},     {住宅电话编辑框, u"住宅电话"},
         {籍贯编辑框, u"籍贯"},         {户籍编辑框, u"户籍所在地"},   {父亲编辑框, u"家长姓名"},
         {父亲单位编辑框, u"工作单位"}, {父电话编辑框, u"家长电话"},   {母亲编辑框, u"家长姓名"},
         {母亲单位编辑框, u"工作单位"}, {母电话编辑框, u"家长电话"}};
     for (const auto &[box, caption] : boxes) {
-        const auto *limit = qobject_cast<const GbkValidator *>(box->validator());
-        if (!IsGbkText(box->text()))
-            return QStringLiteral("%1中有无法保存的字符！").arg(QString::fromUtf16(caption));
-        if (limit && GbkByteLength(box->text()) > limit->maxBytes())
-            return QStringLiteral("%1最多只能输入%2个字节（%3个汉字）！")
-                .arg(QString::fromUtf16(caption))
-                .arg(limit->maxBytes())
-                .arg(limit->maxBytes() / 2);
+        if (const QString problem = GbkBoxProblem(box, QString::fromUtf16(caption)); !problem.isEmpty())
+            return problem;
     }
     return {};
 }
@@ -930,37 +882,16 @@ void ChildEditWindow::ShowPhoto()
 
 bool ChildEditWindow::TakePhotoFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        ShowMessage(QStringLiteral("找不到所选的照片文件！"), QStringLiteral("提示"));
+    QByteArray bytes;
+    if (!ReadPhotoFile(path, &bytes))
         return false;
-    }
-    if (info.size() > MaxPhotoBytes) {
-        ShowMessage(QStringLiteral("所选的照片文件太大！请选择小于10MB的图片文件！"), QStringLiteral("提示"));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("读取照片文件失败！"), QStringLiteral("提示"));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (QImage::fromData(bytes).isNull()) {
-        ShowMessage(QStringLiteral("所选的文件不是可以识别的图片！"), QStringLiteral("提示"));
-        return false;
-    }
     SetPhoto(bytes);
     return true;
 }
 
 void ChildEditWindow::OnChildEditChoosePhotoClicked()
 {
-    const QString path = PhotoChooser()
-                             ? PhotoChooser()(this)
-                             : QFileDialog::getOpenFileName(
-                                   this, QString(), QString(),
-                                   QStringLiteral("图象文件(*.jpg *.bmp *.gif);;JPG文件(*.jpg);;BMP文件(*.bmp);;"
-                                                  "GIF文件(*.gif)"));
+    const QString path = ChoosePhotoFile(this);
     if (!path.isEmpty())
         TakePhotoFile(path);
 }
@@ -1009,34 +940,16 @@ void ChildEditWindow::OnChildEditClearCommentClicked()
     QPlainTextEdit *box = term ? 本学期评语编辑框 : 综合评价编辑框;
     if (评语标题标签->text() != TermHeading && 评语标题标签->text() != OverallHeading)
         return;
-    if (box->toPlainText().isEmpty())
-        return;
-    const QString question = term ? QStringLiteral("您确定要清除本学期评价的内容吗？")
-                                  : QStringLiteral("您确定要清除综合评价的内容吗？");
-    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
-        == MessageAnswer::Ok)
-        box->clear();
+    ClearBoxAfterAsking(box, term ? QStringLiteral("您确定要清除本学期评价的内容吗？")
+                                  : QStringLiteral("您确定要清除综合评价的内容吗？"));
 }
 
 void ChildEditWindow::KeepGbkOnly(QPlainTextEdit *box)
 {
     if (m_cuttingComment)
         return;
-    const QString text = box->toPlainText();
-    if (IsGbkText(text))
-        return;
-    // Characters outside GBK cannot be stored: the box refuses them.
-    QString kept;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, width);
-        if (IsGbkText(character))
-            kept += character;
-        i += width - 1;
-    }
     const QScopedValueRollback guard(m_cuttingComment, true);
-    box->setPlainText(kept);
-    box->moveCursor(QTextCursor::End);
+    DropNonGbkFrom(box);
 }
 
 void ChildEditWindow::OnChildEditTermCommentChanged()
@@ -1044,18 +957,8 @@ void ChildEditWindow::OnChildEditTermCommentChanged()
     if (m_cuttingComment)
         return;
     KeepGbkOnly(本学期评语编辑框);
-    QPlainTextEdit *box = 本学期评语编辑框;
-    const QFont font = box->font();
-    const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
-    const QString text = box->toPlainText();
-    if (WrappedLineCount(text, font, width) <= TermCommentLineLimit)
-        return;
     const QScopedValueRollback guard(m_cuttingComment, true);
-    box->setReadOnly(true);
-    box->setPlainText(CutToLineLimit(text, font, width, TermCommentLineLimit));
-    ShowMessage(QStringLiteral("本学期评价最多输入14行内容！"));
-    box->moveCursor(QTextCursor::End);
-    box->setReadOnly(false);
+    CutBoxToLineLimit(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评价最多输入14行内容！"));
 }
 
 void ChildEditWindow::OnChildEditConfirmFeeClicked()

@@ -3,6 +3,7 @@
 // mode): one class at a time, its list of children, the fields of one child
 // with photo and comments, the class's statistics and fee total.
 #include "children/ChildRecords.h"
+#include "children/ChildWidgets.h"
 
 #include <QDialog>
 #include <QHash>
@@ -79,7 +80,7 @@ public:
     static void SetPhotoFileChooser(FileChooser chooser);
 
     // Largest photo file taken.
-    static constexpr qint64 MaxPhotoBytes = 10 * 1024 * 1024;
+    static constexpr qint64 MaxPhotoBytes = MaxPhotoFileBytes;
 
     QString StatusText(int part) const;
 

@@ -1,6 +1,7 @@
 #include "ChildListFill.h"
 
 #include "ChildRecords.h"
+#include "app/AppState.h"
 #include "app/MainWindow.h"
 
 #include <QCoreApplication>
@@ -55,4 +56,11 @@ void FillChildNameList(QTreeWidget *list, const ChildNameList &names)
         fill.Step();
     }
     list->addTopLevelItems(items);
+}
+
+void FillNameListRows(QTreeWidget *list, const ChildNameList &names)
+{
+    FillChildNameList(list, names);
+    State().MaleCount = names.maleCount;
+    State().FemaleCount = names.femaleCount;
 }

@@ -105,12 +105,18 @@ void InstallChildPages(MainWindow *window)
     pages.rosterPage = window->Page(3);
     pages.view = new class ChildViewPage(pages.viewPage);
     pages.roster = new class ChildRosterPage(pages.rosterPage);
-    // The holder that receives the term comment of the child shown.
-    if (!window->findChild<QLabel *>(QStringLiteral("评语与简历"))) {
-        auto *holder = new QLabel(window->选择夹1->widget(9));
-        holder->setObjectName(QStringLiteral("评语与简历"));
-        holder->hide();
-    }
+    CommentAndResumeHolder(window);
+}
+
+QLabel *CommentAndResumeHolder(MainWindow *window)
+{
+    if (auto *holder = window->findChild<QLabel *>(QStringLiteral("评语与简历")))
+        return holder;
+    auto *holder = new QLabel(window->选择夹1->widget(9));
+    holder->setObjectName(QStringLiteral("评语与简历"));
+    holder->setTextFormat(Qt::PlainText);
+    holder->hide();
+    return holder;
 }
 
 class ChildViewPage *TheChildViewPage()

@@ -63,19 +63,6 @@ ChildRecord ReadChildRow(const RecordSet &rs)
     return c;
 }
 
-ChildNameList NameListFrom(const RecordSet &set)
-{
-    ChildNameList list;
-    list.ok = set.IsValid();
-    list.rows.reserve(set.RecordCount());
-    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
-        ChildNameRow row{rs.ReadField(1).toLongLong(), rs.ReadText(2), rs.ReadText(3) == QStringLiteral("男")};
-        ++(row.male ? list.maleCount : list.femaleCount);
-        list.rows.append(row);
-    }
-    return list;
-}
-
 // The roster's columns in the order of the list's columns 1 .. 9.
 const QString RosterSelect = QStringLiteral(
     "SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
@@ -245,6 +232,19 @@ void FillReceiptDigitTable()
         (*s.ReceiptDigitTable)[n] = ReceiptDigits{quint8(n / 100), quint8(n / 10 % 10), quint8(n % 10)};
 }
 
+ChildNameList NameListFromRecords(const RecordSet &set)
+{
+    ChildNameList list;
+    list.ok = set.IsValid();
+    list.rows.reserve(set.RecordCount());
+    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
+        ChildNameRow row{rs.ReadField(1).toLongLong(), rs.ReadText(2), rs.ReadText(3) == QStringLiteral("男")};
+        ++(row.male ? list.maleCount : list.femaleCount);
+        list.rows.append(row);
+    }
+    return list;
+}
+
 ChildNameList ReadClassChildren(const QString &className)
 {
     return ReadChildNameList(ChildTable::AtSchool, className);
@@ -255,19 +255,19 @@ ChildNameList ReadChildNameList(ChildTable table, const QString &classOrDate)
     const QString select = QStringLiteral("SELECT 学号, 姓名, 性别 FROM %1 ").arg(ChildTableName(table));
     switch (table) {
     case ChildTable::Graduated:
-        return NameListFrom(
+        return NameListFromRecords(
             SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 离校时间=?") + ByName, {classOrDate}));
     case ChildTable::Left:
-        return NameListFrom(SchoolDatabase().QueryRecordSet(select + ByName));
+        return NameListFromRecords(SchoolDatabase().QueryRecordSet(select + ByName));
     case ChildTable::AtSchool: break;
     }
-    return NameListFrom(
+    return NameListFromRecords(
         SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 所在班级=?") + ByName, {classOrDate}));
 }
 
 ChildNameList ReadExpiringChildren(const QDate &date)
 {
-    return NameListFrom(SchoolDatabase().QueryRecordSet(
+    return NameListFromRecords(SchoolDatabase().QueryRecordSet(
         QStringLiteral("SELECT 学号, 姓名, 性别 FROM 学籍表 WHERE 到期日期=? ORDER BY rowid"), {DateText(date)}));
 }
 

@@ -96,6 +96,10 @@ struct ChildNameList
     int maleCount = 0;
     int femaleCount = 0;
 };
+// A name list from a query whose columns are number, name and gender
+// ("男" counts as a man, anything else as a woman); also the teachers' lists,
+// whose rows keep 编号 in 学号.
+ChildNameList NameListFromRecords(const RecordSet &set);
 // The children at school of a class, ordered by name.
 ChildNameList ReadClassChildren(const QString &className);
 // The children of the view page's list: children at school of a class,

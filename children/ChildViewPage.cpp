@@ -35,13 +35,6 @@ const QString ParentCaption = QStringLiteral("家长姓名");
 const QString ViewHint = QStringLiteral("    提示： 右击姓名列表可弹出操作菜单，双击照片查看可放大的照片。");
 
 
-QLabel *MakeValue(QWidget *parent, const QString &name)
-{
-    QLabel *label = MakePlainLabel(parent, name);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumWidth(60);
-    return label;
-}
 
 QString ScoreText(int score)
 {
@@ -112,7 +105,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
         details->addWidget(MakePlainLabel(查看页底座, QString::fromUtf16(cells[i].captionName),
                                      QString::fromUtf16(cells[i].caption)),
                            i / 2, (i % 2) * 2);
-        *cells[i].value = MakeValue(查看页底座, QString::fromUtf16(cells[i].valueName));
+        *cells[i].value = MakeValueLabel(查看页底座, QString::fromUtf16(cells[i].valueName));
         details->addWidget(*cells[i].value, i / 2, (i % 2) * 2 + 1);
     }
     details->setColumnStretch(1, 1);
@@ -122,11 +115,11 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     for (int row = 0; row < 2; ++row) {
         const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
         QLabel *caption = MakePlainLabel(查看页底座, QStringLiteral("家长%1标签").arg(row + 1), ParentCaption);
-        QLabel *name = MakeValue(查看页底座, side + QStringLiteral("姓名"));
+        QLabel *name = MakeValueLabel(查看页底座, side + QStringLiteral("姓名"));
         QLabel *unitCaption = MakePlainLabel(查看页底座, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
-        QLabel *unit = MakeValue(查看页底座, side + QStringLiteral("单位"));
+        QLabel *unit = MakeValueLabel(查看页底座, side + QStringLiteral("单位"));
         QLabel *phoneCaption = MakePlainLabel(查看页底座, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
-        QLabel *phone = MakeValue(查看页底座, side + QStringLiteral("电话"));
+        QLabel *phone = MakeValueLabel(查看页底座, side + QStringLiteral("电话"));
         (row == 0 ? 家长1标签 : 家长2标签) = caption;
         (row == 0 ? 父亲姓名 : 母亲姓名) = name;
         (row == 0 ? 父亲单位 : 母亲单位) = unit;
@@ -241,10 +234,7 @@ void ChildViewPage::LoadClassSubjectCaptions()
 
 void ChildViewPage::FillNameList(const ChildNameList &list)
 {
-    AppState &state = State();
-    FillChildNameList(查看学生列表框, list);
-    state.MaleCount = list.maleCount;
-    state.FemaleCount = list.femaleCount;
+    FillNameListRows(查看学生列表框, list);
 }
 
 void ChildViewPage::LoadChildNameList()

@@ -1,9 +1,20 @@
 #include "ChildWidgets.h"
 
+#include "ChildEditWindow.h"
 #include "platform/Gbk.h"
+#include "platform/MessageBox.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPixmap>
@@ -68,7 +79,117 @@ QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes)
     return edit;
 }
 
-QFrame *MakeBandFrame(QWidget *parent, const QString &name)
+QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QDateEdit(QDate::currentDate(), parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    box->setCalendarPopup(true);
+    return box;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QString GbkBoxProblem(const QLineEdit *box, const QString &caption)
+{
+    // The boxes refuse over-long typing; this also catches pasted text.
+    const auto *limit = qobject_cast<const GbkValidator *>(box->validator());
+    if (!IsGbkText(box->text()))
+        return QStringLiteral("%1中有无法保存的字符！").arg(caption);
+    if (limit && limit->maxBytes() > 0 && GbkByteLength(box->text()) > limit->maxBytes())
+        return QStringLiteral("%1最多只能输入%2个字节（%3个汉字）！")
+            .arg(caption)
+            .arg(limit->maxBytes())
+            .arg(limit->maxBytes() / 2);
+    return {};
+}
+
+QString DropNonGbk(const QString &text)
+{
+    if (IsGbkText(text))
+        return text;
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, width);
+        if (IsGbkText(character))
+            kept += character;
+        i += width - 1;
+    }
+    return kept;
+}
+
+namespace {
+PhotoFileChooser &Chooser()
+{
+    static PhotoFileChooser chooser;
+    return chooser;
+}
+} // namespace
+
+QString ChoosePhotoFile(QWidget *parent)
+{
+    if (Chooser())
+        return Chooser()(parent);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        QStringLiteral("图象文件(*.jpg *.bmp *.gif);;JPG文件(*.jpg);;BMP文件(*.bmp);;"
+                                                       "GIF文件(*.gif)"));
+}
+
+void SetPhotoFileChooser(PhotoFileChooser chooser)
+{
+    Chooser() = std::move(chooser);
+}
+
+bool ReadPhotoFile(const QString &path, QByteArray *bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        ShowMessage(QStringLiteral("找不到所选的照片文件！"), QStringLiteral("提示"));
+        return false;
+    }
+    if (info.size() > MaxPhotoFileBytes) {
+        ShowMessage(QStringLiteral("所选的照片文件太大！请选择小于10MB的图片文件！"), QStringLiteral("提示"));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("读取照片文件失败！"), QStringLiteral("提示"));
+        return false;
+    }
+    const QByteArray read = file.readAll();
+    if (QImage::fromData(read).isNull()) {
+        ShowMessage(QStringLiteral("所选的文件不是可以识别的图片！"), QStringLiteral("提示"));
+        return false;
+    }
+    *bytes = read;
+    return true;
+}
+
+QLabel *MakeValueLabel(QWidget *parent, const QString &name)
+{
+    QLabel *label = MakePlainLabel(parent, name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMinimumWidth(60);
+    return label;
+}
+
+QFrame *MakeBarFrame(QWidget *parent, const QString &name)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
@@ -103,6 +224,56 @@ QVBoxLayout *MakeRosterPageHead(QWidget *page, const QString &titleFrameName, co
     *titleFrame = MakeTitleFrame(page, titleFrameName, titleName, title);
     (*titleFrame)->setFixedHeight(35);
     pageLayout->addWidget(*titleFrame);
-    *bar = MakeBandFrame(page, barName);
+    *bar = MakeBarFrame(page, barName);
     return pageLayout;
+}
+
+QStatusBar *MakeEditStatusBar(QWidget *parent, QLabel *parts[3])
+{
+    auto *bar = new QStatusBar(parent);
+    bar->setObjectName(QStringLiteral("状态条1"));
+    bar->setSizeGripEnabled(false);
+    const int widths[] = {90, 200, -1};
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = MakePlainLabel(bar, QStringLiteral("状态条1部分%1").arg(i + 1));
+        if (widths[i] > 0)
+            parts[i]->setFixedWidth(widths[i]);
+        bar->addWidget(parts[i], widths[i] > 0 ? 0 : 1);
+    }
+    return bar;
+}
+
+bool DropNonGbkFrom(QPlainTextEdit *box)
+{
+    const QString text = box->toPlainText();
+    const QString kept = DropNonGbk(text);
+    if (kept == text)
+        return false;
+    box->setPlainText(kept);
+    box->moveCursor(QTextCursor::End);
+    return true;
+}
+
+bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message)
+{
+    const QFont font = box->font();
+    const qreal width = box->viewport()->width() - 2 * box->document()->documentMargin();
+    const QString text = box->toPlainText();
+    if (WrappedLineCount(text, font, width) <= maxLines)
+        return false;
+    box->setReadOnly(true);
+    box->setPlainText(CutToLineLimit(text, font, width, maxLines));
+    ShowMessage(message);
+    box->moveCursor(QTextCursor::End);
+    box->setReadOnly(false);
+    return true;
+}
+
+void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question)
+{
+    if (box->toPlainText().isEmpty())
+        return;
+    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
+        == MessageAnswer::Ok)
+        box->clear();
 }

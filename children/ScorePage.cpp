@@ -38,13 +38,6 @@ QComboBox *MakeCombo(QWidget *parent, const QString &name, int width, const QStr
     return combo;
 }
 
-QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 class BusyCursor
 {
 public:

@@ -15,7 +15,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
-#include "staff/TeacherMoves.h"
+#include "staff/TeacherPages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,7 +32,6 @@ namespace {
 
 constexpr int WindowWidth = 552;
 constexpr int ClientHeight = 190;
-const QString Teacher退休 = QStringLiteral("退休");
 
 int ShownPage()
 {
@@ -75,15 +74,6 @@ QPushButton *AddConfirmButton(QWidget *page, const QString &name)
     button->setObjectName(name);
     button->setGeometry(168, 108, 72, 24);
     return button;
-}
-
-QDateEdit *MakeDateBox(QWidget *page, const QString &name)
-{
-    auto *box = new QDateEdit(QDate::currentDate(), page);
-    box->setObjectName(name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    return box;
 }
 
 QComboBox *MakeCombo(QWidget *page, const QString &name, bool editable)
@@ -279,19 +269,14 @@ bool StatusChangeWindow::OnStatusChangeCreated()
                        + QStringLiteral("同学的班级吗？"));
         return true;
     case StatusPage::Teacher: {
-        const bool retire = state.TeacherLeaveKind == Teacher退休;
-        const QString title = retire ? QStringLiteral("本校教员退休") : QStringLiteral("教员调离本校");
-        SetTitles(title, title);
+        const TeacherLeavePage page = CurrentTeacherLeavePage();
+        SetTitles(page.title, page.title);
         退休调离组合框->clear();
-        if (retire)
-            退休调离组合框->addItems({QStringLiteral("正常退休"), QStringLiteral("内退")});
-        else
-            退休调离组合框->addItem(QStringLiteral("正常调动工作"));
+        退休调离组合框->addItems(page.reasons);
         退休调离组合框->setCurrentIndex(0);
-        标签2->setText(retire ? QStringLiteral("退休说明：") : QStringLiteral("调离原因："));
-        标签11->setText(retire ? QStringLiteral("教员退休日期：") : QStringLiteral("教员调离日期："));
-        退休标签->setText(QStringLiteral("您确定姓名为") + state.StatusTargetName
-                          + QStringLiteral("的教员离开本校吗？"));
+        标签2->setText(page.reasonCaption);
+        标签11->setText(page.dateCaption);
+        退休标签->setText(page.question);
         选择夹1->setCurrentIndex(StatusPage::Teacher);
         return true;
     }
@@ -362,15 +347,8 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
 
 void StatusChangeWindow::OnStatusChangeRetireTransferConfirmClicked()
 {
-    const AppState &state = State();
-    const bool retire = state.TeacherLeaveKind == Teacher退休;
-    const bool done = MoveTeacherOut(state.StatusTargetKey, state.TeacherLeaveKind, DateText(退休日期框->date()),
-                                     退休调离组合框->currentText());
-    if (done)
-        ShowMessage(retire ? QStringLiteral("完成教员退休操作！") : QStringLiteral("完成教员调离操作！"));
-    else
-        ShowMessage(retire ? QStringLiteral("教员退休操作失败！") : QStringLiteral("教员调离操作失败！"));
-    done ? accept() : reject();
+    // Moves the teacher, takes the row out of the page in front and reports.
+    ConfirmTeacherLeave(退休日期框->date(), 退休调离组合框->currentText()) ? accept() : reject();
 }
 
 void StatusChangeWindow::OnStatusChangeCancelClicked()

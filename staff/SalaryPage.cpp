@@ -37,10 +37,10 @@ Installed &Pages()
     return pages;
 }
 
-QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
+// Buttons of the page never take the focus from the grid.
+QPushButton *MakeGridButton(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    QPushButton *button = MakeButton(parent, name, caption);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -86,9 +86,9 @@ SalaryPage::SalaryPage(QWidget *page) : QObject(page), m_page(page)
     工资表组合框->setFixedWidth(100);
     bar->addWidget(工资表组合框);
     bar->addSpacing(12);
-    工资设置按钮 = MakeButton(工资表外形框2, QStringLiteral("工资设置按钮"), QStringLiteral("设  置"));
-    插入一行钮 = MakeButton(工资表外形框2, QStringLiteral("插入一行钮"), QStringLiteral("插入一行"));
-    删除一行钮 = MakeButton(工资表外形框2, QStringLiteral("删除一行钮"), QStringLiteral("删除一行"));
+    工资设置按钮 = MakeGridButton(工资表外形框2, QStringLiteral("工资设置按钮"), QStringLiteral("设  置"));
+    插入一行钮 = MakeGridButton(工资表外形框2, QStringLiteral("插入一行钮"), QStringLiteral("插入一行"));
+    删除一行钮 = MakeGridButton(工资表外形框2, QStringLiteral("删除一行钮"), QStringLiteral("删除一行"));
     for (QPushButton *button : {工资设置按钮, 插入一行钮, 删除一行钮})
         bar->addWidget(button);
     bar->addStretch(1);

@@ -5,7 +5,6 @@
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/StatusChangeWindow.h"
 #include "platform/ModalRunner.h"
-#include "staff/TeacherMoves.h"
 
 #include <QComboBox>
 #include <QDateEdit>

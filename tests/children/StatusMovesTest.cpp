@@ -1,7 +1,7 @@
 #include "StatusFixture.h"
 #include "common/TestRegistry.h"
 #include "children/StatusMoves.h"
-#include "staff/TeacherMoves.h"
+#include "staff/TeacherRecords.h"
 
 #include <QTest>
 
@@ -121,9 +121,7 @@ private slots:
         QTest::addColumn<QString>("target"); // empty: the move fails
         QTest::newRow("retire") << "退休" << "3" << false << "退休表";
         QTest::newRow("transfer") << "调离" << "3" << false << "调离表";
-        QTest::newRow("unknown kind") << "开除" << "3" << false << "";
         QTest::newRow("not on duty") << "退休" << "4" << false << "";
-        QTest::newRow("number no number") << "退休" << "3 or 1=1" << false << "";
         QTest::newRow("already retired") << "退休" << "3" << true << "";
     }
     void teacherMoves()
@@ -139,7 +137,9 @@ private slots:
                                              "x'0102', '-', '-')")));
         if (alreadyThere)
             QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 退休表 SELECT * FROM 教员表")));
-        const bool done = MoveTeacherOut(number, kind, QStringLiteral("2024年9月1日"), QStringLiteral("内退"));
+        const QDate date(2024, 9, 1);
+        const bool done = kind == QStringLiteral("退休") ? RetireTeacher(number.toLongLong(), date, QStringLiteral("内退"))
+                                                        : TransferTeacher(number.toLongLong(), date, QStringLiteral("内退"));
         QCOMPARE(done, !target.isEmpty());
         const auto count = [&](const QString &table) {
             const RecordSet rs = db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM %1").arg(table));

@@ -1,0 +1,724 @@
+#include "TeacherEditWindow.h"
+
+#include "TeacherPages.h"
+#include "TeacherRosterPage.h"
+#include "TeacherViewPage.h"
+#include "children/ChildEditWindow.h"
+#include "children/ChildListFill.h"
+#include "children/ChildWidgets.h"
+#include "children/NoPhotoPicture.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "core/Rights.h"
+#include "platform/DateText.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRunner.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+const QString AddCaption = QStringLiteral("保存数据");
+const QString ModifyCaption = QStringLiteral("保存修改");
+const QString ResumeHeading = QStringLiteral(" 个人简历：");
+const QString OtherHeading = QStringLiteral(" 其它资料：");
+const QString OnDutyMode = QStringLiteral("在职教员");
+
+// An editable list: any typed text is taken, up to `maxBytes` GBK bytes.
+QComboBox *MakeEditableCombo(QWidget *parent, const QString &name, const QStringList &items, int maxBytes)
+{
+    QComboBox *combo = MakeFixedCombo(parent, name, items);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    LimitGbkInput(combo->lineEdit(), maxBytes);
+    return combo;
+}
+
+QString SchoolName()
+{
+    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+}
+
+} // namespace
+
+QStringList TeacherEducationItems()
+{
+    return QStringLiteral("小学 初中 高中 中专 大专 大学 大本 研究生 硕士 博士 博士后").split(u' ');
+}
+
+QStringList TeacherPoliticalItems()
+{
+    return QStringLiteral("群众 共产党员 共青团员 其它党派团体").split(u' ');
+}
+
+QStringList TeacherTitleItems()
+{
+    return QStringLiteral("讲师 副教授 教授 其它").split(u' ');
+}
+
+QStringList TeacherPostItems()
+{
+    return QStringLiteral("语文老师 数学老师 英语老师 自然老师 音乐老师 美术老师 体育老师 代数老师 几何老师 物理老师 "
+                          "化学老师 计算机老师 生物老师 地理老师 政治老师 校长 副校长 主任 副主任 班主任 办公室职员 "
+                          "后勤职员 临时职员")
+        .split(u' ');
+}
+
+void OpenTeacherEditWindow(int editMode)
+{
+    if (!HasRight(2)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    State().EditMode = editMode;
+    auto window = std::make_unique<TeacherEditWindow>(TheMainWindow());
+    if (!window->OnTeacherEditCreated())
+        return;
+    ExecModal(window.get());
+}
+
+TeacherEditWindow::TeacherEditWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TeacherEditWindow"));
+    setWindowFlag(Qt::Window);
+    BuildUnits();
+    BuildNavigation();
+    resize(800, 600);
+}
+
+TeacherEditWindow::~TeacherEditWindow()
+{
+    // Closing after a save: the main window leaves a teacher page, so that
+    // it never shows the old rows.
+    MainWindow *main = TheMainWindow();
+    if (!main || !State().TeacherDataChanged)
+        return;
+    const int page = main->选择夹1->currentIndex();
+    if (page == MainPage::TeacherView || page == MainPage::TeacherRoster)
+        main->ResetToHomePage();
+}
+
+void TeacherEditWindow::BuildUnits()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 0);
+    outer->setSpacing(3);
+
+    外形框2 = MakeTitleFrame(this, QStringLiteral("外形框2"), QStringLiteral("窗口标题标签"), &窗口标题标签);
+    outer->addWidget(外形框2);
+
+    底座2 = new QWidget(this);
+    底座2->setObjectName(QStringLiteral("底座2"));
+    auto *body = new QVBoxLayout(底座2);
+    body->setContentsMargins(6, 7, 6, 6);
+
+    auto *fieldRow = new QHBoxLayout;
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(0);
+    fields->setVerticalSpacing(3);
+    教员姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员姓名编辑框"), 10);
+    教员性别组合框 = MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
+    教员民族组合框 = MakeFixedCombo(底座2, QStringLiteral("教员民族组合框"), EthnicityItems());
+    教员出生日期框 = MakeDateBox(底座2, QStringLiteral("教员出生日期框"));
+    教员学历组合框 = MakeFixedCombo(底座2, QStringLiteral("教员学历组合框"), TeacherEducationItems());
+    教员学历组合框->setCurrentText(QStringLiteral("大学"));
+    教员政治组合框 = MakeEditableCombo(底座2, QStringLiteral("教员政治组合框"), TeacherPoliticalItems(), 20);
+    教员参加工作日期框 = MakeDateBox(底座2, QStringLiteral("教员参加工作日期框"));
+    教员调入日期框 = MakeDateBox(底座2, QStringLiteral("教员调入日期框"));
+    教员职称组合框 = MakeEditableCombo(底座2, QStringLiteral("教员职称组合框"), TeacherTitleItems(), 20);
+    教员职务组合框 = MakeEditableCombo(底座2, QStringLiteral("教员职务组合框"), TeacherPostItems(), 20);
+    教员身份证编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员身份证编辑框"), 20);
+    教员手机编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员手机编辑框"), 20);
+    教员家庭住址编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员家庭住址编辑框"), 50);
+    教员住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员住宅电话编辑框"), 20);
+    教员籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员籍贯编辑框"), 50);
+    教员户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员户籍编辑框"), 50);
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *caption;
+        QWidget *unit;
+    } cells[] = {
+        {u"教员姓名标签", u"姓    名", 教员姓名编辑框},          {u"教员性别标签", u"性    别", 教员性别组合框},
+        {u"教员民族标签", u"民    族", 教员民族组合框},          {u"教员出生日期标签", u"出生日期", 教员出生日期框},
+        {u"教员学历标签", u"学    历", 教员学历组合框},          {u"教员政治标签", u"政治面貌", 教员政治组合框},
+        {u"教员参加工作标签", u"参加工作时间", 教员参加工作日期框}, {u"教员调入日期标签", u"调入本校时间", 教员调入日期框},
+        {u"教员职称标签", u"职    称", 教员职称组合框},          {u"教员职务标签", u"职务或岗位", 教员职务组合框},
+        {u"教员身份证标签", u"身份证号", 教员身份证编辑框},      {u"教员手机标签", u"手机号码", 教员手机编辑框},
+        {u"教员家庭住址标签", u"家庭住址", 教员家庭住址编辑框},  {u"教员住宅电话标签", u"住宅电话", 教员住宅电话编辑框},
+        {u"教员籍贯标签", u"籍    贯", 教员籍贯编辑框},          {u"教员户籍标签", u"户籍所在地", 教员户籍编辑框},
+    };
+    for (int i = 0; i < int(std::size(cells)); ++i) {
+        QLabel *label = MakePlainLabel(底座2, QString::fromUtf16(cells[i].name), QString::fromUtf16(cells[i].caption));
+        label->setAlignment(Qt::AlignCenter);
+        m_fieldLabels.append(label);
+        m_fieldUnits.append(cells[i].unit);
+        fields->addWidget(label, i / 2, (i % 2) * 2);
+        fields->addWidget(cells[i].unit, i / 2, (i % 2) * 2 + 1);
+    }
+    fieldRow->addLayout(fields);
+    auto *photoColumn = new QVBoxLayout;
+    教员照片 = MakePlainLabel(底座2, QStringLiteral("教员照片"));
+    教员照片->setAlignment(Qt::AlignCenter);
+    教员照片->setFrameShape(QFrame::Box);
+    教员照片->setFixedHeight(188);
+    photoColumn->addWidget(教员照片);
+    auto *photoButtons = new QHBoxLayout;
+    选择照片钮 = MakeButton(底座2, QStringLiteral("选择照片钮"), QStringLiteral("选择照片"));
+    删除照片钮 = MakeButton(底座2, QStringLiteral("删除照片钮"), QStringLiteral("删除照片"));
+    photoButtons->addWidget(选择照片钮);
+    photoButtons->addWidget(删除照片钮);
+    photoColumn->addLayout(photoButtons);
+    photoColumn->addStretch();
+    fieldRow->addLayout(photoColumn);
+    fieldRow->addStretch();
+    body->addLayout(fieldRow);
+
+    // Row 211: the page captions, then the two text pages and the name list.
+    auto *pageRow = new QHBoxLayout;
+    pageRow->addWidget(MakePlainLabel(底座2, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
+    个人简历钮 = MakeButton(底座2, QStringLiteral("个人简历钮"), QStringLiteral("● 个人简历"));
+    其它资料钮 = MakeButton(底座2, QStringLiteral("其它资料钮"), QStringLiteral("其它资料"));
+    清除内容钮 = MakeButton(底座2, QStringLiteral("清除内容钮"), QStringLiteral("清除内容"));
+    for (QPushButton *b : {个人简历钮, 其它资料钮, 清除内容钮}) {
+        b->setFlat(true);
+        pageRow->addWidget(b);
+    }
+    pageRow->addStretch();
+    操作提示标签 = MakePlainLabel(底座2, QStringLiteral("操作提示标签"));
+    body->addLayout(pageRow);
+
+    auto *bottom = new QHBoxLayout;
+    简历底座 = new QWidget(底座2);
+    简历底座->setObjectName(QStringLiteral("简历底座"));
+    auto *textLayout = new QVBoxLayout(简历底座);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    auto *textHeader = new QHBoxLayout;
+    简历标题标签 = MakePlainLabel(简历底座, QStringLiteral("简历标题标签"), ResumeHeading);
+    输入提示标签 = MakePlainLabel(简历底座, QStringLiteral("输入提示标签"), QStringLiteral("(最多录入19行内容)"));
+    textHeader->addWidget(简历标题标签);
+    textHeader->addWidget(输入提示标签);
+    textHeader->addStretch();
+    textLayout->addLayout(textHeader);
+    简历编辑框 = new QPlainTextEdit(简历底座);
+    简历编辑框->setObjectName(QStringLiteral("简历编辑框"));
+    其它资料编辑框 = new QPlainTextEdit(简历底座);
+    其它资料编辑框->setObjectName(QStringLiteral("其它资料编辑框"));
+    for (QPlainTextEdit *box : {简历编辑框, 其它资料编辑框}) {
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        textLayout->addWidget(box, 1);
+    }
+    其它资料编辑框->hide();
+    bottom->addWidget(简历底座, 54);
+    bottom->addSpacing(20);
+    auto *listColumn = new QVBoxLayout;
+    listColumn->addWidget(操作提示标签);
+    教员姓名列表框 = MakeNameList(底座2, QStringLiteral("教员姓名列表框"));
+    listColumn->addWidget(教员姓名列表框, 1);
+    bottom->addLayout(listColumn, 46);
+    body->addLayout(bottom, 1);
+    outer->addWidget(底座2, 1);
+
+    外形框1 = new QFrame(this);
+    外形框1->setObjectName(QStringLiteral("外形框1"));
+    外形框1->setFrameShape(QFrame::StyledPanel);
+    auto *buttonRow = new QHBoxLayout(外形框1);
+    buttonRow->setContentsMargins(6, 3, 50, 3);
+    教员统计标签 = MakePlainLabel(外形框1, QStringLiteral("教员统计标签"));
+    保存数据钮 = MakeButton(外形框1, QStringLiteral("保存数据钮"), AddCaption);
+    退出钮 = MakeButton(外形框1, QStringLiteral("退出钮"), QStringLiteral("退 出"));
+    buttonRow->addWidget(教员统计标签, 1);
+    buttonRow->addWidget(保存数据钮);
+    buttonRow->addSpacing(40);
+    buttonRow->addWidget(退出钮);
+    outer->addWidget(外形框1);
+
+    状态条1 = MakeEditStatusBar(this, m_statusParts);
+    outer->addWidget(状态条1);
+
+    connect(教员姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnTeacherEditNameListSelected(); });
+    connect(保存数据钮, &QPushButton::clicked, this, [this] { OnTeacherEditSaveClicked(); });
+    connect(退出钮, &QPushButton::clicked, this, [this] { OnTeacherEditExitClicked(); });
+    connect(选择照片钮, &QPushButton::clicked, this, [this] { OnTeacherEditChoosePhotoClicked(); });
+    connect(删除照片钮, &QPushButton::clicked, this, [this] { OnTeacherEditDeletePhotoClicked(); });
+    connect(个人简历钮, &QPushButton::pressed, this, [this] { OnTeacherEditResumeTabClicked(); });
+    connect(其它资料钮, &QPushButton::pressed, this, [this] { OnTeacherEditOtherInfoTabClicked(); });
+    connect(清除内容钮, &QPushButton::clicked, this, [this] { OnTeacherEditClearTextClicked(); });
+    connect(简历编辑框, &QPlainTextEdit::textChanged, this, [this] { OnTeacherEditResumeChanged(); });
+    connect(其它资料编辑框, &QPlainTextEdit::textChanged, this, [this] { KeepGbkOnly(其它资料编辑框); });
+}
+
+void TeacherEditWindow::BuildNavigation()
+{
+    // Enter or Tab moves along this chain; the last field chooses the text
+    // page that shows.
+    const std::pair<QWidget *, Hop> hops[] = {
+        {教员姓名编辑框, {教员性别组合框, false}},       {教员性别组合框, {教员民族组合框, false}},
+        {教员民族组合框, {教员出生日期框, false}},       {教员出生日期框, {教员学历组合框, false}},
+        {教员学历组合框, {教员政治组合框, false}},       {教员政治组合框, {教员参加工作日期框, false}},
+        {教员参加工作日期框, {教员调入日期框, false}},   {教员调入日期框, {教员职称组合框, false}},
+        {教员职称组合框, {教员职务组合框, false}},       {教员职务组合框, {教员身份证编辑框, true}},
+        {教员身份证编辑框, {教员手机编辑框, true}},     {教员手机编辑框, {教员家庭住址编辑框, true}},
+        {教员家庭住址编辑框, {教员住宅电话编辑框, true}}, {教员住宅电话编辑框, {教员籍贯编辑框, true}},
+        {教员籍贯编辑框, {教员户籍编辑框, true}},       {教员户籍编辑框, {nullptr, false}},
+        {保存数据钮, {退出钮, false}},                   {退出钮, {教员姓名列表框, false}},
+        {教员姓名列表框, {教员姓名编辑框, true}},
+    };
+    for (const auto &[unit, hop] : hops) {
+        m_navigation.insert(unit, hop);
+        unit->installEventFilter(this);
+    }
+    // The editable lists pass their keys through their edit boxes.
+    for (QComboBox *combo : {教员政治组合框, 教员职称组合框, 教员职务组合框}) {
+        m_navigation.insert(combo->lineEdit(), m_navigation.value(combo));
+        combo->lineEdit()->installEventFilter(this);
+    }
+}
+
+bool TeacherEditWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_navigation.contains(watched))
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
+        return QDialog::eventFilter(watched, event);
+    Hop hop = m_navigation.value(watched);
+    if (watched == 教员户籍编辑框)
+        hop = {ResumeShown() ? 简历编辑框 : 其它资料编辑框, false};
+    hop.next->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(hop.next); edit && hop.selectAll)
+        edit->selectAll();
+    return true;
+}
+
+void TeacherEditWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // OnTeacherEditDeactivated: the name box has the focus when the window
+    // is active again.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && 教员姓名编辑框)
+        教员姓名编辑框->setFocus(Qt::OtherFocusReason);
+}
+
+void TeacherEditWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    OnTeacherEditMoved();
+}
+
+void TeacherEditWindow::OnTeacherEditMoved()
+{
+    // Widths follow the main window's width W; the layouts place the units.
+    const int w = TheMainWindow() ? TheMainWindow()->width() : width();
+    for (QLabel *label : m_fieldLabels)
+        label->setFixedWidth(w / 10);
+    for (QWidget *unit : m_fieldUnits)
+        unit->setFixedWidth(int(w / 3.333));
+    const int photoWidth = int(w / 5.71);
+    教员照片->setFixedWidth(photoWidth);
+    选择照片钮->setFixedWidth(photoWidth / 2 - 6);
+    删除照片钮->setFixedWidth(photoWidth / 2 - 6);
+    ShowPictureIn(教员照片, m_photo);
+}
+
+QString TeacherEditWindow::StatusText(int part) const
+{
+    return part >= 1 && part <= 3 ? m_statusParts[part - 1]->text() : QString();
+}
+
+bool TeacherEditWindow::OnTeacherEditCreated()
+{
+    AppState &state = State();
+    MainWindow *main = TheMainWindow();
+    if (main) {
+        setGeometry(main->geometry());
+        m_statusParts[0]->setText(main->StatusText(1));
+    }
+    state.TeacherDataChanged = false;
+    LoadTeacherEditNameList();
+    if (state.EditMode == 1) {
+        教员姓名列表框->setEnabled(true);
+        if (教员姓名列表框->topLevelItemCount() == 0) {
+            ShowMessage(QStringLiteral("目前本校没有在职教员数据！请先添加教员数据！"));
+            return false;
+        }
+        // The teacher on duty that the page in front shows, by 编号; none
+        // when that page shows a former teacher.
+        std::optional<qint64> wanted;
+        const int page = main ? main->选择夹1->currentIndex() : MainPage::Home;
+        const bool onDuty = state.ListMode == OnDutyMode;
+        if (page == MainPage::TeacherView) {
+            QTreeWidgetItem *item = TheTeacherViewPage() ? TheTeacherViewPage()->查看教员列表框->currentItem() : nullptr;
+            wanted = onDuty && item ? item->data(0, Qt::UserRole).toLongLong() : -1;
+        } else if (page == MainPage::TeacherRoster) {
+            QTreeWidgetItem *item = TheTeacherRosterPage() ? TheTeacherRosterPage()->教员列表框->currentItem() : nullptr;
+            wanted = onDuty && item ? item->text(0).toLongLong() : -1;
+        }
+        {
+            const QSignalBlocker block(教员姓名列表框);
+            QTreeWidgetItem *select = wanted ? nullptr : 教员姓名列表框->topLevelItem(0);
+            for (int i = 0; wanted && i < 教员姓名列表框->topLevelItemCount(); ++i) {
+                if (教员姓名列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == *wanted) {
+                    select = 教员姓名列表框->topLevelItem(i);
+                    break;
+                }
+            }
+            教员姓名列表框->setCurrentItem(select);
+            if (select)
+                教员姓名列表框->scrollToItem(select);
+        }
+        LoadTeacherEditRecord();
+        m_statusParts[1]->setText(QStringLiteral("    当前状态：修改教员资料"));
+        m_statusParts[2]->setText(QStringLiteral("  提示：请先选择要修改资料的教员姓名，修改完成后按[保存修改]。"));
+        setWindowTitle(QStringLiteral("修改教员资料"));
+        保存数据钮->setText(ModifyCaption);
+        操作提示标签->setText(QStringLiteral("请选择要修改资料的教员姓名"));
+        教员姓名编辑框->setFocus();
+        教员姓名编辑框->selectAll();
+        return true;
+    }
+    ClearForNextTeacher();
+    m_statusParts[1]->setText(QStringLiteral("    当前状态：添加教员资料"));
+    m_statusParts[2]->setText(QStringLiteral("  提示：请输入资料后按[保存数据]按钮。"));
+    setWindowTitle(QStringLiteral("添加教员资料"));
+    窗口标题标签->setText(QStringLiteral("添加") + SchoolName() + QStringLiteral("的教员资料"));
+    保存数据钮->setText(AddCaption);
+    教员姓名列表框->setEnabled(false);
+    操作提示标签->setText(QStringLiteral("教员姓名列表"));
+    const std::optional<qint64> next = NextFreeTeacherNumber();
+    if (!next) {
+        ShowMessage(QStringLiteral("  错误：找不到系统数据序列号！  "), QStringLiteral("错误"), MessageIcon::Stop);
+        return false;
+    }
+    state.NextTeacherNumber = int(*next);
+    教员姓名编辑框->setFocus();
+    return true;
+}
+
+void TeacherEditWindow::LoadTeacherEditNameList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AppState &state = State();
+    state.MaleCount = 0;
+    state.FemaleCount = 0;
+    const ChildNameList names = ReadTeacherNameList(TeacherTable::OnDuty);
+    if (names.ok) {
+        FillNameListRows(教员姓名列表框, names);
+        m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(names.rows.size()));
+    } else {
+        ShowMessage(QStringLiteral("载入教员姓名数据失败！"));
+    }
+    m_statusParts[1]->setText(QStringLiteral("    当前状态：录入修改教员资料"));
+    RefreshStatistics(QStringLiteral("目前本校在职教员有"));
+    QApplication::restoreOverrideCursor();
+}
+
+void TeacherEditWindow::RefreshStatistics(const QString &prefix)
+{
+    const AppState &state = State();
+    教员统计标签->setText(prefix + QStringLiteral("%1人，其中男%2人，女%3人。")
+                                      .arg(教员姓名列表框->topLevelItemCount())
+                                      .arg(state.MaleCount)
+                                      .arg(state.FemaleCount));
+}
+
+void TeacherEditWindow::LoadTeacherEditRecord()
+{
+    QTreeWidgetItem *item = 教员姓名列表框->currentItem();
+    if (!item)
+        return;
+    bool ok = false;
+    const std::optional<TeacherRecord> found =
+        LoadTeacher(TeacherTable::OnDuty, item->data(0, Qt::UserRole).toLongLong(), &ok);
+    if (!ok) {
+        ShowMessage(QStringLiteral("载入教员数据失败！"));
+        return;
+    }
+    if (!found)
+        return;
+    const TeacherRecord &t = *found;
+    教员姓名编辑框->setText(t.姓名);
+    教员性别组合框->setCurrentIndex(教员性别组合框->findText(t.性别));
+    教员民族组合框->setCurrentIndex(教员民族组合框->findText(t.民族));
+    教员学历组合框->setCurrentIndex(教员学历组合框->findText(t.学历));
+    教员政治组合框->setEditText(t.政治面貌);
+    教员职称组合框->setEditText(t.职称);
+    教员职务组合框->setEditText(t.职务或岗位);
+    const std::pair<QDateEdit *, const QString *> dates[] = {
+        {教员出生日期框, &t.出生日期}, {教员参加工作日期框, &t.参加工作时间}, {教员调入日期框, &t.调入本校时间}};
+    for (const auto &[box, text] : dates) {
+        const QDate date = ParseDateText(*text);
+        if (date.isValid())
+            box->setDate(date);
+    }
+    教员身份证编辑框->setText(t.身份证号);
+    教员手机编辑框->setText(t.手机号码);
+    教员家庭住址编辑框->setText(t.家庭住址);
+    教员住宅电话编辑框->setText(t.住宅电话);
+    教员籍贯编辑框->setText(t.籍贯);
+    教员户籍编辑框->setText(t.户籍所在地);
+    SetPhoto(t.照片);
+    {
+        // A stored resume is shown whole, whatever its line count.
+        const QScopedValueRollback guard(m_cuttingText, true);
+        简历编辑框->setPlainText(ShownLineBreaks(t.个人简历));
+        其它资料编辑框->setPlainText(ShownLineBreaks(t.其他资料));
+    }
+    State().LoadedTeacherGender = t.性别;
+    窗口标题标签->setText(QStringLiteral("您现在修改的是") + SchoolName() + item->text(1) + QStringLiteral("同志的资料"));
+}
+
+void TeacherEditWindow::ClearForNextTeacher()
+{
+    for (QLineEdit *edit : {教员姓名编辑框, 教员身份证编辑框, 教员手机编辑框, 教员住宅电话编辑框, 教员家庭住址编辑框,
+                            教员籍贯编辑框, 教员户籍编辑框})
+        edit->clear();
+    教员学历组合框->setCurrentIndex(-1);
+    教员职称组合框->setEditText(QString());
+    教员职务组合框->setEditText(QString());
+    简历编辑框->clear();
+    其它资料编辑框->clear();
+    SetPhoto(NoPhotoPicture());
+}
+
+void TeacherEditWindow::FillBlankTeacherEditFields()
+{
+    for (QComboBox *combo : {教员政治组合框, 教员职称组合框, 教员职务组合框}) {
+        if (combo->currentText().isEmpty())
+            combo->setEditText(QStringLiteral("-"));
+    }
+    for (QLineEdit *edit : {教员身份证编辑框, 教员手机编辑框, 教员家庭住址编辑框, 教员住宅电话编辑框, 教员籍贯编辑框,
+                            教员户籍编辑框}) {
+        if (edit->text().isEmpty())
+            edit->setText(QStringLiteral("-"));
+    }
+    for (QPlainTextEdit *box : {简历编辑框, 其它资料编辑框}) {
+        if (box->toPlainText().isEmpty())
+            box->setPlainText(QStringLiteral("-"));
+    }
+}
+
+TeacherRecord TeacherEditWindow::RecordFromFields() const
+{
+    TeacherRecord t;
+    t.姓名 = 教员姓名编辑框->text();
+    t.性别 = 教员性别组合框->currentText();
+    t.民族 = 教员民族组合框->currentText();
+    t.出生日期 = DateText(教员出生日期框->date());
+    t.学历 = 教员学历组合框->currentText();
+    t.政治面貌 = 教员政治组合框->currentText();
+    t.参加工作时间 = DateText(教员参加工作日期框->date());
+    t.调入本校时间 = DateText(教员调入日期框->date());
+    t.职称 = 教员职称组合框->currentText();
+    t.职务或岗位 = 教员职务组合框->currentText();
+    t.身份证号 = 教员身份证编辑框->text();
+    t.手机号码 = 教员手机编辑框->text();
+    t.家庭住址 = 教员家庭住址编辑框->text();
+    t.住宅电话 = 教员住宅电话编辑框->text();
+    t.籍贯 = 教员籍贯编辑框->text();
+    t.户籍所在地 = 教员户籍编辑框->text();
+    t.照片 = m_photo;
+    t.个人简历 = StoredLineBreaks(简历编辑框->toPlainText());
+    t.其他资料 = StoredLineBreaks(其它资料编辑框->toPlainText());
+    return t;
+}
+
+bool TeacherEditWindow::FieldsStorable()
+{
+    const std::pair<QLineEdit *, const char16_t *> boxes[] = {
+        {教员姓名编辑框, u"姓名"},         {教员政治组合框->lineEdit(), u"政治面貌"},
+        {教员职称组合框->lineEdit(), u"职称"}, {教员职务组合框->lineEdit(), u"职务或岗位"},
+        {教员身份证编辑框, u"身份证号"},   {教员手机编辑框, u"手机号码"},
+        {教员家庭住址编辑框, u"家庭住址"}, {教员住宅电话编辑框, u"住宅电话"},
+        {教员籍贯编辑框, u"籍贯"},         {教员户籍编辑框, u"户籍所在地"}};
+    for (const auto &[box, caption] : boxes) {
+        if (const QString problem = GbkBoxProblem(box, QString::fromUtf16(caption)); !problem.isEmpty()) {
+            ShowMessage(problem, QStringLiteral("提示"));
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TeacherEditWindow::OnTeacherEditSaveClicked()
+{
+    if (保存数据钮->text() == AddCaption)
+        SaveNewTeacher();
+    else if (保存数据钮->text() == ModifyCaption)
+        SaveChangedTeacher();
+}
+
+void TeacherEditWindow::SaveNewTeacher()
+{
+    AppState &state = State();
+    if (教员姓名编辑框->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("请输入教员姓名！"), QStringLiteral("错误"), MessageIcon::Stop);
+        教员姓名编辑框->setFocus();
+        return;
+    }
+    if (!FieldsStorable())
+        return;
+    FillBlankTeacherEditFields();
+    TeacherRecord teacher = RecordFromFields();
+    teacher.编号 = state.NextTeacherNumber;
+    if (!InsertTeacher(teacher)) {
+        ShowMessage(QStringLiteral("保存数据失败！"));
+        return;
+    }
+    WriteTeacherCounter(teacher.编号);
+    state.NextTeacherNumber += 1;
+    {
+        const QSignalBlocker block(教员姓名列表框);
+        auto *item = new QTreeWidgetItem(教员姓名列表框);
+        item->setData(0, Qt::UserRole, teacher.编号);
+        item->setText(1, teacher.姓名);
+        教员姓名列表框->setCurrentItem(item);
+        教员姓名列表框->scrollToItem(item);
+    }
+    ++(teacher.性别 == QStringLiteral("男") ? state.MaleCount : state.FemaleCount);
+    RefreshStatistics(QStringLiteral("目前本校共有教员"));
+    ClearForNextTeacher();
+    教员姓名编辑框->setFocus();
+    state.TeacherDataChanged = true;
+}
+
+void TeacherEditWindow::SaveChangedTeacher()
+{
+    AppState &state = State();
+    if (教员姓名编辑框->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("请输入要修改资料的教员姓名！"), QString(), MessageIcon::Information);
+        教员姓名编辑框->setFocus();
+        return;
+    }
+    QTreeWidgetItem *item = 教员姓名列表框->currentItem();
+    if (!item) {
+        ShowMessage(QStringLiteral("  请选择要修改资料的教员姓名！  "), QStringLiteral("提示"));
+        return;
+    }
+    if (!FieldsStorable())
+        return;
+    FillBlankTeacherEditFields();
+    TeacherRecord teacher = RecordFromFields();
+    teacher.编号 = item->data(0, Qt::UserRole).toLongLong();
+    if (!UpdateTeacher(teacher)) {
+        ShowMessage(QStringLiteral("保存数据失败！"));
+        return;
+    }
+    item->setText(1, teacher.姓名);
+    教员姓名编辑框->setFocus();
+    if (teacher.性别 != state.LoadedTeacherGender) {
+        const bool male = teacher.性别 == QStringLiteral("男");
+        state.MaleCount += male ? 1 : -1;
+        state.FemaleCount += male ? -1 : 1;
+        state.LoadedTeacherGender = teacher.性别;
+    }
+    RefreshStatistics(QStringLiteral("目前本校共有教员"));
+    state.TeacherDataChanged = true;
+    ShowMessage(QStringLiteral("修改数据已保存！"));
+}
+
+void TeacherEditWindow::OnTeacherEditNameListSelected()
+{
+    if (State().EditMode == 1)
+        LoadTeacherEditRecord();
+}
+
+void TeacherEditWindow::OnTeacherEditExitClicked()
+{
+    close();
+}
+
+void TeacherEditWindow::SetPhoto(const QByteArray &bytes)
+{
+    m_photo = bytes.isEmpty() ? NoPhotoPicture() : bytes;
+    ShowPictureIn(教员照片, m_photo);
+}
+
+void TeacherEditWindow::OnTeacherEditChoosePhotoClicked()
+{
+    const QString path = ChoosePhotoFile(this);
+    QByteArray bytes;
+    if (!path.isEmpty() && ReadPhotoFile(path, &bytes))
+        SetPhoto(bytes);
+}
+
+void TeacherEditWindow::OnTeacherEditDeletePhotoClicked()
+{
+    if (IsNoPhotoPicture(m_photo))
+        return;
+    if (ShowMessage(QStringLiteral("您确定要删除") + 教员姓名编辑框->text() + QStringLiteral("的照片吗？"),
+                    QStringLiteral("询问"), MessageIcon::Question, MessageButtons::OkCancel)
+        == MessageAnswer::Ok)
+        SetPhoto(NoPhotoPicture());
+}
+
+bool TeacherEditWindow::ResumeShown() const
+{
+    return 简历标题标签->text() == ResumeHeading;
+}
+
+void TeacherEditWindow::OnTeacherEditResumeTabClicked()
+{
+    个人简历钮->setText(QStringLiteral("● 个人简历"));
+    其它资料钮->setText(QStringLiteral("其他资料"));
+    简历标题标签->setText(ResumeHeading);
+    输入提示标签->show();
+    其它资料编辑框->hide();
+    简历编辑框->show();
+    简历编辑框->setFocus();
+}
+
+void TeacherEditWindow::OnTeacherEditOtherInfoTabClicked()
+{
+    个人简历钮->setText(QStringLiteral("个人简历"));
+    其它资料钮->setText(QStringLiteral("● 其他资料"));
+    简历标题标签->setText(OtherHeading);
+    输入提示标签->hide();
+    简历编辑框->hide();
+    其它资料编辑框->show();
+    其它资料编辑框->setFocus();
+    其它资料编辑框->moveCursor(QTextCursor::End);
+}
+
+void TeacherEditWindow::OnTeacherEditClearTextClicked()
+{
+    const bool resume = ResumeShown();
+    if (!resume && 简历标题标签->text() != OtherHeading)
+        return;
+    QPlainTextEdit *box = resume ? 简历编辑框 : 其它资料编辑框;
+    ClearBoxAfterAsking(box, resume ? QStringLiteral("您确定要清除个人简历的内容吗？")
+                                    : QStringLiteral("您确定要清除其他资料的内容吗？"));
+}
+
+void TeacherEditWindow::KeepGbkOnly(QPlainTextEdit *box)
+{
+    if (m_cuttingText)
+        return;
+    const QScopedValueRollback guard(m_cuttingText, true);
+    DropNonGbkFrom(box);
+}
+
+void TeacherEditWindow::OnTeacherEditResumeChanged()
+{
+    if (m_cuttingText)
+        return;
+    KeepGbkOnly(简历编辑框);
+    const QScopedValueRollback guard(m_cuttingText, true);
+    CutBoxToLineLimit(简历编辑框, ResumeLineLimit, QStringLiteral("个人简历最多输入19行内容！"));
+}

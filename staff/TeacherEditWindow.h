@@ -1,0 +1,127 @@
+#pragma once
+// The window in which teachers on duty are added (add mode, one after the
+// other) or changed (modify mode): the sixteen details, the photo, the resume
+// and the other information, beside the list of the teachers on duty.
+#include "staff/TeacherRecords.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+
+// Opens the window for `editMode` (0 add, 1 modify) after the test of right
+// 2; modal, owned by the main window.
+void OpenTeacherEditWindow(int editMode);
+
+// The items of the window's lists.
+QStringList TeacherEducationItems();
+QStringList TeacherPoliticalItems();
+QStringList TeacherTitleItems();
+QStringList TeacherPostItems();
+// Most lines the resume may take.
+constexpr int ResumeLineLimit = 19;
+
+class TeacherEditWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TeacherEditWindow(QWidget *parent = nullptr);
+    ~TeacherEditWindow() override; // OnTeacherEditDestroying
+
+    // The opening; false when the window must close at once.
+    bool OnTeacherEditCreated();
+
+    void LoadTeacherEditNameList();
+    void LoadTeacherEditRecord();
+    void FillBlankTeacherEditFields();
+
+    void OnTeacherEditSaveClicked();
+    void OnTeacherEditNameListSelected();
+    void OnTeacherEditChoosePhotoClicked();
+    void OnTeacherEditDeletePhotoClicked();
+    void OnTeacherEditClearTextClicked();
+    void OnTeacherEditResumeTabClicked();
+    void OnTeacherEditOtherInfoTabClicked();
+    void OnTeacherEditResumeChanged();
+    void OnTeacherEditExitClicked();
+
+    QByteArray PhotoBytes() const { return m_photo; }
+    void SetPhoto(const QByteArray &bytes);
+    QString StatusText(int part) const;
+
+    QFrame *外形框2 = nullptr;
+    QLabel *窗口标题标签 = nullptr;
+    QWidget *底座2 = nullptr;
+    QFrame *外形框1 = nullptr;
+    QLabel *教员统计标签 = nullptr;
+    QPushButton *保存数据钮 = nullptr;
+    QPushButton *退出钮 = nullptr;
+    QStatusBar *状态条1 = nullptr;
+    QLineEdit *教员姓名编辑框 = nullptr;
+    QComboBox *教员性别组合框 = nullptr;
+    QComboBox *教员民族组合框 = nullptr;
+    QDateEdit *教员出生日期框 = nullptr;
+    QComboBox *教员学历组合框 = nullptr;
+    QComboBox *教员政治组合框 = nullptr;
+    QDateEdit *教员参加工作日期框 = nullptr;
+    QDateEdit *教员调入日期框 = nullptr;
+    QComboBox *教员职称组合框 = nullptr;
+    QComboBox *教员职务组合框 = nullptr;
+    QLineEdit *教员身份证编辑框 = nullptr;
+    QLineEdit *教员手机编辑框 = nullptr;
+    QLineEdit *教员家庭住址编辑框 = nullptr;
+    QLineEdit *教员住宅电话编辑框 = nullptr;
+    QLineEdit *教员籍贯编辑框 = nullptr;
+    QLineEdit *教员户籍编辑框 = nullptr;
+    QLabel *教员照片 = nullptr;
+    QPushButton *选择照片钮 = nullptr;
+    QPushButton *删除照片钮 = nullptr;
+    QPushButton *个人简历钮 = nullptr;
+    QPushButton *其它资料钮 = nullptr;
+    QPushButton *清除内容钮 = nullptr;
+    QLabel *操作提示标签 = nullptr;
+    QWidget *简历底座 = nullptr;
+    QLabel *简历标题标签 = nullptr;
+    QLabel *输入提示标签 = nullptr;
+    QPlainTextEdit *简历编辑框 = nullptr;
+    QPlainTextEdit *其它资料编辑框 = nullptr;
+    QTreeWidget *教员姓名列表框 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void BuildUnits();
+    void BuildNavigation();
+    void OnTeacherEditMoved(); // the layout
+    void ClearForNextTeacher();
+    void RefreshStatistics(const QString &prefix);
+    TeacherRecord RecordFromFields() const;
+    bool FieldsStorable();
+    void SaveNewTeacher();
+    void SaveChangedTeacher();
+    bool ResumeShown() const;
+    void KeepGbkOnly(QPlainTextEdit *box);
+
+    QLabel *m_statusParts[3] = {};
+    QList<QLabel *> m_fieldLabels;
+    QList<QWidget *> m_fieldUnits;
+    struct Hop
+    {
+        QWidget *next = nullptr;
+        bool selectAll = false;
+    };
+    QHash<QObject *, Hop> m_navigation;
+    QByteArray m_photo;
+    bool m_cuttingText = false;
+};

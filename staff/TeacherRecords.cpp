@@ -1,0 +1,258 @@
+#include "TeacherRecords.h"
+
+#include "core/DataStore.h"
+#include "platform/DateText.h"
+#include "platform/Gbk.h"
+
+namespace {
+
+// Columns that a save writes, 姓名 .. 其他资料, in table order.
+const QStringList &DetailColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("姓名"),       QStringLiteral("性别"),         QStringLiteral("民族"),
+        QStringLiteral("出生日期"),   QStringLiteral("学历"),         QStringLiteral("政治面貌"),
+        QStringLiteral("参加工作时间"), QStringLiteral("调入本校时间"), QStringLiteral("职称"),
+        QStringLiteral("职务或岗位"), QStringLiteral("身份证号"),     QStringLiteral("手机号码"),
+        QStringLiteral("家庭住址"),   QStringLiteral("住宅电话"),     QStringLiteral("籍贯"),
+        QStringLiteral("户籍所在地"), QStringLiteral("照片"),         QStringLiteral("个人简历"),
+        QStringLiteral("其他资料")};
+    return columns;
+}
+
+// A text stored as bytes: its GBK bytes, zero bytes (never NULL) when empty.
+QByteArray TextBytes(const QString &text)
+{
+    const QByteArray bytes = GbkEncode(text);
+    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
+}
+
+SqlValues DetailValues(const TeacherRecord &t)
+{
+    return {t.姓名,     t.性别,     t.民族,     t.出生日期, t.学历,       t.政治面貌,   t.参加工作时间,
+            t.调入本校时间, t.职称, t.职务或岗位, t.身份证号, t.手机号码,   t.家庭住址,   t.住宅电话,
+            t.籍贯,     t.户籍所在地, t.照片.isNull() ? QByteArray("", 0) : t.照片,
+            TextBytes(t.个人简历), TextBytes(t.其他资料)};
+}
+
+TeacherRecord ReadTeacherRow(const RecordSet &rs)
+{
+    TeacherRecord t;
+    t.编号 = rs.ReadInt(QStringLiteral("编号"));
+    QString *texts[] = {&t.姓名,     &t.性别,       &t.民族,     &t.出生日期, &t.学历,
+                        &t.政治面貌, &t.参加工作时间, &t.调入本校时间, &t.职称, &t.职务或岗位,
+                        &t.身份证号, &t.手机号码,   &t.家庭住址, &t.住宅电话, &t.籍贯,
+                        &t.户籍所在地};
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        *texts[i] = rs.ReadText(DetailColumns().at(i));
+    t.照片 = rs.ReadBytes(QStringLiteral("照片"));
+    t.个人简历 = GbkDecode(rs.ReadBytes(QStringLiteral("个人简历")));
+    t.其他资料 = GbkDecode(rs.ReadBytes(QStringLiteral("其他资料")));
+    t.离校时间 = rs.ReadText(QStringLiteral("离校时间"));
+    t.离校原因 = rs.ReadText(QStringLiteral("离校原因"));
+    return t;
+}
+
+const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 编号");
+
+// The roster's columns in the order of the list's columns 0 .. 9; column 8
+// is 调入本校时间 on duty and 离校时间 for former teachers.
+QString RosterSelect(TeacherTable table)
+{
+    return QStringLiteral("SELECT 编号, 姓名, 性别, 民族, 学历, 职称, 职务或岗位, 参加工作时间, %1, 住宅电话 FROM %2 ")
+        .arg(table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间") : QStringLiteral("离校时间"),
+             TeacherTableName(table));
+}
+
+TeacherRosterRows RosterFrom(const RecordSet &set)
+{
+    TeacherRosterRows result;
+    result.ok = set.IsValid();
+    result.rows.reserve(set.RecordCount());
+    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
+        TeacherRosterRow row;
+        row.编号 = rs.ReadField(1).toLongLong();
+        for (int i = 0; i < 9; ++i)
+            row.cells[i] = rs.ReadText(i + 2);
+        row.male = row.cells[1] == QStringLiteral("男");
+        result.rows.append(std::move(row));
+    }
+    return result;
+}
+
+bool LeaveSchool(TeacherTable to, qint64 number, const QDate &date, const QString &reason)
+{
+    const QString target = TeacherTableName(to);
+    return TeacherDatabase().ExecuteSteps({
+        {QStringLiteral("INSERT INTO %1 SELECT * FROM 教员表 WHERE 编号=?").arg(target), {number}},
+        {QStringLiteral("UPDATE %1 SET 离校时间=?, 离校原因=? WHERE 编号=?").arg(target),
+         {DateText(date), reason, number}},
+        {QStringLiteral("DELETE FROM 教员表 WHERE 编号=?"), {number}},
+    });
+}
+
+} // namespace
+
+QString TeacherTableName(TeacherTable table)
+{
+    switch (table) {
+    case TeacherTable::Retired: return QStringLiteral("退休表");
+    case TeacherTable::Transferred: return QStringLiteral("调离表");
+    case TeacherTable::OnDuty: break;
+    }
+    return QStringLiteral("教员表");
+}
+
+TeacherTable TeacherTableForListMode(const QString &listMode)
+{
+    if (listMode == QStringLiteral("退休教员"))
+        return TeacherTable::Retired;
+    if (listMode == QStringLiteral("调离教员"))
+        return TeacherTable::Transferred;
+    return TeacherTable::OnDuty;
+}
+
+QString TeacherListMode(TeacherTable table)
+{
+    switch (table) {
+    case TeacherTable::Retired: return QStringLiteral("退休教员");
+    case TeacherTable::Transferred: return QStringLiteral("调离教员");
+    case TeacherTable::OnDuty: break;
+    }
+    return QStringLiteral("在职教员");
+}
+
+bool InsertTeacher(const TeacherRecord &teacher)
+{
+    SqlValues values{teacher.编号};
+    values += DetailValues(teacher);
+    values.append(QStringLiteral("-"));
+    values.append(QStringLiteral("-"));
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 教员表 VALUES (%1)").arg(marks.join(u',')),
+                                        values);
+}
+
+bool UpdateTeacher(const TeacherRecord &teacher)
+{
+    QStringList sets;
+    for (const QString &column : DetailColumns())
+        sets.append(column + QStringLiteral("=?"));
+    SqlValues values = DetailValues(teacher);
+    values.append(teacher.编号);
+    MdbDatabase &db = TeacherDatabase();
+    return db.ExecuteSql(QStringLiteral("UPDATE 教员表 SET %1 WHERE 编号=?").arg(sets.join(u',')), values)
+           && db.ChangedRows() == 1;
+}
+
+std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool *queryOk)
+{
+    const RecordSet rs = TeacherDatabase().QueryRecordSet(
+        QStringLiteral("SELECT * FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number});
+    if (queryOk)
+        *queryOk = rs.IsValid();
+    if (rs.IsPastLastRecord())
+        return std::nullopt;
+    return ReadTeacherRow(rs);
+}
+
+qint64 ReadTeacherCounter(bool *ok)
+{
+    const RecordSet rs = TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 教员编号 FROM 记号表 WHERE ID=1"));
+    if (ok)
+        *ok = rs.IsValid();
+    return rs.IsPastLastRecord() ? 0 : rs.ReadField(1).toLongLong();
+}
+
+bool WriteTeacherCounter(qint64 number)
+{
+    return TeacherDatabase().ExecuteSql(
+        QStringLiteral("UPDATE 记号表 SET 教员编号=?1 WHERE ID=1 AND (教员编号 IS NULL OR 教员编号<?1)"), {number});
+}
+
+std::optional<qint64> NextFreeTeacherNumber()
+{
+    bool ok = false;
+    const qint64 counter = ReadTeacherCounter(&ok);
+    if (!ok)
+        return std::nullopt;
+    const RecordSet rs = TeacherDatabase().QueryRecordSet(QStringLiteral(
+        "SELECT max(coalesce((SELECT max(编号) FROM 教员表), 0), coalesce((SELECT max(编号) FROM 退休表), 0), "
+        "coalesce((SELECT max(编号) FROM 调离表), 0))"));
+    if (!rs.IsValid())
+        return std::nullopt;
+    const qint64 used = rs.ReadField(1).toLongLong();
+    return std::max(counter > 0 ? counter : 0, used) + 1;
+}
+
+ChildNameList ReadTeacherNameList(TeacherTable table)
+{
+    return NameListFromRecords(TeacherDatabase().QueryRecordSet(
+        QStringLiteral("SELECT 编号, 姓名, 性别 FROM %1").arg(TeacherTableName(table)) + ByName));
+}
+
+QStringList TeacherSearchFields(TeacherTable table)
+{
+    return {QStringLiteral("姓名"),         QStringLiteral("学历"),     QStringLiteral("职称"),
+            QStringLiteral("职务或岗位"),   QStringLiteral("政治面貌"), QStringLiteral("出生日期"),
+            QStringLiteral("参加工作时间"),
+            table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间") : QStringLiteral("离校时间"),
+            QStringLiteral("联系电话")};
+}
+
+TeacherRosterRows ReadTeacherRoster(TeacherTable table)
+{
+    return RosterFrom(TeacherDatabase().QueryRecordSet(RosterSelect(table) + ByName));
+}
+
+TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text)
+{
+    // The column comes from this fixed list by index, never from typed text.
+    // "联系电话" searches both telephone columns.
+    const QStringList columns{QStringLiteral("姓名"),         QStringLiteral("学历"),
+                              QStringLiteral("职称"),         QStringLiteral("职务或岗位"),
+                              QStringLiteral("政治面貌"),     QStringLiteral("出生日期"),
+                              QStringLiteral("参加工作时间"),
+                              table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间")
+                                                            : QStringLiteral("离校时间")};
+    const QString like = QStringLiteral(" LIKE ?1 ESCAPE '\\'");
+    QString where;
+    if (fieldIndex >= 0 && fieldIndex < columns.size())
+        where = columns.at(fieldIndex) + like;
+    else if (fieldIndex == columns.size())
+        where = QStringLiteral("住宅电话") + like + QStringLiteral(" OR 手机号码") + like;
+    else
+        return {};
+    return RosterFrom(TeacherDatabase().QueryRecordSet(
+        RosterSelect(table) + QStringLiteral("WHERE ") + where + ByName, {LikePrefixPattern(text.trimmed())}));
+}
+
+bool RetireTeacher(qint64 number, const QDate &date, const QString &reason)
+{
+    return LeaveSchool(TeacherTable::Retired, number, date, reason);
+}
+
+bool TransferTeacher(qint64 number, const QDate &date, const QString &reason)
+{
+    return LeaveSchool(TeacherTable::Transferred, number, date, reason);
+}
+
+bool ReinstateTeacher(TeacherTable from, qint64 number)
+{
+    if (from == TeacherTable::OnDuty)
+        return false;
+    const QString source = TeacherTableName(from);
+    return TeacherDatabase().ExecuteSteps({
+        {QStringLiteral("INSERT INTO 教员表 SELECT * FROM %1 WHERE 编号=?").arg(source), {number}},
+        {QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(source), {number}},
+    });
+}
+
+bool DeleteTeacher(TeacherTable table, qint64 number)
+{
+    MdbDatabase &db = TeacherDatabase();
+    return db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number})
+           && db.ChangedRows() == 1;
+}

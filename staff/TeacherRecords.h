@@ -1,0 +1,92 @@
+#pragma once
+// The teacher register without any window: reading, writing and deleting one
+// teacher's row by its 编号, the number counter, the name lists, the roster
+// queries with their search, and the moves between the three teacher tables.
+#include "children/ChildRecords.h"
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+// The three tables that share the teacher column layout.
+enum class TeacherTable { OnDuty, Retired, Transferred };
+
+// 教员表, 退休表 or 调离表.
+QString TeacherTableName(TeacherTable table);
+// The table a list mode ("在职教员", "退休教员", "调离教员") shows; on duty
+// for any other text.
+TeacherTable TeacherTableForListMode(const QString &listMode);
+// The list mode of a table.
+QString TeacherListMode(TeacherTable table);
+
+// One row of a teacher table, in column order.
+struct TeacherRecord
+{
+    qint64 编号 = 0;
+    QString 姓名, 性别, 民族, 出生日期, 学历, 政治面貌, 参加工作时间, 调入本校时间, 职称, 职务或岗位;
+    QString 身份证号, 手机号码, 家庭住址, 住宅电话, 籍贯, 户籍所在地;
+    QByteArray 照片;
+    QString 个人简历, 其他资料; // stored as GBK bytes, lines broken by CR LF
+    QString 离校时间, 离校原因;
+};
+
+// Inserts a new teacher into 教员表 with 离校时间 and 离校原因 "-"; false
+// when the statement fails (a number already in use, for one).
+bool InsertTeacher(const TeacherRecord &teacher);
+// Rewrites 姓名 .. 其他资料 of the 教员表 row of teacher.编号; 编号 and the
+// leaving columns stay. False unless exactly one row changed.
+bool UpdateTeacher(const TeacherRecord &teacher);
+// The row of `number`, or nothing when it is missing or the query failed
+// (`queryOk` tells which).
+std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool *queryOk = nullptr);
+
+// The last teacher number given out (教员编号 of row ID 1 of 记号表); 0 when
+// unset. `ok` is false when the counter row cannot be read.
+qint64 ReadTeacherCounter(bool *ok = nullptr);
+// Raises the counter to `number`; it never goes down.
+bool WriteTeacherCounter(qint64 number);
+// The number the next added teacher receives: one above the counter, and
+// above every number already in one of the three tables (a counter behind
+// the data would otherwise make every insert fail). Nothing when the counter
+// row cannot be read.
+std::optional<qint64> NextFreeTeacherNumber();
+
+// The teachers of a table, ordered by name (rows keep 编号 in 学号).
+ChildNameList ReadTeacherNameList(TeacherTable table);
+
+// The search fields of the roster, in the order of its search combo, for a
+// roster of `table` (item 7 names 离校时间 for former teachers).
+QStringList TeacherSearchFields(TeacherTable table);
+// One roster row: 编号 (column 0) and columns 1 .. 9.
+struct TeacherRosterRow
+{
+    qint64 编号 = 0;
+    std::array<QString, 9> cells;
+    bool male = false;
+};
+struct TeacherRosterRows
+{
+    bool ok = false;
+    QVector<TeacherRosterRow> rows;
+};
+// Every teacher of `table`, ordered by name.
+TeacherRosterRows ReadTeacherRoster(TeacherTable table);
+// Teachers of `table` whose search field (index into TeacherSearchFields)
+// begins with `text` (trimmed; % and _ match themselves), ordered by name.
+TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text);
+
+// The moves. Each runs as one transaction in which every statement touches
+// exactly the one row of `number`; false (and nothing changed) otherwise.
+// Retirement and transfer copy the 教员表 row into 退休表 or 调离表 with the
+// leaving date (date-only text) and reason, then delete it from 教员表.
+bool RetireTeacher(qint64 number, const QDate &date, const QString &reason);
+bool TransferTeacher(qint64 number, const QDate &date, const QString &reason);
+// Copies the row of a retired or transferred teacher back into 教员表
+// unchanged and deletes it from `from`.
+bool ReinstateTeacher(TeacherTable from, qint64 number);
+// Deletes the row of `number` from `table`; false unless exactly one row went.
+bool DeleteTeacher(TeacherTable table, qint64 number);

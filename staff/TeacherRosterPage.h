@@ -1,0 +1,53 @@
+#pragma once
+// Page 6 of the main window: the roster of the teachers on duty, the retired
+// or the transferred teachers, with a prefix search on one field and sorting
+// by any column.
+#include "core/ListSorting.h"
+#include "staff/TeacherRecords.h"
+
+#include <QObject>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// How roster column `column` (1 .. 9) sorts: dates, numbers or text.
+SortKind TeacherRosterColumnSortKind(int column);
+
+class TeacherRosterPage : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TeacherRosterPage(QWidget *page);
+
+    QWidget *Page() const { return m_page; }
+
+    // Fills the roster from `rows`; ListIsSearchResult is set before.
+    void FillTeacherRoster(const TeacherRosterRows &rows);
+
+    void OnMainMenuTeacherRoster();
+    void OnMainMenuRetiredTeacherRoster();
+    void OnMainMenuTransferredTeacherRoster();
+    void OnMainTeacherSearchClicked();
+    void OnMainTeacherRosterColumnClicked(int column);
+    void OnMainTeacherRosterDoubleClicked();
+    void OnMainTeacherRosterRightClicked(const QPoint &pos);
+
+    QFrame *教员列表外形框1 = nullptr;
+    QLabel *教员表标题标签 = nullptr;
+    QFrame *教员列表外形框2 = nullptr;
+    QLabel *教员列表统计标签 = nullptr;
+    QWidget *搜索教员底座 = nullptr;
+    QComboBox *搜索教员组合框 = nullptr;
+    QLineEdit *搜索教员编辑框 = nullptr;
+    QPushButton *搜索教员钮 = nullptr;
+    QTreeWidget *教员列表框 = nullptr;
+
+private:
+    void ShowRoster(TeacherTable table);
+
+    QWidget *m_page = nullptr;
+};

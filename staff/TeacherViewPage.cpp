@@ -1,0 +1,364 @@
+#include "TeacherViewPage.h"
+
+#include "TeacherPages.h"
+#include "children/ChildListFill.h"
+#include "children/ChildPages.h"
+#include "children/ChildViewPage.h"
+#include "children/ChildWidgets.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "core/Rights.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalRunner.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace {
+
+struct ModeTexts
+{
+    const char16_t *statistics; // with %1 rows, %2 men, %3 women
+    const char16_t *status;
+    const char16_t *hint;
+    const char16_t *emptyTitle;
+};
+
+ModeTexts TextsOf(TeacherTable table)
+{
+    switch (table) {
+    case TeacherTable::Retired:
+        return {u"目前自本校退休的教员有%1人，其中男%2人，女%3人。", u"    当前状态：查看退休教员资料",
+                u"    提示： 双击照片查看可放大的照片。退休教员的资料不能被修改。", u"目前没有退休教员的资料"};
+    case TeacherTable::Transferred:
+        return {u"目前调离本校的教员有%1人，其中男%2人，女%3人。", u"当前状态：查看调离本校的教员资料",
+                u"    提示： 双击照片查看可放大的照片。调离教员的资料不能被修改。", u"目前没有调离本校的教员资料"};
+    case TeacherTable::OnDuty: break;
+    }
+    return {u"目前本校在职教员有%1人，其中男%2人，女%3人。", u"    当前状态：查看在职教员资料",
+            u"    提示： 右击姓名列表可弹出操作菜单，双击照片查看可放大的照片。", u"目前没有在职教员的资料"};
+}
+
+QString SchoolName()
+{
+    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+}
+
+
+} // namespace
+
+QString TeacherViewStatistics(const QString &listMode, int rows, int men, int women)
+{
+    return QString::fromUtf16(TextsOf(TeacherTableForListMode(listMode)).statistics).arg(rows).arg(men).arg(women);
+}
+
+TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 0, 2, 2);
+    pageLayout->setSpacing(1);
+    查看教员外形框 =
+        MakeTitleFrame(page, QStringLiteral("查看教员外形框"), QStringLiteral("查看教员标题标签"), &查看教员标题标签);
+    查看教员外形框->setFixedHeight(35);
+    pageLayout->addWidget(查看教员外形框);
+
+    查看教员底座 = new QWidget(page);
+    查看教员底座->setObjectName(QStringLiteral("查看教员底座"));
+    pageLayout->addWidget(查看教员底座, 1);
+    auto *base = new QVBoxLayout(查看教员底座);
+    base->setContentsMargins(8, 7, 8, 4);
+    base->setSpacing(4);
+
+    auto *detailRow = new QHBoxLayout;
+    auto *details = new QGridLayout;
+    details->setHorizontalSpacing(4);
+    details->setVerticalSpacing(3);
+    const struct
+    {
+        const char16_t *captionName;
+        const char16_t *caption;
+        QLabel **value;
+        const char16_t *valueName;
+    } cells[] = {
+        {u"教员姓名标签", u"姓    名", &教员姓名, u"教员姓名"},
+        {u"教员性别标签", u"性    别", &教员性别, u"教员性别"},
+        {u"教员民族标签", u"民    族", &教员民族, u"教员民族"},
+        {u"教员出生日期标签", u"出生日期", &教员出生日期, u"教员出生日期"},
+        {u"教员学历标签", u"学    历", &教员学历, u"教员学历"},
+        {u"教员政治面貌标签", u"政治面貌", &教员政治面貌, u"教员政治面貌"},
+        {u"教员参加工作时间标签", u"参加工作时间", &教员参加工作时间, u"教员参加工作时间"},
+        {u"教员调入本校时间标签", u"调入本校时间", &教员调入本校时间, u"教员调入本校时间"},
+        {u"教员职称标签", u"职    称", &教员职称, u"教员职称"},
+        {u"教员职务标签", u"职务或岗位", &教员职务, u"教员职务"},
+        {u"教员身份证标签", u"身份证号", &教员身份证, u"教员身份证"},
+        {u"教员手机号标签", u"手机号码", &教员手机号, u"教员手机号"},
+        {u"教员家庭住址标签", u"家庭住址", &教员家庭住址, u"教员家庭住址"},
+        {u"教员住宅电话标签", u"住宅电话", &教员住宅电话, u"教员住宅电话"},
+        {u"教员籍贯标签", u"籍    贯", &教员籍贯, u"教员籍贯"},
+        {u"教员户籍标签", u"户籍所在地", &教员户籍, u"教员户籍"},
+    };
+    for (int i = 0; i < int(std::size(cells)); ++i) {
+        QLabel *caption = MakePlainLabel(查看教员底座, QString::fromUtf16(cells[i].captionName),
+                                         QString::fromUtf16(cells[i].caption));
+        caption->setMinimumWidth(80);
+        details->addWidget(caption, i / 2, (i % 2) * 2);
+        *cells[i].value = MakeValueLabel(查看教员底座, QString::fromUtf16(cells[i].valueName));
+        details->addWidget(*cells[i].value, i / 2, (i % 2) * 2 + 1);
+    }
+    details->setColumnStretch(1, 1);
+    details->setColumnStretch(3, 1);
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->addLayout(details);
+    leftColumn->addStretch();
+    detailRow->addLayout(leftColumn, 1);
+    detailRow->addSpacing(12);
+    教员照片 = MakePlainLabel(查看教员底座, QStringLiteral("教员照片"));
+    教员照片->setFrameShape(QFrame::Box);
+    教员照片->setAlignment(Qt::AlignCenter);
+    教员照片->setFixedSize(140, 188);
+    教员照片->installEventFilter(this);
+    detailRow->addWidget(教员照片, 0, Qt::AlignTop);
+    base->addLayout(detailRow);
+
+    // Row 199: caption and leaving link above the text box, the statistics
+    // above the name list.
+    auto *listHead = new QHBoxLayout;
+    auto *linkRow = new QHBoxLayout;
+    linkRow->addWidget(MakePlainLabel(查看教员底座, QStringLiteral("标签36"), QStringLiteral("简历与详细资料")));
+    教员当前去向 = MakePlainLabel(查看教员底座, QStringLiteral("教员当前去向"));
+    教员当前去向->setCursor(Qt::PointingHandCursor);
+    教员当前去向->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+    教员当前去向->hide();
+    教员当前去向->installEventFilter(this);
+    查看教员统计标签 = MakePlainLabel(查看教员底座, QStringLiteral("查看教员统计标签"),
+                                      QStringLiteral("  请选择要查看的教员姓名"));
+    linkRow->addWidget(教员当前去向);
+    linkRow->addStretch();
+    listHead->addLayout(linkRow, 54);
+    listHead->addSpacing(20);
+    listHead->addWidget(查看教员统计标签, 46);
+    base->addLayout(listHead);
+
+    auto *listRow = new QHBoxLayout;
+    教员简历与资料编辑框 = new QPlainTextEdit(查看教员底座);
+    教员简历与资料编辑框->setObjectName(QStringLiteral("教员简历与资料编辑框"));
+    教员简历与资料编辑框->setReadOnly(true);
+    查看教员列表框 = MakeNameList(查看教员底座, QStringLiteral("查看教员列表框"));
+    查看教员列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    listRow->addWidget(教员简历与资料编辑框, 54);
+    listRow->addSpacing(20);
+    listRow->addWidget(查看教员列表框, 46);
+    base->addLayout(listRow, 1);
+
+    connect(查看教员列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainTeacherNameListSelected(); });
+    connect(查看教员列表框, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { OnMainTeacherNameListRightClicked(pos); });
+}
+
+bool TeacherViewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == 教员当前去向 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        OnMainTeacherLeavingLinkClicked();
+        return true;
+    }
+    if (watched == 教员照片 && event->type() == QEvent::MouseButtonDblClick) {
+        // The photo zoom shows the picture held here.
+        State().ZoomPicture = m_photo;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QList<QLabel *> TeacherViewPage::ValueLabels() const
+{
+    return {教员姓名, 教员性别, 教员民族,   教员出生日期, 教员学历,   教员政治面貌, 教员参加工作时间, 教员调入本校时间,
+            教员职称, 教员职务, 教员身份证, 教员手机号,   教员家庭住址, 教员住宅电话, 教员籍贯,       教员户籍};
+}
+
+void TeacherViewPage::LoadTeacherNameList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AppState &state = State();
+    state.MaleCount = 0;
+    state.FemaleCount = 0;
+    const ChildNameList names = ReadTeacherNameList(TeacherTableForListMode(state.ListMode));
+    if (names.ok)
+        FillNameListRows(查看教员列表框, names);
+    else
+        ShowMessage(QStringLiteral("载入教员姓名数据失败！"));
+    QApplication::restoreOverrideCursor();
+}
+
+void TeacherViewPage::ClearTeacherDetails()
+{
+    for (QLabel *label : ValueLabels())
+        label->clear();
+    教员当前去向->clear();
+    查看教员统计标签->clear();
+    if (MainWindow *main = TheMainWindow()) {
+        main->首页底色标签->clear();
+        CommentAndResumeHolder(main)->clear();
+    }
+    教员简历与资料编辑框->clear();
+    m_photo.clear();
+    教员照片->clear();
+}
+
+void TeacherViewPage::SelectNameRow(int row)
+{
+    const QSignalBlocker block(查看教员列表框);
+    QTreeWidgetItem *item = 查看教员列表框->topLevelItem(row);
+    查看教员列表框->setCurrentItem(item);
+    if (item)
+        查看教员列表框->scrollToItem(item);
+}
+
+void TeacherViewPage::SetTitleForEmptyList()
+{
+    查看教员标题标签->setText(SchoolName()
+                              + QString::fromUtf16(TextsOf(TeacherTableForListMode(State().ListMode)).emptyTitle));
+}
+
+void TeacherViewPage::ShowTeacherDetails()
+{
+    if (查看教员列表框->topLevelItemCount() == 0) {
+        SetTitleForEmptyList();
+        ClearTeacherDetails();
+        return;
+    }
+    QTreeWidgetItem *item = 查看教员列表框->currentItem();
+    if (!item)
+        return;
+    const QString mode = State().ListMode;
+    const TeacherTable table = TeacherTableForListMode(mode);
+    const std::optional<TeacherRecord> found = LoadTeacher(table, item->data(0, Qt::UserRole).toLongLong());
+    MainWindow *main = TheMainWindow();
+    if (!found) {
+        // The row went away since the list was filled: show nobody's details
+        // rather than the teacher shown before.
+        for (QLabel *label : ValueLabels())
+            label->clear();
+        教员简历与资料编辑框->clear();
+        m_photo.clear();
+        教员照片->clear();
+        return;
+    }
+    const TeacherRecord &t = *found;
+    const QString values[] = {t.姓名,     t.性别,     t.民族,     t.出生日期, t.学历,     t.政治面貌,
+                              t.参加工作时间, t.调入本校时间, t.职称, t.职务或岗位, t.身份证号, t.手机号码,
+                              t.家庭住址, t.住宅电话, t.籍贯,     t.户籍所在地};
+    const QList<QLabel *> labels = ValueLabels();
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(values[i]);
+    m_photo = t.照片;
+    ShowPictureIn(教员照片, m_photo);
+    if (main)
+        CommentAndResumeHolder(main)->setText(t.个人简历);
+    教员简历与资料编辑框->setPlainText(ShownLineBreaks(QStringLiteral("个人简历\r\n\r\n") + t.个人简历
+                                                       + QStringLiteral("\r\n\r\n其它资料\r\n\r\n") + t.其他资料));
+    const QString title = SchoolName() + item->text(1) + QStringLiteral("同志的资料");
+    switch (table) {
+    case TeacherTable::OnDuty:
+        查看教员标题标签->setText(title);
+        教员当前去向->hide();
+        教员当前去向->clear();
+        break;
+    case TeacherTable::Retired:
+        查看教员标题标签->setText(title + QStringLiteral("(已退休)"));
+        教员当前去向->setText(t.姓名 + QStringLiteral("同志已经自本校退休(点击查看详细)"));
+        教员当前去向->show();
+        if (main)
+            main->首页底色标签->setText(QStringLiteral("    ") + t.姓名 + QStringLiteral("同志已于") + t.离校时间
+                                        + QStringLiteral("自本校退休\r\n\r\n    有关本次退休的说明：") + t.离校原因);
+        break;
+    case TeacherTable::Transferred:
+        查看教员标题标签->setText(title + QStringLiteral("(已调离)"));
+        教员当前去向->setText(t.姓名 + QStringLiteral("同志已经调离本校(点击查看详细)"));
+        教员当前去向->show();
+        if (main)
+            main->首页底色标签->setText(QStringLiteral("    ") + t.姓名 + QStringLiteral("同志已于") + t.离校时间
+                                        + QStringLiteral("调离本校\r\n\r\n    调离本校的原因是：") + t.离校原因);
+        break;
+    }
+}
+
+void TeacherViewPage::SetModeTexts()
+{
+    const AppState &state = State();
+    const ModeTexts texts = TextsOf(TeacherTableForListMode(state.ListMode));
+    查看教员统计标签->setText(TeacherViewStatistics(state.ListMode, 查看教员列表框->topLevelItemCount(),
+                                                    state.MaleCount, state.FemaleCount));
+    if (MainWindow *main = TheMainWindow()) {
+        main->SetStatusText(2, QString::fromUtf16(texts.status));
+        main->SetStatusText(3, QString::fromUtf16(texts.hint));
+    }
+}
+
+void TeacherViewPage::ShowMode(TeacherTable table)
+{
+    if (!HasRight(2)) {
+        ShowMessage(NoRightMessage());
+        return;
+    }
+    ShowTeacherOfTable(table, std::nullopt);
+}
+
+void TeacherViewPage::ShowTeacherOfTable(TeacherTable table, std::optional<qint64> number)
+{
+    State().ListMode = TeacherListMode(table);
+    LoadTeacherNameList();
+    SetModeTexts();
+    int row = 0;
+    for (int i = 0; number && i < 查看教员列表框->topLevelItemCount(); ++i) {
+        if (查看教员列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == *number) {
+            row = i;
+            break;
+        }
+    }
+    SelectNameRow(row);
+    ShowTeacherDetails();
+    if (MainWindow *main = TheMainWindow()) {
+        main->EnablePrintAndUncheckSalaryTables();
+        main->ShowPage(5);
+    }
+}
+
+void TeacherViewPage::OnMainMenuViewTeachers()
+{
+    ShowMode(TeacherTable::OnDuty);
+}
+
+void TeacherViewPage::OnMainMenuViewRetiredTeachers()
+{
+    ShowMode(TeacherTable::Retired);
+}
+
+void TeacherViewPage::OnMainMenuViewTransferredTeachers()
+{
+    ShowMode(TeacherTable::Transferred);
+}
+
+void TeacherViewPage::OnMainTeacherNameListSelected()
+{
+    ShowTeacherDetails();
+}
+
+void TeacherViewPage::OnMainTeacherNameListRightClicked(const QPoint &pos)
+{
+    PopupTeacherMenu(查看教员列表框->viewport()->mapToGlobal(pos));
+}
+
+void TeacherViewPage::OnMainTeacherLeavingLinkClicked()
+{
+    LeavingNoteWindow window(TheMainWindow());
+    window.OnLeavingNoteCreated();
+    ExecModal(&window);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Page 5 of the main window: one teacher's details, photo, resume and other
+// information beside the list of the teachers on duty, the retired or the
+// transferred teachers.
+#include "staff/TeacherRecords.h"
+
+#include <QObject>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QTreeWidget;
+
+class TeacherViewPage : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the page's units into `page`.
+    explicit TeacherViewPage(QWidget *page);
+
+    QWidget *Page() const { return m_page; }
+
+    void LoadTeacherNameList();
+    void ShowTeacherDetails();
+    void ClearTeacherDetails();
+
+    void OnMainMenuViewTeachers();
+    void OnMainMenuViewRetiredTeachers();
+    void OnMainMenuViewTransferredTeachers();
+    void OnMainTeacherNameListSelected();
+    void OnMainTeacherNameListRightClicked(const QPoint &pos);
+    void OnMainTeacherLeavingLinkClicked();
+
+    // Fills the page for `table` (list, statistics, status texts), selects
+    // the teacher `number` (row 0 when absent), shows it and brings the page
+    // to the front; the roster's double-click.
+    void ShowTeacherOfTable(TeacherTable table, std::optional<qint64> number);
+    // Selects row `row` of the name list without running its handler.
+    void SelectNameRow(int row);
+    // The title for an empty list of the current ListMode.
+    void SetTitleForEmptyList();
+
+    QFrame *查看教员外形框 = nullptr;
+    QLabel *查看教员标题标签 = nullptr;
+    QWidget *查看教员底座 = nullptr;
+    QLabel *教员姓名 = nullptr;
+    QLabel *教员性别 = nullptr;
+    QLabel *教员民族 = nullptr;
+    QLabel *教员出生日期 = nullptr;
+    QLabel *教员学历 = nullptr;
+    QLabel *教员政治面貌 = nullptr;
+    QLabel *教员参加工作时间 = nullptr;
+    QLabel *教员调入本校时间 = nullptr;
+    QLabel *教员职称 = nullptr;
+    QLabel *教员职务 = nullptr;
+    QLabel *教员身份证 = nullptr;
+    QLabel *教员手机号 = nullptr;
+    QLabel *教员家庭住址 = nullptr;
+    QLabel *教员住宅电话 = nullptr;
+    QLabel *教员籍贯 = nullptr;
+    QLabel *教员户籍 = nullptr;
+    QLabel *教员照片 = nullptr;
+    QLabel *教员当前去向 = nullptr;
+    QLabel *查看教员统计标签 = nullptr;
+    QPlainTextEdit *教员简历与资料编辑框 = nullptr;
+    QTreeWidget *查看教员列表框 = nullptr;
+
+    // The photo bytes of the teacher shown (for the photo zoom and the card).
+    QByteArray PhotoBytes() const { return m_photo; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ShowMode(TeacherTable table);
+    void SetModeTexts();
+    QList<QLabel *> ValueLabels() const;
+
+    QWidget *m_page = nullptr;
+    QByteArray m_photo;
+};
+
+// The statistics line of page 5 for the current ListMode and counts.
+QString TeacherViewStatistics(const QString &listMode, int rows, int men, int women);

@@ -1,0 +1,313 @@
+#include "TeacherFixture.h"
+#include "common/TestRegistry.h"
+#include "children/ChildWidgets.h"
+#include "platform/ModalRunner.h"
+#include "staff/TeacherEditWindow.h"
+#include "staff/TeacherRosterPage.h"
+#include "staff/TeacherViewPage.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+// Opens the window in `mode` through its command and runs `drive` on it
+// while it is open; false when the window did not open.
+bool WithEditWindow(int mode, const std::function<void(TeacherEditWindow *)> &drive)
+{
+    bool driven = false;
+    SetModalHandler([&](QDialog *dialog) {
+        if (auto *window = qobject_cast<TeacherEditWindow *>(dialog)) {
+            window->show();
+            drive(window);
+            driven = true;
+        }
+        return 0;
+    });
+    if (mode == 0)
+        AddTeacherCommand();
+    else
+        ModifyTeacherCommand();
+    SetModalHandler({});
+    return driven;
+}
+
+void Click(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString ReadText(const QString &column, qint64 number)
+{
+    const RecordSet rs = TeacherDatabase().QueryRecordSet(
+        QStringLiteral("SELECT %1 FROM 教员表 WHERE 编号=?").arg(column), {number});
+    return rs.ReadText(1);
+}
+
+} // namespace
+
+class TeacherEditWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addTeachers()
+    {
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(5, QStringLiteral("李明")));
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("添加教员资料"));
+            QCOMPARE(w->窗口标题标签->text(), QStringLiteral("添加阳光幼儿园的教员资料"));
+            QVERIFY(!w->教员姓名列表框->isEnabled());
+            QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校在职教员有1人，其中男1人，女0人。"));
+            QCOMPARE(State().NextTeacherNumber, 6);
+            QCOMPARE(w->PhotoBytes(), NoPhotoPicture());
+            // A name of blanks only is refused.
+            QTest::keyClicks(w->教员姓名编辑框, QStringLiteral("  "));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.shown().last().text, QStringLiteral("请输入教员姓名！"));
+            QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
+            QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 教员表")), 1);
+            // Blanks around a name are kept; empty optional fields get "-".
+            w->教员姓名编辑框->setText(QStringLiteral(" 王芳 "));
+            w->教员性别组合框->setCurrentText(QStringLiteral("女"));
+            w->教员出生日期框->setDate(QDate(1985, 4, 6));
+            Click(w->保存数据钮);
+            QCOMPARE(ReadText(QStringLiteral("姓名"), 6), QStringLiteral(" 王芳 "));
+            QCOMPARE(ReadText(QStringLiteral("性别"), 6), QStringLiteral("女"));
+            QCOMPARE(ReadText(QStringLiteral("出生日期"), 6), QStringLiteral("1985年4月6日"));
+            QCOMPARE(ReadText(QStringLiteral("学历"), 6), QString());
+            // Political status keeps its first item, as gender and ethnicity do.
+            QCOMPARE(ReadText(QStringLiteral("政治面貌"), 6), QStringLiteral("群众"));
+            for (const char16_t *column : {u"职称", u"职务或岗位", u"身份证号", u"手机号码", u"家庭住址",
+                                           u"住宅电话", u"籍贯", u"户籍所在地", u"离校时间", u"离校原因"})
+                QCOMPARE(ReadText(QString::fromUtf16(column), 6), QStringLiteral("-"));
+            const std::optional<TeacherRecord> added = LoadTeacher(TeacherTable::OnDuty, 6);
+            QCOMPARE(added->个人简历, QStringLiteral("-"));
+            QCOMPARE(added->照片, NoPhotoPicture());
+            QCOMPARE(ReadTeacherCounter(), 6);
+            QCOMPARE(State().NextTeacherNumber, 7);
+            QCOMPARE(w->教员姓名列表框->topLevelItemCount(), 2);
+            QCOMPARE(w->教员姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong(), 6);
+            QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员2人，其中男1人，女1人。"));
+            QCOMPARE(w->教员姓名编辑框->text(), QString());
+            // Gender keeps its value for the next teacher.
+            QCOMPARE(w->教员性别组合框->currentText(), QStringLiteral("女"));
+            // A second teacher takes the next number.
+            w->教员姓名编辑框->setText(QStringLiteral("张三"));
+            w->教员学历组合框->setCurrentText(QStringLiteral("硕士"));
+            w->教员职称组合框->setEditText(QStringLiteral("高级教师"));
+            Click(w->保存数据钮);
+            QCOMPARE(ReadText(QStringLiteral("学历"), 7), QStringLiteral("硕士"));
+            QCOMPARE(ReadText(QStringLiteral("职称"), 7), QStringLiteral("高级教师"));
+            // An insert that fails leaves the number, list and counts alone.
+            QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 调离表 SELECT * FROM 教员表 WHERE 编号=7")));
+            QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("UPDATE 调离表 SET 编号=8")));
+            w->教员姓名编辑框->setText(QStringLiteral("赵四"));
+            State().NextTeacherNumber = 7;
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("保存数据失败！"));
+            QCOMPARE(State().NextTeacherNumber, 7);
+            QCOMPARE(w->教员姓名列表框->topLevelItemCount(), 3);
+            QCOMPARE(w->教员身份证编辑框->text(), QStringLiteral("-"));
+        }));
+        // The next opening never proposes a number in use.
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *) { QCOMPARE(State().NextTeacherNumber, 9); }));
+    }
+
+    void counterUnreadable()
+    {
+        TeacherFixture f;
+        QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("DROP TABLE 记号表")));
+        QVERIFY(!WithEditWindow(0, [](TeacherEditWindow *) {}));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("  错误：找不到系统数据序列号！  "));
+        QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
+    }
+
+    void modifyTeacher()
+    {
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
+        TeacherFixture::Add(TeacherFixture::Teacher(2, QStringLiteral("王芳"), QStringLiteral("女")));
+        TeacherFixture::Add(TeacherFixture::Teacher(3, QStringLiteral("李明")));
+        // The teacher that the roster selects, by number (a namesake first).
+        TeacherRosterCommand();
+        QTreeWidget *roster = TheTeacherRosterPage()->教员列表框;
+        roster->setCurrentItem(roster->topLevelItem(2));
+        QCOMPARE(roster->currentItem()->text(0), QStringLiteral("2"));
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("修改教员资料"));
+            QCOMPARE(w->保存数据钮->text(), QStringLiteral("保存修改"));
+            QCOMPARE(w->教员姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong(), 2);
+            QCOMPARE(w->窗口标题标签->text(), QStringLiteral("您现在修改的是阳光幼儿园王芳同志的资料"));
+            QCOMPARE(w->教员身份证编辑框->text(), QStringLiteral("11012"));
+            QCOMPARE(w->简历编辑框->toPlainText(), QStringLiteral("简历2"));
+            // Rename and change the gender: only this teacher's row changes.
+            w->教员姓名编辑框->setText(QStringLiteral("王芳芳"));
+            w->教员性别组合框->setCurrentText(QStringLiteral("男"));
+            w->教员手机编辑框->clear();
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("修改数据已保存！"));
+            QCOMPARE(ReadText(QStringLiteral("姓名"), 2), QStringLiteral("王芳芳"));
+            QCOMPARE(ReadText(QStringLiteral("手机号码"), 2), QStringLiteral("-"));
+            QCOMPARE(ReadText(QStringLiteral("姓名"), 1), QStringLiteral("王芳"));
+            QCOMPARE(ReadText(QStringLiteral("离校时间"), 2), QStringLiteral("-"));
+            QCOMPARE(w->教员姓名列表框->currentItem()->text(1), QStringLiteral("王芳芳"));
+            QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员3人，其中男2人，女1人。"));
+            // Saving again without a change of gender keeps the counts.
+            Click(w->保存数据钮);
+            QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员3人，其中男2人，女1人。"));
+            // A teacher removed meanwhile: the update changes no row.
+            QVERIFY(DeleteTeacher(TeacherTable::OnDuty, 2));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("保存数据失败！"));
+            // Choosing another teacher loads it.
+            w->教员姓名列表框->setCurrentItem(w->教员姓名列表框->topLevelItem(0));
+            QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
+            w->教员姓名编辑框->setText(QStringLiteral("  "));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("请输入要修改资料的教员姓名！"));
+        }));
+        // Closing after a save while the roster is in front: the home page.
+        QCOMPARE(f.Page(), 0);
+    }
+
+    void modifyStartsWithViewedTeacher()
+    {
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳")));
+        TeacherFixture::Add(TeacherFixture::Teacher(2, QStringLiteral("李明")));
+        TeacherFixture::Add(TeacherFixture::Teacher(3, QStringLiteral("赵退")));
+        QVERIFY(RetireTeacher(3, QDate(2020, 1, 1), QStringLiteral("正常退休")));
+        ViewTeachersCommand();
+        TeacherViewPage *view = TheTeacherViewPage();
+        view->查看教员列表框->setCurrentItem(view->查看教员列表框->topLevelItem(1)); // 王芳
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("王芳"));
+        }));
+        // No save: the page stays.
+        QCOMPARE(f.Page(), 5);
+        // A retired teacher shown: no row is selected.
+        ViewRetiredTeachersCommand();
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            QCOMPARE(w->教员姓名列表框->currentItem(), nullptr);
+            QCOMPARE(w->教员姓名编辑框->text(), QString());
+            w->教员姓名编辑框->setText(QStringLiteral("某人"));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("  请选择要修改资料的教员姓名！  "));
+        }));
+    }
+
+    void modifyWithoutTeachers()
+    {
+        TeacherFixture f;
+        QVERIFY(!WithEditWindow(1, [](TeacherEditWindow *) {}));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("目前本校没有在职教员数据！请先添加教员数据！"));
+    }
+
+    void resumeLineLimit_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+
+    void resumeLineLimit()
+    {
+        QFETCH(bool, paste);
+        TeacherFixture f;
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
+            QStringList lines;
+            for (int i = 1; i <= (paste ? 30 : 19); ++i)
+                lines.append(QString::number(i));
+            w->简历编辑框->setPlainText(lines.join(u'\n'));
+            if (!paste) {
+                QCOMPARE(f.messages.shown().size(), 0);
+                w->简历编辑框->moveCursor(QTextCursor::End);
+                QTest::keyClick(w->简历编辑框, Qt::Key_Return);
+                QTest::keyClicks(w->简历编辑框, QStringLiteral("20"));
+            }
+            QCOMPARE(f.messages.lastText(), QStringLiteral("个人简历最多输入19行内容！"));
+            QVERIFY(w->简历编辑框->toPlainText().split(u'\n').size() <= 19);
+            QVERIFY(!w->简历编辑框->isReadOnly());
+            // The other information has no limit.
+            w->其它资料编辑框->setPlainText(lines.join(u'\n') + QStringLiteral("\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11"));
+            QCOMPARE(w->其它资料编辑框->toPlainText().split(u'\n').size(), (paste ? 30 : 19) + 11);
+        }));
+    }
+
+    void textPagesAndPhoto()
+    {
+        TeacherFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        QImage image(40, 50, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path));
+        SetPhotoFileChooser([&](QWidget *) { return path; });
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
+            // No photo: deleting asks nothing.
+            Click(w->删除照片钮);
+            QCOMPARE(f.messages.shown().size(), 0);
+            Click(w->选择照片钮);
+            QVERIFY(w->PhotoBytes() != NoPhotoPicture());
+            w->教员姓名编辑框->setText(QStringLiteral("王芳"));
+            f.messages.queueAnswer(MessageAnswer::Cancel);
+            Click(w->删除照片钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("您确定要删除王芳的照片吗？"));
+            QVERIFY(w->PhotoBytes() != NoPhotoPicture());
+            Click(w->保存数据钮);
+            QCOMPARE(LoadTeacher(TeacherTable::OnDuty, 1)->照片.size(), QFileInfo(path).size());
+            // The two text pages.
+            QTest::mousePress(w->其它资料钮, Qt::LeftButton);
+            QTest::mouseRelease(w->其它资料钮, Qt::LeftButton);
+            QCOMPARE(w->简历标题标签->text(), QStringLiteral(" 其它资料："));
+            QCOMPARE(w->其它资料钮->text(), QStringLiteral("● 其他资料"));
+            QVERIFY(w->简历编辑框->isHidden());
+            QVERIFY(!w->其它资料编辑框->isHidden());
+            w->其它资料编辑框->setPlainText(QStringLiteral("爱好：书法"));
+            Click(w->清除内容钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("您确定要清除其他资料的内容吗？"));
+            QCOMPARE(w->其它资料编辑框->toPlainText(), QString());
+            // Tab from the last field goes to the text page shown.
+            w->教员户籍编辑框->setFocus();
+            QTest::keyClick(w->教员户籍编辑框, Qt::Key_Tab);
+            QCOMPARE(w->focusWidget(), w->其它资料编辑框);
+            QTest::mousePress(w->个人简历钮, Qt::LeftButton);
+            QTest::mouseRelease(w->个人简历钮, Qt::LeftButton);
+            QCOMPARE(w->其它资料钮->text(), QStringLiteral("其他资料"));
+            QVERIFY(!w->简历编辑框->isHidden());
+            // Enter moves along the fields.
+            w->教员职务组合框->lineEdit()->setFocus();
+            QTest::keyClick(w->教员职务组合框->lineEdit(), Qt::Key_Return);
+            QCOMPARE(w->focusWidget(), w->教员身份证编辑框);
+        }));
+        SetPhotoFileChooser({});
+    }
+
+    void gbkLimitsAtTheBoxes()
+    {
+        TeacherFixture f;
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
+            for (const QChar c : QStringLiteral("一二三四五六"))
+                w->教员姓名编辑框->insert(QString(c));
+            QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("一二三四五"));
+            // Pasted text past the limit is refused at the save.
+            w->教员籍贯编辑框->setText(QString(26, u'长'));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("籍贯最多只能输入50个字节（25个汉字）！"));
+            QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 教员表")), 0);
+        }));
+    }
+};
+
+KG_TEST(TeacherEditWindowTest)
+#include "TeacherEditWindowTest.moc"
