@@ -172,22 +172,11 @@ ChildEditWindow::~ChildEditWindow()
 
 void ChildEditWindow::BuildUnits()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 0);
-    outer->setSpacing(3);
-
-    外形框1 = MakeTitleFrame(this, QStringLiteral("外形框1"), QStringLiteral("窗口标题标签"), &窗口标题标签);
-    outer->addWidget(外形框1);
-
-    底座2 = new QWidget(this);
-    底座2->setObjectName(QStringLiteral("底座2"));
-    auto *body = new QVBoxLayout(底座2);
-    body->setContentsMargins(6, 6, 6, 6);
+    QVBoxLayout *body = nullptr;
+    QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框1"), &外形框1, &窗口标题标签, &底座2, &body, 6);
 
     // Fields in two columns of label and unit, the photo at the right.
     auto *fieldRow = new QHBoxLayout;
-    auto *fields = new QGridLayout;
-    fields->setHorizontalSpacing(0);
     学号编辑框 = new QLineEdit(底座2);
     学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
     学号编辑框->setValidator(
@@ -204,40 +193,20 @@ void ChildEditWindow::BuildUnits()
     住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
     籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
     户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("户籍编辑框"), 40);
-    const struct
-    {
-        const char16_t *name;
-        const char16_t *caption;
-        QWidget *unit;
-    } cells[] = {
+    QGridLayout *fields = MakeFieldGrid(底座2, {
         {u"学生学号标签", u"学    号", 学号编辑框},         {u"学生姓名标签", u"姓    名", 姓名编辑框},
         {u"学生性别标签", u"性    别", 性别组合框},         {u"学生民族标签", u"民    族", 民族组合框},
         {u"学生出生日期标签", u"出生日期", 出生日期框},     {u"学生入学日期标签", u"入学日期", 入学日期框1},
         {u"学生所在班级标签", u"所在班级", 所在班级},       {u"学生班内职务标签", u"到期日期", 入学日期框2},
         {u"学生住址标签", u"家庭住址", 住址编辑框},         {u"学生住宅电话标签", u"住宅电话", 住宅电话编辑框},
         {u"学生籍贯标签", u"籍    贯", 籍贯编辑框},         {u"学生户籍标签", u"户籍所在地", 户籍编辑框},
-    };
-    for (int i = 0; i < int(std::size(cells)); ++i) {
-        QLabel *label = MakePlainLabel(底座2, QString::fromUtf16(cells[i].name), QString::fromUtf16(cells[i].caption));
-        label->setAlignment(Qt::AlignCenter);
-        m_fieldLabels.append(label);
-        m_fieldUnits.append(cells[i].unit);
-        fields->addWidget(label, i / 2, (i % 2) * 2);
-        fields->addWidget(cells[i].unit, i / 2, (i % 2) * 2 + 1);
-    }
+    }, &m_fieldLabels, &m_fieldUnits);
     fieldRow->addLayout(fields);
     auto *photoColumn = new QVBoxLayout;
-    学生照片 = MakePlainLabel(底座2, QStringLiteral("学生照片"));
-    学生照片->setAlignment(Qt::AlignCenter);
-    学生照片->setFrameShape(QFrame::Box);
+    学生照片 = MakePhotoBox(底座2, QStringLiteral("学生照片"));
     学生照片->setMinimumHeight(120);
     photoColumn->addWidget(学生照片, 1);
-    auto *photoButtons = new QHBoxLayout;
-    选择照片钮 = MakeButton(底座2, QStringLiteral("选择照片钮"), QStringLiteral("选择照片"));
-    删除照片钮 = MakeButton(底座2, QStringLiteral("删除照片钮"), QStringLiteral("删除照片"));
-    photoButtons->addWidget(选择照片钮);
-    photoButtons->addWidget(删除照片钮);
-    photoColumn->addLayout(photoButtons);
+    photoColumn->addLayout(MakePhotoButtons(底座2, &选择照片钮, &删除照片钮));
     fieldRow->addLayout(photoColumn);
     fieldRow->addStretch();
     body->addLayout(fieldRow);
@@ -326,10 +295,8 @@ void ChildEditWindow::BuildUnits()
     body->addLayout(bottom, 1);
     outer->addWidget(底座2, 1);
 
-    外形框2 = new QFrame(this);
-    外形框2->setObjectName(QStringLiteral("外形框2"));
-    外形框2->setFrameShape(QFrame::StyledPanel);
-    auto *buttonRow = new QHBoxLayout(外形框2);
+    QHBoxLayout *buttonRow = nullptr;
+    外形框2 = MakeButtonBand(this, QStringLiteral("外形框2"), &buttonRow);
     buttonRow->setContentsMargins(6, 3, 6, 3);
     学生统计标签 = MakePlainLabel(外形框2, QStringLiteral("学生统计标签"));
     保存数据钮1 = MakeButton(外形框2, QStringLiteral("保存数据钮1"), QStringLiteral("打印收据"));
@@ -366,7 +333,7 @@ void ChildEditWindow::BuildNavigation()
 {
     // Enter or Tab moves along this chain; the class combo and the last
     // phone box choose their target when the key comes.
-    const std::pair<QWidget *, Hop> hops[] = {
+    const std::pair<QWidget *, FocusHop> hops[] = {
         {学生姓名列表框, {学号编辑框, true}},  {学号编辑框, {姓名编辑框, true}},
         {姓名编辑框, {性别组合框, false}},     {性别组合框, {民族组合框, false}},
         {民族组合框, {入学日期框1, false}},    {入学日期框1, {入学日期框2, false}},
@@ -398,14 +365,12 @@ bool ChildEditWindow::eventFilter(QObject *watched, QEvent *event)
     // Enter in a comment box starts a new line; only Tab leaves it.
     if (enter && (watched == 本学期评语编辑框 || watched == 综合评价编辑框))
         return false;
-    Hop hop = m_navigation.value(watched);
+    FocusHop hop = m_navigation.value(watched);
     if (watched == 学生班级组合框)
-        hop = 学生姓名列表框->isEnabled() ? Hop{学生姓名列表框, false} : Hop{学号编辑框, true};
+        hop = 学生姓名列表框->isEnabled() ? FocusHop{学生姓名列表框, false} : FocusHop{学号编辑框, true};
     else if (watched == 母电话编辑框)
         hop = {TermCommentShown() ? 本学期评语编辑框 : 综合评价编辑框, false};
-    hop.next->setFocus(Qt::TabFocusReason);
-    if (auto *edit = qobject_cast<QLineEdit *>(hop.next); edit && hop.selectAll)
-        edit->selectAll();
+    TakeFocusHop(hop);
     return true;
 }
 
@@ -428,26 +393,21 @@ void ChildEditWindow::OnChildEditMoved()
 {
     // Widths follow the main window's width W; the layouts place the units.
     const int w = TheMainWindow() ? TheMainWindow()->width() : width();
-    for (QLabel *label : m_fieldLabels)
-        label->setFixedWidth(w / 10);
+    const int photoWidth = int(w / 5.71);
+    SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.35), 学生照片, photoWidth, 选择照片钮,
+                           删除照片钮);
     for (QLabel *label : m_relationLabels)
         label->setFixedWidth(w / 10);
-    for (QWidget *unit : m_fieldUnits)
-        unit->setFixedWidth(int(w / 3.35));
-    const int photoWidth = int(w / 5.71);
-    学生照片->setFixedWidth(photoWidth);
     for (QLabel *label : m_parentLabels)
         label->setFixedWidth(w / 12);
     父电话编辑框->setFixedWidth(photoWidth);
     母电话编辑框->setFixedWidth(photoWidth);
-    选择照片钮->setFixedWidth(photoWidth / 2 - 6);
-    删除照片钮->setFixedWidth(photoWidth / 2 - 6);
     ShowPhoto();
 }
 
 QString ChildEditWindow::StatusText(int part) const
 {
-    return part >= 1 && part <= 3 ? m_statusParts[part - 1]->text() : QString();
+    return StatusPartText(m_statusParts, part);
 }
 
 bool ChildEditWindow::OnChildEditCreated()

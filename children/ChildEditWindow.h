@@ -158,12 +158,7 @@ private:
     QList<QWidget *> m_fieldUnits;
     QList<QLabel *> m_parentLabels;
     QLabel *m_relationLabels[2] = {};
-    struct Hop
-    {
-        QWidget *next = nullptr;
-        bool selectAll = false;
-    };
-    QHash<QObject *, Hop> m_navigation;
+    QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
     std::optional<qint64> m_loadedNumber;
     bool m_cuttingComment = false;

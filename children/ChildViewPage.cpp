@@ -51,19 +51,8 @@ QLabel *Holder(const char16_t *name)
 
 ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(2, 0, 2, 2);
-    pageLayout->setSpacing(1);
-    查看页外形框 = MakeTitleFrame(page, QStringLiteral("查看页外形框"), QStringLiteral("查看页标题标签"), &查看页标题标签);
-    查看页外形框->setFixedHeight(35);
-    pageLayout->addWidget(查看页外形框);
-
-    查看页底座 = new QWidget(page);
-    查看页底座->setObjectName(QStringLiteral("查看页底座"));
-    pageLayout->addWidget(查看页底座, 1);
-    auto *base = new QVBoxLayout(查看页底座);
-    base->setContentsMargins(8, 4, 8, 4);
-    base->setSpacing(4);
+    QVBoxLayout *base = MakeViewPageFrame(page, QStringLiteral("查看页外形框"), QStringLiteral("查看页标题标签"),
+                                          &查看页外形框, &查看页标题标签, QStringLiteral("查看页底座"), &查看页底座, 4);
 
     auto *headRow = new QHBoxLayout;
     班主任标签 = MakePlainLabel(查看页底座, QStringLiteral("班主任标签"), QStringLiteral("本班班主任："));
@@ -78,16 +67,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
 
     // Details at the left, photo at the right.
     auto *detailRow = new QHBoxLayout;
-    auto *details = new QGridLayout;
-    details->setHorizontalSpacing(4);
-    details->setVerticalSpacing(3);
-    const struct
-    {
-        const char16_t *captionName;
-        const char16_t *caption;
-        QLabel **value;
-        const char16_t *valueName;
-    } cells[] = {
+    QGridLayout *details = MakeDetailGrid(查看页底座, {
         {u"学生学号标签", u"学    号", &学生学号, u"学生学号"},
         {u"学生姓名标签", u"姓    名", &学生姓名, u"学生姓名"},
         {u"学生性别标签", u"性    别", &学生性别, u"学生性别"},
@@ -100,16 +80,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
         {u"学生住宅电话标签", u"住宅电话", &学生住宅电话, u"学生住宅电话"},
         {u"学生籍贯标签", u"籍    贯", &学生籍贯, u"学生籍贯"},
         {u"学生户籍标签", u"户籍所在地", &学生户籍, u"学生户籍"},
-    };
-    for (int i = 0; i < int(std::size(cells)); ++i) {
-        details->addWidget(MakePlainLabel(查看页底座, QString::fromUtf16(cells[i].captionName),
-                                     QString::fromUtf16(cells[i].caption)),
-                           i / 2, (i % 2) * 2);
-        *cells[i].value = MakeValueLabel(查看页底座, QString::fromUtf16(cells[i].valueName));
-        details->addWidget(*cells[i].value, i / 2, (i % 2) * 2 + 1);
-    }
-    details->setColumnStretch(1, 1);
-    details->setColumnStretch(3, 1);
+    });
     auto *parents = new QGridLayout;
     parents->setHorizontalSpacing(4);
     for (int row = 0; row < 2; ++row) {
@@ -136,9 +107,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     leftColumn->addLayout(parents);
     leftColumn->addStretch();
     detailRow->addLayout(leftColumn, 1);
-    学生照片框 = MakePlainLabel(查看页底座, QStringLiteral("学生照片框"));
-    学生照片框->setFrameShape(QFrame::Box);
-    学生照片框->setAlignment(Qt::AlignCenter);
+    学生照片框 = MakePhotoBox(查看页底座, QStringLiteral("学生照片框"));
     学生照片框->setFixedSize(140, 188);
     detailRow->addWidget(学生照片框, 0, Qt::AlignTop);
     base->addLayout(detailRow);

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -276,4 +277,128 @@ void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question)
     if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
         == MessageAnswer::Ok)
         box->clear();
+}
+
+QVBoxLayout *MakeEditWindowFrame(QWidget *window, const QString &titleFrameName, QFrame **titleFrame, QLabel **title,
+                                 QWidget **base, QVBoxLayout **body, int bodyTopMargin)
+{
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(4, 4, 4, 0);
+    outer->setSpacing(3);
+    *titleFrame = MakeTitleFrame(window, titleFrameName, QStringLiteral("窗口标题标签"), title);
+    outer->addWidget(*titleFrame);
+    *base = new QWidget(window);
+    (*base)->setObjectName(QStringLiteral("底座2"));
+    *body = new QVBoxLayout(*base);
+    (*body)->setContentsMargins(6, bodyTopMargin, 6, 6);
+    return outer;
+}
+
+QFrame *MakeButtonBand(QWidget *parent, const QString &name, QHBoxLayout **row)
+{
+    auto *band = new QFrame(parent);
+    band->setObjectName(name);
+    band->setFrameShape(QFrame::StyledPanel);
+    *row = new QHBoxLayout(band);
+    return band;
+}
+
+QGridLayout *MakeFieldGrid(QWidget *parent, std::initializer_list<FieldCell> cells, QList<QLabel *> *labels,
+                           QList<QWidget *> *units)
+{
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(0);
+    int i = 0;
+    for (const FieldCell &cell : cells) {
+        QLabel *label = MakePlainLabel(parent, QString::fromUtf16(cell.name), QString::fromUtf16(cell.caption));
+        label->setAlignment(Qt::AlignCenter);
+        labels->append(label);
+        units->append(cell.unit);
+        fields->addWidget(label, i / 2, (i % 2) * 2);
+        fields->addWidget(cell.unit, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    return fields;
+}
+
+QLabel *MakePhotoBox(QWidget *parent, const QString &name)
+{
+    QLabel *photo = MakePlainLabel(parent, name);
+    photo->setAlignment(Qt::AlignCenter);
+    photo->setFrameShape(QFrame::Box);
+    return photo;
+}
+
+QHBoxLayout *MakePhotoButtons(QWidget *parent, QPushButton **choose, QPushButton **remove)
+{
+    auto *row = new QHBoxLayout;
+    *choose = MakeButton(parent, QStringLiteral("选择照片钮"), QStringLiteral("选择照片"));
+    *remove = MakeButton(parent, QStringLiteral("删除照片钮"), QStringLiteral("删除照片"));
+    row->addWidget(*choose);
+    row->addWidget(*remove);
+    return row;
+}
+
+void SetFieldAndPhotoWidths(const QList<QLabel *> &labels, int labelWidth, const QList<QWidget *> &units,
+                            int unitWidth, QLabel *photo, int photoWidth, QPushButton *choose, QPushButton *remove)
+{
+    for (QLabel *label : labels)
+        label->setFixedWidth(labelWidth);
+    for (QWidget *unit : units)
+        unit->setFixedWidth(unitWidth);
+    photo->setFixedWidth(photoWidth);
+    choose->setFixedWidth(photoWidth / 2 - 6);
+    remove->setFixedWidth(photoWidth / 2 - 6);
+}
+
+QString StatusPartText(QLabel *const (&parts)[3], int part)
+{
+    return part >= 1 && part <= 3 ? parts[part - 1]->text() : QString();
+}
+
+void TakeFocusHop(const FocusHop &hop)
+{
+    hop.next->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(hop.next); edit && hop.selectAll)
+        edit->selectAll();
+}
+
+QVBoxLayout *MakeViewPageFrame(QWidget *page, const QString &titleFrameName, const QString &titleName,
+                               QFrame **titleFrame, QLabel **title, const QString &baseName, QWidget **base,
+                               int baseTopMargin)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 0, 2, 2);
+    pageLayout->setSpacing(1);
+    *titleFrame = MakeTitleFrame(page, titleFrameName, titleName, title);
+    (*titleFrame)->setFixedHeight(35);
+    pageLayout->addWidget(*titleFrame);
+
+    *base = new QWidget(page);
+    (*base)->setObjectName(baseName);
+    pageLayout->addWidget(*base, 1);
+    auto *baseLayout = new QVBoxLayout(*base);
+    baseLayout->setContentsMargins(8, baseTopMargin, 8, 4);
+    baseLayout->setSpacing(4);
+    return baseLayout;
+}
+
+QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> cells, int captionMinWidth)
+{
+    auto *details = new QGridLayout;
+    details->setHorizontalSpacing(4);
+    details->setVerticalSpacing(3);
+    int i = 0;
+    for (const DetailCell &cell : cells) {
+        QLabel *caption = MakePlainLabel(parent, QString::fromUtf16(cell.captionName), QString::fromUtf16(cell.caption));
+        if (captionMinWidth > 0)
+            caption->setMinimumWidth(captionMinWidth);
+        details->addWidget(caption, i / 2, (i % 2) * 2);
+        *cell.value = MakeValueLabel(parent, QString::fromUtf16(cell.valueName));
+        details->addWidget(*cell.value, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    details->setColumnStretch(1, 1);
+    details->setColumnStretch(3, 1);
+    return details;
 }

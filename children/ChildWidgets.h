@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <functional>
+#include <initializer_list>
 
 class QComboBox;
 class QDateEdit;
@@ -83,3 +85,63 @@ bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message
 // Empties `box` after the question `question` ("询问", OK and Cancel) is
 // answered OK; an empty box asks nothing.
 void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question);
+
+// ---- Pieces of the edit windows (children's and teachers' registers) ----
+class QGridLayout;
+class QHBoxLayout;
+// The frame of an edit window: a vertical layout on `window` holding the
+// title band `titleFrameName` (label 窗口标题标签, returned through `title`)
+// and the base 底座2 (through `base`) with its vertical layout `body`. The
+// caller adds the base to the returned layout once it is filled.
+QVBoxLayout *MakeEditWindowFrame(QWidget *window, const QString &titleFrameName, QFrame **titleFrame, QLabel **title,
+                                 QWidget **base, QVBoxLayout **body, int bodyTopMargin);
+// A framed band `name` (StyledPanel) with a row layout returned through `row`.
+QFrame *MakeButtonBand(QWidget *parent, const QString &name, QHBoxLayout **row);
+// One label and its unit of a field grid.
+struct FieldCell
+{
+    const char16_t *name;
+    const char16_t *caption;
+    QWidget *unit;
+};
+// Lays `cells` out in two columns of centred label and unit (no horizontal
+// spacing) and appends the labels and units to `labels` and `units`.
+QGridLayout *MakeFieldGrid(QWidget *parent, std::initializer_list<FieldCell> cells, QList<QLabel *> *labels,
+                           QList<QWidget *> *units);
+// A boxed, centred photo label named `name`.
+QLabel *MakePhotoBox(QWidget *parent, const QString &name);
+// The row of the buttons 选择照片钮 and 删除照片钮 below a photo.
+QHBoxLayout *MakePhotoButtons(QWidget *parent, QPushButton **choose, QPushButton **remove);
+// Sets the widths of the photo, its two buttons, the field labels and units.
+void SetFieldAndPhotoWidths(const QList<QLabel *> &labels, int labelWidth, const QList<QWidget *> &units,
+                            int unitWidth, QLabel *photo, int photoWidth, QPushButton *choose, QPushButton *remove);
+// The text of part `part` (1 .. 3) of a status bar made by MakeEditStatusBar;
+// empty for another part.
+QString StatusPartText(QLabel *const (&parts)[3], int part);
+// Where Enter or Tab leads from a unit of an edit window; a line edit that
+// is reached by `selectAll` has its text selected.
+struct FocusHop
+{
+    QWidget *next = nullptr;
+    bool selectAll = false;
+};
+void TakeFocusHop(const FocusHop &hop);
+
+// ---- Pieces of the view pages (children's and teachers' registers) ----
+// The frame of a view page: a vertical layout on `page` holding the title
+// band `titleFrameName` (35 pixels high, its label `titleName`) and the
+// base `baseName`; returns the base's vertical layout.
+QVBoxLayout *MakeViewPageFrame(QWidget *page, const QString &titleFrameName, const QString &titleName,
+                               QFrame **titleFrame, QLabel **title, const QString &baseName, QWidget **base,
+                               int baseTopMargin);
+// One caption and its value label of a details grid.
+struct DetailCell
+{
+    const char16_t *captionName;
+    const char16_t *caption;
+    QLabel **value;
+    const char16_t *valueName;
+};
+// Lays `cells` out in two columns of caption and framed value (the value
+// columns stretch); captions at least `captionMinWidth` wide when above 0.
+QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> cells, int captionMinWidth = 0);

@@ -115,22 +115,10 @@ TeacherEditWindow::~TeacherEditWindow()
 
 void TeacherEditWindow::BuildUnits()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 0);
-    outer->setSpacing(3);
-
-    外形框2 = MakeTitleFrame(this, QStringLiteral("外形框2"), QStringLiteral("窗口标题标签"), &窗口标题标签);
-    outer->addWidget(外形框2);
-
-    底座2 = new QWidget(this);
-    底座2->setObjectName(QStringLiteral("底座2"));
-    auto *body = new QVBoxLayout(底座2);
-    body->setContentsMargins(6, 7, 6, 6);
+    QVBoxLayout *body = nullptr;
+    QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框2"), &外形框2, &窗口标题标签, &底座2, &body, 7);
 
     auto *fieldRow = new QHBoxLayout;
-    auto *fields = new QGridLayout;
-    fields->setHorizontalSpacing(0);
-    fields->setVerticalSpacing(3);
     教员姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员姓名编辑框"), 10);
     教员性别组合框 = MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
     教员民族组合框 = MakeFixedCombo(底座2, QStringLiteral("教员民族组合框"), EthnicityItems());
@@ -148,12 +136,7 @@ void TeacherEditWindow::BuildUnits()
     教员住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员住宅电话编辑框"), 20);
     教员籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员籍贯编辑框"), 50);
     教员户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员户籍编辑框"), 50);
-    const struct
-    {
-        const char16_t *name;
-        const char16_t *caption;
-        QWidget *unit;
-    } cells[] = {
+    QGridLayout *fields = MakeFieldGrid(底座2, {
         {u"教员姓名标签", u"姓    名", 教员姓名编辑框},          {u"教员性别标签", u"性    别", 教员性别组合框},
         {u"教员民族标签", u"民    族", 教员民族组合框},          {u"教员出生日期标签", u"出生日期", 教员出生日期框},
         {u"教员学历标签", u"学    历", 教员学历组合框},          {u"教员政治标签", u"政治面貌", 教员政治组合框},
@@ -162,28 +145,14 @@ void TeacherEditWindow::BuildUnits()
         {u"教员身份证标签", u"身份证号", 教员身份证编辑框},      {u"教员手机标签", u"手机号码", 教员手机编辑框},
         {u"教员家庭住址标签", u"家庭住址", 教员家庭住址编辑框},  {u"教员住宅电话标签", u"住宅电话", 教员住宅电话编辑框},
         {u"教员籍贯标签", u"籍    贯", 教员籍贯编辑框},          {u"教员户籍标签", u"户籍所在地", 教员户籍编辑框},
-    };
-    for (int i = 0; i < int(std::size(cells)); ++i) {
-        QLabel *label = MakePlainLabel(底座2, QString::fromUtf16(cells[i].name), QString::fromUtf16(cells[i].caption));
-        label->setAlignment(Qt::AlignCenter);
-        m_fieldLabels.append(label);
-        m_fieldUnits.append(cells[i].unit);
-        fields->addWidget(label, i / 2, (i % 2) * 2);
-        fields->addWidget(cells[i].unit, i / 2, (i % 2) * 2 + 1);
-    }
+    }, &m_fieldLabels, &m_fieldUnits);
+    fields->setVerticalSpacing(3);
     fieldRow->addLayout(fields);
     auto *photoColumn = new QVBoxLayout;
-    教员照片 = MakePlainLabel(底座2, QStringLiteral("教员照片"));
-    教员照片->setAlignment(Qt::AlignCenter);
-    教员照片->setFrameShape(QFrame::Box);
+    教员照片 = MakePhotoBox(底座2, QStringLiteral("教员照片"));
     教员照片->setFixedHeight(188);
     photoColumn->addWidget(教员照片);
-    auto *photoButtons = new QHBoxLayout;
-    选择照片钮 = MakeButton(底座2, QStringLiteral("选择照片钮"), QStringLiteral("选择照片"));
-    删除照片钮 = MakeButton(底座2, QStringLiteral("删除照片钮"), QStringLiteral("删除照片"));
-    photoButtons->addWidget(选择照片钮);
-    photoButtons->addWidget(删除照片钮);
-    photoColumn->addLayout(photoButtons);
+    photoColumn->addLayout(MakePhotoButtons(底座2, &选择照片钮, &删除照片钮));
     photoColumn->addStretch();
     fieldRow->addLayout(photoColumn);
     fieldRow->addStretch();
@@ -234,10 +203,8 @@ void TeacherEditWindow::BuildUnits()
     body->addLayout(bottom, 1);
     outer->addWidget(底座2, 1);
 
-    外形框1 = new QFrame(this);
-    外形框1->setObjectName(QStringLiteral("外形框1"));
-    外形框1->setFrameShape(QFrame::StyledPanel);
-    auto *buttonRow = new QHBoxLayout(外形框1);
+    QHBoxLayout *buttonRow = nullptr;
+    外形框1 = MakeButtonBand(this, QStringLiteral("外形框1"), &buttonRow);
     buttonRow->setContentsMargins(6, 3, 50, 3);
     教员统计标签 = MakePlainLabel(外形框1, QStringLiteral("教员统计标签"));
     保存数据钮 = MakeButton(外形框1, QStringLiteral("保存数据钮"), AddCaption);
@@ -267,7 +234,7 @@ void TeacherEditWindow::BuildNavigation()
 {
     // Enter or Tab moves along this chain; the last field chooses the text
     // page that shows.
-    const std::pair<QWidget *, Hop> hops[] = {
+    const std::pair<QWidget *, FocusHop> hops[] = {
         {教员姓名编辑框, {教员性别组合框, false}},       {教员性别组合框, {教员民族组合框, false}},
         {教员民族组合框, {教员出生日期框, false}},       {教员出生日期框, {教员学历组合框, false}},
         {教员学历组合框, {教员政治组合框, false}},       {教员政治组合框, {教员参加工作日期框, false}},
@@ -297,12 +264,10 @@ bool TeacherEditWindow::eventFilter(QObject *watched, QEvent *event)
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
         return QDialog::eventFilter(watched, event);
-    Hop hop = m_navigation.value(watched);
+    FocusHop hop = m_navigation.value(watched);
     if (watched == 教员户籍编辑框)
         hop = {ResumeShown() ? 简历编辑框 : 其它资料编辑框, false};
-    hop.next->setFocus(Qt::TabFocusReason);
-    if (auto *edit = qobject_cast<QLineEdit *>(hop.next); edit && hop.selectAll)
-        edit->selectAll();
+    TakeFocusHop(hop);
     return true;
 }
 
@@ -325,20 +290,14 @@ void TeacherEditWindow::OnTeacherEditMoved()
 {
     // Widths follow the main window's width W; the layouts place the units.
     const int w = TheMainWindow() ? TheMainWindow()->width() : width();
-    for (QLabel *label : m_fieldLabels)
-        label->setFixedWidth(w / 10);
-    for (QWidget *unit : m_fieldUnits)
-        unit->setFixedWidth(int(w / 3.333));
-    const int photoWidth = int(w / 5.71);
-    教员照片->setFixedWidth(photoWidth);
-    选择照片钮->setFixedWidth(photoWidth / 2 - 6);
-    删除照片钮->setFixedWidth(photoWidth / 2 - 6);
+    SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.333), 教员照片, int(w / 5.71), 选择照片钮,
+                           删除照片钮);
     ShowPictureIn(教员照片, m_photo);
 }
 
 QString TeacherEditWindow::StatusText(int part) const
 {
-    return part >= 1 && part <= 3 ? m_statusParts[part - 1]->text() : QString();
+    return StatusPartText(m_statusParts, part);
 }
 
 bool TeacherEditWindow::OnTeacherEditCreated()

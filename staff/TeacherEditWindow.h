@@ -2,6 +2,7 @@
 // The window in which teachers on duty are added (add mode, one after the
 // other) or changed (modify mode): the sixteen details, the photo, the resume
 // and the other information, beside the list of the teachers on duty.
+#include "children/ChildWidgets.h"
 #include "staff/TeacherRecords.h"
 
 #include <QDialog>
@@ -116,12 +117,7 @@ private:
     QLabel *m_statusParts[3] = {};
     QList<QLabel *> m_fieldLabels;
     QList<QWidget *> m_fieldUnits;
-    struct Hop
-    {
-        QWidget *next = nullptr;
-        bool selectAll = false;
-    };
-    QHash<QObject *, Hop> m_navigation;
+    QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
     bool m_cuttingText = false;
 };

@@ -61,32 +61,12 @@ QString TeacherViewStatistics(const QString &listMode, int rows, int men, int wo
 
 TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(2, 0, 2, 2);
-    pageLayout->setSpacing(1);
-    查看教员外形框 =
-        MakeTitleFrame(page, QStringLiteral("查看教员外形框"), QStringLiteral("查看教员标题标签"), &查看教员标题标签);
-    查看教员外形框->setFixedHeight(35);
-    pageLayout->addWidget(查看教员外形框);
-
-    查看教员底座 = new QWidget(page);
-    查看教员底座->setObjectName(QStringLiteral("查看教员底座"));
-    pageLayout->addWidget(查看教员底座, 1);
-    auto *base = new QVBoxLayout(查看教员底座);
-    base->setContentsMargins(8, 7, 8, 4);
-    base->setSpacing(4);
+    QVBoxLayout *base =
+        MakeViewPageFrame(page, QStringLiteral("查看教员外形框"), QStringLiteral("查看教员标题标签"), &查看教员外形框,
+                          &查看教员标题标签, QStringLiteral("查看教员底座"), &查看教员底座, 7);
 
     auto *detailRow = new QHBoxLayout;
-    auto *details = new QGridLayout;
-    details->setHorizontalSpacing(4);
-    details->setVerticalSpacing(3);
-    const struct
-    {
-        const char16_t *captionName;
-        const char16_t *caption;
-        QLabel **value;
-        const char16_t *valueName;
-    } cells[] = {
+    QGridLayout *details = MakeDetailGrid(查看教员底座, {
         {u"教员姓名标签", u"姓    名", &教员姓名, u"教员姓名"},
         {u"教员性别标签", u"性    别", &教员性别, u"教员性别"},
         {u"教员民族标签", u"民    族", &教员民族, u"教员民族"},
@@ -103,25 +83,13 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
         {u"教员住宅电话标签", u"住宅电话", &教员住宅电话, u"教员住宅电话"},
         {u"教员籍贯标签", u"籍    贯", &教员籍贯, u"教员籍贯"},
         {u"教员户籍标签", u"户籍所在地", &教员户籍, u"教员户籍"},
-    };
-    for (int i = 0; i < int(std::size(cells)); ++i) {
-        QLabel *caption = MakePlainLabel(查看教员底座, QString::fromUtf16(cells[i].captionName),
-                                         QString::fromUtf16(cells[i].caption));
-        caption->setMinimumWidth(80);
-        details->addWidget(caption, i / 2, (i % 2) * 2);
-        *cells[i].value = MakeValueLabel(查看教员底座, QString::fromUtf16(cells[i].valueName));
-        details->addWidget(*cells[i].value, i / 2, (i % 2) * 2 + 1);
-    }
-    details->setColumnStretch(1, 1);
-    details->setColumnStretch(3, 1);
+    }, 80);
     auto *leftColumn = new QVBoxLayout;
     leftColumn->addLayout(details);
     leftColumn->addStretch();
     detailRow->addLayout(leftColumn, 1);
     detailRow->addSpacing(12);
-    教员照片 = MakePlainLabel(查看教员底座, QStringLiteral("教员照片"));
-    教员照片->setFrameShape(QFrame::Box);
-    教员照片->setAlignment(Qt::AlignCenter);
+    教员照片 = MakePhotoBox(查看教员底座, QStringLiteral("教员照片"));
     教员照片->setFixedSize(140, 188);
     教员照片->installEventFilter(this);
     detailRow->addWidget(教员照片, 0, Qt::AlignTop);
