@@ -5,6 +5,7 @@
 #include "ChildWidgets.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "core/InstalledPage.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
 #include "core/ListSorting.h"
@@ -21,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -388,34 +388,14 @@ void AttendancePage::OnMainAttendanceFindClicked()
     ShowMessage(QStringLiteral("未找到符合条件的资料！"));
 }
 
-namespace {
-
-struct Installed
-{
-    QPointer<QWidget> page;
-    AttendancePage *attendance = nullptr;
-};
-
-Installed &Installation()
-{
-    static Installed installed;
-    return installed;
-}
-
-} // namespace
-
 void InstallAttendancePage(MainWindow *window)
 {
-    Installed &installed = Installation();
-    if (installed.page && installed.page == window->Page(MainPage::Attendance))
-        return;
-    installed.page = window->Page(MainPage::Attendance);
-    installed.attendance = new AttendancePage(installed.page);
+    InstallPage<AttendancePage>(window->Page(MainPage::Attendance));
 }
 
 AttendancePage *TheAttendancePage()
 {
-    return Installation().page ? Installation().attendance : nullptr;
+    return PageSlot<AttendancePage>().Get();
 }
 
 void AttendanceCommand()

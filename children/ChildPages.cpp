@@ -6,31 +6,17 @@
 #include "ChildViewPage.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "core/InstalledPage.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
-
-struct Installed
-{
-    QPointer<QWidget> viewPage;
-    QPointer<QWidget> rosterPage;
-    class ChildViewPage *view = nullptr;
-    class ChildRosterPage *roster = nullptr;
-};
-
-Installed &Pages()
-{
-    static Installed pages;
-    return pages;
-}
 
 const QString ChooseChildMessage = QStringLiteral("  请选择要删除资料的学生姓名！  ");
 
@@ -98,13 +84,9 @@ void RemoveCurrentRow(QTreeWidget *list)
 
 void InstallChildPages(MainWindow *window)
 {
-    Installed &pages = Pages();
-    if (pages.viewPage && pages.viewPage == window->Page(1))
+    if (!InstallPage<class ChildViewPage>(window->Page(1)))
         return;
-    pages.viewPage = window->Page(1);
-    pages.rosterPage = window->Page(3);
-    pages.view = new class ChildViewPage(pages.viewPage);
-    pages.roster = new class ChildRosterPage(pages.rosterPage);
+    PageSlot<class ChildRosterPage>().Build(window->Page(3));
     CommentAndResumeHolder(window);
 }
 
@@ -121,12 +103,12 @@ QLabel *CommentAndResumeHolder(MainWindow *window)
 
 class ChildViewPage *TheChildViewPage()
 {
-    return Pages().viewPage ? Pages().view : nullptr;
+    return PageSlot<class ChildViewPage>().Get();
 }
 
 class ChildRosterPage *TheChildRosterPage()
 {
-    return Pages().rosterPage ? Pages().roster : nullptr;
+    return PageSlot<class ChildRosterPage>().Get();
 }
 
 void OpenSchoolSettingsCommand()

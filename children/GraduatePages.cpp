@@ -8,12 +8,12 @@
 #include "StatusChangeWindow.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "core/InstalledPage.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -24,18 +24,6 @@ const QString AtSchool = QStringLiteral("在校学生");
 const QString Graduates = QStringLiteral("毕业学生");
 const QString Leavers = QStringLiteral("离校学生");
 const QString ChooseChildMessage = QStringLiteral("  请先选择需要调整班级的学生所在班级和姓名！  ");
-
-struct Installed
-{
-    QPointer<QWidget> page;
-    GraduateLeaverRosterPage *roster = nullptr;
-};
-
-Installed &Pages()
-{
-    static Installed pages;
-    return pages;
-}
 
 int ShownPage()
 {
@@ -96,16 +84,12 @@ class ChildViewPage *HistoryViewPage()
 
 void InstallGraduateLeaverPage(MainWindow *window)
 {
-    Installed &pages = Pages();
-    if (pages.page && pages.page == window->Page(MainPage::GraduateLeaverRoster))
-        return;
-    pages.page = window->Page(MainPage::GraduateLeaverRoster);
-    pages.roster = new GraduateLeaverRosterPage(pages.page);
+    InstallPage<GraduateLeaverRosterPage>(window->Page(MainPage::GraduateLeaverRoster));
 }
 
 GraduateLeaverRosterPage *TheGraduateLeaverRosterPage()
 {
-    return Pages().page ? Pages().roster : nullptr;
+    return PageSlot<GraduateLeaverRosterPage>().Get();
 }
 
 void GraduateRosterCommand()

@@ -4,6 +4,7 @@
 #include "SalaryTable.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "core/InstalledPage.h"
 #include "children/ChildWidgets.h"
 #include "core/Configuration.h"
 #include "core/Rights.h"
@@ -18,24 +19,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
-
-struct Installed
-{
-    QPointer<QWidget> page;
-    SalaryPage *salary = nullptr;
-};
-
-Installed &Pages()
-{
-    static Installed pages;
-    return pages;
-}
 
 // Buttons of the page never take the focus from the grid.
 QPushButton *MakeGridButton(QWidget *parent, const QString &name, const QString &caption)
@@ -305,16 +293,12 @@ void SalaryPage::OnMainSalarySheetKeyUp(int key)
 
 void InstallSalaryPage(MainWindow *window)
 {
-    Installed &pages = Pages();
-    if (pages.page && pages.page == window->Page(MainPage::Salary))
-        return;
-    pages.page = window->Page(MainPage::Salary);
-    pages.salary = new SalaryPage(pages.page);
+    InstallPage<SalaryPage>(window->Page(MainPage::Salary));
 }
 
 SalaryPage *TheSalaryPage()
 {
-    return Pages().page ? Pages().salary : nullptr;
+    return PageSlot<SalaryPage>().Get();
 }
 
 void OpenSalaryTableCommand(int table)

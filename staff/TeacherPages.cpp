@@ -7,31 +7,17 @@
 #include "children/ChildPages.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "core/InstalledPage.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
-
-struct Installed
-{
-    QPointer<QWidget> viewPage;
-    QPointer<QWidget> rosterPage;
-    TeacherViewPage *view = nullptr;
-    TeacherRosterPage *roster = nullptr;
-};
-
-Installed &Pages()
-{
-    static Installed pages;
-    return pages;
-}
 
 const QString OnDutyMode = QStringLiteral("在职教员");
 const QString ChooseToDelete = QStringLiteral("  请选择要删除资料的教员姓名！  ");
@@ -122,24 +108,20 @@ Selection RowOfKey(qint64 key)
 
 void InstallTeacherPages(MainWindow *window)
 {
-    Installed &pages = Pages();
-    if (pages.viewPage && pages.viewPage == window->Page(MainPage::TeacherView))
+    if (!InstallPage<TeacherViewPage>(window->Page(MainPage::TeacherView)))
         return;
-    pages.viewPage = window->Page(MainPage::TeacherView);
-    pages.rosterPage = window->Page(MainPage::TeacherRoster);
-    pages.view = new TeacherViewPage(pages.viewPage);
-    pages.roster = new TeacherRosterPage(pages.rosterPage);
+    PageSlot<TeacherRosterPage>().Build(window->Page(MainPage::TeacherRoster));
     CommentAndResumeHolder(window);
 }
 
 TeacherViewPage *TheTeacherViewPage()
 {
-    return Pages().viewPage ? Pages().view : nullptr;
+    return PageSlot<TeacherViewPage>().Get();
 }
 
 TeacherRosterPage *TheTeacherRosterPage()
 {
-    return Pages().rosterPage ? Pages().roster : nullptr;
+    return PageSlot<TeacherRosterPage>().Get();
 }
 
 void PopupTeacherMenu(const QPoint &global)
