@@ -27,29 +27,9 @@ inline QStringList Column(QTreeWidget *list, int column)
     return texts;
 }
 
-struct ChildFixture
+struct ChildFixture : MainWindowFixture
 {
-    TempRunDirectory run;
-    MessageRecorder messages;
-    std::unique_ptr<MainWindow> main;
-
-    ChildFixture()
-    {
-        InitializeGlobals();
-        QVERIFY_THROW_FREE(run.writeFreshData());
-        QVERIFY_THROW_FREE(OpenSchoolDatabase());
-        main = std::make_unique<MainWindow>();
-        main->resize(1024, 768);
-        main->学校名称标签->setText(QStringLiteral("阳光幼儿园"));
-        SetRightsString(QStringLiteral("1111"));
-        InstallChildPages(main.get());
-    }
-    ~ChildFixture()
-    {
-        main.reset();
-        SetRightsString(QString());
-        FreeGlobals();
-    }
+    ChildFixture() : MainWindowFixture("child fixture", [] { return OpenSchoolDatabase(); }, InstallChildPages) {}
 
     static void QVERIFY_THROW_FREE(bool ok)
     {

@@ -1,8 +1,13 @@
 #include "TestSupport.h"
 
+#include "app/AppState.h"
+#include "app/MainWindow.h"
 #include "core/DataStore.h"
+#include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+
+#include <QLabel>
 
 TempRunDirectory::TempRunDirectory()
 {
@@ -53,4 +58,24 @@ QStringList MessageRecorder::texts() const
     for (const ShownMessage &m : m_shown)
         list.append(m.text);
     return list;
+}
+
+MainWindowFixture::MainWindowFixture(const char *what, const std::function<bool()> &prepare,
+                                     const std::function<void(MainWindow *)> &install)
+{
+    InitializeGlobals();
+    if (!run.writeFreshData() || !prepare())
+        qFatal("%s could not be set up", what);
+    main = std::make_unique<MainWindow>();
+    main->resize(1024, 768);
+    main->学校名称标签->setText(QStringLiteral("阳光幼儿园"));
+    SetRightsString(QStringLiteral("1111"));
+    install(main.get());
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    main.reset();
+    SetRightsString(QString());
+    FreeGlobals();
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
+#include <memory>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -38,6 +40,24 @@ public:
 private:
     QQueue<MessageAnswer> m_answers;
     QList<ShownMessage> m_shown;
+};
+
+class MainWindow;
+
+// A school with a main window: fresh data files, all rights (1111), the
+// school name 阳光幼儿园 and a recorder that answers every message box.
+// `prepare` runs after the data files are written and before the window is
+// made (a false result stops the test run, naming `what`); `install` builds
+// the pages under test into the window.
+struct MainWindowFixture
+{
+    TempRunDirectory run;
+    MessageRecorder messages;
+    std::unique_ptr<MainWindow> main;
+
+    MainWindowFixture(const char *what, const std::function<bool()> &prepare,
+                      const std::function<void(MainWindow *)> &install);
+    ~MainWindowFixture();
 };
 
 template <typename T>

@@ -22,29 +22,17 @@
 #include <QTest>
 #include <memory>
 
-struct SalaryFixture
+struct SalaryFixture : MainWindowFixture
 {
-    TempRunDirectory run;
-    MessageRecorder messages;
-    std::unique_ptr<MainWindow> main;
-
     SalaryFixture()
+        : MainWindowFixture(
+              "salary fixture",
+              [] {
+                  WriteDefaultConfigIfMissing();
+                  return true;
+              },
+              InstallSalaryPage)
     {
-        InitializeGlobals();
-        if (!run.writeFreshData())
-            qFatal("salary fixture: no fresh data set");
-        WriteDefaultConfigIfMissing();
-        main = std::make_unique<MainWindow>();
-        main->resize(1024, 768);
-        main->学校名称标签->setText(QStringLiteral("阳光幼儿园"));
-        SetRightsString(QStringLiteral("1111"));
-        InstallSalaryPage(main.get());
-    }
-    ~SalaryFixture()
-    {
-        main.reset();
-        SetRightsString(QString());
-        FreeGlobals();
     }
 
     SalaryPage *page() const { return TheSalaryPage(); }

@@ -16,35 +16,12 @@
 #include <QTest>
 #include <memory>
 
-struct TeacherFixture
+struct TeacherFixture : MainWindowFixture
 {
-    TempRunDirectory run;
-    MessageRecorder messages;
-    std::unique_ptr<MainWindow> main;
-
     TeacherFixture()
+        : MainWindowFixture(
+              "teacher fixture", [] { return OpenSchoolDatabase() && OpenTeacherDatabase(); }, InstallTeacherPages)
     {
-        InitializeGlobals();
-        Require(run.writeFreshData());
-        Require(OpenSchoolDatabase());
-        Require(OpenTeacherDatabase());
-        main = std::make_unique<MainWindow>();
-        main->resize(1024, 768);
-        main->学校名称标签->setText(QStringLiteral("阳光幼儿园"));
-        SetRightsString(QStringLiteral("1111"));
-        InstallTeacherPages(main.get());
-    }
-    ~TeacherFixture()
-    {
-        main.reset();
-        SetRightsString(QString());
-        FreeGlobals();
-    }
-
-    static void Require(bool ok)
-    {
-        if (!ok)
-            qFatal("teacher fixture could not be set up");
     }
 
     static TeacherRecord Teacher(qint64 number, const QString &name, const QString &gender = QStringLiteral("男"))
