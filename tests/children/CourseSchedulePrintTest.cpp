@@ -27,14 +27,6 @@ Sheet Template()
     return s;
 }
 
-int PdfPageCount(const QString &file)
-{
-    QFile pdf(file);
-    if (!pdf.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
-
 // Answers the all-classes question and records the print and preview dialogs.
 struct PrintScript
 {
@@ -44,21 +36,8 @@ struct PrintScript
 
     explicit PrintScript(const QString &file) : pdf(file)
     {
-        SetModalHandler([this](QDialog *dialog) {
-            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
-                auto *widget = preview->findChild<QPrintPreviewWidget *>();
-                widget->updatePreview();
-                previewPages = widget->pageCount();
-                return int(QDialog::Rejected);
-            }
-            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                documentName = print->printer()->docName();
-                return int(QDialog::Accepted);
-            }
-            return int(QDialog::Rejected);
-        });
+        SetModalHandler(
+            [this](QDialog *dialog) { return AnswerPrintDialog(dialog, pdf, &previewPages, &documentName); });
     }
     ~PrintScript() { SetModalHandler({}); }
 };

@@ -7,7 +7,13 @@
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
 
 TempRunDirectory::TempRunDirectory()
 {
@@ -78,4 +84,30 @@ MainWindowFixture::~MainWindowFixture()
     main.reset();
     SetRightsString(QString());
     FreeGlobals();
+}
+
+int PdfPageCount(const QString &file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QString *documentName, bool accept)
+{
+    if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
+        auto *widget = preview->findChild<QPrintPreviewWidget *>();
+        widget->updatePreview();
+        *previewPages = widget->pageCount();
+        return int(QDialog::Rejected);
+    }
+    if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+        // The user picks a file printer.
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(pdf);
+        *documentName = print->printer()->docName();
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    }
+    return int(QDialog::Rejected);
 }

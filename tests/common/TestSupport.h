@@ -43,6 +43,16 @@ private:
 };
 
 class MainWindow;
+class QDialog;
+
+// The pages of the PDF file `file`; -1 when it does not open.
+int PdfPageCount(const QString &file);
+// Answers a print dialog as a user printing to a file does: a preview is
+// drawn, its page count put into `previewPages`, and closed; the print
+// dialog gets the PDF file `pdf`, its document name goes to `documentName`,
+// and it is accepted when `accept` holds. Any other dialog is rejected.
+int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QString *documentName,
+                      bool accept = true);
 
 // A school with a main window: fresh data files, all rights (1111), the
 // school name 阳光幼儿园 and a recorder that answers every message box.

@@ -39,14 +39,6 @@ ReportListRows Roster(int rows, int columns = 9)
     return list;
 }
 
-int PdfPageCount(const QString &file)
-{
-    QFile pdf(file);
-    if (!pdf.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
-
 QVector<int> BodyRowsPerPage(const Sheet &sheet)
 {
     QVector<int> out;

@@ -20,14 +20,6 @@ Q_DECLARE_METATYPE(PageRanges)
 
 namespace {
 
-int PdfPageCount(const QString &file)
-{
-    QFile pdf(file);
-    if (!pdf.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
-
 // A table print: fixed header rows, then body rows of one height.
 Sheet TableSheet(const QList<int> &fixedHeights, int bodyRows, int bodyHeight, int columns = 9)
 {
@@ -238,22 +230,8 @@ private slots:
         int previewPages = -1;
         QString printerName;
         bool accept = true;
-        SetModalHandler([&](QDialog *dialog) {
-            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
-                auto *widget = preview->findChild<QPrintPreviewWidget *>();
-                widget->updatePreview();
-                previewPages = widget->pageCount();
-                return int(QDialog::Rejected);
-            }
-            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-                // The user picks a file printer.
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(file);
-                printerName = print->printer()->docName();
-                return int(accept ? QDialog::Accepted : QDialog::Rejected);
-            }
-            return int(QDialog::Rejected);
-        });
+        SetModalHandler(
+            [&](QDialog *dialog) { return AnswerPrintDialog(dialog, file, &previewPages, &printerName, accept); });
         MessageRecorder messages;
         PreviewTable(table);
         QCOMPARE(previewPages, 3);
