@@ -1,4 +1,5 @@
 #include "ChildFixture.h"
+#include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "children/ChildEditWindow.h"
 #include "children/ChildRosterPage.h"
@@ -330,10 +331,8 @@ private slots:
         ChildFixture f;
         ChildFixture::AddClass(QStringLiteral("大一班"));
         QTemporaryDir dir;
-        QImage picture(40, 50, QImage::Format_RGB32);
-        picture.fill(Qt::red);
         const QString photo = dir.filePath(QStringLiteral("photo.bmp"));
-        QVERIFY(picture.save(photo));
+        QVERIFY(WritePictureFile(photo, 40, 50, Qt::red));
         const QString text = dir.filePath(QStringLiteral("notes.jpg"));
         {
             QFile file(text);

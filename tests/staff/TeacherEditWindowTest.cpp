@@ -1,4 +1,5 @@
 #include "TeacherFixture.h"
+#include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "children/ChildWidgets.h"
 #include "platform/ModalRunner.h"
@@ -249,9 +250,7 @@ private slots:
         TeacherFixture f;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("photo.png"));
-        QImage image(40, 50, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(path));
+        QVERIFY(WritePictureFile(path, 40, 50, Qt::red));
         SetPhotoFileChooser([&](QWidget *) { return path; });
         QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
             // No photo: deleting asks nothing.
