@@ -253,11 +253,7 @@ void ChildViewPage::ClearChildDetails()
 
 void ChildViewPage::SelectNameRow(int row)
 {
-    const QSignalBlocker block(查看学生列表框);
-    QTreeWidgetItem *item = 查看学生列表框->topLevelItem(row);
-    查看学生列表框->setCurrentItem(item);
-    if (item)
-        查看学生列表框->scrollToItem(item);
+    SelectRowQuietly(查看学生列表框, row);
 }
 
 void ChildViewPage::SetTitleForEmptyList()

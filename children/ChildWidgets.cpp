@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QHBoxLayout>
@@ -401,4 +402,13 @@ QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> c
     details->setColumnStretch(1, 1);
     details->setColumnStretch(3, 1);
     return details;
+}
+
+void SelectRowQuietly(QTreeWidget *list, int row)
+{
+    const QSignalBlocker block(list);
+    QTreeWidgetItem *item = list->topLevelItem(row);
+    list->setCurrentItem(item);
+    if (item)
+        list->scrollToItem(item);
 }

@@ -145,3 +145,6 @@ struct DetailCell
 // Lays `cells` out in two columns of caption and framed value (the value
 // columns stretch); captions at least `captionMinWidth` wide when above 0.
 QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> cells, int captionMinWidth = 0);
+// Makes row `row` of `list` current without its signals and scrolls to it;
+// no current row when there is no such row.
+void SelectRowQuietly(QTreeWidget *list, int row);

@@ -182,11 +182,7 @@ void TeacherViewPage::ClearTeacherDetails()
 
 void TeacherViewPage::SelectNameRow(int row)
 {
-    const QSignalBlocker block(查看教员列表框);
-    QTreeWidgetItem *item = 查看教员列表框->topLevelItem(row);
-    查看教员列表框->setCurrentItem(item);
-    if (item)
-        查看教员列表框->scrollToItem(item);
+    SelectRowQuietly(查看教员列表框, row);
 }
 
 void TeacherViewPage::SetTitleForEmptyList()
@@ -233,6 +229,16 @@ void TeacherViewPage::ShowTeacherDetails()
     教员简历与资料编辑框->setPlainText(ShownLineBreaks(QStringLiteral("个人简历\r\n\r\n") + t.个人简历
                                                        + QStringLiteral("\r\n\r\n其它资料\r\n\r\n") + t.其他资料));
     const QString title = SchoolName() + item->text(1) + QStringLiteral("同志的资料");
+    // A teacher who has left: the title says so, the link below the
+    // details tells where to, and the home page holds the details.
+    const auto showLeaving = [&](const QString &mark, const QString &link, const QString &how) {
+        查看教员标题标签->setText(title + mark);
+        教员当前去向->setText(t.姓名 + link);
+        教员当前去向->show();
+        if (main)
+            main->首页底色标签->setText(QStringLiteral("    ") + t.姓名 + QStringLiteral("同志已于") + t.离校时间 + how
+                                        + t.离校原因);
+    };
     switch (table) {
     case TeacherTable::OnDuty:
         查看教员标题标签->setText(title);
@@ -240,20 +246,12 @@ void TeacherViewPage::ShowTeacherDetails()
         教员当前去向->clear();
         break;
     case TeacherTable::Retired:
-        查看教员标题标签->setText(title + QStringLiteral("(已退休)"));
-        教员当前去向->setText(t.姓名 + QStringLiteral("同志已经自本校退休(点击查看详细)"));
-        教员当前去向->show();
-        if (main)
-            main->首页底色标签->setText(QStringLiteral("    ") + t.姓名 + QStringLiteral("同志已于") + t.离校时间
-                                        + QStringLiteral("自本校退休\r\n\r\n    有关本次退休的说明：") + t.离校原因);
+        showLeaving(QStringLiteral("(已退休)"), QStringLiteral("同志已经自本校退休(点击查看详细)"),
+                    QStringLiteral("自本校退休\r\n\r\n    有关本次退休的说明："));
         break;
     case TeacherTable::Transferred:
-        查看教员标题标签->setText(title + QStringLiteral("(已调离)"));
-        教员当前去向->setText(t.姓名 + QStringLiteral("同志已经调离本校(点击查看详细)"));
-        教员当前去向->show();
-        if (main)
-            main->首页底色标签->setText(QStringLiteral("    ") + t.姓名 + QStringLiteral("同志已于") + t.离校时间
-                                        + QStringLiteral("调离本校\r\n\r\n    调离本校的原因是：") + t.离校原因);
+        showLeaving(QStringLiteral("(已调离)"), QStringLiteral("同志已经调离本校(点击查看详细)"),
+                    QStringLiteral("调离本校\r\n\r\n    调离本校的原因是："));
         break;
     }
 }
