@@ -32,6 +32,14 @@ void FillSchool()
     ScoreFixture::SetScores(21, FinalExam, {76, 77});
 }
 
+// Fills the school and shows the score page.
+ScorePage *ShowFilledScores(ScoreFixture &f)
+{
+    FillSchool();
+    ScoresCommand();
+    return f.page();
+}
+
 // Types `text` into the cell (row, column) as a user does, and presses Enter.
 void TypeIntoCell(ScoreSheetGrid *grid, int row, int column, const QString &text)
 {
@@ -54,9 +62,7 @@ private slots:
     void openingShowsTheFirstClassMidTermByName()
     {
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Score));
         QCOMPARE(p->成绩表班级组合框->currentText(), QStringLiteral("大一班"));
         QCOMPARE(p->考试时间组合框->currentIndex(), 0);
@@ -132,9 +138,7 @@ private slots:
         QFETCH(int, direction);
         QFETCH(QStringList, numbers);
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         p->考试时间组合框->setCurrentIndex(exam);
         p->成绩表排序组合框->setCurrentIndex(sortKey);
         p->排序方向组合框->setCurrentIndex(direction);
@@ -150,9 +154,7 @@ private slots:
     void choosingAClassRefillsTheSubjectsAndKeepsTheExam()
     {
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         p->考试时间组合框->setCurrentIndex(1);
         p->清除科目成绩组合框->setCurrentIndex(4);
         p->成绩表排序组合框->setCurrentIndex(0);
@@ -190,9 +192,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         // Row 2 is 李四 (12); column 4 his mid-term subject 2 (81).
         TypeIntoCell(p->成绩表格, 2, 4, typed);
         QCOMPARE(p->成绩源.GetCellText(2, 4), shown);
@@ -214,9 +214,7 @@ private slots:
     void aScoreThatCannotBeWrittenIsNotShownAsStored()
     {
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         // 李四 (row 2) left the class table after the sheet was read.
         ScoreFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号 = 12"));
         TypeIntoCell(p->成绩表格, 2, 4, QStringLiteral("60"));
@@ -231,9 +229,7 @@ private slots:
     void digitsOnlyReachTheCell()
     {
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         p->成绩表格->SetTableCursor(3, 3);
         QTest::keyClicks(p->成绩表格, QStringLiteral("a"));
         QVERIFY(!p->成绩表格->IsEditing());
@@ -247,9 +243,7 @@ private slots:
     void theCursorStaysOnScoresAndMarksItsRow()
     {
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         const QRgb grey = qRgb(236, 236, 236);
         QCOMPARE(p->成绩源.Cell(2, 1).backColour, grey);
         QCOMPARE(State().HighlightedRow, 2);
@@ -270,9 +264,7 @@ private slots:
     void clearingASubjectEmptiesItForTheExamShown()
     {
         ScoreFixture f;
-        FillSchool();
-        ScoresCommand();
-        ScorePage *p = f.page();
+        ScorePage *p = ShowFilledScores(f);
         p->考试时间组合框->setCurrentIndex(1);
         p->清除科目成绩组合框->setCurrentIndex(2);
 
