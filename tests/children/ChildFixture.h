@@ -89,7 +89,6 @@ struct ChildFixture : MainWindowFixture
 
     static qint64 Count(const QString &sql, const SqlValues &values = {})
     {
-        const RecordSet rs = SchoolDatabase().QueryRecordSet(sql, values);
-        return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+        return QueryNumber(SchoolDatabase(), sql, values);
     }
 };

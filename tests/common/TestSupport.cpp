@@ -111,3 +111,9 @@ int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QS
     }
     return int(QDialog::Rejected);
 }
+
+qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)
+{
+    const RecordSet rs = db.QueryRecordSet(sql, values);
+    return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures shared by the tests: a temporary run directory, a recorder that
 // answers message boxes, and helpers to find controls by object name.
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 
 #include <QList>
@@ -41,6 +42,10 @@ private:
     QQueue<MessageAnswer> m_answers;
     QList<ShownMessage> m_shown;
 };
+
+// The first field of the first row `sql` gives in `db` as a number (a
+// count); -1 when it gives no row.
+qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values = {});
 
 class MainWindow;
 class QDialog;

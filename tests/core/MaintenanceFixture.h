@@ -52,8 +52,7 @@ struct MaintenanceFixture
     }
     static qint64 Count(MdbDatabase &db, const QString &table)
     {
-        const RecordSet rs = db.QueryRecordSet(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
-        return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+        return QueryNumber(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
     }
     static bool AddClass(const QString &name)
     {

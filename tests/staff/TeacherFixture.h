@@ -59,8 +59,7 @@ struct TeacherFixture : MainWindowFixture
 
     static qint64 Count(const QString &sql, const SqlValues &values = {})
     {
-        const RecordSet rs = TeacherDatabase().QueryRecordSet(sql, values);
-        return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+        return QueryNumber(TeacherDatabase(), sql, values);
     }
 
     // The table (教员表, 退休表, 调离表) that holds `number`, or empty.
