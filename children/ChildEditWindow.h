@@ -10,15 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QStatusBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // Opens the window for `editMode` (0 add, 1 modify) after the rights test

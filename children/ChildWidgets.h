@@ -9,11 +9,16 @@
 
 class QComboBox;
 class QDateEdit;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
 
 // A label named `name` that shows its text as plain text.
@@ -21,8 +26,6 @@ QLabel *MakePlainLabel(QWidget *parent, const QString &name, const QString &capt
 // Shows the picture made from `bytes` in `box`, shrunk to fit; empties the
 // box when the bytes are no picture.
 void ShowPictureIn(QLabel *box, const QByteArray &bytes);
-class QFrame;
-class QTreeWidget;
 
 // A one-column name list: hidden column 0 (it keeps each row's 学号 as
 // item data), the names in column 1, no header.
@@ -30,7 +33,6 @@ QTreeWidget *MakeNameList(QWidget *parent, const QString &name);
 // A framed heading: the frame `frameName` holding the centred bold title
 // label `labelName`, returned through `title`.
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title);
-class QVBoxLayout;
 // The head of a roster page: a vertical layout on `page` holding the title
 // band `titleFrameName` (its title label returned through `title`) and the
 // band `barName` for the page's combo and searches.
@@ -87,8 +89,6 @@ bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message
 void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question);
 
 // ---- Pieces of the edit windows (children's and teachers' registers) ----
-class QGridLayout;
-class QHBoxLayout;
 // The frame of an edit window: a vertical layout on `window` holding the
 // title band `titleFrameName` (label 窗口标题标签, returned through `title`)
 // and the base 底座2 (through `base`) with its vertical layout `body`. The

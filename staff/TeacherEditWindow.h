@@ -8,16 +8,6 @@
 #include <QDialog>
 #include <QHash>
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QStatusBar;
-class QTreeWidget;
-
 // Opens the window for `editMode` (0 add, 1 modify) after the test of right
 // 2; modal, owned by the main window.
 void OpenTeacherEditWindow(int editMode);
