@@ -78,12 +78,8 @@ QList<BookIssueRecord> ReadBookIssueRecords()
     QList<BookIssueRecord> records;
     if (!store.IsOpen())
         return records;
-    const int count = store.RecordCount();
-    store.GoFirst();
-    for (int i = 1; i <= count; ++i) {
-        records.append({store.RecordNumber(), store.ReadField(1)});
-        store.Skip();
-    }
+    for (const auto &[number, name] : store.ReadFieldOfAll(1))
+        records.append({number, name});
     return records;
 }
 

@@ -4,6 +4,9 @@
 // appended) and rewritten field by field; they are never deleted.
 #include "Database.h"
 
+#include <QList>
+#include <QPair>
+
 class RecordStore
 {
 public:
@@ -23,6 +26,9 @@ public:
     // Field n (1 .. 11) of the current record; empty text when there is none.
     QString ReadField(int field);
     bool WriteField(int field, const QString &text);
+    // Record number and field `field` of every record, in record order, read
+    // in one query (for lists).
+    QList<QPair<int, QString>> ReadFieldOfAll(int field);
     // Appends a record and makes it current; missing fields are empty.
     bool AppendRecord(const QStringList &fields);
 

@@ -147,6 +147,8 @@ private slots:
         for (int i = 1; i <= store.RecordCount(); ++i, store.Skip())
             names.append(QStringLiteral("%1:%2").arg(store.RecordNumber()).arg(store.ReadField(1)));
         QCOMPARE(names, (QStringList{QStringLiteral("1:张三"), QStringLiteral("2:李四")}));
+        const QList<QPair<int, QString>> all = store.ReadFieldOfAll(1);
+        QCOMPARE(all, (QList<QPair<int, QString>>{{1, QStringLiteral("张三")}, {2, QStringLiteral("李四")}}));
         QVERIFY(store.GoTo(2));
         QCOMPARE(store.ReadField(3), QStringLiteral("数学"));
         QCOMPARE(store.ReadField(11), QString());
