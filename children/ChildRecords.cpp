@@ -5,6 +5,7 @@
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -170,6 +171,25 @@ bool WriteChildCounter(qint64 number)
 {
     return SchoolDatabase().ExecuteSql(
         QStringLiteral("UPDATE 记号表 SET 学号=?1 WHERE ID=1 AND (学号 IS NULL OR 学号<?1)"), {number});
+}
+
+std::optional<qint64> NextFreeChildNumber()
+{
+    bool ok = false;
+    const qint64 counter = ReadChildCounter(&ok);
+    if (!ok)
+        return std::nullopt;
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral(
+        "SELECT max(coalesce((SELECT max(学号) FROM 学籍表), 0), coalesce((SELECT max(学号) FROM 毕业表), 0), "
+        "coalesce((SELECT max(学号) FROM 转退表), 0))"));
+    if (!rs.IsValid())
+        return std::nullopt;
+    return std::max({counter, rs.ReadField(1).toLongLong(), qint64(0)}) + 1;
+}
+
+bool InsertChildAndCounter(const ChildRecord &child)
+{
+    return SchoolDatabase().RunInTransaction([&] { return InsertChild(child) && WriteChildCounter(child.学号); });
 }
 
 QString ChildNumberProblem(const QString &text, qint64 *number)

@@ -162,19 +162,6 @@ bool DeleteCommentLibraryEntry(qint64 number, const QString &library)
     return ChangedOneRow(QStringLiteral("DELETE FROM 评语表 WHERE 编号 = ? AND 库别 = ?"), {number, library});
 }
 
-QString WithoutNonGbkCharacters(const QString &text)
-{
-    if (IsGbkText(text))
-        return text;
-    QString kept;
-    for (const char32_t c : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&c, 1);
-        if (IsGbkText(character))
-            kept += character;
-    }
-    return kept;
-}
-
 QString WithoutLeadingBlanks(const QString &text)
 {
     qsizetype i = 0;
