@@ -1,6 +1,6 @@
 #include "Program.h"
 
-#include "AppState.h"
+#include "core/AppState.h"
 #include "MainWindow.h"
 #include "core/Administrators.h"
 #include "core/DataStore.h"
@@ -12,31 +12,6 @@
 
 #include <QApplication>
 #include <memory>
-
-namespace {
-bool &Ended()
-{
-    static bool ended = false;
-    return ended;
-}
-} // namespace
-
-bool ProgramHasEnded()
-{
-    return Ended();
-}
-
-void ResetProgramEnded()
-{
-    Ended() = false;
-}
-
-void EndProgram()
-{
-    CloseDatabases();
-    Ended() = true;
-    QCoreApplication::exit(0);
-}
 
 QString GreetingText(const QDate &today)
 {

@@ -1,5 +1,7 @@
 #pragma once
 // Start and end of the program.
+#include "core/ProgramEnd.h"
+
 #include <QDate>
 #include <QString>
 
@@ -9,14 +11,6 @@ int StartProgram();
 // Creates the run directory, reads the settings and, on first start (no data
 // file present), writes the fresh set of data files.
 void PrepareRunDirectory();
-
-// Ends the program: closes the databases in order and leaves the event loop.
-// The caller returns at once.
-void EndProgram();
-// True once EndProgram ran (tests read it; StartProgram does not enter the
-// event loop when start-up already ended the program).
-bool ProgramHasEnded();
-void ResetProgramEnded();
 
 // "        欢迎使用校务管理系统！ 今天是" + the date text + the weekday.
 QString GreetingText(const QDate &today);

@@ -1,7 +1,7 @@
 #include "DataMaintenanceWindow.h"
 
-#include "app/MainWindow.h"
-#include "app/Program.h"
+#include "core/MainFrame.h"
+#include "core/ProgramEnd.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
@@ -280,7 +280,7 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
                     MessageIcon::Question, MessageButtons::OkCancel, this)
         != MessageAnswer::Ok)
         return;
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->ResetToHomePage();
     StartRun(QStringLiteral("正在准备还原系统数据...\r\n这一过程可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
     QString summary;
@@ -351,6 +351,6 @@ void DataMaintenanceCommand()
         ShowMessage(NoRightMessage());
         return;
     }
-    DataMaintenanceWindow window(TheMainWindow());
+    DataMaintenanceWindow window(MainFrameWidget());
     ExecModal(&window);
 }

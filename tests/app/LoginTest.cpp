@@ -75,7 +75,6 @@ private slots:
         QCOMPARE(ProgramHasEnded(), ended);
         QVERIFY(!f.main->findChild<AdministratorWindow *>());
         QVERIFY(!AdministratorDatabase().IsOpen());
-        QVERIFY(!State().ReloginActive);
         if (loggedIn) {
             const QString rights = name == "张老师" ? "1111" : "1110";
             QCOMPARE(f.main->StatusText(1), name);
@@ -101,7 +100,7 @@ private slots:
         QTest::mouseClick(w->登录钮, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{"请输入管理员密码！  "});
         QCOMPARE(f.messages.shown().last().title, QString("提示"));
-        QCOMPARE(State().LoginFailureCount, 0);
+        QCOMPARE(w->LoginFailures(), 0);
         QVERIFY(!ProgramHasEnded());
         w->close();
     }
@@ -221,7 +220,6 @@ private slots:
         QVERIFY(!ProgramHasEnded());
         QCOMPARE(f.main->StatusText(1), QString("李老师"));
         QCOMPARE(RightsString(), QString("1110"));
-        QVERIFY(!State().ReloginActive);
 
         f.messages.queueAnswer(MessageAnswer::No);
         f.messages.queueAnswer(MessageAnswer::Yes);

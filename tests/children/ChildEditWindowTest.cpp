@@ -97,7 +97,7 @@ private slots:
             QCOMPARE(w->民族组合框->currentText(), QStringLiteral("回族"));
             QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 1);
             QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有1名学生  其中男生0人  女生1人"));
-            QVERIFY(State().ChildDataChanged);
+            QVERIFY(w->DataChanged());
         });
         QCOMPARE(ReadChildCounter(), 101);
         QCOMPARE(ReadText(QStringLiteral("姓名"), 101), QStringLiteral("张小明"));
@@ -238,14 +238,12 @@ private slots:
             f.messages.clear();
             Click(w->保存数据钮);
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
-            QCOMPARE(State().MaleCount, 1);
-            QCOMPARE(State().FemaleCount, 1);
+            QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生1人  女生1人"));
             // Saving again unchanged moves no count.
             Click(w->保存数据钮);
-            QCOMPARE(State().FemaleCount, 1);
+            QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生1人  女生1人"));
             w->性别组合框->setCurrentText(QStringLiteral("男"));
             Click(w->保存数据钮);
-            QCOMPARE(State().MaleCount, 2);
             QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生2人  女生0人"));
         });
         QCOMPARE(ReadText(QStringLiteral("家庭住址"), 1), QStringLiteral("幸福路1号"));
@@ -297,7 +295,7 @@ private slots:
             f.messages.clear();
             Click(w->保存数据钮);
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});
-            QVERIFY(!State().ChildDataChanged);
+            QVERIFY(!w->DataChanged());
         });
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);
     }
@@ -355,7 +353,7 @@ private slots:
             opened = true;
             return 0;
         });
-        OpenChildEditWindow(mode);
+        OpenChildEditWindow(mode == 0 ? EditMode::Add : EditMode::Modify);
         SetModalHandler({});
         if (auto *w = f.main->findChild<ChildEditWindow *>()) {
             opened = true;
@@ -373,7 +371,7 @@ private slots:
             opened.append(QString::fromLatin1(dialog->metaObject()->className()));
             return 0;
         });
-        OpenChildEditWindow(0);
+        OpenChildEditWindow(EditMode::Add);
         SetModalHandler({});
         QVERIFY(!f.main->findChild<ChildEditWindow *>());
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("目前没有班级数据！请先进行校务设置！")});
