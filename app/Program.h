@@ -6,9 +6,13 @@
 // The entry: globals, first-start data, the main window, the event loop.
 int StartProgram();
 
-// Creates the run directory, reads the settings and, on first start (no data
-// file present), writes the fresh set of data files.
-void PrepareRunDirectory();
+// Creates the run directory and takes its lock, undoes a replacement of
+// data files that an ended copy left halfway, reads the settings and, on
+// first start (no data file present), writes the fresh set of data files.
+// False (nothing done after the lock) while another copy holds the lock.
+bool PrepareRunDirectory();
+// The message of a start refused because another copy runs.
+QString AlreadyRunningMessage();
 
 // Ends the program: closes the databases in order and leaves the event loop.
 // The caller returns at once.
