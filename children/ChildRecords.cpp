@@ -25,20 +25,13 @@ const QStringList &RegisterColumns()
     return columns;
 }
 
-// A comment as stored: its GBK bytes, zero bytes (never NULL) when empty.
-QByteArray CommentBytes(const QString &text)
-{
-    const QByteArray bytes = GbkEncode(text);
-    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
-}
-
 SqlValues RegisterValues(const ChildRecord &c)
 {
     return {c.姓名,       c.性别,       c.民族,       c.出生日期,   c.入学日期, c.所在班级,
             c.到期日期,   c.家庭住址,   c.联系电话,   c.户籍所在地, c.籍贯,     c.家长A,
             c.家长A姓名,  c.家长A单位,  c.家长A电话,  c.家长B,     c.家长B姓名, c.家长B单位,
             c.家长B电话,  c.照片.isNull() ? QByteArray("", 0) : c.照片,
-            CommentBytes(c.本学期评语), CommentBytes(c.综合评语)};
+            GbkStoredBytes(c.本学期评语), GbkStoredBytes(c.综合评语)};
 }
 
 ChildRecord ReadChildRow(const RecordSet &rs)

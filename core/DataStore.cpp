@@ -40,6 +40,8 @@ void CloseDatabases()
     SchoolDatabase().CloseDatabase();
     TeacherDatabase().CloseDatabase();
     AdministratorDatabase().CloseDatabase();
+    // The textbook-issue store is closed too: nothing stays open past the end.
+    BookIssueStore().Close();
 }
 
 QString SchoolDatabaseFile() { return QStringLiteral("data/006.xsk"); }

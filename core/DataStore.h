@@ -10,8 +10,9 @@ MdbDatabase &AdministratorDatabase();
 // data/datsj.edb, the textbook-issue records.
 RecordStore &BookIssueStore();
 
-// Closes 外部数据库1, 外部数据库2 and 外部数据库3 in this order; closed
-// units are skipped.
+// Closes 外部数据库1, 外部数据库2 and 外部数据库3 in this order, then the
+// textbook-issue store; closed units are skipped. The store reopens itself
+// when the textbook window next needs it.
 void CloseDatabases();
 
 bool OpenSchoolDatabase();

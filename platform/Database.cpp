@@ -101,7 +101,13 @@ QVariant RecordSet::ReadField(int position) const
     return m_data->rows[m_row][position - 1];
 }
 
-MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName)) {}
+MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName))
+{
+    // The registry is built before any database object, so that it is
+    // destroyed after the last one: a database held in a static closes its
+    // connection at program end, and that unregisters it.
+    Connections();
+}
 
 MdbDatabase::~MdbDatabase()
 {

@@ -18,6 +18,12 @@ QString GbkDecode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+QByteArray GbkStoredBytes(const QString &text)
+{
+    const QByteArray bytes = GbkEncode(text);
+    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
+}
+
 namespace {
 
 // The characters of `text` one by one, a surrogate pair as one character;

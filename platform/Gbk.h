@@ -10,6 +10,10 @@ class QLineEdit;
 QByteArray GbkEncode(const QString &text);
 QString GbkDecode(const QByteArray &bytes);
 
+// A text as stored in a byte column: its GBK bytes, zero bytes (never NULL)
+// when empty.
+QByteArray GbkStoredBytes(const QString &text);
+
 // Bytes that `text` takes in GBK: one for ASCII, two for every other character.
 int GbkByteLength(const QString &text);
 
