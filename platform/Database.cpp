@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ChineseOrder.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -347,6 +348,8 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
         ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     sqlite3_close_v2(db);
+    // A data file is its user's alone.
+    ok = ok && MakeOwnerOnly(temp);
     if (!ok) {
         QFile::remove(temp);
         return false;

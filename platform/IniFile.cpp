@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Gbk.h"
+#include "PrivateFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -81,7 +82,7 @@ bool IniFile::Save(const QString &path) const
         return false;
     if (file.write(ToBytes()) < 0)
         return false;
-    return file.commit();
+    return file.commit() && MakeOwnerOnly(path);
 }
 
 int IniFile::FindSection(const QString &section) const
