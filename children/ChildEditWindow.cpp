@@ -497,10 +497,10 @@ void ChildEditWindow::SetNumberBoxReadOnly(bool readOnly)
 
 void ChildEditWindow::ProposeNextNumber()
 {
-    const qint64 last = ReadChildCounter();
-    if (last > 0) {
+    const std::optional<qint64> next = NextFreeChildNumber();
+    if (next && *next > 1) {
         SetNumberBoxReadOnly(true);
-        学号编辑框->setText(QString::number(last + 1));
+        学号编辑框->setText(QString::number(*next));
         姓名编辑框->setFocus();
         return;
     }
@@ -616,11 +616,8 @@ void ChildEditWindow::LoadChildEditRecord()
     民族组合框->setCurrentText(c.民族);
     const std::pair<QDateEdit *, const QString *> dates[] = {
         {出生日期框, &c.出生日期}, {入学日期框1, &c.入学日期}, {入学日期框2, &c.到期日期}};
-    for (const auto &[box, text] : dates) {
-        const QDate date = ParseDateText(*text);
-        if (date.isValid())
-            box->setDate(date);
-    }
+    for (const auto &[box, text] : dates)
+        ShowStoredDate(box, *text);
     所在班级->setText(c.所在班级);
     住址编辑框->setText(c.家庭住址);
     住宅电话编辑框->setText(c.联系电话);
@@ -654,6 +651,8 @@ void ChildEditWindow::ClearChildEditFields()
     本学期评语编辑框->clear();
     综合评价编辑框->clear();
     SetPhoto(NoPhotoPicture());
+    for (QDateEdit *box : {出生日期框, 入学日期框1, 入学日期框2})
+        ForgetStoredDate(box);
 }
 
 void ChildEditWindow::OnChildEditClassSelected()
@@ -720,9 +719,9 @@ ChildRecord ChildEditWindow::RecordFromFields() const
     c.姓名 = 姓名编辑框->text();
     c.性别 = 性别组合框->currentText();
     c.民族 = 民族组合框->currentText();
-    c.出生日期 = DateText(出生日期框->date());
-    c.入学日期 = DateText(入学日期框1->date());
-    c.到期日期 = DateText(入学日期框2->date());
+    c.出生日期 = StoredDateText(出生日期框);
+    c.入学日期 = StoredDateText(入学日期框1);
+    c.到期日期 = StoredDateText(入学日期框2);
     c.所在班级 = 所在班级->text();
     c.家庭住址 = 住址编辑框->text();
     c.联系电话 = 住宅电话编辑框->text();
@@ -795,12 +794,11 @@ void ChildEditWindow::SaveNewChild()
         return;
     }
     const ChildRecord child = RecordFromFields();
-    if (!InsertChild(child)) {
+    if (!InsertChildAndCounter(child)) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    WriteChildCounter(number);
-    学号编辑框->setText(QString::number(number + 1));
+    学号编辑框->setText(QString::number(NextFreeChildNumber().value_or(number + 1)));
     if (!学号编辑框->isReadOnly())
         SetNumberBoxReadOnly(true);
     {

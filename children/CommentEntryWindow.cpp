@@ -187,12 +187,8 @@ bool KeepCommentBoxInLimits(QPlainTextEdit *box, int maxLines, const QString &me
     if (busy)
         return false;
     const QScopedValueRollback guard(busy, true);
-    QString text = box->toPlainText();
-    if (const QString storable = WithoutNonGbkCharacters(text); storable != text) {
-        text = storable;
-        box->setPlainText(text);
-        box->moveCursor(QTextCursor::End);
-    }
+    DropNonGbkFrom(box);
+    const QString text = box->toPlainText();
     if (maxLines <= 0)
         return false;
     const QFont font = box->font();

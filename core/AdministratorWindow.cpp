@@ -282,6 +282,7 @@ void AdministratorWindow::OnAdministratorCreated()
         OpenAdministratorDatabase();
     }
     LoadAdministratorRows();
+    const QString unreadable = QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！");
 
     switch (m_openingPage) {
     case AdministratorPage::OwnAccount:
@@ -289,12 +290,16 @@ void AdministratorWindow::OnAdministratorCreated()
         改用户名组合框->setEditText(LoggedInName());
         SelectRowNamed(LoggedInName());
         ShowAdministratorPage(OwnAccountPage);
+        if (!m_tableRead)
+            Say(unreadable);
         break;
     case AdministratorPage::List:
         setWindowTitle(QStringLiteral("设置管理员资料"));
         管理员列表框->setCurrentRow(-1);
         隐藏列表->setCurrentItem(nullptr);
         ShowAdministratorPage(ListPage);
+        if (!m_tableRead)
+            Say(unreadable);
         break;
     default: {
         setWindowTitle(QStringLiteral("欢迎登录"));
@@ -310,7 +315,7 @@ void AdministratorWindow::OnAdministratorCreated()
             Say(QStringLiteral("目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"), QStringLiteral("提示"));
             登陆密码编辑框->setFocus();
         } else {
-            Say(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"));
+            Say(unreadable);
         }
         SelectRowNamed(LoggedInName());
         ShowAdministratorPage(LoginPage);
@@ -455,7 +460,14 @@ void AdministratorWindow::OnAdministratorLoginClicked()
     for (int i = 0; i < 隐藏列表->topLevelItemCount(); ++i)
         records.append({RowText(i, 0), RowText(i, 1), RowText(i, 2)});
     SelectRowNamed(name);
-    const LoginResult result = CheckLogin(records, m_tableRead, name, 登陆密码编辑框->text());
+    LoginResult result = CheckLogin(records, m_tableRead, name, 登陆密码编辑框->text());
+    if (result.Kind == LoginKind::BuiltIn) {
+        // 用户表 is read again: an account added since the window opened
+        // shuts the built-in administrator out.
+        QVector<AdministratorRecord> current;
+        const bool read = AdministratorDatabase().IsOpen() && LoadAdministrators(AdministratorDatabase(), &current);
+        result = CheckLogin(current, read, name, 登陆密码编辑框->text());
+    }
     if (result.Kind == LoginKind::Refused) {
         HandleFailedLogin();
         return;

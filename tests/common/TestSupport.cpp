@@ -28,6 +28,7 @@ TempRunDirectory::~TempRunDirectory()
 {
     CloseDatabases();
     BookIssueStore().Close();
+    UnlockRunDirectory();
     SetRunDirectory(QString());
 }
 

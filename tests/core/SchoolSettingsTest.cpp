@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -466,6 +468,26 @@ private slots:
         QVERIFY(bytes.contains("Name=" + GbkEncode(name) + "\r\n"));
         QCOMPARE(ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), QStringLiteral("工资表五")),
                  QStringLiteral("教员工资表"));
+    }
+
+    // A pasted name with line breaks becomes one line; it never adds a
+    // section to config.ini.
+    void pastedSchoolNameStaysOneLine()
+    {
+        SchoolSettingsFixture f;
+        SchoolSettingsWindow w(f.main.get());
+        w.学校名编辑框->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("甲园\n[Interface]\nStyle=3"));
+        w.学校名编辑框->paste();
+        Click(w.添加学校按钮);
+        QCOMPARE(ReadSchoolName(), QStringLiteral("甲园[Interface]Style=3"));
+        QCOMPARE(ReadIniText(ConfigFilePath(), QStringLiteral("Interface"), QStringLiteral("Style")),
+                 QStringLiteral("0"));
+        // Pasted control characters are refused whole.
+        QGuiApplication::clipboard()->setText(QStringLiteral("乙\t园"));
+        w.学校名编辑框->clear();
+        w.学校名编辑框->paste();
+        QCOMPARE(w.学校名编辑框->text(), QString());
     }
 
     void schoolNameWriteFailureIsShown()
