@@ -1,8 +1,8 @@
 #include "AttendancePage.h"
 
-#include "ChildListFill.h"
+#include "widgets/ListFill.h"
 #include "ChildRecords.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/InstalledPage.h"
@@ -269,7 +269,7 @@ void AttendancePage::LoadAttendanceRecords()
 void AttendancePage::LoadAttendanceChildNames()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FillChildNameList(查看学生列表框1, ReadClassChildren(查看班级名组合框1->currentText()));
+    FillNameList(查看学生列表框1, ReadClassChildren(查看班级名组合框1->currentText()));
     QApplication::restoreOverrideCursor();
 }
 

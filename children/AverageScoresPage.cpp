@@ -1,6 +1,6 @@
 #include "AverageScoresPage.h"
 
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "ScorePage.h"
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"

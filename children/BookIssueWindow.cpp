@@ -1,7 +1,7 @@
 #include "BookIssueWindow.h"
 
 #include "ChildRecords.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
@@ -249,8 +249,8 @@ void BookIssueWindow::OnBookIssueClassSelected()
     const QSignalBlocker block(组合框2);
     组合框2->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ChildNameList children = ReadClassChildren(组合框1->currentText());
-    for (const ChildNameRow &row : children.rows)
+    const NameList children = ReadClassChildren(组合框1->currentText());
+    for (const NameRow &row : children.rows)
         组合框2->addItem(row.姓名);
     组合框2->setCurrentIndex(-1);
     组合框2->setEditText(QString());

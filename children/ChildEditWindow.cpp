@@ -4,10 +4,10 @@
 #include "finance/ReceiptWindow.h"
 
 #include "ChildPages.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
-#include "NoPhotoPicture.h"
+#include "widgets/NoPhotoPicture.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/ClassCombo.h"
@@ -54,64 +54,9 @@ QString ClassMessageNoChildren(const QString &className)
 
 } // namespace
 
-QStringList EthnicityItems()
-{
-    return QStringLiteral("汉族 回族 满族 苗族 藏族 壮族 傣族 彝族 瑶族 白族 佤族 侗族 黎族 畲族 京族 怒族 羌族 "
-                          "土族 水族 蒙古族 朝鲜族 景颇族 高山族 赫哲族 土家族 布依族 哈尼族 拉祜族 纳西族 傈僳族 "
-                          "独龙族 布朗族 基诺族 门巴族 德昂族 阿昌族 普米族 珞巴族 仡佬族 东乡族 撒拉族 保安族 "
-                          "毛南族 裕固族 锡伯族 仫佬族 维吾尔族 俄罗斯族 塔塔尔族 哈萨克族 塔吉克族 乌孜别克 "
-                          "达斡尔族 鄂温克族 鄂伦春族 少数民族")
-        .split(u' ');
-}
-
 QStringList RelationItems()
 {
     return QStringLiteral("父亲 母亲 爷爷 奶奶 姥爷 姥姥 叔叔 婶婶 舅舅 舅妈 哥哥 嫂子 姐姐 姐夫").split(u' ');
-}
-
-int WrappedLineCount(const QString &text, const QFont &font, qreal width)
-{
-    int lines = 0;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
-    for (const QString &paragraph : paragraphs) {
-        if (paragraph.isEmpty()) {
-            ++lines;
-            continue;
-        }
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++lines;
-        }
-        layout.endLayout();
-    }
-    return lines;
-}
-
-QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int maxLines)
-{
-    if (WrappedLineCount(text, font, width) <= maxLines)
-        return text;
-    // Binary search on the length of the kept part; never split a
-    // surrogate pair or a CR LF.
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (WrappedLineCount(text.left(mid), font, width) <= maxLines)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    if (low > 0 && low < text.size() && text.at(low).isLowSurrogate())
-        --low;
-    if (low > 0 && low < text.size() && text.at(low - 1) == u'\r' && text.at(low) == u'\n')
-        --low;
-    return text.left(low);
 }
 
 void OpenChildEditWindow(EditMode mode)
@@ -520,7 +465,7 @@ void ChildEditWindow::OnChildEditNumberChanged()
         ShowMessage(QStringLiteral("学号的第一位数字不能为 0 ！  "));
 }
 
-QTreeWidgetItem *ChildEditWindow::AppendNameRow(const ChildNameRow &row)
+QTreeWidgetItem *ChildEditWindow::AppendNameRow(const NameRow &row)
 {
     auto *item = new QTreeWidgetItem(学生姓名列表框);
     item->setData(0, Qt::UserRole, row.学号);
@@ -532,11 +477,11 @@ void ChildEditWindow::LoadChildEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_counts = {};
-    const ChildNameList list = ReadClassChildren(学生班级组合框->currentText());
+    const NameList list = ReadClassChildren(学生班级组合框->currentText());
     if (list.ok) {
         const QSignalBlocker block(学生姓名列表框);
         学生姓名列表框->clear();
-        for (const ChildNameRow &row : list.rows)
+        for (const NameRow &row : list.rows)
             AppendNameRow(row);
         m_counts = {list.maleCount, list.femaleCount};
         m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(list.rows.size()));

@@ -3,7 +3,7 @@
 // mode): one class at a time, its list of children, the fields of one child
 // with photo and comments, the class's statistics and fee total.
 #include "children/ChildRecords.h"
-#include "children/ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "core/EditMode.h"
 
 #include <QDialog>
@@ -18,16 +18,9 @@ class QTreeWidgetItem;
 // owned by the main window.
 void OpenChildEditWindow(EditMode mode);
 
-// The items of the ethnicity combo and of the two relation combos.
-QStringList EthnicityItems();
+// The items of the two relation combos.
 QStringList RelationItems();
 
-// Lines `text` takes in a box of `width` pixels with `font`, wrapped lines
-// included (each line break starts a line).
-int WrappedLineCount(const QString &text, const QFont &font, qreal width);
-// The longest leading part of `text` that takes at most `maxLines` lines;
-// whole characters only.
-QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int maxLines);
 // Most lines the term comment may take.
 constexpr int TermCommentLineLimit = 14;
 
@@ -142,7 +135,7 @@ private:
     void ProposeNextNumber();
     void RefreshStatistics();
     void SelectNameRow(qint64 number);
-    QTreeWidgetItem *AppendNameRow(const ChildNameRow &row);
+    QTreeWidgetItem *AppendNameRow(const NameRow &row);
     ChildRecord RecordFromFields() const;
     QString FieldLengthProblem() const;
     // The name is given and every box within its limit; a message otherwise.

@@ -1,4 +1,5 @@
 #include "ChildPages.h"
+#include "widgets/HolderPage.h"
 
 #include "ChildEditWindow.h"
 #include "ChildRecords.h"
@@ -92,17 +93,6 @@ void InstallChildPages(MainFrame *window)
         return;
     PageSlot<class ChildRosterPage>().Build(window->Page(3));
     CommentAndResumeHolder(window);
-}
-
-QLabel *CommentAndResumeHolder(MainFrame *window)
-{
-    if (auto *holder = window->FrameWidget()->findChild<QLabel *>(QStringLiteral("评语与简历")))
-        return holder;
-    auto *holder = new QLabel(window->Page(MainPage::Holder));
-    holder->setObjectName(QStringLiteral("评语与简历"));
-    holder->setTextFormat(Qt::PlainText);
-    holder->hide();
-    return holder;
 }
 
 class ChildViewPage *TheChildViewPage()

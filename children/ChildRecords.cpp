@@ -245,25 +245,12 @@ void FillReceiptDigitTable()
         (*s.ReceiptDigitTable)[n] = ReceiptDigits{quint8(n / 100), quint8(n / 10 % 10), quint8(n % 10)};
 }
 
-ChildNameList NameListFromRecords(const RecordSet &set)
-{
-    ChildNameList list;
-    list.ok = set.IsValid();
-    list.rows.reserve(set.RecordCount());
-    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
-        ChildNameRow row{rs.ReadField(1).toLongLong(), rs.ReadText(2), rs.ReadText(3) == QStringLiteral("男")};
-        ++(row.male ? list.maleCount : list.femaleCount);
-        list.rows.append(row);
-    }
-    return list;
-}
-
-ChildNameList ReadClassChildren(const QString &className)
+NameList ReadClassChildren(const QString &className)
 {
     return ReadChildNameList(ChildTable::AtSchool, className);
 }
 
-ChildNameList ReadChildNameList(ChildTable table, const QString &classOrDate)
+NameList ReadChildNameList(ChildTable table, const QString &classOrDate)
 {
     const QString select = QStringLiteral("SELECT 学号, 姓名, 性别 FROM %1 ").arg(ChildTableName(table));
     switch (table) {
@@ -278,7 +265,7 @@ ChildNameList ReadChildNameList(ChildTable table, const QString &classOrDate)
         SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 所在班级=?") + ByName, {classOrDate}));
 }
 
-ChildNameList ReadExpiringChildren(const QDate &date)
+NameList ReadExpiringChildren(const QDate &date)
 {
     return NameListFromRecords(SchoolDatabase().QueryRecordSet(
         QStringLiteral("SELECT 学号, 姓名, 性别 FROM 学籍表 WHERE 到期日期=? ORDER BY rowid"), {DateText(date)}));
@@ -294,18 +281,6 @@ RosterRows ReadClassRoster(const QString &className)
 {
     return RosterFrom(
         SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE 所在班级=?") + ByName, {className}));
-}
-
-QString LikePrefixPattern(const QString &text)
-{
-    QString pattern;
-    pattern.reserve(text.size() + 2);
-    for (QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
-    }
-    return pattern + u'%';
 }
 
 RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &className)
@@ -388,27 +363,4 @@ std::optional<QStringList> ReadClassSubjects(const QString &className)
     for (int i = 1; i <= 10; ++i)
         names.append(rs.ReadText(i));
     return names;
-}
-
-QString ShownLineBreaks(const QString &stored)
-{
-    return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QString StoredLineBreaks(const QString &shown)
-{
-    return ShownLineBreaks(shown).replace(u'\n', QStringLiteral("\r\n"));
-}
-
-void GenderCounts::Add(const QString &gender)
-{
-    ++(gender == QStringLiteral("男") ? male : female);
-}
-
-void GenderCounts::Change(const QString &from, const QString &to)
-{
-    if (from == to)
-        return;
-    --(from == QStringLiteral("男") ? male : female);
-    Add(to);
 }

@@ -3,6 +3,7 @@
 // one child's row by its 学号, the number counter, the class fees, the name
 // lists and the roster queries with their searches.
 #include "platform/Database.h"
+#include "widgets/NameList.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -90,41 +91,13 @@ void StoreClassFees(const ClassFees &fees);
 // ReceiptDigitTable: record n + 1 holds the hundreds, tens and units of n.
 void FillReceiptDigitTable();
 
-// One row of a name list.
-struct ChildNameRow
-{
-    qint64 学号 = 0;
-    QString 姓名;
-    bool male = false;
-};
-// The men and women (boys and girls) of a list a window shows.
-struct GenderCounts
-{
-    int male = 0;
-    int female = 0;
-    // One more of `gender` ("男" counts as male, anything else as female).
-    void Add(const QString &gender);
-    // One person's gender went from `from` to `to`.
-    void Change(const QString &from, const QString &to);
-};
-struct ChildNameList
-{
-    bool ok = false;
-    QVector<ChildNameRow> rows;
-    int maleCount = 0;
-    int femaleCount = 0;
-};
-// A name list from a query whose columns are number, name and gender
-// ("男" counts as a man, anything else as a woman); also the teachers' lists,
-// whose rows keep 编号 in 学号.
-ChildNameList NameListFromRecords(const RecordSet &set);
 // The children at school of a class, ordered by name.
-ChildNameList ReadClassChildren(const QString &className);
+NameList ReadClassChildren(const QString &className);
 // The children of the view page's list: children at school of a class,
 // graduates of one graduation date, or every leaver; ordered by name.
-ChildNameList ReadChildNameList(ChildTable table, const QString &classOrDate);
+NameList ReadChildNameList(ChildTable table, const QString &classOrDate);
 // The children at school whose 到期日期 is `date` (in the stored date form).
-ChildNameList ReadExpiringChildren(const QDate &date);
+NameList ReadExpiringChildren(const QDate &date);
 
 // The search columns of the roster, in the order of its search combo.
 QStringList RosterSearchFields();
@@ -145,9 +118,6 @@ RosterRows ReadClassRoster(const QString &className);
 // `text` (trimmed; % and _ match themselves); within `className`, or the
 // whole school when it is empty. Ordered by name.
 RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &className = {});
-// `text` as a LIKE pattern that matches texts beginning with it, with the
-// escape character '\'.
-QString LikePrefixPattern(const QString &text);
 
 // The graduation dates of 毕业时间表 in database order; `ok` is false when
 // the query failed.
@@ -169,6 +139,3 @@ RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldInd
 // class; nothing when the query failed.
 std::optional<QStringList> ReadClassSubjects(const QString &className);
 
-// Stored texts break lines with CR LF; the boxes with LF.
-QString ShownLineBreaks(const QString &stored);
-QString StoredLineBreaks(const QString &shown);

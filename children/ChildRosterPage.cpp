@@ -1,8 +1,8 @@
 #include "ChildRosterPage.h"
 
-#include "ChildListFill.h"
+#include "widgets/ListFill.h"
 #include "ChildPages.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "ChildRecords.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"

@@ -1,8 +1,9 @@
 #include "ChildViewPage.h"
 
-#include "ChildListFill.h"
+#include "widgets/LeavingNoteWindow.h"
+#include "widgets/ListFill.h"
 #include "ChildPages.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "ChildRecords.h"
 #include "core/AppState.h"
 #include "core/ClassCombo.h"
@@ -204,16 +205,16 @@ void ChildViewPage::LoadClassSubjectCaptions()
         科目标签[i]->setText(names->at(i - 1));
 }
 
-void ChildViewPage::FillNameList(const ChildNameList &list)
+void ChildViewPage::FillNameList(const NameList &list)
 {
-    FillChildNameList(查看学生列表框, list);
+    ::FillNameList(查看学生列表框, list);
 }
 
 void ChildViewPage::LoadChildNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const AppState &state = State();
-    const ChildNameList list =
+    const NameList list =
         ReadChildNameList(ChildTableForListMode(state.ListMode), 查看班级名组合框->currentText());
     FillNameList(list);
     const int n = 查看学生列表框->topLevelItemCount();
@@ -470,9 +471,7 @@ void ChildViewPage::OnMainChildNameListRightClicked(const QPoint &pos)
 
 void ChildViewPage::OnMainChildLeavingLinkClicked()
 {
-    LeavingNoteWindow window(MainFrameWidget());
-    window.OnLeavingNoteCreated();
-    ExecModal(&window);
+    ShowLeavingNote();
 }
 
 bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
@@ -501,22 +500,4 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
     ShowChildDetails();
     BringPageToFront();
     return true;
-}
-
-LeavingNoteWindow::LeavingNoteWindow(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("LeavingNoteWindow"));
-    setWindowTitle(QStringLiteral("离开本校的说明"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    编辑框1 = new QPlainTextEdit(this);
-    编辑框1->setObjectName(QStringLiteral("编辑框1"));
-    layout->addWidget(编辑框1);
-}
-
-void LeavingNoteWindow::OnLeavingNoteCreated()
-{
-    resize(286, 80);
-    const QString note = TheMainFrame() ? TheMainFrame()->HomeNote() : QString();
-    编辑框1->setPlainText(QStringLiteral("\r\n") + note);
 }

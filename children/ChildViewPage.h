@@ -94,7 +94,7 @@ private:
     // classes, subject names; false when the view cannot open.
     bool StartClassView(bool showClassCombo);
     void BringPageToFront();
-    void FillNameList(const struct ChildNameList &list);
+    void FillNameList(const struct NameList &list);
     void ShowPhoto();
     void SetTitleForEmptyList();
     void SetStatusText(int part, const QString &text);
@@ -106,14 +106,4 @@ private:
     QWidget *m_page = nullptr;
     QByteArray m_photo;
     QHash<QString, QString> m_headTeachers; // class name -> head teacher
-};
-
-// The small window that shows the leaving note of a child or teacher.
-class LeavingNoteWindow : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit LeavingNoteWindow(QWidget *parent = nullptr);
-    void OnLeavingNoteCreated();
-    QPlainTextEdit *编辑框1 = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "ChildEditWindow.h"
 #include "ChildPages.h"
 #include "ChildRecords.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
 #include "core/AppState.h"
@@ -422,12 +422,12 @@ bool CommentEntryWindow::OnCommentEntryCreated()
 void CommentEntryWindow::LoadCommentChildList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ChildNameList children = ReadClassChildren(评语班级名组合框->currentText());
+    const NameList children = ReadClassChildren(评语班级名组合框->currentText());
     const QSignalBlocker block(评语姓名列表框);
     评语姓名列表框->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(children.rows.size());
-    for (const ChildNameRow &row : children.rows) {
+    for (const NameRow &row : children.rows) {
         auto *item = new QTreeWidgetItem({QString::number(row.学号), row.姓名});
         item->setData(0, Qt::UserRole, row.学号);
         items.append(item);

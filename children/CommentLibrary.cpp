@@ -4,6 +4,7 @@
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
+#include "widgets/WindowPieces.h"
 
 #include <QFile>
 #include <QRandomGenerator>

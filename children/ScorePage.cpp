@@ -1,7 +1,7 @@
 #include "ScorePage.h"
 
 #include "ChildPages.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
 #include "core/AppState.h"

@@ -4,7 +4,7 @@
 #include "ChildRecords.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
-#include "ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "GraduateLeaverRosterPage.h"
 #include "GraduatePages.h"
 #include "StatusMoves.h"

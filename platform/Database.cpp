@@ -360,3 +360,15 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
     }
     return true;
 }
+
+QString LikePrefixPattern(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    for (QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    return pattern + u'%';
+}

@@ -127,3 +127,7 @@ private:
     int m_changedRows = 0;
     QString m_lastError;
 };
+
+// `text` as a LIKE pattern that matches texts beginning with it, with the
+// escape character '\'.
+QString LikePrefixPattern(const QString &text);

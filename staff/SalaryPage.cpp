@@ -5,7 +5,7 @@
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/InstalledPage.h"
-#include "children/ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "core/Configuration.h"
 #include "core/Rights.h"
 #include "platform/IniFile.h"

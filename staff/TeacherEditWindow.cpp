@@ -3,10 +3,9 @@
 #include "TeacherPages.h"
 #include "TeacherRosterPage.h"
 #include "TeacherViewPage.h"
-#include "children/ChildEditWindow.h"
-#include "children/ChildListFill.h"
-#include "children/ChildWidgets.h"
-#include "children/NoPhotoPicture.h"
+#include "widgets/ListFill.h"
+#include "widgets/WindowPieces.h"
+#include "widgets/NoPhotoPicture.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
@@ -372,9 +371,9 @@ void TeacherEditWindow::LoadTeacherEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_counts = {};
-    const ChildNameList names = ReadTeacherNameList(TeacherTable::OnDuty);
+    const NameList names = ReadTeacherNameList(TeacherTable::OnDuty);
     if (names.ok) {
-        FillChildNameList(教员姓名列表框, names);
+        FillNameList(教员姓名列表框, names);
         m_counts = {names.maleCount, names.femaleCount};
         m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(names.rows.size()));
     } else {

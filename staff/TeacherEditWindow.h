@@ -2,8 +2,8 @@
 // The window in which teachers on duty are added (add mode, one after the
 // other) or changed (modify mode): the sixteen details, the photo, the resume
 // and the other information, beside the list of the teachers on duty.
-#include "children/ChildWidgets.h"
-#include "children/ChildRecords.h"
+#include "widgets/WindowPieces.h"
+#include "widgets/NameList.h"
 #include "core/EditMode.h"
 #include "staff/TeacherRecords.h"
 

@@ -4,7 +4,7 @@
 #include "TeacherRecords.h"
 #include "TeacherRosterPage.h"
 #include "TeacherViewPage.h"
-#include "children/ChildPages.h"
+#include "widgets/HolderPage.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/InstalledPage.h"

@@ -180,7 +180,7 @@ std::optional<qint64> NextFreeTeacherNumber()
     return std::max(counter > 0 ? counter : 0, used) + 1;
 }
 
-ChildNameList ReadTeacherNameList(TeacherTable table)
+NameList ReadTeacherNameList(TeacherTable table)
 {
     return NameListFromRecords(TeacherDatabase().QueryRecordSet(
         QStringLiteral("SELECT 编号, 姓名, 性别 FROM %1").arg(TeacherTableName(table)) + ByName));

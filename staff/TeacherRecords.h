@@ -2,7 +2,7 @@
 // The teacher register without any window: reading, writing and deleting one
 // teacher's row by its 编号, the number counter, the name lists, the roster
 // queries with their search, and the moves between the three teacher tables.
-#include "children/ChildRecords.h"
+#include "widgets/NameList.h"
 #include "platform/Database.h"
 
 #include <QByteArray>
@@ -56,7 +56,7 @@ bool WriteTeacherCounter(qint64 number);
 std::optional<qint64> NextFreeTeacherNumber();
 
 // The teachers of a table, ordered by name (rows keep 编号 in 学号).
-ChildNameList ReadTeacherNameList(TeacherTable table);
+NameList ReadTeacherNameList(TeacherTable table);
 
 // The search fields of the roster, in the order of its search combo, for a
 // roster of `table` (item 7 names 离校时间 for former teachers).

@@ -2,8 +2,8 @@
 
 #include "TeacherPages.h"
 #include "TeacherViewPage.h"
-#include "children/ChildListFill.h"
-#include "children/ChildWidgets.h"
+#include "widgets/ListFill.h"
+#include "widgets/WindowPieces.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"

@@ -5,7 +5,7 @@
 #include "core/ListSorting.h"
 #include "staff/TeacherRecords.h"
 
-#include "children/ChildRecords.h"
+#include "widgets/NameList.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #include "TeacherViewPage.h"
 
 #include "TeacherPages.h"
-#include "children/ChildListFill.h"
-#include "children/ChildPages.h"
-#include "children/ChildViewPage.h"
-#include "children/ChildWidgets.h"
+#include "widgets/LeavingNoteWindow.h"
+#include "widgets/ListFill.h"
+#include "widgets/HolderPage.h"
+#include "widgets/WindowPieces.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
@@ -156,9 +156,9 @@ void TeacherViewPage::LoadTeacherNameList()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AppState &state = State();
     m_counts = {};
-    const ChildNameList names = ReadTeacherNameList(TeacherTableForListMode(state.ListMode));
+    const NameList names = ReadTeacherNameList(TeacherTableForListMode(state.ListMode));
     if (names.ok) {
-        FillChildNameList(查看教员列表框, names);
+        FillNameList(查看教员列表框, names);
         m_counts = {names.maleCount, names.femaleCount};
     } else
         ShowMessage(QStringLiteral("载入教员姓名数据失败！"));
@@ -324,7 +324,5 @@ void TeacherViewPage::OnMainTeacherNameListRightClicked(const QPoint &pos)
 
 void TeacherViewPage::OnMainTeacherLeavingLinkClicked()
 {
-    LeavingNoteWindow window(MainFrameWidget());
-    window.OnLeavingNoteCreated();
-    ExecModal(&window);
+    ShowLeavingNote();
 }

@@ -4,7 +4,7 @@
 // transferred teachers.
 #include "staff/TeacherRecords.h"
 
-#include "children/ChildRecords.h"
+#include "widgets/NameList.h"
 
 #include <QObject>
 

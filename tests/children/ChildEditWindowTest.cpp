@@ -3,7 +3,8 @@
 #include "common/TestRegistry.h"
 #include "children/ChildEditWindow.h"
 #include "children/ChildRosterPage.h"
-#include "children/NoPhotoPicture.h"
+#include "widgets/WindowPieces.h"
+#include "widgets/NoPhotoPicture.h"
 #include "platform/ModalRunner.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "children/ChildPages.h"
 #include "children/ChildRecords.h"
-#include "children/NoPhotoPicture.h"
+#include "widgets/NoPhotoPicture.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"

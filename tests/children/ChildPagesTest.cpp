@@ -2,6 +2,7 @@
 #include "common/TestRegistry.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
+#include "widgets/LeavingNoteWindow.h"
 #include "core/ListSorting.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
-#include "children/NoPhotoPicture.h"
+#include "widgets/NoPhotoPicture.h"
 #include "core/Schema.h"
 
 #include <QImage>

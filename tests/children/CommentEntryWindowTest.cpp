@@ -1,6 +1,6 @@
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
-#include "children/ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "children/ChildEditWindow.h"
 #include "children/CommentEntryWindow.h"
 #include "children/CommentExampleWindow.h"

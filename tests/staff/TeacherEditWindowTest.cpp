@@ -1,7 +1,7 @@
 #include "TeacherFixture.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
-#include "children/ChildWidgets.h"
+#include "widgets/WindowPieces.h"
 #include "platform/ModalRunner.h"
 #include "staff/TeacherEditWindow.h"
 #include "staff/TeacherRosterPage.h"

@@ -5,7 +5,7 @@
 #include "common/TestSupport.h"
 #include "core/AppState.h"
 #include "app/MainWindow.h"
-#include "children/NoPhotoPicture.h"
+#include "widgets/NoPhotoPicture.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "staff/TeacherPages.h"

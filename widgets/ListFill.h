@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 
 class QTreeWidget;
-struct ChildNameList;
+struct NameList;
 
 class ListFill
 {
@@ -26,5 +26,5 @@ private:
 
 // Fills a name list (hidden column 0 keeps each row's 学号 as item data,
 // column 1 the name) from `names`, with the progress bar of ListFill.
-void FillChildNameList(QTreeWidget *list, const ChildNameList &names);
+void FillNameList(QTreeWidget *list, const NameList &names);
 

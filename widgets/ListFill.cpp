@@ -1,6 +1,6 @@
-#include "ChildListFill.h"
+#include "ListFill.h"
 
-#include "ChildRecords.h"
+#include "NameList.h"
 #include "core/MainFrame.h"
 
 #include <QCoreApplication>
@@ -37,12 +37,12 @@ void ListFill::Step()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void FillChildNameList(QTreeWidget *list, const ChildNameList &names)
+void FillNameList(QTreeWidget *list, const NameList &names)
 {
     ListFill fill(list, names.rows.size());
     QList<QTreeWidgetItem *> items;
     items.reserve(names.rows.size());
-    for (const ChildNameRow &row : names.rows) {
+    for (const NameRow &row : names.rows) {
         auto *item = new QTreeWidgetItem;
         item->setData(0, Qt::UserRole, row.学号);
         item->setText(1, row.姓名);

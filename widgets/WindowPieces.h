@@ -1,5 +1,6 @@
 #pragma once
-// Small pieces shared by the children's windows and pages.
+// Small pieces shared by the windows and pages of the children's and the
+// teachers' registers.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QFont;
 class QDateEdit;
 class QFrame;
 class QGridLayout;
@@ -44,6 +46,8 @@ QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringL
 
 // An edit box named `name` that takes at most `maxBytes` GBK bytes.
 QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes);
+// The items of the ethnicity combos.
+QStringList EthnicityItems();
 // A fixed list named `name` holding `items`.
 QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items);
 // A date box named `name` showing today in the date-only form.
@@ -88,6 +92,15 @@ QStatusBar *MakeEditStatusBar(QWidget *parent, QLabel *parts[3]);
 // and says so with DroppedCharactersMessage; true when it changed the text.
 bool DropNonGbkFrom(QPlainTextEdit *box);
 QString DroppedCharactersMessage();
+// Lines `text` takes in a box of `width` pixels with `font`, wrapped lines
+// included (each line break starts a line).
+int WrappedLineCount(const QString &text, const QFont &font, qreal width);
+// The longest leading part of `text` that takes at most `maxLines` lines;
+// whole characters only.
+QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int maxLines);
+// Stored texts break lines with CR LF; the boxes with LF.
+QString ShownLineBreaks(const QString &stored);
+QString StoredLineBreaks(const QString &shown);
 // Cuts the text of `box` back to `maxLines` displayed lines, read-only while
 // it does, shows `message` and puts the caret at the end; false (and
 // nothing done) when the text is within the limit.
