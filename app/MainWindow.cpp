@@ -716,12 +716,12 @@ void MainWindow::OnMainMenuDeleteTeacher()
 void MainWindow::OnMainMenuRetireTeacher()
 {
     if (const auto target = StartTeacherLeave(QStringLiteral("退休")))
-        OpenTeacherLeaveWindow(*target);
+        OpenTeacherLeaveWindow(TeacherLeavePageFor(*target));
 }
 void MainWindow::OnMainMenuTransferTeacher()
 {
     if (const auto target = StartTeacherLeave(QStringLiteral("调离")))
-        OpenTeacherLeaveWindow(*target);
+        OpenTeacherLeaveWindow(TeacherLeavePageFor(*target));
 }
 void MainWindow::OnMainMenuCommentEntry()
 {

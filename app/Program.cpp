@@ -7,10 +7,12 @@
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "children/CommentLibrary.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
+#include "staff/SalaryTable.h"
 
 #include <QApplication>
 #include <memory>
@@ -23,6 +25,12 @@ QString GreetingText(const QDate &today)
 QString AlreadyRunningMessage()
 {
     return QStringLiteral("本系统已经在运行中！\r\n\r\n同一份系统数据不能同时由两个本系统使用，请先退出正在运行的本系统。");
+}
+
+void RegisterFreshDataContents()
+{
+    RegisterCommentLibrarySeed();
+    RegisterEmptySalaryTable();
 }
 
 bool PrepareRunDirectory()
@@ -51,6 +59,7 @@ int StartProgram()
     InitializeSodium();
     RegisterCjkFontSubstitutes();
     RegisterTuitionSettingsOpener();
+    RegisterFreshDataContents();
     if (!PrepareRunDirectory()) {
         ShowMessage(AlreadyRunningMessage(), QStringLiteral("错误"), MessageIcon::Stop);
         EndProgram();

@@ -8,6 +8,9 @@
 // The entry: globals, first-start data, the main window, the event loop.
 int StartProgram();
 
+// Hands the data store what a fresh data set holds from the registers: the
+// comment library's seed rows and the empty salary table.
+void RegisterFreshDataContents();
 // Creates the run directory and takes its lock, undoes a replacement of
 // data files that an ended copy left halfway, reads the settings and, on
 // first start (no data file present), writes the fresh set of data files.

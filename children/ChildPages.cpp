@@ -9,6 +9,7 @@
 #include "core/MainFrame.h"
 #include "core/DataEvents.h"
 #include "core/InstalledPage.h"
+#include "core/PrintPages.h"
 #include "core/Rights.h"
 #include "core/SchoolSettingsWindow.h"
 #include "platform/MessageBox.h"
@@ -93,6 +94,13 @@ void InstallChildPages(MainFrame *window)
         return;
     PageSlot<class ChildRosterPage>().Build(window->Page(3));
     CommentAndResumeHolder(window);
+    SetPagePrintBuilder(MainPage::ChildView, [](Sheet &sheet, PrintKind kind) {
+        const ChildViewPage *view = TheChildViewPage();
+        if (!view || !LoadPrintTemplate(sheet, ChildCardTemplate(), kind))
+            return false;
+        PrepareChildCardPrint(sheet, ReadChildCardData(*view));
+        return true;
+    });
 }
 
 class ChildViewPage *TheChildViewPage()

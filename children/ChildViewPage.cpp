@@ -1,5 +1,6 @@
 #include "ChildViewPage.h"
 
+#include "widgets/HolderPage.h"
 #include "widgets/LeavingNoteWindow.h"
 #include "widgets/ListFill.h"
 #include "ChildPages.h"
@@ -253,6 +254,7 @@ void ChildViewPage::ClearChildDetails()
     家长2标签->setText(ParentCaption);
     m_photo.clear();
     学生照片框->clear();
+    学生照片框->setProperty("photoBytes", m_photo);
 }
 
 void ChildViewPage::SelectNameRow(int row)
@@ -377,6 +379,8 @@ void ChildViewPage::OnClassesChanged()
 void ChildViewPage::ShowPhoto()
 {
     ShowPictureIn(学生照片框, m_photo);
+    // The photo as stored, for the zoom window and the card.
+    学生照片框->setProperty("photoBytes", m_photo);
 }
 
 bool ChildViewPage::StartClassView(bool showClassCombo)
@@ -500,4 +504,44 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
     ShowChildDetails();
     BringPageToFront();
     return true;
+}
+
+ChildCardData ReadChildCardData(const ChildViewPage &p)
+{
+    ChildCardData d;
+    d.schoolName = State().SchoolName;
+    if (MainFrame *main = TheMainFrame()) {
+        d.leavingNote = main->HomeNote();
+        d.comment = CommentAndResumeHolder(main)->text();
+    }
+    d.title = p.查看页标题标签->text();
+    d.atSchool = State().ListMode == QStringLiteral("在校学生");
+    d.headTeacher = p.班主任->text();
+    d.学号 = p.学生学号->text();
+    d.姓名 = p.学生姓名->text();
+    d.性别 = p.学生性别->text();
+    d.民族 = p.学生民族->text();
+    d.出生日期 = p.学生出生日期->text();
+    d.入学日期 = p.学生入学日期->text();
+    d.所在班级 = p.学生所在班级->text();
+    d.到期日期 = p.学生班内职务->text();
+    d.家庭住址 = p.学生家庭住址->text();
+    d.住宅电话 = p.学生住宅电话->text();
+    d.籍贯 = p.学生籍贯->text();
+    d.户籍 = p.学生户籍->text();
+    d.parent1Caption = p.家长1标签->text();
+    d.parent1Name = p.父亲姓名->text();
+    d.parent1Unit = p.父亲单位->text();
+    d.parent1Phone = p.父亲电话->text();
+    d.parent2Caption = p.家长2标签->text();
+    d.parent2Name = p.母亲姓名->text();
+    d.parent2Unit = p.母亲单位->text();
+    d.parent2Phone = p.母亲电话->text();
+    for (int i = 0; i < 10; ++i) {
+        d.subjects[i] = p.科目标签[i + 1]->text();
+        d.midTerm[i] = p.期中标签[i + 1]->text();
+        d.final[i] = p.期末标签[i + 1]->text();
+    }
+    d.photo = p.PhotoBytes();
+    return d;
 }

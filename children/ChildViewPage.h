@@ -3,6 +3,8 @@
 // comments, beside the list of the children of a class (or the graduates of
 // a date, or the leavers), and the view of the children whose paid-up date
 // is today.
+#include "core/CardPrint.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QObject>
@@ -107,3 +109,6 @@ private:
     QByteArray m_photo;
     QHash<QString, QString> m_headTeachers; // class name -> head teacher
 };
+
+// What the page shows, for the child card.
+ChildCardData ReadChildCardData(const ChildViewPage &page);

@@ -98,6 +98,11 @@ bool WriteCommentLibrarySeed(const QString &file, const QString &password)
     return ok;
 }
 
+void RegisterCommentLibrarySeed()
+{
+    SetSchoolDatabaseSeed(WriteCommentLibrarySeed);
+}
+
 QVector<CommentLibraryEntry> ReadCommentLibrary(const QString &library, const QString &category, bool *ok)
 {
     QVector<CommentLibraryEntry> rows;

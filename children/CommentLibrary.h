@@ -35,6 +35,9 @@ QVector<CommentLibraryEntry> CommentLibrarySeedRows();
 // Fills 评语表 of the fresh school database `file` with the seed rows in one
 // transaction; false when the file cannot be opened or a row is refused.
 bool WriteCommentLibrarySeed(const QString &file, const QString &password);
+// Hands WriteCommentLibrarySeed to the data store, which runs it on every
+// fresh school database.
+void RegisterCommentLibrarySeed();
 
 // The rows of `library` and `category` (a phrase category or an example
 // kind) in database order; `ok` is false when the query failed.

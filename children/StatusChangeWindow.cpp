@@ -16,7 +16,6 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
-#include "staff/TeacherPages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -107,8 +106,8 @@ void RemoveChildAtSchoolFromPage()
 } // namespace
 
 StatusChangeWindow::StatusChangeWindow(StatusChangePage page, QWidget *parent,
-                                       std::optional<TeacherLeaveTarget> teacherTarget)
-    : QDialog(parent), m_page(page), m_teacher(std::move(teacherTarget))
+                                       std::optional<TeacherLeavePage> teacherPage)
+    : QDialog(parent), m_page(page), m_teacher(std::move(teacherPage))
 {
     setObjectName(QStringLiteral("StatusChangeWindow"));
     resize(WindowWidth, ClientHeight);
@@ -256,7 +255,7 @@ bool StatusChangeWindow::OnStatusChangeCreated()
     case StatusChangePage::Teacher: {
         if (!m_teacher)
             return false;
-        const TeacherLeavePage page = TeacherLeavePageFor(*m_teacher);
+        const TeacherLeavePage &page = *m_teacher;
         SetTitles(page.title, page.title);
         退休调离组合框->clear();
         退休调离组合框->addItems(page.reasons);
@@ -333,7 +332,8 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
 void StatusChangeWindow::OnStatusChangeRetireTransferConfirmClicked()
 {
     // Moves the teacher, takes the row out of the page in front and reports.
-    const bool done = m_teacher && ConfirmTeacherLeave(*m_teacher, 退休日期框->date(), 退休调离组合框->currentText());
+    const bool done = m_teacher && m_teacher->confirm
+                      && m_teacher->confirm(退休日期框->date(), 退休调离组合框->currentText());
     done ? accept() : reject();
 }
 
@@ -361,8 +361,8 @@ int OpenStatusChangeWindow(StatusChangePage page)
     return RunStatusChangeWindow(window);
 }
 
-int OpenTeacherLeaveWindow(const TeacherLeaveTarget &target)
+int OpenTeacherLeaveWindow(const TeacherLeavePage &page)
 {
-    StatusChangeWindow window(StatusChangePage::Teacher, nullptr, target);
+    StatusChangeWindow window(StatusChangePage::Teacher, nullptr, page);
     return RunStatusChangeWindow(window);
 }

@@ -3,7 +3,7 @@
 // kindergarten, changes class or is re-enrolled, or a teacher retires or is
 // transferred. The page is chosen once, when the window is made; the user
 // never switches pages.
-#include "staff/TeacherPages.h"
+#include "widgets/TeacherLeavePage.h"
 
 #include <QDialog>
 #include <optional>
@@ -22,9 +22,9 @@ class StatusChangeWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // `teacher`: the teacher the teacher page acts on.
+    // `teacher`: what the teacher page shows and does.
     explicit StatusChangeWindow(StatusChangePage page, QWidget *parent = nullptr,
-                                std::optional<TeacherLeaveTarget> teacher = std::nullopt);
+                                std::optional<TeacherLeavePage> teacher = std::nullopt);
 
     // Sets the window up for its page; false when it found nothing to act
     // on and closed itself (its message has been shown).
@@ -69,7 +69,7 @@ private:
     void ChildrenMoved();
 
     StatusChangePage m_page;
-    std::optional<TeacherLeaveTarget> m_teacher;
+    std::optional<TeacherLeavePage> m_teacher;
     // The child acted on: 学号, name and class.
     qint64 m_targetNumber = 0;
     QString m_targetName;
@@ -79,5 +79,5 @@ private:
 // Opens the window on `page` modally without owner; Accepted when a change
 // was made.
 int OpenStatusChangeWindow(StatusChangePage page);
-// Opens the teacher page for `target` the same way.
-int OpenTeacherLeaveWindow(const TeacherLeaveTarget &target);
+// Opens the teacher page showing `page` the same way.
+int OpenTeacherLeaveWindow(const TeacherLeavePage &page);

@@ -4,21 +4,25 @@ cmake_minimum_required(VERSION 3.25)
 #
 # Layers, top to bottom (a folder may include its own headers and those of
 # the folders listed for it):
+#
 #   app                          everything below
-#   children                     finance, core, widgets, platform
-#   staff, finance               core, widgets, platform
-#   core                         widgets, platform
-#   widgets                      platform
+#   children                     finance, widgets, core, platform
+#   staff, finance               widgets, core, platform
+#   widgets                      core, platform
+#   core                         platform
 #   platform                     nothing of the program
-# Tests follow the folder they test; tests/common may use core and below.
-set(allowed_app      app children staff finance core widgets platform)
-set(allowed_children children finance core widgets platform)
-set(allowed_staff    staff core widgets platform)
-set(allowed_finance  finance core widgets platform)
-set(allowed_core     core widgets platform)
-set(allowed_widgets  widgets platform)
+#
+# children and staff never include each other; children may use finance,
+# finance uses neither. Tests follow the folder they test; the shared test
+# support in tests/common uses the core and the platform only.
+set(allowed_app      app children staff finance widgets core platform)
+set(allowed_children children finance widgets core platform)
+set(allowed_staff    staff widgets core platform)
+set(allowed_finance  finance widgets core platform)
+set(allowed_widgets  widgets core platform)
+set(allowed_core     core platform)
 set(allowed_platform platform)
-set(layers app children staff finance core widgets platform)
+set(layers app children staff finance widgets core platform)
 
 set(violations "")
 foreach(layer IN LISTS layers)
@@ -41,10 +45,10 @@ foreach(layer IN LISTS layers)
 endforeach()
 file(GLOB common_files "${SOURCE_DIR}/tests/common/*.cpp" "${SOURCE_DIR}/tests/common/*.h")
 foreach(file IN LISTS common_files)
-  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(app|children|staff|finance)/")
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(app|children|staff|finance|widgets)/")
   foreach(line IN LISTS includes)
     file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
-    string(APPEND violations "  ${rel}: shared test support includes a layer above core: ${line}\n")
+    string(APPEND violations "  ${rel}: shared test support includes a layer above the core: ${line}\n")
   endforeach()
 endforeach()
 

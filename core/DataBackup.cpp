@@ -4,7 +4,7 @@
 #include "DataSwap.h"
 #include "RunDirectory.h"
 #include "Settings.h"
-#include "platform/FileCipher.h"
+#include "SalaryFiles.h"
 #include "platform/PrivateFiles.h"
 
 #include <QDir>

@@ -4,8 +4,7 @@
 #include "RunDirectory.h"
 #include "Schema.h"
 #include "Settings.h"
-#include "children/CommentLibrary.h"
-#include "staff/SalaryTable.h"
+#include "SalaryFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +71,18 @@ bool OpenBookIssueStore()
 
 namespace {
 
+SchoolDatabaseSeed &TheSchoolDatabaseSeed()
+{
+    static SchoolDatabaseSeed seed;
+    return seed;
+}
+
+std::function<Sheet()> &TheEmptySalaryTable()
+{
+    static std::function<Sheet()> make;
+    return make;
+}
+
 // `dataFile` ("data/006.xsk") under `folder` instead of data/.
 QString FileIn(const QString &folder, const QString &dataFile)
 {
@@ -80,13 +91,23 @@ QString FileIn(const QString &folder, const QString &dataFile)
 
 } // namespace
 
+void SetSchoolDatabaseSeed(SchoolDatabaseSeed seed)
+{
+    TheSchoolDatabaseSeed() = std::move(seed);
+}
+
+void SetEmptySalaryTable(std::function<Sheet()> make)
+{
+    TheEmptySalaryTable() = std::move(make);
+}
+
 bool WriteSchoolDatabaseTemplate(const QString &folder)
 {
     const QString file = FileIn(folder, SchoolDatabaseFile());
     if (!MdbDatabase::CreateDatabaseFile(file, Settings().SchoolDatabasePassword, SchoolDatabaseSchema()))
         return false;
-    // The comment library's seed rows, with their texts as bound values.
-    if (WriteCommentLibrarySeed(file, Settings().SchoolDatabasePassword))
+    const SchoolDatabaseSeed &seed = TheSchoolDatabaseSeed();
+    if (!seed || seed(file, Settings().SchoolDatabasePassword))
         return true;
     QFile::remove(file);
     return false;
@@ -136,7 +157,10 @@ bool WriteFreshDataSet(bool withBookIssueStore)
     bool ok = StartStaging() && write(SchoolDatabaseFile(), [&] { return WriteSchoolDatabaseTemplate(folder); })
               && write(TeacherDatabaseFile(), [&] { return WriteTeacherDatabaseTemplate(folder); })
               && write(AdministratorDatabaseFile(), [&] { return WriteAdministratorDatabaseTemplate(folder); })
-              && write(SalaryTableFile(1), [&] { return WriteEmptySalaryTables(folder); })
+              && write(SalaryTableFile(1), [&] {
+                     const auto &make = TheEmptySalaryTable();
+                     return WriteAllSalaryFiles(make ? make() : Sheet(), folder);
+                 })
               && (!withBookIssueStore
                   || write(BookIssueStoreFile(), [&] { return WriteBookIssueStoreTemplate(folder); }));
     if (!ok) {

@@ -2,6 +2,9 @@
 // The program's data files and the units that hold them open.
 #include "platform/Database.h"
 #include "platform/RecordStore.h"
+#include "platform/Sheet.h"
+
+#include <functional>
 
 // 外部数据库1 (data/006.xsk), 外部数据库2 (data/007.xsk), 外部数据库3 (data/008.xsk).
 MdbDatabase &SchoolDatabase();
@@ -32,6 +35,15 @@ bool WriteSchoolDatabaseTemplate(const QString &folder = QStringLiteral("data"))
 bool WriteTeacherDatabaseTemplate(const QString &folder = QStringLiteral("data"));
 bool WriteAdministratorDatabaseTemplate(const QString &folder = QStringLiteral("data"));
 bool WriteBookIssueStoreTemplate(const QString &folder = QStringLiteral("data"));
+
+// What a fresh data set holds beyond empty tables belongs to the registers
+// above the core, which hand it in when the program starts: the rows a fresh
+// school database starts with (the comment library), and the empty table of
+// the five salary files. Until they are handed in, a fresh school database
+// stays empty and the salary files hold an empty sheet.
+using SchoolDatabaseSeed = std::function<bool(const QString &file, const QString &password)>;
+void SetSchoolDatabaseSeed(SchoolDatabaseSeed seed);
+void SetEmptySalaryTable(std::function<Sheet()> make);
 
 // True when data/ holds none of the program's data files.
 bool DataFilesAbsent();

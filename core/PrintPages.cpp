@@ -2,9 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/MainFrame.h"
-#include "children/ChildPages.h"
-#include "children/ChildRosterPage.h"
-#include "children/ChildViewPage.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintService.h"
 #include "platform/SheetData.h"
@@ -13,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -22,6 +20,12 @@
 namespace {
 
 const QString DocumentName = QStringLiteral("打印报表");
+
+QHash<int, PagePrintBuilder> &PagePrintBuilders()
+{
+    static QHash<int, PagePrintBuilder> builders;
+    return builders;
+}
 
 QPointer<SheetView> &TableHolder()
 {
@@ -58,6 +62,19 @@ bool BuildRosterPrint(const QWidget &window, const QString &listName, const QStr
         return false;
     PrintDataSource() = build(ReadReportList(list), Caption(window, titleName));
     return true;
+}
+
+// A list page with its statistics line (left out for a search result).
+bool BuildListPrint(const QWidget &window, const QString &listName, const QString &titleName,
+                    const QString &statisticsName)
+{
+    const BusyCursor busy;
+    std::optional<QString> statistics;
+    if (!State().ListIsSearchResult)
+        statistics = Caption(window, statisticsName);
+    return BuildRosterPrint(window, listName, titleName, [&](const ReportListRows &rows, const QString &title) {
+        return BuildListPrintTable(rows, title, statistics);
+    });
 }
 
 // A sheet page: the sheet its grid shows, appended under the print's title.
@@ -121,46 +138,6 @@ QByteArray PhotoOfBox(const QWidget *box)
     return bytes;
 }
 
-ChildCardData ReadChildCardData(const ChildViewPage &p)
-{
-    ChildCardData d;
-    d.schoolName = State().SchoolName;
-    if (MainFrame *main = TheMainFrame()) {
-        d.leavingNote = main->HomeNote();
-        d.comment = Caption(*main->FrameWidget(), QStringLiteral("评语与简历"));
-    }
-    d.title = p.查看页标题标签->text();
-    d.atSchool = State().ListMode == QStringLiteral("在校学生");
-    d.headTeacher = p.班主任->text();
-    d.学号 = p.学生学号->text();
-    d.姓名 = p.学生姓名->text();
-    d.性别 = p.学生性别->text();
-    d.民族 = p.学生民族->text();
-    d.出生日期 = p.学生出生日期->text();
-    d.入学日期 = p.学生入学日期->text();
-    d.所在班级 = p.学生所在班级->text();
-    d.到期日期 = p.学生班内职务->text();
-    d.家庭住址 = p.学生家庭住址->text();
-    d.住宅电话 = p.学生住宅电话->text();
-    d.籍贯 = p.学生籍贯->text();
-    d.户籍 = p.学生户籍->text();
-    d.parent1Caption = p.家长1标签->text();
-    d.parent1Name = p.父亲姓名->text();
-    d.parent1Unit = p.父亲单位->text();
-    d.parent1Phone = p.父亲电话->text();
-    d.parent2Caption = p.家长2标签->text();
-    d.parent2Name = p.母亲姓名->text();
-    d.parent2Unit = p.母亲单位->text();
-    d.parent2Phone = p.母亲电话->text();
-    for (int i = 0; i < 10; ++i) {
-        d.subjects[i] = p.科目标签[i + 1]->text();
-        d.midTerm[i] = p.期中标签[i + 1]->text();
-        d.final[i] = p.期末标签[i + 1]->text();
-    }
-    d.photo = p.PhotoBytes();
-    return d;
-}
-
 TeacherCardData ReadTeacherCardData(const QWidget &window)
 {
     static const char *const fieldUnits[16] = {
@@ -178,44 +155,28 @@ TeacherCardData ReadTeacherCardData(const QWidget &window)
     return d;
 }
 
+void SetPagePrintBuilder(int page, PagePrintBuilder build)
+{
+    PagePrintBuilders().insert(page, std::move(build));
+}
+
 bool BuildPagePrintSheet(int page, PrintKind kind)
 {
     const QWidget *main = MainFrameWidget();
     if (!main)
         return false;
     Sheet &sheet = PrintDataSource();
+    if (const PagePrintBuilder build = PagePrintBuilders().value(page))
+        return build(sheet, kind);
     const AppState &state = State();
     switch (page) {
-    case MainPage::ChildView: {
-        const ChildViewPage *view = TheChildViewPage();
-        if (!view || !LoadPrintTemplate(sheet, ChildCardTemplate(), kind))
-            return false;
-        PrepareChildCardPrint(sheet, ReadChildCardData(*view));
-        return true;
-    }
-    case MainPage::GraduateLeaverRoster: {
-        const BusyCursor busy;
-        std::optional<QString> statistics;
-        if (!state.ListIsSearchResult)
-            statistics = Caption(*main, state.ListMode == QStringLiteral("毕业学生") ? QStringLiteral("毕业统计标签")
-                                                                                     : QStringLiteral("离校统计标签"));
-        return BuildRosterPrint(*main, QStringLiteral("毕业离校列表框"), QStringLiteral("离校生列表标题标签"),
-                                [&](const ReportListRows &rows, const QString &title) {
-                                    return BuildListPrintTable(rows, title, statistics);
-                                });
-    }
-    case MainPage::ChildRoster: {
-        const ChildRosterPage *roster = TheChildRosterPage();
-        if (!roster)
-            return false;
-        const BusyCursor busy;
-        std::optional<QString> statistics;
-        if (!state.ListIsSearchResult)
-            statistics = roster->在校生统计标签->text();
-        sheet = BuildListPrintTable(ReadReportList(roster->在校生列表框), roster->在校生列表标题标签->text(),
-                                    statistics);
-        return true;
-    }
+    case MainPage::GraduateLeaverRoster:
+        return BuildListPrint(*main, QStringLiteral("毕业离校列表框"), QStringLiteral("离校生列表标题标签"),
+                              state.ListMode == QStringLiteral("毕业学生") ? QStringLiteral("毕业统计标签")
+                                                                          : QStringLiteral("离校统计标签"));
+    case MainPage::ChildRoster:
+        return BuildListPrint(*main, QStringLiteral("在校生列表框"), QStringLiteral("在校生列表标题标签"),
+                              QStringLiteral("在校生统计标签"));
     case MainPage::Score: {
         const Sheet *scores = GridSheet(*main, QStringLiteral("成绩表格"));
         const auto *classes = Unit<QComboBox>(*main, QStringLiteral("成绩表班级组合框"));

@@ -9,9 +9,9 @@
 #include "core/CardPrint.h"
 #include "core/PrintTables.h"
 
+#include <functional>
 #include <optional>
 
-class ChildViewPage;
 class MainFrame;
 class SheetView;
 
@@ -26,13 +26,18 @@ SheetView *ThePrintTable();
 // command's message and returns false.
 bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
 
-// What the view pages show, for the cards.
-ChildCardData ReadChildCardData(const ChildViewPage &page);
-// `window`: the main window, whose teacher page units are read by name.
+// What the teacher view page shows, for the card. `window`: the main
+// window, whose teacher page units are read by name.
 TeacherCardData ReadTeacherCardData(const QWidget &window);
 // The bytes of the photo a photo box shows: its "photoBytes" property when
 // the page keeps one, else its picture as PNG; empty when it shows none.
 QByteArray PhotoOfBox(const QWidget *box);
+
+// A page that prints from its own class registers how when it is installed:
+// `build` fills the print sheet (its template loaded for `kind` through
+// LoadPrintTemplate) and says whether the page prints.
+using PagePrintBuilder = std::function<bool(Sheet &sheet, PrintKind kind)>;
+void SetPagePrintBuilder(int page, PagePrintBuilder build);
 
 // Builds the print sheet of page `page` into PrintDataSource(); false when
 // the page prints nothing or its template could not be loaded.

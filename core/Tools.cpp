@@ -5,8 +5,6 @@
 #include "PrintPages.h"
 #include "RunDirectory.h"
 #include "core/MainFrame.h"
-#include "children/ChildPages.h"
-#include "children/ChildViewPage.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
 
@@ -231,11 +229,9 @@ void PhotoZoomCommand()
     QWidget *main = frame->FrameWidget();
     QByteArray photo;
     const int page = frame->CurrentPage();
-    if (page == MainPage::ChildView) {
-        if (const ChildViewPage *view = TheChildViewPage())
-            photo = view->PhotoBytes();
-    } else if (page == MainPage::TeacherView) {
-        photo = PhotoOfBox(main->findChild<QWidget *>(QStringLiteral("教员照片")));
+    if (page == MainPage::ChildView || page == MainPage::TeacherView) {
+        const QString box = page == MainPage::ChildView ? QStringLiteral("学生照片框") : QStringLiteral("教员照片");
+        photo = PhotoOfBox(main->findChild<QWidget *>(box));
     }
     PhotoZoomWindow window(photo, main);
     ExecModal(&window);
@@ -253,7 +249,6 @@ void InstallToolCommands(QWidget *window)
         if (QAction *item = window->findChild<QAction *>(QString::fromUtf8(name)))
             item->setCheckable(true);
     }
-    if (const ChildViewPage *view = TheChildViewPage())
-        WatchPhotoDoubleClicks(view->学生照片框);
+    WatchPhotoDoubleClicks(window->findChild<QWidget *>(QStringLiteral("学生照片框")));
     WatchPhotoDoubleClicks(window->findChild<QWidget *>(QStringLiteral("教员照片")));
 }

@@ -1,7 +1,6 @@
 #include "FileCipher.h"
 
 #include "SheetData.h"
-#include "core/Settings.h"
 
 #include <QList>
 #include <sodium.h>
@@ -150,14 +149,4 @@ bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sh
 {
     QByteArray plain;
     return DecryptBytes(sealed, keyText, &plain) && SetSheetData(sheet, plain);
-}
-
-bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes)
-{
-    return SealSheet(sheet, Settings().SalaryFileKey, fileBytes);
-}
-
-bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet)
-{
-    return OpenSealedSheet(fileBytes, Settings().SalaryFileKey, sheet);
 }

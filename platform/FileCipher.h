@@ -26,7 +26,3 @@ bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *
 // failure the sheet is unchanged.
 bool SealSheet(const Sheet &sheet, const QString &keyText, QByteArray *sealed);
 bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sheet);
-
-// The salary tables: the same with the salary-file key setting.
-bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes);
-bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet);

@@ -172,7 +172,7 @@ bool SalaryPage::SaveSalaryTable()
 {
     if (!TableShown())
         return false;
-    if (WriteSalaryTableFile(State().SalaryFile, m_sheet))
+    if (WriteSalaryFile(State().SalaryFile, m_sheet))
         return true;
     ShowMessage(QStringLiteral("保存工资表数据失败！"), QStringLiteral("错误"), MessageIcon::Stop);
     return false;

@@ -1,12 +1,6 @@
 #include "SalaryTable.h"
 
-#include "core/RunDirectory.h"
-#include "platform/FileCipher.h"
-#include "platform/PrivateFiles.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "core/DataStore.h"
 
 #include <cmath>
 
@@ -48,24 +42,7 @@ void SetColumnTotal(Sheet &sheet, int column)
     sheet.SetCellText(totalsRow, column, SalaryCentsText(sum));
 }
 
-bool WriteFileWhole(const QString &relativePath, const QByteArray &bytes)
-{
-    QSaveFile file(RunPath(relativePath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() && MakeOwnerOnly(RunPath(relativePath));
-}
-
 } // namespace
-
-QString SalaryTableFile(int table)
-{
-    return ValidTable(table) ? QStringLiteral("data/%1.xsk").arg(table, 3, 10, QLatin1Char('0')) : QString();
-}
 
 QString SalaryTableKey(int table)
 {
@@ -197,32 +174,16 @@ Sheet EmptySalaryTableTemplate()
     return sheet;
 }
 
-bool WriteEmptySalaryTables(const QString &folder)
+void RegisterEmptySalaryTable()
 {
-    QByteArray sealed;
-    if (!SealSalarySheet(EmptySalaryTableTemplate(), &sealed))
-        return false;
-    bool ok = true;
-    for (int table = 1; table <= SalaryTableCount; ++table)
-        ok = WriteFileWhole(folder + u'/' + QFileInfo(SalaryTableFile(table)).fileName(), sealed) && ok;
-    return ok;
+    SetEmptySalaryTable(EmptySalaryTableTemplate);
 }
 
 bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet)
 {
-    QFile file(RunPath(relativePath));
-    if (relativePath.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
     Sheet opened;
-    if (!OpenSalarySheet(bytes, opened) || !IsSalarySheet(opened))
+    if (!ReadSalaryFile(relativePath, opened) || !IsSalarySheet(opened))
         return false;
     sheet = opened;
     return true;
-}
-
-bool WriteSalaryTableFile(const QString &relativePath, const Sheet &sheet)
-{
-    QByteArray sealed;
-    return !relativePath.isEmpty() && SealSalarySheet(sheet, &sealed) && WriteFileWhole(relativePath, sealed);
 }

@@ -7,12 +7,12 @@
 // 2 to 6 earnings, 7 and 8 deductions, 9 the net pay, 10 never written);
 // row n holds the totals of columns 2 to 9. Amounts are texts with two
 // decimals; every sum is worked out in cents.
+#include "core/SalaryFiles.h"
 #include "platform/Sheet.h"
 
 #include <QString>
 #include <optional>
 
-inline constexpr int SalaryTableCount = 5;
 inline constexpr int SalaryColumnCount = 10;
 inline constexpr int SalaryNameColumn = 1;
 inline constexpr int SalaryFirstItemColumn = 2;
@@ -22,9 +22,6 @@ inline constexpr int SalaryNetColumn = 9;
 inline constexpr QRgb SalaryWhite = 0xffffffffu;
 inline constexpr QRgb SalaryHighlight = 0xffececec; // RGB(236, 236, 236)
 
-// "data/001.xsk" .. "data/005.xsk" for tables 1 .. 5 (relative to the run
-// directory); empty for any other number.
-QString SalaryTableFile(int table);
 // The [Wages] key of table 1 .. 5: "工资表一" .. "工资表五".
 QString SalaryTableKey(int table);
 // The title of a table whose [Wages] value is empty.
@@ -65,14 +62,11 @@ void PaintSalaryRow(Sheet &sheet, int row, bool current);
 // The empty table that a fresh data set writes into all five files: the
 // header, the totals row and no teacher.
 Sheet EmptySalaryTableTemplate();
-// Writes the empty table, sealed once, into 001.xsk .. 005.xsk of `folder`
-// (relative to the run directory); false when any write failed.
-bool WriteEmptySalaryTables(const QString &folder = QStringLiteral("data"));
+// Hands the empty table to the data store, which writes it into the five
+// salary files of a fresh data set.
+void RegisterEmptySalaryTable();
 
 // Reads and opens the table file `relativePath`; false (and `sheet`
 // unchanged) when it is missing, unreadable, sealed with another key,
 // changed or no table.
 bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet);
-// Seals `sheet` and replaces the file whole; a failed write leaves the old
-// file in place and returns false.
-bool WriteSalaryTableFile(const QString &relativePath, const Sheet &sheet);

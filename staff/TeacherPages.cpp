@@ -293,6 +293,9 @@ TeacherLeavePage TeacherLeavePageFor(const TeacherLeaveTarget &target)
         page.dateCaption = QStringLiteral("教员调离日期：");
     }
     page.question = QStringLiteral("您确定姓名为") + target.name + QStringLiteral("的教员离开本校吗？");
+    page.confirm = [target](const QDate &date, const QString &reason) {
+        return ConfirmTeacherLeave(target, date, reason);
+    };
     return page;
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "widgets/TeacherLeavePage.h"
+
 class MainFrame;
 class TeacherRosterPage;
 class TeacherViewPage;
@@ -52,15 +54,8 @@ struct TeacherLeaveTarget
 // teacher to act on when the status-change window is to open now.
 std::optional<TeacherLeaveTarget> StartTeacherLeave(const QString &kind);
 
-// What the teacher page of the status-change window shows for `target`.
-struct TeacherLeavePage
-{
-    QString title;         // window title and 标签1
-    QStringList reasons;   // items of 退休调离组合框, item 0 selected
-    QString reasonCaption; // 标签2
-    QString dateCaption;   // 标签11
-    QString question;      // 退休标签, names the teacher StatusTargetKey
-};
+// What the teacher page of the status-change window shows for `target`; its
+// OK button runs ConfirmTeacherLeave.
 TeacherLeavePage TeacherLeavePageFor(const TeacherLeaveTarget &target);
 
 // The button 退休确定钮: moves the teacher StatusTargetKey into 退休表 or

@@ -44,6 +44,8 @@ private slots:
         QCOMPARE(window.首页校名标签->text(), QStringLiteral("(请设置学校名称)财务校务管理系统"));
         QCOMPARE(window.StatusText(2), QStringLiteral("    当前状态：请选择操作"));
         QCOMPARE(window.StatusText(3), GreetingText(QDate::currentDate()));
+        QCOMPARE(GreetingText(QDate(2026, 12, 14)),
+                 QStringLiteral("        欢迎使用校务管理系统！ 今天是2026年12月14日  星期一"));
 
         const IniFile ini(ConfigFilePath());
         QCOMPARE(ini.Value(QStringLiteral("School"), QStringLiteral("Name")), QStringLiteral("(请设置学校名称)"));

@@ -60,7 +60,7 @@ private slots:
     void openingShowsTheFirstClass()
     {
         AttendanceFixture f;
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Attendance));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Attendance));
         QCOMPARE(f.page->查看班级名组合框1->currentText(), QStringLiteral("小班"));
         QCOMPARE(f.Column(f.page->查看学生列表框1, 1), (QStringList{QStringLiteral("李四"), QStringLiteral("张三")}));
         QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 0);
@@ -74,7 +74,7 @@ private slots:
         AttendanceCommand();
         QCOMPARE(f.messages.lastText(), QStringLiteral("目前没有班级数据，请先进行系统设置!"));
         QCOMPARE(f.messages.shown().last().title, QStringLiteral("提示"));
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Attendance));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Attendance));
     }
 
     void choosingAChildFillsTheBoxesAndAClassKeepsThem()

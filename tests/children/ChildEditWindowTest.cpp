@@ -40,7 +40,7 @@ void WithEditWindow(int mode, const std::function<void(ChildEditWindow *)> &driv
         AddChildCommand();
     } else {
         ModifyChildCommand();
-        auto *window = TheMainWindow()->findChild<ChildEditWindow *>();
+        auto *window = MainFrameWidget()->findChild<ChildEditWindow *>();
         if (window) {
             drive(window);
             driven = true;
@@ -561,13 +561,13 @@ private slots:
         ChildFixture::AddClass(QStringLiteral("大一班"));
         ChildFixture::AddClass(QStringLiteral("大二班"));
         ChildRosterCommand();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        QCOMPARE(f.main->CurrentPage(), 3);
         WithEditWindow(0, [&](ChildEditWindow *w) {
             w->学号编辑框->setText(QStringLiteral("1"));
             w->姓名编辑框->setText(QStringLiteral("甲"));
             Click(w->保存数据钮);
         });
-        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        QCOMPARE(f.main->CurrentPage(), 0);
         // A save in another class leaves the roster in front.
         ChildRosterCommand();
         WithEditWindow(0, [&](ChildEditWindow *w) {
@@ -575,7 +575,7 @@ private slots:
             w->姓名编辑框->setText(QStringLiteral("乙"));
             Click(w->保存数据钮);
         });
-        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        QCOMPARE(f.main->CurrentPage(), 3);
     }
 
     void layoutFollowsMainWindowWidth()

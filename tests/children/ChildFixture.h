@@ -4,7 +4,6 @@
 // that answers every message box.
 #include "common/TestSupport.h"
 #include "core/AppState.h"
-#include "app/MainWindow.h"
 #include "children/ChildPages.h"
 #include "children/ChildRecords.h"
 #include "widgets/NoPhotoPicture.h"
@@ -27,9 +26,9 @@ inline QStringList Column(QTreeWidget *list, int column)
     return texts;
 }
 
-struct ChildFixture : MainWindowFixture
+struct ChildFixture : FrameFixture
 {
-    ChildFixture() : MainWindowFixture("child fixture", [] { return OpenSchoolDatabase(); }, InstallChildPages) {}
+    ChildFixture() : FrameFixture("child fixture", [] { return OpenSchoolDatabase(); }, InstallChildPages) {}
 
     static void QVERIFY_THROW_FREE(bool ok)
     {

@@ -1,9 +1,13 @@
 #include "ChildFixture.h"
+#include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "widgets/LeavingNoteWindow.h"
 #include "core/ListSorting.h"
+#include "core/PhotoZoomWindow.h"
+#include "core/Tools.h"
+#include "platform/ModalRunner.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,7 +51,7 @@ private slots:
         FillSchool();
         ChildRosterCommand();
         class ChildRosterPage *roster = TheChildRosterPage();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        QCOMPARE(f.main->CurrentPage(), 3);
         QCOMPARE(roster->在校生列表标题标签->text(), QStringLiteral("阳光幼儿园小班学生花名册"));
         QCOMPARE(roster->在校生列表框->topLevelItemCount(), 0);
         QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有0人 其中男生0人 女生0人"));
@@ -147,7 +151,7 @@ private slots:
         roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(0));
         roster->OnMainChildRosterDoubleClicked();
         class ChildViewPage *view = TheChildViewPage();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(f.main->CurrentPage(), 1);
         QCOMPARE(view->查看班级名组合框->currentText(), QStringLiteral("大班"));
         QCOMPARE(view->学生学号->text(), QStringLiteral("1200"));
         QCOMPARE(view->科目标签[1]->text(), QStringLiteral("美术"));
@@ -175,7 +179,7 @@ private slots:
         SetRightsString(rights);
         ViewChildrenCommand();
         class ChildViewPage *view = TheChildViewPage();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(f.main->CurrentPage(), 1);
         QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班目前没有学生资料"));
         QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("本班共有0人 其中男0人 女0人"));
         view->查看班级名组合框->setCurrentIndex(1);
@@ -204,7 +208,7 @@ private slots:
         SetRightsString(QStringLiteral("0111"));
         ViewChildrenCommand();
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  抱歉！您没有当前的操作权限！  ")});
-        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        QCOMPARE(f.main->CurrentPage(), 0);
     }
 
     void expiringChildren()
@@ -244,7 +248,7 @@ private slots:
         view->ShowChildDetails();
         QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班周六同学的资料(已离校)"));
         QCOMPARE(view->变动标签->text(), QStringLiteral("周六同学已离开本校(点击查看详细)"));
-        QCOMPARE(f.main->首页底色标签->text(),
+        QCOMPARE(f.main->HomeNote(),
                  QStringLiteral("    周六同学已于2024年6月1日离开本校\r\n\r\n    离开本校的原因是：搬家"));
         QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("共有1人离校 其中男1人 女0人"));
         LeavingNoteWindow note;
@@ -325,8 +329,47 @@ private slots:
         FillSchool();
         DeleteChildCommand();
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请选择要删除资料的学生姓名！  ")});
-        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(f.main->CurrentPage(), 1);
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
+    }
+
+    void photoZoomFromTheViewPage()
+    {
+        ChildFixture f;
+        InstallToolCommands(f.main.get());
+        ChildFixture::AddClass(QStringLiteral("中班"));
+        ChildRecord c = ChildFixture::Child(3, QStringLiteral("李四"), QStringLiteral("中班"));
+        c.照片 = PngPicture(300, 600);
+        ChildFixture::AddChild(c);
+        ViewChildrenCommand();
+        QCOMPARE(f.main->CurrentPage(), 1);
+
+        QSize shown;
+        QRect box;
+        QString title;
+        SetModalHandler([&](QDialog *dialog) {
+            auto *zoom = qobject_cast<PhotoZoomWindow *>(dialog);
+            if (!zoom)
+                return int(QDialog::Rejected);
+            title = zoom->windowTitle();
+            zoom->show();
+            shown = zoom->照片框->pixmap().size();
+            box = zoom->照片框->isVisible() ? zoom->照片框->geometry() : QRect();
+            zoom->hide();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseDClick(TheChildViewPage()->学生照片框, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("放大照片"));
+        QCOMPARE(shown, QSize(300, 600));
+        QCOMPARE(box.height(), 475);
+        QCOMPARE(box.width(), 238);
+        QCOMPARE(State().ZoomPicture, c.照片);
+
+        // Anywhere else the window opens empty.
+        f.main->ShowPage(MainPage::Home);
+        PhotoZoomCommand();
+        QVERIFY(shown.isEmpty());
+        QVERIFY(State().ZoomPicture.isEmpty());
     }
 };
 

@@ -58,7 +58,7 @@ private slots:
         FillHistory();
         GraduateRosterCommand();
         GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 2);
+        QCOMPARE(f.main->CurrentPage(), 2);
         QCOMPARE(Items(page->毕业日期组合框), (QStringList{Date2004, Date2003}));
         QCOMPARE(State().ListMode, QStringLiteral("毕业学生"));
         QCOMPARE(page->离校生列表标题标签->text(), QStringLiteral("阳光幼儿园2004年毕业学生花名册"));
@@ -87,7 +87,7 @@ private slots:
         LeaverRosterCommand();
         QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("没有毕业生数据！"),
                                                   QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！")}));
-        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        QCOMPARE(f.main->CurrentPage(), 0);
         QCOMPARE(State().ListMode, QStringLiteral("在校学生"));
         QCOMPARE(TheGraduateLeaverRosterPage()->搜索离校->text(), QStringLiteral("开始搜索"));
     }
@@ -98,7 +98,7 @@ private slots:
         FillHistory();
         LeaverRosterCommand();
         GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 2);
+        QCOMPARE(f.main->CurrentPage(), 2);
         QCOMPARE(State().ListMode, QStringLiteral("离校学生"));
         QCOMPARE(Column(page->毕业离校列表框, 1), (QStringList{"31", "32"}));
         QCOMPARE(page->离校统计标签->text(), QStringLiteral("本校因转学、退学等原因离校的共有2人 其中男生2人 女生0人"));
@@ -210,14 +210,14 @@ private slots:
         page->毕业离校列表框->setCurrentItem(page->毕业离校列表框->topLevelItem(row));
         page->OnMainGraduateLeaverRosterDoubleClicked();
         class ChildViewPage *view = TheChildViewPage();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(f.main->CurrentPage(), 1);
         QCOMPARE(view->学生学号->text(), number);
         QCOMPARE(Items(view->查看班级名组合框), combo);
         if (!leavers) {
             QCOMPARE(view->查看班级名组合框->currentText(), Date2004);
             QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园2004年毕业生王小明同学的资料"));
         } else {
-            QCOMPARE(f.main->首页底色标签->text(),
+            QCOMPARE(f.main->HomeNote(),
                      QStringLiteral("    赵六同学已于2022年2月1日离开本校\r\n\r\n    离开本校的原因是：退学"));
         }
     }
@@ -228,7 +228,7 @@ private slots:
         FillHistory();
         ViewGraduatesCommand();
         class ChildViewPage *view = TheChildViewPage();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
+        QCOMPARE(f.main->CurrentPage(), 1);
         QCOMPARE(Items(view->查看班级名组合框), (QStringList{Date2004, Date2003}));
         QCOMPARE(view->科目标签[1]->text(), QStringLiteral("第1科"));
         QCOMPARE(view->查看学生列表框->topLevelItemCount(), 2);
@@ -248,7 +248,7 @@ private slots:
         ViewLeaversCommand();
         QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("目前没有毕业学生数据！"),
                                                   QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！")}));
-        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        QCOMPARE(f.main->CurrentPage(), 3);
         QCOMPARE(TheChildViewPage()->查看页标题标签->text(), QStringLiteral("本校目前没有因转学、退学等原因离校的学生资料"));
     }
 

@@ -75,7 +75,7 @@ private slots:
         f.page()->平均成绩统计钮->click();
         AverageScoresPage *a = TheAverageScoresPage();
         QTreeWidget *list = a->平均成绩统计列表框;
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::AverageScores));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::AverageScores));
         QCOMPARE(a->成绩统计表标题标签->text(), QStringLiteral("阳光幼儿园期中考试各班级各科平均成绩表"));
         QCOMPARE(list->columnCount(), 13);
         QCOMPARE(list->headerItem()->text(3), QStringLiteral("语言1"));
@@ -95,7 +95,7 @@ private slots:
 
         // The final exam, with the subject titles of the class shown.
         a->统计表返回钮->click();
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Score));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Score));
         f.page()->成绩表班级组合框->setCurrentIndex(2);
         f.page()->考试时间组合框->setCurrentIndex(1);
         f.page()->平均成绩统计钮->click();
@@ -145,7 +145,7 @@ private slots:
         const QRect row = list->visualItemRect(list->topLevelItem(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Score));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Score));
         QCOMPARE(p->成绩表班级组合框->currentText(), QStringLiteral("丙班"));
         QCOMPARE(p->成绩表标题标签->text(), QStringLiteral("阳光幼儿园丙班期末考试成绩"));
         QCOMPARE(p->成绩源.GetCellText(1, 3), QStringLiteral("计算1"));

@@ -63,7 +63,7 @@ private slots:
     {
         ScoreFixture f;
         ScorePage *p = ShowFilledScores(f);
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Score));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Score));
         QCOMPARE(p->成绩表班级组合框->currentText(), QStringLiteral("大一班"));
         QCOMPARE(p->考试时间组合框->currentIndex(), 0);
         QCOMPARE(p->成绩表标题标签->text(), QStringLiteral("阳光幼儿园大一班期中考试成绩"));
@@ -88,9 +88,7 @@ private slots:
         QCOMPARE(p->成绩表格->TableCursorRow(), 2);
         QCOMPARE(p->成绩表格->TableCursorColumn(), 3);
         QCOMPARE(f.main->StatusText(2), QStringLiteral("    当前状态：学生成绩管理"));
-        QVERIFY(f.main->打印->isEnabled());
-        // The main window's layout sizes the sheet's columns.
-        QCOMPARE(p->成绩源.SheetColumnWidth(12), SheetGridColumnWidth(SheetGridKind::Score, f.main->width()));
+        QVERIFY(f.main->printEnabled);
     }
 
     void openingNeedsTheRightAndAClass()
@@ -100,7 +98,7 @@ private slots:
         FillSchool();
         ScoresCommand();
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  抱歉！您没有当前的操作权限！  ")});
-        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        QCOMPARE(f.main->CurrentPage(), 0);
 
         ScoreFixture g;
         QStringList opened;
@@ -113,7 +111,7 @@ private slots:
         QCOMPARE(g.messages.texts(), QStringList{QStringLiteral("目前没有班级数据，请先进行校务设置！")});
         QCOMPARE(g.messages.shown().first().title, QStringLiteral("提示"));
         QCOMPARE(opened, QStringList{QStringLiteral("SchoolSettingsWindow")});
-        QCOMPARE(g.main->选择夹1->currentIndex(), 0);
+        QCOMPARE(g.main->CurrentPage(), 0);
     }
 
     void sortKeysAndDirections_data()

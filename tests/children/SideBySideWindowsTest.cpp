@@ -42,7 +42,7 @@ void Choose(QComboBox *combo, const QString &text)
 }
 
 // "修改幼儿资料": the modeless window, left open.
-ChildEditWindow *OpenModifyWindow(MainWindow *main)
+ChildEditWindow *OpenModifyWindow(QWidget *main)
 {
     ModifyChildCommand();
     auto *window = main->findChild<ChildEditWindow *>();

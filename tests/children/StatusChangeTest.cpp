@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(driver.opened, 0);
         QVERIFY(!f.messages.shown().isEmpty());
         QCOMPARE(f.messages.shown().first().text, message);
-        QCOMPARE(f.main->选择夹1->currentIndex(), pageAfter);
+        QCOMPARE(f.main->CurrentPage(), pageAfter);
         QCOMPARE(StatusFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
     }
 
@@ -328,48 +328,53 @@ private slots:
 
     void teacherPage_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QStringList>("reasons");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("retire") << "退休" << "本校教员退休" << QStringList{"正常退休", "内退"} << "完成教员退休操作！";
-        QTest::newRow("transfer") << "调离" << "教员调离本校" << QStringList{"正常调动工作"} << "完成教员调离操作！";
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<int>("result");
+        QTest::newRow("moved") << true << int(QDialog::Accepted);
+        QTest::newRow("refused") << false << int(QDialog::Rejected);
     }
     void teacherPage()
     {
-        QFETCH(QString, kind);
-        QFETCH(QString, title);
-        QFETCH(QStringList, reasons);
-        QFETCH(QString, message);
+        // The teachers' register fills the page in; the window shows it and
+        // hands the date and reason chosen to its OK button.
+        QFETCH(bool, moved);
+        QFETCH(int, result);
         StatusFixture f;
-        QVERIFY(OpenTeacherDatabase());
-        QVERIFY(TeacherDatabase().ExecuteSql(
-            QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 离校时间, 离校原因) VALUES (8, '钱老师', '-', '-')")));
-        const TeacherLeaveTarget target{kind, 8, QStringLiteral("钱老师")};
+        QDate confirmedDate;
+        QString confirmedReason;
+        TeacherLeavePage page{QStringLiteral("本校教员退休"),
+                              {QStringLiteral("正常退休"), QStringLiteral("内退")},
+                              QStringLiteral("退休说明："),
+                              QStringLiteral("教员退休日期："),
+                              QStringLiteral("您确定姓名为钱老师的教员离开本校吗？"),
+                              [&](const QDate &date, const QString &reason) {
+                                  confirmedDate = date;
+                                  confirmedReason = reason;
+                                  return moved;
+                              }};
         QStringList items;
-        QString question;
+        QString question, reasonCaption, dateCaption, band;
         WindowDriver driver([&](StatusChangeWindow *w) {
-            QCOMPARE(w->windowTitle(), title);
+            QCOMPARE(w->windowTitle(), page.title);
             QCOMPARE(w->选择夹1->currentIndex(), 3);
+            band = w->标签1->text();
             question = w->退休标签->text();
+            reasonCaption = w->标签2->text();
+            dateCaption = w->标签11->text();
             for (int i = 0; i < w->退休调离组合框->count(); ++i)
                 items << w->退休调离组合框->itemText(i);
             w->退休日期框->setDate(QDate(2024, 8, 31));
             w->退休调离组合框->setEditText(QStringLiteral("回老家"));
             QTest::mouseClick(w->退休确定钮, Qt::LeftButton);
         });
-        QCOMPARE(OpenTeacherLeaveWindow(target), int(QDialog::Accepted));
-        QCOMPARE(items, reasons);
-        QCOMPARE(question, QStringLiteral("您确定姓名为钱老师的教员离开本校吗？"));
-        QCOMPARE(f.messages.lastText(), message);
-        const RecordSet rs = TeacherDatabase().QueryRecordSet(
-            QStringLiteral("SELECT 离校时间, 离校原因 FROM %1 WHERE 编号=8")
-                .arg(kind == QStringLiteral("退休") ? QStringLiteral("退休表") : QStringLiteral("调离表")));
-        QCOMPARE(rs.ReadText(1), QStringLiteral("2024年8月31日"));
-        QCOMPARE(rs.ReadText(2), QStringLiteral("回老家"));
-        // A second move of the same teacher finds nobody on duty.
-        QCOMPARE(OpenTeacherLeaveWindow(target), int(QDialog::Rejected));
-        QCOMPARE(f.messages.lastText(), QStringLiteral("教员") + kind + QStringLiteral("操作失败！"));
+        QCOMPARE(OpenTeacherLeaveWindow(page), result);
+        QCOMPARE(items, page.reasons);
+        QCOMPARE(band, page.title);
+        QCOMPARE(question, page.question);
+        QCOMPARE(reasonCaption, page.reasonCaption);
+        QCOMPARE(dateCaption, page.dateCaption);
+        QCOMPARE(confirmedDate, QDate(2024, 8, 31));
+        QCOMPARE(confirmedReason, QStringLiteral("回老家"));
     }
 };
 

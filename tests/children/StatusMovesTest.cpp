@@ -1,7 +1,6 @@
 #include "StatusFixture.h"
 #include "common/TestRegistry.h"
 #include "children/StatusMoves.h"
-#include "staff/TeacherRecords.h"
 
 #include <QTest>
 
@@ -111,53 +110,6 @@ private slots:
         QVERIFY(ChangeChildClass(5, QStringLiteral("大班")));
         QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级"), 5), QStringLiteral("大班"));
         QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级"), 6), QStringLiteral("小班"));
-    }
-
-    void teacherMoves_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<bool>("alreadyThere");
-        QTest::addColumn<QString>("target"); // empty: the move fails
-        QTest::newRow("retire") << "退休" << "3" << false << "退休表";
-        QTest::newRow("transfer") << "调离" << "3" << false << "调离表";
-        QTest::newRow("not on duty") << "退休" << "4" << false << "";
-        QTest::newRow("already retired") << "退休" << "3" << true << "";
-    }
-    void teacherMoves()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, number);
-        QFETCH(bool, alreadyThere);
-        QFETCH(QString, target);
-        StatusFixture f;
-        QVERIFY(OpenTeacherDatabase());
-        MdbDatabase &db = TeacherDatabase();
-        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 照片, 离校时间, 离校原因) VALUES (3, '赵老师', "
-                                             "x'0102', '-', '-')")));
-        if (alreadyThere)
-            QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 退休表 SELECT * FROM 教员表")));
-        const QDate date(2024, 9, 1);
-        const bool done = kind == QStringLiteral("退休") ? RetireTeacher(number.toLongLong(), date, QStringLiteral("内退"))
-                                                        : TransferTeacher(number.toLongLong(), date, QStringLiteral("内退"));
-        QCOMPARE(done, !target.isEmpty());
-        const auto count = [&](const QString &table) {
-            const RecordSet rs = db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM %1").arg(table));
-            return rs.ReadField(1).toInt();
-        };
-        if (target.isEmpty()) {
-            QCOMPARE(count(QStringLiteral("教员表")), 1);
-            QCOMPARE(count(QStringLiteral("调离表")), 0);
-            QCOMPARE(count(QStringLiteral("退休表")), alreadyThere ? 1 : 0);
-            return;
-        }
-        QCOMPARE(count(QStringLiteral("教员表")), 0);
-        const RecordSet rs = db.QueryRecordSet(
-            QStringLiteral("SELECT 姓名, 照片, 离校时间, 离校原因 FROM %1 WHERE 编号=3").arg(target));
-        QCOMPARE(rs.ReadText(1), QStringLiteral("赵老师"));
-        QCOMPARE(rs.ReadBytes(QStringLiteral("照片")), QByteArray("\x01\x02", 2));
-        QCOMPARE(rs.ReadText(3), QStringLiteral("2024年9月1日"));
-        QCOMPARE(rs.ReadText(4), QStringLiteral("内退"));
     }
 };
 

@@ -1,19 +1,14 @@
 #include "TestSupport.h"
 
 #include "core/AppState.h"
-#include "app/MainWindow.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 
-#include <QFile>
-#include <QLabel>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 TempRunDirectory::TempRunDirectory()
 {
@@ -42,79 +37,88 @@ bool TempRunDirectory::writeFreshData() const
     return WriteFreshDataSet();
 }
 
-MessageRecorder::MessageRecorder()
+FakeMainFrame::FakeMainFrame()
 {
-    SetMessageHandler([this](const ShownMessage &message) {
-        m_shown.append(message);
-        if (!m_answers.isEmpty())
-            return m_answers.dequeue();
-        return message.buttons == MessageButtons::Ok || message.buttons == MessageButtons::OkCancel
-                   ? MessageAnswer::Ok
-                   : MessageAnswer::Yes;
-    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+    for (int i = 0; i < int(m_layouts.size()); ++i)
+        m_pages->addWidget(new QWidget);
+    SetTheMainFrame(this);
 }
 
-MessageRecorder::~MessageRecorder()
+FakeMainFrame::~FakeMainFrame()
 {
-    SetMessageHandler({});
+    if (TheMainFrame() == this)
+        SetTheMainFrame(nullptr);
 }
 
-QStringList MessageRecorder::texts() const
+QWidget *FakeMainFrame::Page(int index) const
 {
-    QStringList list;
-    for (const ShownMessage &m : m_shown)
-        list.append(m.text);
-    return list;
+    return m_pages->widget(index);
 }
 
-MainWindowFixture::MainWindowFixture(const char *what, const std::function<bool()> &prepare,
-                                     const std::function<void(MainWindow *)> &install)
+int FakeMainFrame::CurrentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+void FakeMainFrame::ShowPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+}
+
+void FakeMainFrame::ResetToHomePage()
+{
+    // As the main window does, less its greeting.
+    printEnabled = false;
+    m_homeNote.clear();
+    emit Events().ReturnedHome();
+    checkedSalaryTable = 0;
+    SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
+    ShowPage(MainPage::Home);
+}
+
+void FakeMainFrame::EnablePrintAndUncheckSalaryTables()
+{
+    printEnabled = true;
+    checkedSalaryTable = 0;
+}
+
+void FakeMainFrame::SetStatusText(int part, const QString &text)
+{
+    if (part >= 0 && part < int(m_status.size()))
+        m_status[part] = text;
+}
+
+QString FakeMainFrame::StatusText(int part) const
+{
+    return part >= 0 && part < int(m_status.size()) ? m_status[part] : QString();
+}
+
+void FakeMainFrame::SetPageLayout(int page, std::function<void(int)> layout)
+{
+    if (page >= 0 && page < int(m_layouts.size()))
+        m_layouts[page] = std::move(layout);
+}
+
+FrameFixture::FrameFixture(const char *what, const std::function<bool()> &prepare,
+                           const std::function<void(MainFrame *)> &install)
 {
     InitializeGlobals();
     if (!run.writeFreshData() || !prepare())
         qFatal("%s could not be set up", what);
-    main = std::make_unique<MainWindow>();
+    main = std::make_unique<FakeMainFrame>();
     main->resize(1024, 768);
     State().SchoolName = QStringLiteral("阳光幼儿园");
     SetRightsString(QStringLiteral("1111"));
     install(main.get());
 }
 
-MainWindowFixture::~MainWindowFixture()
+FrameFixture::~FrameFixture()
 {
     main.reset();
     SetRightsString(QString());
     FreeGlobals();
-}
-
-int PdfPageCount(const QString &file)
-{
-    QFile pdf(file);
-    if (!pdf.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
-
-int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QString *documentName, bool accept)
-{
-    if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
-        auto *widget = preview->findChild<QPrintPreviewWidget *>();
-        widget->updatePreview();
-        *previewPages = widget->pageCount();
-        return int(QDialog::Rejected);
-    }
-    if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-        // The user picks a file printer.
-        print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(pdf);
-        *documentName = print->printer()->docName();
-        return int(accept ? QDialog::Accepted : QDialog::Rejected);
-    }
-    return int(QDialog::Rejected);
-}
-
-qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)
-{
-    const RecordSet rs = db.QueryRecordSet(sql, values);
-    return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
 }

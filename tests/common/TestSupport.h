@@ -1,15 +1,17 @@
 #pragma once
-// Fixtures shared by the tests: a temporary run directory, a recorder that
-// answers message boxes, and helpers to find controls by object name.
-#include "platform/Database.h"
-#include "platform/MessageBox.h"
+// Test support for the core and the registers above it: a temporary run
+// directory, a stand-in for the main window, and a fixture that joins them.
+// The real main window belongs to the app's tests.
+#include "PlatformSupport.h"
+#include "core/MainFrame.h"
 
-#include <QList>
-#include <QQueue>
-#include <functional>
-#include <memory>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QStackedWidget;
 
 // Points the run directory at a fresh temporary folder for its lifetime.
 class TempRunDirectory
@@ -26,60 +28,63 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Records every message box and answers from a queue (default: Yes / Ok).
-class MessageRecorder
+// A stand-in for the main window, for the tests of the pages and windows
+// below the app: the twelve pages in a stack, the status texts and the home
+// note, and a record of what the pages ask of the frame (print commands on
+// or off, the salary table checked, the menus popped up, the school name).
+// It is the main frame while it exists.
+class FakeMainFrame : public QWidget, public MainFrame
 {
 public:
-    MessageRecorder();
-    ~MessageRecorder();
-    void queueAnswer(MessageAnswer answer) { m_answers.enqueue(answer); }
-    const QList<ShownMessage> &shown() const { return m_shown; }
-    QStringList texts() const;
-    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
-    void clear() { m_shown.clear(); }
+    FakeMainFrame();
+    ~FakeMainFrame() override;
+
+    QWidget *FrameWidget() override { return this; }
+    QWidget *Page(int index) const override;
+    int CurrentPage() const override;
+    void ShowPage(int page) override;
+    void ResetToHomePage() override;
+    void EnablePrintAndUncheckSalaryTables() override;
+    void CheckSalaryTable(int table) override { checkedSalaryTable = table; }
+    void SetStatusText(int part, const QString &text) override;
+    QString StatusText(int part) const override;
+    void ShowSchoolName(const QString &name) override { schoolName = name; }
+    QString HomeNote() const override { return m_homeNote; }
+    void SetHomeNote(const QString &note) override { m_homeNote = note; }
+    void ApplyAdministratorMenus(const QString &rights) override { administratorRights = rights; }
+    void PopupMenu(FrameMenu menu, const QPoint &) override { poppedUp.append(menu); }
+    void SetPageLayout(int page, std::function<void(int windowWidth)> layout) override;
+    void LayoutScoreSheet() override {}
+    void LayoutSalarySheet() override {}
+    void StartProgress(int) override {}
+    void SetProgress(int) override {}
+    void EndProgress() override {}
+
+    bool printEnabled = false;
+    int checkedSalaryTable = 0; // 0: none
+    QString schoolName;
+    QString administratorRights;
+    QList<FrameMenu> poppedUp;
 
 private:
-    QQueue<MessageAnswer> m_answers;
-    QList<ShownMessage> m_shown;
+    QStackedWidget *m_pages = nullptr;
+    std::array<QString, 4> m_status;
+    QString m_homeNote;
+    std::array<std::function<void(int)>, 12> m_layouts;
 };
 
-// The first field of the first row `sql` gives in `db` as a number (a
-// count); -1 when it gives no row.
-qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values = {});
-
-class MainWindow;
-class QDialog;
-
-// The pages of the PDF file `file`; -1 when it does not open.
-int PdfPageCount(const QString &file);
-// Answers a print dialog as a user printing to a file does: a preview is
-// drawn, its page count put into `previewPages`, and closed; the print
-// dialog gets the PDF file `pdf`, its document name goes to `documentName`,
-// and it is accepted when `accept` holds. Any other dialog is rejected.
-int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QString *documentName,
-                      bool accept = true);
-
-// A school with a main window: fresh data files, all rights (1111), the
+// A school with a main frame: fresh data files, all rights (1111), the
 // school name 阳光幼儿园 and a recorder that answers every message box.
-// `prepare` runs after the data files are written and before the window is
+// `prepare` runs after the data files are written and before the frame is
 // made (a false result stops the test run, naming `what`); `install` builds
-// the pages under test into the window.
-struct MainWindowFixture
+// the pages under test into the frame.
+struct FrameFixture
 {
     TempRunDirectory run;
     MessageRecorder messages;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<FakeMainFrame> main;
 
-    MainWindowFixture(const char *what, const std::function<bool()> &prepare,
-                      const std::function<void(MainWindow *)> &install);
-    ~MainWindowFixture();
+    FrameFixture(const char *what, const std::function<bool()> &prepare,
+                 const std::function<void(MainFrame *)> &install);
+    ~FrameFixture();
 };
-
-template <typename T>
-T *FindChild(QObject *parent, const QString &name)
-{
-    T *child = parent->findChild<T *>(name);
-    if (!child)
-        qWarning("no child named %s", qPrintable(name));
-    return child;
-}

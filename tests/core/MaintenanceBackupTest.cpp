@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(f.messages.shown().first().text, QStringLiteral("确定要用备份数据替换当前的系统数据吗？"));
         QCOMPARE(f.messages.shown().first().buttons, MessageButtons::OkCancel);
         QCOMPARE(f.messages.lastText(), QStringLiteral("还原系统数据完成！"));
-        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        QCOMPARE(f.main->CurrentPage(), 0);
         QVERIFY(SchoolDatabase().IsOpen());
         QVERIFY(TeacherDatabase().IsOpen());
         QVERIFY(!AdministratorDatabase().IsOpen());
@@ -172,7 +172,7 @@ private slots:
         f.main->ShowPage(3);
         f.messages.queueAnswer(MessageAnswer::Cancel);
         QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
-        QCOMPARE(f.main->选择夹1->currentIndex(), 3);
+        QCOMPARE(f.main->CurrentPage(), 3);
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
     }
 

@@ -4,13 +4,11 @@
 // restore and initialisation tests.
 #include "common/TestSupport.h"
 #include "core/AppState.h"
-#include "app/MainWindow.h"
-#include "app/Program.h"
+#include "core/ProgramEnd.h"
 #include "core/DataStore.h"
 #include "core/DataBackup.h"
 #include "core/Rights.h"
-#include "platform/FileCipher.h"
-#include "staff/SalaryTable.h"
+#include "core/SalaryFiles.h"
 
 #include <QFile>
 #include <QMap>
@@ -20,7 +18,7 @@ struct MaintenanceFixture
 {
     TempRunDirectory run;
     MessageRecorder messages;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<FakeMainFrame> main;
 
     MaintenanceFixture()
     {
@@ -30,7 +28,7 @@ struct MaintenanceFixture
             qFatal("maintenance fixture could not be set up");
         for (int n = 1; n <= 5; ++n)
             Write(QStringLiteral("data/00%1.xsk").arg(n), SalaryBytes(QStringLiteral("表%1").arg(n)));
-        main = std::make_unique<MainWindow>();
+        main = std::make_unique<FakeMainFrame>();
         SetRightsString(QStringLiteral("1111"));
     }
     ~MaintenanceFixture()
@@ -57,7 +55,9 @@ struct MaintenanceFixture
     // A sealed salary table whose first teacher is `name`.
     static QByteArray SalaryBytes(const QString &name)
     {
-        Sheet sheet = EmptySalaryTableTemplate();
+        Sheet sheet;
+        sheet.SetSheetSize(2, 10);
+        sheet.SetSheetFixedRows(1);
         sheet.SetCellText(2, 1, name);
         QByteArray bytes;
         if (!SealSalarySheet(sheet, &bytes))

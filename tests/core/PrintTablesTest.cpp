@@ -1,10 +1,9 @@
 // Print tables of the list and sheet pages, their pages on paper, and the
 // print commands of the main window.
-#include "children/ChildFixture.h"
+#include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
-#include "PictureBytes.h"
-#include "children/ChildRosterPage.h"
-#include "children/ChildViewPage.h"
+#include "common/TestSupport.h"
+#include "core/AppState.h"
 #include "core/PrintPages.h"
 #include "platform/ModalRunner.h"
 #include "platform/PrintService.h"
@@ -13,6 +12,7 @@
 #include "platform/SheetView.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -63,13 +63,6 @@ Sheet ScreenSheet(int columns, int rows)
 }
 
 // Writes a print to KG_PRINT_OUTPUT (to look at it) when that is set.
-void KeepPdf(const Sheet &sheet, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KG_PRINT_OUTPUT");
-    if (!dir.isEmpty())
-        WriteSheetPdf(sheet, dir + u'/' + name + QStringLiteral(".pdf"));
-}
-
 } // namespace
 
 class PrintTablesTest : public QObject
@@ -266,70 +259,6 @@ private slots:
         KeepPdf(card, QStringLiteral("teacher-card"));
     }
 
-    // The commands print the page shown: a card on page 1, the roster on
-    // page 3, nothing on the home page.
-    void commandsFollowThePage()
-    {
-        ChildFixture f;
-        InstallPrintTable(f.main.get());
-        ChildFixture::AddClass(QStringLiteral("中班"), QStringLiteral("钱老师"), {QStringLiteral("语言")});
-        const QString names[3] = {QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")};
-        for (int i = 0; i < 3; ++i)
-            ChildFixture::AddChild(ChildFixture::Child(3 + i, names[i], QStringLiteral("中班")));
-        int opened = 0;
-        SetModalHandler([&](QDialog *dialog) {
-            if (qobject_cast<QPrintPreviewDialog *>(dialog) || qobject_cast<QPrintDialog *>(dialog))
-                ++opened;
-            return int(QDialog::Rejected);
-        });
-
-        PrintPreviewCommand();
-        PrintCommand();
-        QCOMPARE(opened, 0);
-
-        ChildRosterCommand();
-        TheChildRosterPage()->在校生列表班级组合框->setCurrentIndex(0);
-        PrintPreviewCommand();
-        QCOMPARE(opened, 1);
-        Sheet &sheet = PrintDataSource();
-        QCOMPARE(sheet.SheetRowCount(), 6);
-        QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园中班学生花名册"));
-        QCOMPARE(sheet.GetCellText(2, 1), QStringLiteral("本班共有3人 其中男生3人 女生0人"));
-        QCOMPARE(sheet.GetCellText(3, 2), QStringLiteral("姓名"));
-        QCOMPARE(sheet.GetCellText(5, 2), QStringLiteral("王五"));
-        QCOMPARE(sheet.GetCellText(6, 1), QStringLiteral("5"));
-        QCOMPARE(ThePrintTable()->DataSource(), &sheet);
-        KeepPdf(sheet, QStringLiteral("roster-page"));
-        State().ListIsSearchResult = true;
-        PrintCommand();
-        QCOMPARE(opened, 2);
-        QCOMPARE(sheet.GetCellText(2, 1), QString());
-
-        ViewChildrenCommand();
-        TheChildViewPage()->查看班级名组合框->setCurrentIndex(0);
-        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
-        PrintPreviewCommand();
-        QCOMPARE(opened, 3);
-        QCOMPARE(sheet.SheetRowCount(), 24);
-        QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园中班李四同学的资料"));
-        QCOMPARE(sheet.GetCellText(3, 8), QStringLiteral("李四"));
-        QCOMPARE(sheet.GetCellText(12, 2), QStringLiteral("语言"));
-        QCOMPARE(sheet.GetCellText(2, 2), QStringLiteral("钱老师"));
-        QCOMPARE(sheet.GetCellText(9, 2), QStringLiteral("父3"));
-        QVERIFY(!sheet.Cell(3, 12).picture.isNull());
-        KeepPdf(sheet, QStringLiteral("child-card"));
-        QTemporaryDir dir;
-        QVERIFY(WriteSheetPdf(sheet, dir.filePath("card.pdf")));
-        QCOMPARE(PdfPageCount(dir.filePath("card.pdf")), 1);
-
-        // Pages whose units are not there print nothing.
-        for (int page : {MainPage::Holder, MainPage::Empty, MainPage::Attendance}) {
-            f.main->ShowPage(page);
-            PrintPreviewCommand();
-        }
-        QCOMPARE(opened, 3);
-    }
-
     // The list pages that others build are read through their units' names.
     void listPagesByUnitNames_data()
     {
@@ -341,6 +270,8 @@ private slots:
         QTest::newRow("graduates") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << false << "毕业统计" << 9;
         QTest::newRow("leavers") << int(MainPage::GraduateLeaverRoster) << "离校学生" << false << "离校统计" << 9;
         QTest::newRow("graduates found") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << true << "" << 9;
+        QTest::newRow("children") << int(MainPage::ChildRoster) << "在校学生" << false << "在校统计" << 9;
+        QTest::newRow("children found") << int(MainPage::ChildRoster) << "在校学生" << true << "" << 9;
         QTest::newRow("teachers") << int(MainPage::TeacherRoster) << "在职教员" << false << "" << 9;
         QTest::newRow("averages") << int(MainPage::AverageScores) << "" << false << "" << 12;
     }
@@ -351,7 +282,7 @@ private slots:
         QFETCH(bool, search);
         QFETCH(QString, statistics);
         QFETCH(int, columns);
-        ChildFixture f;
+        FrameFixture f("print fixture", [] { return true; }, [](MainFrame *) {});
         State().ListMode = listMode;
         State().ListIsSearchResult = search;
         QWidget *host = f.main->Page(page);
@@ -366,11 +297,14 @@ private slots:
             l->setText(text);
         };
         const char *listName = page == MainPage::GraduateLeaverRoster ? "毕业离校列表框"
+                               : page == MainPage::ChildRoster        ? "在校生列表框"
                                : page == MainPage::TeacherRoster      ? "教员列表框"
                                                                       : "平均成绩统计列表框";
         label("离校生列表标题标签", QStringLiteral("毕业学生花名册"));
         label("毕业统计标签", QStringLiteral("毕业统计"));
         label("离校统计标签", QStringLiteral("离校统计"));
+        label("在校生列表标题标签", QStringLiteral("在校学生花名册"));
+        label("在校生统计标签", QStringLiteral("在校统计"));
         label("教员表标题标签", QStringLiteral("在职教员花名册"));
         label("成绩统计表标题标签", QStringLiteral("平均成绩统计表"));
         QTreeWidget *list = f.main->findChild<QTreeWidget *>(QString::fromUtf8(listName));
@@ -400,6 +334,7 @@ private slots:
         QCOMPARE(previews, 1);
         const Sheet &sheet = PrintDataSource();
         const QString title = page == MainPage::GraduateLeaverRoster ? QStringLiteral("毕业学生花名册")
+                              : page == MainPage::ChildRoster        ? QStringLiteral("在校学生花名册")
                               : page == MainPage::TeacherRoster      ? QStringLiteral("在职教员花名册")
                                                                      : QStringLiteral("平均成绩统计表");
         QCOMPARE(sheet.GetCellText(1, 1), title);
@@ -407,7 +342,7 @@ private slots:
         QCOMPARE(sheet.SheetRowCount(), 5);
         QCOMPARE(sheet.GetCellText(3, 1), QStringLiteral("题1"));
         QCOMPARE(sheet.GetCellText(5, columns), QStringLiteral("1.%1").arg(columns));
-        if (page == MainPage::GraduateLeaverRoster)
+        if (page == MainPage::GraduateLeaverRoster || page == MainPage::ChildRoster)
             QCOMPARE(sheet.GetCellText(2, 1), statistics);
         QCOMPARE(sheet.PageSettings().MarginBottom, page == MainPage::TeacherRoster ? 150 : 220);
     }
@@ -415,7 +350,7 @@ private slots:
     // The teacher card takes the teacher view page's captions and photo.
     void teacherCardByUnitNames()
     {
-        ChildFixture f;
+        FrameFixture f("print fixture", [] { return true; }, [](MainFrame *) {});
         QWidget *host = f.main->Page(MainPage::TeacherView);
         const auto label = [&](const QString &name, const QString &text) {
             auto *l = new QLabel(text, host);
@@ -428,7 +363,7 @@ private slots:
         label(QStringLiteral("教员籍贯"), QStringLiteral("江苏"));
         QLabel *photo = label(QStringLiteral("教员照片"), QString());
         photo->setPixmap(QPixmap::fromImage(QImage::fromData(PngPicture(60, 80))));
-        f.main->首页底色标签->setText(QStringLiteral("已调离"));
+        f.main->SetHomeNote(QStringLiteral("已调离"));
         QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
         const Sheet &sheet = PrintDataSource();
         QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园教员张红的资料"));
@@ -446,7 +381,7 @@ private slots:
     // A grid page is read through its units' names.
     void gridPageByUnitNames()
     {
-        ChildFixture f;
+        FrameFixture f("print fixture", [] { return true; }, [](MainFrame *) {});
         QWidget *page = f.main->Page(MainPage::Salary);
         Sheet salary = ScreenSheet(10, 2);
         // The salary page's own units when it is installed, else stand-ins.

@@ -5,7 +5,6 @@
 #include "common/TestSupport.h"
 
 #include "core/AppState.h"
-#include "app/MainWindow.h"
 #include "core/ClassSettings.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"
@@ -23,7 +22,7 @@ struct SchoolSettingsFixture
 {
     TempRunDirectory run;
     MessageRecorder boxes;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<FakeMainFrame> main;
 
     SchoolSettingsFixture()
     {
@@ -31,7 +30,7 @@ struct SchoolSettingsFixture
         WriteFreshSchoolDatabase();
         WriteDefaultConfigIfMissing();
         OpenSchoolDatabase();
-        main = std::make_unique<MainWindow>();
+        main = std::make_unique<FakeMainFrame>();
         State().SchoolName = ReadSchoolName();
         SetRightsString(QStringLiteral("1111"));
     }

@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(w.MainNeedsRefresh(), refresh);
         Click(w.退出设置按钮);
         QVERIFY(!w.isVisible());
-        QCOMPARE(f.main->选择夹1->currentIndex(), refresh ? 0 : page);
+        QCOMPARE(f.main->CurrentPage(), refresh ? 0 : page);
     }
 
     void schoolSettingsCommand()
@@ -459,7 +459,7 @@ private slots:
         QVERIFY(f.boxes.shown().isEmpty());
         QCOMPARE(w.学校名标签->text(), name);
         QCOMPARE(State().SchoolName, name);
-        QCOMPARE(f.main->首页校名标签->text(), name + QStringLiteral("校务管理系统"));
+        QCOMPARE(f.main->schoolName, name);
         QCOMPARE(ReadSchoolName(), name);
         // Stored in GBK, the other keys kept.
         QFile file(ConfigFilePath());

@@ -170,10 +170,10 @@ private slots:
             ModalScript script([](QDialog *dialog) { return 0; }); // closed without saving
             QTest::mouseClick(settings.课程设置按钮, Qt::LeftButton);
             QVERIFY(settings.MainNeedsRefresh());
-            QCOMPARE(f.main->选择夹1->currentIndex(), 4);
+            QCOMPARE(f.main->CurrentPage(), 4);
             QTest::mouseClick(settings.退出设置按钮, Qt::LeftButton);
         }
-        QCOMPARE(f.main->选择夹1->currentIndex(), 0);
+        QCOMPARE(f.main->CurrentPage(), 0);
     }
 };
 

@@ -1,8 +1,7 @@
 // Background music, the desktop programs, the enlarged photo and the About box.
-#include "children/ChildFixture.h"
 #include "common/TestRegistry.h"
-#include "PictureBytes.h"
-#include "children/ChildViewPage.h"
+#include "common/TestSupport.h"
+#include "core/AppState.h"
 #include "core/AboutWindow.h"
 #include "core/PhotoZoomWindow.h"
 #include "core/RunDirectory.h"
@@ -47,7 +46,20 @@ void Touch(const QString &path)
     file.write("x");
 }
 
-QList<bool> MusicChecks(MainWindow *main)
+// A main frame with the three music items of the main window's menu.
+struct MusicFixture : FrameFixture
+{
+    MusicFixture() : FrameFixture("music fixture", [] { return true; }, [](MainFrame *) {})
+    {
+        for (const char *name : {"背景音乐一", "背景音乐二", "其它音乐"}) {
+            auto *item = new QAction(main.get());
+            item->setObjectName(QString::fromUtf8(name));
+            main->addAction(item);
+        }
+    }
+};
+
+QList<bool> MusicChecks(QWidget *main)
 {
     QList<bool> checks;
     for (const char *name : {"背景音乐一", "背景音乐二", "其它音乐"})
@@ -91,7 +103,7 @@ private slots:
 
     void musicMenu()
     {
-        ChildFixture f;
+        MusicFixture f;
         InstallToolCommands(f.main.get());
         PlaybackLog log;
         SetMusicPlayback(std::make_unique<RecordingPlayback>(&log));
@@ -183,45 +195,6 @@ private slots:
         QFETCH(QSize, client);
         QFETCH(QRect, box);
         QCOMPARE(FitZoomedPhoto(picture, client), box);
-    }
-
-    void photoZoomFromTheViewPage()
-    {
-        ChildFixture f;
-        InstallToolCommands(f.main.get());
-        ChildFixture::AddClass(QStringLiteral("中班"));
-        ChildRecord c = ChildFixture::Child(3, QStringLiteral("李四"), QStringLiteral("中班"));
-        c.照片 = PngPicture(300, 600);
-        ChildFixture::AddChild(c);
-        ViewChildrenCommand();
-        QCOMPARE(f.main->选择夹1->currentIndex(), 1);
-
-        QSize shown;
-        QRect box;
-        QString title;
-        SetModalHandler([&](QDialog *dialog) {
-            auto *zoom = qobject_cast<PhotoZoomWindow *>(dialog);
-            if (!zoom)
-                return int(QDialog::Rejected);
-            title = zoom->windowTitle();
-            zoom->show();
-            shown = zoom->照片框->pixmap().size();
-            box = zoom->照片框->isVisible() ? zoom->照片框->geometry() : QRect();
-            zoom->hide();
-            return int(QDialog::Accepted);
-        });
-        QTest::mouseDClick(TheChildViewPage()->学生照片框, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("放大照片"));
-        QCOMPARE(shown, QSize(300, 600));
-        QCOMPARE(box.height(), 475);
-        QCOMPARE(box.width(), 238);
-        QCOMPARE(State().ZoomPicture, c.照片);
-
-        // Anywhere else the window opens empty.
-        f.main->ShowPage(MainPage::Home);
-        PhotoZoomCommand();
-        QVERIFY(shown.isEmpty());
-        QVERIFY(State().ZoomPicture.isEmpty());
     }
 
     void about()

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "TestSupport.h"
+#include "PlatformSupport.h"
 
 #include "platform/Database.h"
 

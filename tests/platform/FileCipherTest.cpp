@@ -1,7 +1,6 @@
 // Sealed sheets (the salary tables): round trip, and refusal of a wrong key,
 // changed bytes and foreign data without touching the sheet.
 #include "TestRegistry.h"
-#include "core/Settings.h"
 #include "platform/FileCipher.h"
 #include "platform/SheetData.h"
 
@@ -46,15 +45,16 @@ private slots:
     void salaryTableRoundTrip()
     {
         const Sheet table = SalarySheet();
+        const QString key = QStringLiteral("Q5TW");
         QByteArray first, second;
-        QVERIFY(SealSalarySheet(table, &first));
-        QVERIFY(SealSalarySheet(table, &second));
+        QVERIFY(SealSheet(table, key, &first));
+        QVERIFY(SealSheet(table, key, &second));
         QVERIFY(first != second); // a fresh nonce every save
         QVERIFY(!first.contains(QStringLiteral("李老师").toUtf8()));
         Sheet back;
-        QVERIFY(OpenSalarySheet(first, back));
+        QVERIFY(OpenSealedSheet(first, key, back));
         QCOMPARE(back, table);
-        QVERIFY(OpenSealedSheet(second, Settings().SalaryFileKey, back));
+        QVERIFY(OpenSealedSheet(second, key, back));
         QCOMPARE(back, table);
     }
 

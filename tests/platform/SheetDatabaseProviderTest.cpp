@@ -1,11 +1,11 @@
 // The database provider: a sheet filled from a query whose edited cells, and
 // only those, are written back with bound values.
 #include "TestRegistry.h"
-#include "TestSupport.h"
-#include "core/DataStore.h"
 #include "platform/SheetDatabaseProvider.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -20,11 +20,17 @@ QVector<ProviderColumn> ScoreColumns()
     return {{}, {}, score(QStringLiteral("期中1")), score(QStringLiteral("期中2")), score(QStringLiteral("期中3"))};
 }
 
-// Every score of every child, as text ("null" for none).
-QStringList AllScores()
+// A table of children with three scores of the range the register keeps.
+const QStringList Schema{QStringLiteral(
+    "CREATE TABLE 学籍表 (学号 INTEGER PRIMARY KEY, 姓名 TEXT, 所在班级 TEXT, "
+    "期中1 INTEGER CHECK(期中1 BETWEEN -32768 AND 32767), 期中2 INTEGER CHECK(期中2 BETWEEN -32768 AND 32767), "
+    "期中3 INTEGER CHECK(期中3 BETWEEN -32768 AND 32767))")};
+
+// Every score of every child in `db`, as text ("null" for none).
+QStringList AllScores(MdbDatabase &db)
 {
     QStringList out;
-    RecordSet set = SchoolDatabase().QueryRecordSet(
+    RecordSet set = db.QueryRecordSet(
         QStringLiteral("SELECT 学号, 期中1, 期中2, 期中3, 姓名 FROM 学籍表 ORDER BY 学号"));
     for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord()) {
         QStringList row;
@@ -44,18 +50,23 @@ class SheetDatabaseProviderTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempRunDirectory> m_run;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MdbDatabase m_db;
     SheetDatabaseProvider *m_provider = nullptr;
+
+    QStringList AllScores() { return ::AllScores(m_db); }
 
 private slots:
     void init()
     {
-        m_run = std::make_unique<TempRunDirectory>();
-        QVERIFY(m_run->writeFreshData());
-        QVERIFY(OpenSchoolDatabase());
+        MdbDatabase::SetKeyDerivationRounds(64);
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString file = m_dir->filePath(QStringLiteral("school.db"));
+        QVERIFY(MdbDatabase::CreateDatabaseFile(file, QStringLiteral("key"), Schema));
+        QVERIFY(m_db.OpenMdbDatabase(file, QStringLiteral("key")));
         const QString insert = QStringLiteral(
             "INSERT INTO 学籍表 (学号, 姓名, 所在班级, 期中1, 期中2, 期中3) VALUES (?, ?, ?, ?, ?, ?)");
-        MdbDatabase &db = SchoolDatabase();
+        MdbDatabase &db = m_db;
         QVERIFY(db.ExecuteSql(insert, {1, QStringLiteral("甲"), QStringLiteral("大一班"), 90, 80, 70}));
         QVERIFY(db.ExecuteSql(insert, {2, QStringLiteral("乙"), QStringLiteral("大一班"), 91, 81, QVariant()}));
         QVERIFY(db.ExecuteSql(insert, {3, QStringLiteral("丙"), QStringLiteral("大一班"), 92, 82, 72}));
@@ -69,8 +80,8 @@ private slots:
     {
         delete m_provider;
         m_provider = nullptr;
-        CloseDatabases();
-        m_run.reset();
+        m_db.CloseDatabase();
+        m_dir.reset();
     }
 
     void sheetHoldsTheRecords()
@@ -101,7 +112,7 @@ private slots:
         expected[2] = QStringLiteral("3,92,null,72,丙");
         QCOMPARE(AllScores(), expected);
         // Written cells become what was read: a second commit writes nothing.
-        QVERIFY(SchoolDatabase().ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 期中1 = 10 WHERE 学号 = 1")));
+        QVERIFY(m_db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 期中1 = 10 WHERE 学号 = 1")));
         QVERIFY(m_provider->CommitSheet());
         QCOMPARE(AllScores().first(), QStringLiteral("1,10,80,70,甲"));
     }

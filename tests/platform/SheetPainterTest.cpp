@@ -4,7 +4,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/SheetPainter.h"
 #include "platform/SheetView.h"
-#include "TestSupport.h"
+#include "PlatformSupport.h"
 
 #include <QFile>
 #include <QPrintDialog>

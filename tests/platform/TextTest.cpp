@@ -1,6 +1,5 @@
 #include "TestRegistry.h"
 
-#include "app/Program.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -195,7 +194,7 @@ private slots:
         QVERIFY(!ParseDateText(QStringLiteral("2010年13月1日")).isValid());
     }
 
-    void greeting_data()
+    void dateWithWeekday_data()
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("ending");
@@ -205,11 +204,11 @@ private slots:
         QTest::newRow("Sunday") << QDate(2026, 12, 20) << "2026年12月20日  星期日";
     }
 
-    void greeting()
+    void dateWithWeekday()
     {
         QFETCH(QDate, date);
         QFETCH(QString, ending);
-        QCOMPARE(GreetingText(date), QStringLiteral("        欢迎使用校务管理系统！ 今天是") + ending);
+        QCOMPARE(DateText(date) + WeekdayText(date), ending);
     }
 };
 

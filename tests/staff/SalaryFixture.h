@@ -4,7 +4,6 @@
 // rights and a recorder that answers every message box.
 #include "common/TestSupport.h"
 #include "core/AppState.h"
-#include "app/MainWindow.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
@@ -22,10 +21,10 @@
 #include <QTest>
 #include <memory>
 
-struct SalaryFixture : MainWindowFixture
+struct SalaryFixture : FrameFixture
 {
     SalaryFixture()
-        : MainWindowFixture(
+        : FrameFixture(
               "salary fixture",
               [] {
                   WriteDefaultConfigIfMissing();

@@ -23,11 +23,12 @@ QString ThisMonth()
     return QStringLiteral("%1年%2月份").arg(today.year()).arg(today.month());
 }
 
-QList<bool> Checks(const std::array<QAction *, 5> &items)
+// The checks of the five salary-table items the frame shows.
+QList<bool> Checks(const FakeMainFrame &frame)
 {
-    QList<bool> checks;
-    for (QAction *item : items)
-        checks.append(item->isChecked());
+    QList<bool> checks(5, false);
+    if (frame.checkedSalaryTable >= 1 && frame.checkedSalaryTable <= 5)
+        checks[frame.checkedSalaryTable - 1] = true;
     return checks;
 }
 
@@ -73,21 +74,20 @@ private slots:
         if (!opens) {
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  抱歉！您没有当前的操作权限！  ")});
             QCOMPARE(f.messages.shown().first().title, QString());
-            QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Home));
+            QCOMPARE(f.main->CurrentPage(), int(MainPage::Home));
             QCOMPARE(State().SalaryFile, QString());
             QCOMPARE(f.sheet().SheetRowCount(), 0);
-            QCOMPARE(Checks(f.main->打开工资表), QList<bool>(5, false));
+            QCOMPARE(Checks(*f.main), QList<bool>(5, false));
             return;
         }
         QVERIFY(f.messages.shown().isEmpty());
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Salary));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Salary));
         QCOMPARE(State().SalaryFile, SalaryTableFile(2));
         QCOMPARE(f.page()->工资表组合框->currentIndex(), 1);
         QCOMPARE(f.page()->工资表标题标签->text(), QStringLiteral("教员工资表"));
         QCOMPARE(f.page()->工资日期标签->text(), ThisMonth());
-        QCOMPARE(Checks(f.main->打开工资表), OnlyChecked(2));
-        QCOMPARE(Checks(f.main->工资表项), OnlyChecked(2));
-        QVERIFY(f.main->打印->isEnabled());
+        QCOMPARE(Checks(*f.main), OnlyChecked(2));
+        QVERIFY(f.main->printEnabled);
         QCOMPARE(f.main->StatusText(2), QStringLiteral("    当前状态：教员工资管理"));
         QCOMPARE(f.main->StatusText(3),
                  QStringLiteral("    提示：移动方格光标直接键入修改内容，单击右键可弹出操作菜单！"));
@@ -120,7 +120,7 @@ private slots:
         f.page()->工资表组合框->setCurrentIndex(table - 1);
         emit f.page()->工资表组合框->activated(table - 1);
         QCOMPARE(f.page()->工资表标题标签->text(), title);
-        QCOMPARE(Checks(f.main->工资表项), OnlyChecked(table));
+        QCOMPARE(Checks(*f.main), OnlyChecked(table));
     }
 
     // Typing amounts: formatted, net and totals follow, and the file holds
@@ -266,8 +266,7 @@ private slots:
         OpenSalaryTableCommand(1);
         f.main->show();
         QTest::mouseClick(f.grid()->viewport(), Qt::RightButton, {}, QPoint(30, 30));
-        QVERIFY(f.main->工资菜单->isVisible());
-        f.main->工资菜单->hide();
+        QCOMPARE(f.main->poppedUp, QList<FrameMenu>{FrameMenu::Salary});
     }
 
     // Insert, Delete and F12 released on the grid run the row and settings
@@ -320,7 +319,7 @@ private slots:
         QCOMPARE(State().SalaryFile, SalaryTableFile(1));
         QCOMPARE(f.sheet().GetCellText(2, 1), QStringLiteral("王老师"));
         QCOMPARE(f.page()->工资表组合框->currentIndex(), 1); // the user's choice stays
-        QCOMPARE(Checks(f.main->打开工资表), OnlyChecked(1));
+        QCOMPARE(Checks(*f.main), OnlyChecked(1));
 
         f.typeInto(2, 3, QStringLiteral("50"));
         QCOMPARE(f.fileSheet(1).GetCellText(2, 9), QStringLiteral("150.00"));

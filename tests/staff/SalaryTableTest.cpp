@@ -203,7 +203,7 @@ private slots:
     {
         TempRunDirectory run;
         const Sheet sheet = TableWith({{"王老师", "100", "", "", "", "", "12.5"}});
-        QVERIFY(WriteSalaryTableFile(SalaryTableFile(2), sheet));
+        QVERIFY(WriteSalaryFile(SalaryTableFile(2), sheet));
         Sheet back;
         QVERIFY(ReadSalaryTableFile(SalaryTableFile(2), back));
         QCOMPARE(back, sheet);
@@ -228,7 +228,7 @@ private slots:
         TempRunDirectory run;
         const QString path = SalaryTableFile(4);
         const Sheet good = TableWith({{"王老师", "100"}});
-        QVERIFY(WriteSalaryTableFile(path, good));
+        QVERIFY(WriteSalaryFile(path, good));
         QByteArray bytes = ReadBytes(path);
         QByteArray sealed;
         if (damage == QLatin1String("missing")) {
@@ -266,7 +266,7 @@ private slots:
     void anotherKeySettingRefusesOldFiles()
     {
         TempRunDirectory run;
-        QVERIFY(WriteSalaryTableFile(SalaryTableFile(1), EmptySalaryTableTemplate()));
+        QVERIFY(WriteSalaryFile(SalaryTableFile(1), EmptySalaryTableTemplate()));
         QVERIFY(WriteIniText(RunPath(QStringLiteral("settings.ini")), QStringLiteral("Settings"),
                              QStringLiteral("SalaryFileKey"), QStringLiteral("ZZ99")));
         LoadSettings();
@@ -284,13 +284,13 @@ private slots:
     {
         TempRunDirectory run;
         const Sheet old = TableWith({{"王老师", "100"}});
-        QVERIFY(WriteSalaryTableFile(SalaryTableFile(1), old));
+        QVERIFY(WriteSalaryFile(SalaryTableFile(1), old));
         const QByteArray before = ReadBytes(SalaryTableFile(1));
         // The temporary file of the save cannot be made beside a path that
         // is a folder.
         QVERIFY(QDir(RunPath(QStringLiteral("data"))).mkdir(QStringLiteral("009.xsk")));
-        QVERIFY(!WriteSalaryTableFile(QStringLiteral("data/009.xsk"), old));
-        QVERIFY(!WriteSalaryTableFile(QStringLiteral("data/none/001.xsk"), old));
+        QVERIFY(!WriteSalaryFile(QStringLiteral("data/009.xsk"), old));
+        QVERIFY(!WriteSalaryFile(QStringLiteral("data/none/001.xsk"), old));
         QCOMPARE(ReadBytes(SalaryTableFile(1)), before);
     }
 

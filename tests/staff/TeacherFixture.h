@@ -4,7 +4,6 @@
 // that answers every message box.
 #include "common/TestSupport.h"
 #include "core/AppState.h"
-#include "app/MainWindow.h"
 #include "widgets/NoPhotoPicture.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
@@ -16,10 +15,10 @@
 #include <QTest>
 #include <memory>
 
-struct TeacherFixture : MainWindowFixture
+struct TeacherFixture : FrameFixture
 {
     TeacherFixture()
-        : MainWindowFixture(
+        : FrameFixture(
               "teacher fixture", [] { return OpenSchoolDatabase() && OpenTeacherDatabase(); }, InstallTeacherPages)
     {
     }
@@ -74,5 +73,5 @@ struct TeacherFixture : MainWindowFixture
         return found.join(u',');
     }
 
-    int Page() const { return main->选择夹1->currentIndex(); }
+    int Page() const { return main->CurrentPage(); }
 };

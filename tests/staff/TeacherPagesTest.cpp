@@ -83,12 +83,12 @@ private slots:
         QCOMPARE(view->教员当前去向->text(), QStringLiteral("赵退同志已经自本校退休(点击查看详细)"));
         QVERIFY(!view->教员当前去向->isHidden());
         const QString note = QStringLiteral("    赵退同志已于2023年2月1日自本校退休\r\n\r\n    有关本次退休的说明：正常退休");
-        QCOMPARE(f.main->首页底色标签->text(), note);
+        QCOMPARE(f.main->HomeNote(), note);
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前自本校退休的教员有1人，其中男1人，女0人。"));
         // Teachers on duty hide the link but keep the note.
         ViewTeachersCommand();
         QVERIFY(view->教员当前去向->isHidden());
-        QCOMPARE(f.main->首页底色标签->text(), note);
+        QCOMPARE(f.main->HomeNote(), note);
         // No transferred teacher: the empty page.
         ViewTransferredTeachersCommand();
         QCOMPARE(view->查看教员标题标签->text(), QStringLiteral("阳光幼儿园目前没有调离本校的教员资料"));
@@ -287,7 +287,8 @@ private slots:
         QCOMPARE(page.dateCaption, QStringLiteral("教员退休日期："));
         QCOMPARE(page.question, QStringLiteral("您确定姓名为李明的教员离开本校吗？"));
         f.messages.clear();
-        QVERIFY(ConfirmTeacherLeave(*target, QDate(2024, 7, 1), QStringLiteral("内退")));
+        // The page's OK button moves the teacher.
+        QVERIFY(page.confirm(QDate(2024, 7, 1), QStringLiteral("内退")));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("完成教员退休操作！")});
         const std::optional<TeacherRecord> retired = LoadTeacher(TeacherTable::Retired, 3);
         QVERIFY(retired);

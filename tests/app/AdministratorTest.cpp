@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(RightsString(), QString("1001"));
         QCOMPARE(f.main->StatusText(1), QString("张园长"));
         QCOMPARE(State().OperatorName, QString("张园长"));
-        QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Home));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Home));
         QVERIFY(!f.main->打印->isEnabled());
     }
 

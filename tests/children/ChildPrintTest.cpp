@@ -1,0 +1,90 @@
+// The print commands on the children's pages: a card on the view page, the
+// roster on the roster page, nothing on the home page.
+#include "ChildFixture.h"
+#include "common/TestRegistry.h"
+#include "children/ChildRosterPage.h"
+#include "children/ChildViewPage.h"
+#include "core/PrintPages.h"
+#include "platform/ModalRunner.h"
+#include "platform/PrintService.h"
+#include "platform/SheetView.h"
+
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+class ChildPrintTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SetModalHandler({}); }
+
+    // The commands print the page shown: a card on page 1, the roster on
+    // page 3, nothing on the home page.
+    void commandsFollowThePage()
+    {
+        ChildFixture f;
+        InstallPrintTable(f.main.get());
+        ChildFixture::AddClass(QStringLiteral("中班"), QStringLiteral("钱老师"), {QStringLiteral("语言")});
+        const QString names[3] = {QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")};
+        for (int i = 0; i < 3; ++i)
+            ChildFixture::AddChild(ChildFixture::Child(3 + i, names[i], QStringLiteral("中班")));
+        int opened = 0;
+        SetModalHandler([&](QDialog *dialog) {
+            if (qobject_cast<QPrintPreviewDialog *>(dialog) || qobject_cast<QPrintDialog *>(dialog))
+                ++opened;
+            return int(QDialog::Rejected);
+        });
+
+        PrintPreviewCommand();
+        PrintCommand();
+        QCOMPARE(opened, 0);
+
+        ChildRosterCommand();
+        TheChildRosterPage()->在校生列表班级组合框->setCurrentIndex(0);
+        PrintPreviewCommand();
+        QCOMPARE(opened, 1);
+        Sheet &sheet = PrintDataSource();
+        QCOMPARE(sheet.SheetRowCount(), 6);
+        QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园中班学生花名册"));
+        QCOMPARE(sheet.GetCellText(2, 1), QStringLiteral("本班共有3人 其中男生3人 女生0人"));
+        QCOMPARE(sheet.GetCellText(3, 2), QStringLiteral("姓名"));
+        QCOMPARE(sheet.GetCellText(5, 2), QStringLiteral("王五"));
+        QCOMPARE(sheet.GetCellText(6, 1), QStringLiteral("5"));
+        QCOMPARE(ThePrintTable()->DataSource(), &sheet);
+        KeepPdf(sheet, QStringLiteral("roster-page"));
+        State().ListIsSearchResult = true;
+        PrintCommand();
+        QCOMPARE(opened, 2);
+        QCOMPARE(sheet.GetCellText(2, 1), QString());
+
+        ViewChildrenCommand();
+        TheChildViewPage()->查看班级名组合框->setCurrentIndex(0);
+        QCOMPARE(f.main->CurrentPage(), 1);
+        PrintPreviewCommand();
+        QCOMPARE(opened, 3);
+        QCOMPARE(sheet.SheetRowCount(), 24);
+        QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园中班李四同学的资料"));
+        QCOMPARE(sheet.GetCellText(3, 8), QStringLiteral("李四"));
+        QCOMPARE(sheet.GetCellText(12, 2), QStringLiteral("语言"));
+        QCOMPARE(sheet.GetCellText(2, 2), QStringLiteral("钱老师"));
+        QCOMPARE(sheet.GetCellText(9, 2), QStringLiteral("父3"));
+        QVERIFY(!sheet.Cell(3, 12).picture.isNull());
+        KeepPdf(sheet, QStringLiteral("child-card"));
+        QTemporaryDir dir;
+        QVERIFY(WriteSheetPdf(sheet, dir.filePath("card.pdf")));
+        QCOMPARE(PdfPageCount(dir.filePath("card.pdf")), 1);
+
+        // Pages whose units are not there print nothing.
+        for (int page : {MainPage::Holder, MainPage::Empty, MainPage::Attendance}) {
+            f.main->ShowPage(page);
+            PrintPreviewCommand();
+        }
+        QCOMPARE(opened, 3);
+    }
+};
+
+KG_TEST(ChildPrintTest)
+#include "ChildPrintTest.moc"

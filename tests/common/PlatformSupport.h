@@ -1,0 +1,56 @@
+#pragma once
+// Test support that needs nothing above the platform: a recorder that
+// answers message boxes, print dialogs answered as a user printing to a
+// file, and helpers to find controls and read numbers from a database.
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QQueue>
+#include <QWidget>
+
+class QDialog;
+class Sheet;
+
+// Records every message box and answers from a queue (default: Yes / Ok).
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    void queueAnswer(MessageAnswer answer) { m_answers.enqueue(answer); }
+    const QList<ShownMessage> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    void clear() { m_shown.clear(); }
+
+private:
+    QQueue<MessageAnswer> m_answers;
+    QList<ShownMessage> m_shown;
+};
+
+// The first field of the first row `sql` gives in `db` as a number (a
+// count); -1 when it gives no row.
+qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values = {});
+
+// The pages of the PDF file `file`; -1 when it does not open.
+int PdfPageCount(const QString &file);
+// Answers a print dialog as a user printing to a file does: a preview is
+// drawn, its page count put into `previewPages`, and closed; the print
+// dialog gets the PDF file `pdf`, its document name goes to `documentName`,
+// and it is accepted when `accept` holds. Any other dialog is rejected.
+int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QString *documentName,
+                      bool accept = true);
+
+// Writes `sheet` as `name`.pdf into the folder KG_PRINT_OUTPUT names, so
+// that the prints the tests lay out can be looked at; nothing without it.
+void KeepPdf(const Sheet &sheet, const QString &name);
+
+template <typename T>
+T *FindChild(QObject *parent, const QString &name)
+{
+    T *child = parent->findChild<T *>(name);
+    if (!child)
+        qWarning("no child named %s", qPrintable(name));
+    return child;
+}
