@@ -1,5 +1,6 @@
 #include "DataStore.h"
 
+#include "Log.h"
 #include "RunDirectory.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -73,6 +74,8 @@ bool WriteSchoolDatabaseTemplate()
     // The comment library's seed rows, with their texts as bound values.
     if (WriteCommentLibrarySeed(file, Settings().SchoolDatabasePassword))
         return true;
+    qCWarning(kgLogCore).noquote() << QStringLiteral("data store %1: comment library seed not written; file removed")
+                                          .arg(file);
     QFile::remove(file);
     return false;
 }
@@ -113,5 +116,7 @@ bool WriteFreshDataSet()
     ok = WriteAdministratorDatabaseTemplate() && ok;
     ok = WriteEmptySalaryTables() && ok;
     ok = WriteBookIssueStoreTemplate() && ok;
+    if (!ok)
+        qCWarning(kgLogCore).noquote() << QStringLiteral("data store %1: fresh data set incomplete").arg(RunPath(QStringLiteral("data")));
     return ok;
 }

@@ -90,7 +90,9 @@ public:
 
     // Rows changed by the last ExecuteSql.
     int ChangedRows() const { return m_changedRows; }
-    // The message of the last failure (never contains a key).
+    // The message of the last failure (never contains a key); every failure
+    // is also logged (category kg.platform) with the unit, the file and the
+    // statement.
     QString LastError() const { return m_lastError; }
 
     // Runs `body` inside one transaction: committed when it returns true,
@@ -118,7 +120,10 @@ public:
 
 private:
     bool Prepare(const QString &sql, const SqlValues &values, struct sqlite3_stmt **stmt);
-    void SetError(const QString &what);
+    // Keeps the failure for LastError(), with SQLite's message for `db`
+    // when it has one, and logs it with the unit, the file and the statement.
+    void SetError(const QString &what, const QString &sql = {});
+    void Fail(const QString &what, sqlite3 *db, const QString &file, const QString &sql = {});
 
     QString m_unitName;
     QString m_file;

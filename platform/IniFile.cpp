@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Gbk.h"
+#include "Log.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -70,11 +71,10 @@ QByteArray IniFile::ToBytes() const
 bool IniFile::Save(const QString &path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(ToBytes()) < 0)
-        return false;
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(ToBytes()) >= 0 && file.commit())
+        return true;
+    qCWarning(kgLogPlatform).noquote() << QStringLiteral("INI file %1: write failed: %2").arg(path, file.errorString());
+    return false;
 }
 
 int IniFile::FindSection(const QString &section) const
