@@ -553,7 +553,7 @@ void MainWindow::OnMainCreated()
         setGeometry(screen->availableGeometry());
     WriteDefaultConfigIfMissing();
     (void)ReadInterfaceStyle(); // read, not applied: a style takes effect only when chosen
-    OpenBookIssueStore();       // its result is not used; users then find no records
+    (void)OpenBookIssueStore(); // a failure is logged; users then find no records
     if (!OpenSchoolDatabase()) {
         ShowMessage(QStringLiteral("载入系统数据A失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         EndProgram();

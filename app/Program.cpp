@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "AppState.h"
+#include "Log.h"
 #include "MainWindow.h"
 #include "core/Administrators.h"
 #include "core/DataStore.h"
@@ -45,13 +46,15 @@ QString GreetingText(const QDate &today)
 
 void PrepareRunDirectory()
 {
-    EnsureRunDirectory();
+    if (!EnsureRunDirectory())
+        qCWarning(kgLogApp).noquote() << "start-up: cannot create the run directory" << RunDirectory();
     LoadSettings();
     // First start: an empty data folder gets the complete fresh set of files.
     // When only some are missing, nothing is written: the start-up reports
     // the missing database instead.
-    if (DataFilesAbsent())
-        WriteFreshDataSet();
+    if (DataFilesAbsent() && !WriteFreshDataSet())
+        qCWarning(kgLogApp).noquote() << "start-up: the fresh data set in" << RunPath(QStringLiteral("data"))
+                                      << "is incomplete";
 }
 
 int StartProgram()
@@ -60,7 +63,8 @@ int StartProgram()
     qAddPostRoutine(FreeGlobals);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    InitializeSodium();
+    if (!InitializeSodium())
+        qCWarning(kgLogApp) << "start-up: libsodium does not start; no password can be checked";
     RegisterCjkFontSubstitutes();
     RegisterTuitionSettingsOpener();
     PrepareRunDirectory();

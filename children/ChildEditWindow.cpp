@@ -923,7 +923,8 @@ void ChildEditWindow::OnChildEditTermCommentChanged()
 
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
-    BookChildFee(学生班级组合框->currentText(), 学号编辑框->text(), 姓名编辑框->text(), 入学日期框1->date());
+    // BookChildFee reports its own success or failure.
+    (void)BookChildFee(学生班级组合框->currentText(), 学号编辑框->text(), 姓名编辑框->text(), 入学日期框1->date());
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()

@@ -280,8 +280,8 @@ void AdministratorWindow::OnAdministratorCreated()
     // A missing file gets the empty template; an existing file that cannot
     // be opened is never overwritten, so no administrator is lost.
     if (!OpenAdministratorDatabase() && !QFile::exists(RunPath(AdministratorDatabaseFile()))) {
-        WriteAdministratorDatabaseTemplate();
-        OpenAdministratorDatabase();
+        // Each failure is logged; the list then stays empty and a save reports it.
+        (void)(WriteAdministratorDatabaseTemplate() && OpenAdministratorDatabase());
     }
     state.LoginFailureCount = 0;
     LoadAdministratorRows();

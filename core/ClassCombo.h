@@ -6,4 +6,4 @@ class QComboBox;
 // one class) and selects item 0 of both, with their signals blocked: the
 // caller loads the chosen class itself. Returns whether any class exists;
 // when the query fails returns false and leaves `combo` as it was.
-bool LoadClassCombo(QComboBox *combo);
+[[nodiscard]] bool LoadClassCombo(QComboBox *combo);

@@ -13,10 +13,10 @@ QString ReadSchoolName();
 int ReadInterfaceStyle();
 
 // [School] Name := name; false when config.ini could not be written.
-bool WriteSchoolName(const QString &name);
+[[nodiscard]] bool WriteSchoolName(const QString &name);
 // Writes the school name and shows it: MainWindow's 学校名称标签 and the home
 // page's 首页校名标签 (the name followed by "校务管理系统"). Nothing is shown
 // when the write fails.
-bool ChangeSchoolName(const QString &name);
+[[nodiscard]] bool ChangeSchoolName(const QString &name);
 // [Interface] Style := "0" .. "3".
-bool WriteInterfaceStyle(int style);
+[[nodiscard]] bool WriteInterfaceStyle(int style);

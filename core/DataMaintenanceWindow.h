@@ -33,7 +33,7 @@ QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item);
 
 // Copies the whole file `from` over `to` through a temporary file renamed
 // over the target, so a copy that fails leaves `to` as it was.
-bool CopyFileReplacing(const QString &from, const QString &to);
+[[nodiscard]] bool CopyFileReplacing(const QString &from, const QString &to);
 bool CheckBackupFileExists(const QString &path);
 
 class DataMaintenanceWindow : public QDialog

@@ -116,7 +116,5 @@ bool WriteFreshDataSet()
     ok = WriteAdministratorDatabaseTemplate() && ok;
     ok = WriteEmptySalaryTables() && ok;
     ok = WriteBookIssueStoreTemplate() && ok;
-    if (!ok)
-        qCWarning(kgLogCore).noquote() << QStringLiteral("data store %1: fresh data set incomplete").arg(RunPath(QStringLiteral("data")));
     return ok;
 }

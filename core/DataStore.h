@@ -14,10 +14,10 @@ RecordStore &BookIssueStore();
 // units are skipped.
 void CloseDatabases();
 
-bool OpenSchoolDatabase();
-bool OpenTeacherDatabase();
-bool OpenAdministratorDatabase();
-bool OpenBookIssueStore();
+[[nodiscard]] bool OpenSchoolDatabase();
+[[nodiscard]] bool OpenTeacherDatabase();
+[[nodiscard]] bool OpenAdministratorDatabase();
+[[nodiscard]] bool OpenBookIssueStore();
 
 // Relative paths of the data files.
 QString SchoolDatabaseFile();        // data/006.xsk
@@ -26,12 +26,12 @@ QString AdministratorDatabaseFile(); // data/008.xsk
 QString BookIssueStoreFile();        // data/datsj.edb
 
 // Fresh files written from the program's templates.
-bool WriteSchoolDatabaseTemplate();
-bool WriteTeacherDatabaseTemplate();
-bool WriteAdministratorDatabaseTemplate();
-bool WriteBookIssueStoreTemplate();
+[[nodiscard]] bool WriteSchoolDatabaseTemplate();
+[[nodiscard]] bool WriteTeacherDatabaseTemplate();
+[[nodiscard]] bool WriteAdministratorDatabaseTemplate();
+[[nodiscard]] bool WriteBookIssueStoreTemplate();
 
 // True when data/ holds none of the program's data files.
 bool DataFilesAbsent();
 // Writes the complete fresh set of data files; false when any write failed.
-bool WriteFreshDataSet();
+[[nodiscard]] bool WriteFreshDataSet();

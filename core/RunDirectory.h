@@ -6,6 +6,6 @@
 QString RunDirectory();
 void SetRunDirectory(const QString &path);
 // Creates the run directory (mode 0700) and its data/ folder when missing.
-bool EnsureRunDirectory();
+[[nodiscard]] bool EnsureRunDirectory();
 // A path under the run directory; "\data\006.xsk" and "data/006.xsk" alike.
 QString RunPath(const QString &relative);

@@ -32,7 +32,7 @@ bool IsComment(const QString &line)
 
 IniFile::IniFile(const QString &path)
 {
-    Load(path);
+    (void)Load(path); // a missing file is an empty document
 }
 
 bool IniFile::Load(const QString &path)

@@ -189,7 +189,7 @@ void SalaryPage::RecalculateSalaryTotals()
 
 void SalaryPage::OnMainSalaryTableSelected(int index)
 {
-    OpenSalaryTable(index + 1);
+    (void)OpenSalaryTable(index + 1); // a failure is reported inside
 }
 
 void SalaryPage::OnMainPopupAddSalaryRow()
@@ -200,7 +200,7 @@ void SalaryPage::OnMainPopupAddSalaryRow()
     InsertSalaryRow(m_sheet, row);
     PaintSalaryRow(m_sheet, row + 1, false);
     工资表格->SetTableCursor(row, 1);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -224,7 +224,7 @@ void SalaryPage::OnMainPopupDeleteSalaryRow()
     // The cursor keeps its place; when that is now the totals row it moves
     // up to the last teacher, and its row is painted as current.
     OnMainSalarySheetCursorMoved(工资表格->TableCursorRow(), 工资表格->TableCursorColumn());
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -234,7 +234,7 @@ void SalaryPage::OnMainPopupSalarySettings()
         return;
     SalarySettingsWindow window(this);
     ExecModal(&window);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -249,7 +249,7 @@ void SalaryPage::OnMainSalarySheetCellChanged(int row, int column)
     if (!TableShown())
         return;
     ApplySalaryCellEdit(m_sheet, row, column);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -304,7 +304,7 @@ SalaryPage *TheSalaryPage()
 void OpenSalaryTableCommand(int table)
 {
     if (SalaryPage *page = TheSalaryPage())
-        page->OpenSalaryTable(table);
+        (void)page->OpenSalaryTable(table); // a failure is reported inside
 }
 
 void AddSalaryRowCommand()

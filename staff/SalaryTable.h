@@ -67,12 +67,12 @@ void PaintSalaryRow(Sheet &sheet, int row, bool current);
 Sheet EmptySalaryTableTemplate();
 // Writes the empty table, sealed once, into data/001.xsk .. data/005.xsk;
 // false when any write failed.
-bool WriteEmptySalaryTables();
+[[nodiscard]] bool WriteEmptySalaryTables();
 
 // Reads and opens the table file `relativePath`; false (and `sheet`
 // unchanged) when it is missing, unreadable, sealed with another key,
 // changed or no table.
-bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet);
+[[nodiscard]] bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet);
 // Seals `sheet` and replaces the file whole; a failed write leaves the old
 // file in place and returns false.
-bool WriteSalaryTableFile(const QString &relativePath, const Sheet &sheet);
+[[nodiscard]] bool WriteSalaryTableFile(const QString &relativePath, const Sheet &sheet);

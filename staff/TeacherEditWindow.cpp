@@ -536,11 +536,10 @@ void TeacherEditWindow::SaveNewTeacher()
     FillBlankTeacherEditFields();
     TeacherRecord teacher = RecordFromFields();
     teacher.编号 = state.NextTeacherNumber;
-    if (!InsertTeacher(teacher)) {
+    if (!AddNewTeacher(teacher)) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    WriteTeacherCounter(teacher.编号);
     state.NextTeacherNumber += 1;
     {
         const QSignalBlocker block(教员姓名列表框);

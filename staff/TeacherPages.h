@@ -61,4 +61,4 @@ TeacherLeavePage CurrentTeacherLeavePage();
 // 调离表 (by TeacherLeaveKind) with the date and reason, removes the
 // teacher from the page in front, and reports success or failure. The
 // window closes itself afterwards in both cases.
-bool ConfirmTeacherLeave(const QDate &date, const QString &reason);
+[[nodiscard]] bool ConfirmTeacherLeave(const QDate &date, const QString &reason);

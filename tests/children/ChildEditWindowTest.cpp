@@ -112,7 +112,7 @@ private slots:
     {
         ChildFixture f;
         ChildFixture::AddClass(QStringLiteral("大一班"));
-        WriteChildCounter(25);
+        QVERIFY(WriteChildCounter(25));
         WithEditWindow(0, [&](ChildEditWindow *w) {
             QVERIFY(f.messages.texts().isEmpty());
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("26"));
@@ -218,7 +218,7 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班")));
         WithEditWindow(1, [&](ChildEditWindow *w) {
             QCOMPARE(w->姓名编辑框->text(), QStringLiteral("王芳"));
-            DeleteChildRecord(ChildTable::AtSchool, 1);
+            QVERIFY(DeleteChildRecord(ChildTable::AtSchool, 1));
             f.messages.clear();
             Click(w->保存数据钮);
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});

@@ -270,7 +270,7 @@ private slots:
         QFETCH(bool, deletes);
         ChildFixture f;
         FillSchool();
-        WriteChildCounter(1200);
+        QVERIFY(WriteChildCounter(1200));
         if (page == 1) {
             ViewChildrenCommand();
             TheChildViewPage()->查看班级名组合框->setCurrentIndex(1);

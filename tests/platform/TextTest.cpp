@@ -101,8 +101,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("no-folder/a.ini"));
         LogCapture log;
         QVERIFY(!WriteIniText(path, QStringLiteral("名称设置"), QStringLiteral("名称1"), QStringLiteral("学费")));
-        QVERIFY2(log.text().contains(QStringLiteral("kg.platform: INI file ") + path + QStringLiteral(": write failed")),
-                 qPrintable(log.text()));
+        const QString expected = QStringLiteral("kg.platform: INI file ") + path + QStringLiteral(": write failed");
+        QVERIFY2(log.text().contains(expected), qPrintable(log.text()));
         QVERIFY(!log.text().contains(QStringLiteral("学费"))); // the value stays out of the log
     }
 
