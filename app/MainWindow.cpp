@@ -503,7 +503,7 @@ QString MainWindow::StatusText(int part) const
 
 void MainWindow::ApplyAdministratorMenus(const QString &rights)
 {
-    const bool administrator = HasRight(rights, 4);
+    const bool administrator = HasRight(rights, Right::Administrator);
     管理员设置->setVisible(administrator);
     修改管理员资料->setVisible(!administrator);
 }
@@ -863,7 +863,7 @@ void MainWindow::OpenFinanceWindow()
 
 void MainWindow::OnMainMenuAdministrators()
 {
-    if (!HasRight(4)) {
+    if (!HasRight(Right::Administrator)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -115,7 +115,7 @@ QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int 
 
 void OpenChildEditWindow(int editMode)
 {
-    if (!HasRight(editMode == 0 ? 1 : 4)) {
+    if (!HasRight(editMode == 0 ? Right::ChildrenData : Right::Administrator)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -167,7 +167,7 @@ void ChildRosterCommand()
 
 void DeleteChildCommand()
 {
-    if (RightsString() != QStringLiteral("1111")) {
+    if (!HasAllRights()) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -129,7 +129,7 @@ void ScorePage::FocusGrid()
 
 void ScorePage::OnMainMenuScores()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }

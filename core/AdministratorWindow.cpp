@@ -668,7 +668,7 @@ void AdministratorWindow::OnAdministratorModifyClicked()
     添加修改密码框1->setEnabled(true);
     const QString rights = RowText(row, 2);
     for (int i = 0; i < 4; ++i)
-        权限选择框[i]->setChecked(HasRight(rights, i + 1));
+        权限选择框[i]->setChecked(HasRight(rights, AllRights[i]));
     标签5->setText(QStringLiteral("按下确定钮后被修改的管理员用户名、密码及权限将会立即生效！"));
     ShowAdministratorPage(EditPage);
 }

@@ -162,7 +162,7 @@ void FeeRenewalWindow::OnFeeRenewalChildSelected()
 
 void FeeRenewalWindow::OnFeeRenewalConfirmClicked()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }

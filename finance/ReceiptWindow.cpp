@@ -104,7 +104,8 @@ void ReceiptWindow::OnReceiptExitClicked()
 ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
                                  const QDate &paidUpDate)
 {
-    auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate), HasRight(4));
+    auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate),
+                                     HasRight(Right::Administrator));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

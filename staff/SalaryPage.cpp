@@ -141,7 +141,7 @@ bool SalaryPage::OpenSalaryTable(int table)
 
 bool SalaryPage::LoadSalaryTable(const QString &path)
 {
-    if (!HasRight(3)) {
+    if (!HasRight(Right::SalaryData)) {
         ShowMessage(NoRightMessage());
         return false;
     }

@@ -81,7 +81,7 @@ QStringList TeacherPostItems()
 
 void OpenTeacherEditWindow(int editMode)
 {
-    if (!HasRight(2)) {
+    if (!HasRight(Right::TeacherRecords)) {
         ShowMessage(NoRightMessage());
         return;
     }

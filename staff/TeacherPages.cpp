@@ -258,7 +258,7 @@ bool StartTeacherLeave(const QString &kind)
 {
     const QString chooseFirst = kind == QStringLiteral("退休") ? QStringLiteral("  请先选择要退休的教员姓名！  ")
                                                               : QStringLiteral("  请先选择要调离本校的教员姓名！  ");
-    if (!HasRight(2)) {
+    if (!HasRight(Right::TeacherRecords)) {
         ShowMessage(NoRightMessage());
         return false;
     }
