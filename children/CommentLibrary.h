@@ -56,8 +56,6 @@ std::optional<CommentLibraryEntry> AddPhrase(const QString &library, const QStri
 // `library` is empty; false unless exactly one row went.
 [[nodiscard]] bool DeleteCommentLibraryEntry(qint64 number, const QString &library = {});
 
-// `text` without the characters that GBK cannot store.
-QString WithoutNonGbkCharacters(const QString &text);
 // `text` without leading half-width and full-width blanks.
 QString WithoutLeadingBlanks(const QString &text);
 // Inserts an example (text stored without leading blanks); false on failure.

@@ -2,6 +2,7 @@
 
 #include "ChineseOrder.h"
 #include "Log.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,13 @@ QVariant RecordSet::ReadField(int position) const
     return m_data->rows[m_row][position - 1];
 }
 
-MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName)) {}
+MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName))
+{
+    // The registry is built before any database object, so that it is
+    // destroyed after the last one: a database held in a static closes its
+    // connection at program end, and that unregisters it.
+    Connections();
+}
 
 MdbDatabase::~MdbDatabase()
 {
@@ -381,6 +388,8 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
             LogFailure(unit, temp, QStringLiteral("create: statement failed: ") + ErrorText(db), failed);
     }
     sqlite3_close_v2(db);
+    // A data file is its user's alone.
+    ok = ok && MakeOwnerOnly(temp);
     if (!ok) {
         QFile::remove(temp);
         return false;

@@ -3,8 +3,10 @@
 #include "Log.h"
 #include "core/RunDirectory.h"
 #include "platform/FileCipher.h"
+#include "platform/PrivateFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -57,7 +59,8 @@ bool LogFailure(const QString &file, const char *operation, const QString &reaso
 bool WriteFileWhole(const QString &relativePath, const QByteArray &bytes)
 {
     QSaveFile file(RunPath(relativePath));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()
+        && MakeOwnerOnly(RunPath(relativePath)))
         return true;
     file.cancelWriting();
     return LogFailure(file.fileName(), "write", file.errorString());
@@ -200,14 +203,14 @@ Sheet EmptySalaryTableTemplate()
     return sheet;
 }
 
-bool WriteEmptySalaryTables()
+bool WriteEmptySalaryTables(const QString &folder)
 {
     QByteArray sealed;
     if (!SealSalarySheet(EmptySalaryTableTemplate(), &sealed))
         return LogFailure(QStringLiteral("template"), "write", QStringLiteral("the table could not be sealed"));
     bool ok = true;
     for (int table = 1; table <= SalaryTableCount; ++table)
-        ok = WriteFileWhole(SalaryTableFile(table), sealed) && ok;
+        ok = WriteFileWhole(folder + u'/' + QFileInfo(SalaryTableFile(table)).fileName(), sealed) && ok;
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "core/Configuration.h"
@@ -28,7 +29,7 @@ private slots:
     {
         TempRunDirectory run;
         QVERIFY(!QFile::exists(run.file(QStringLiteral("config.ini"))));
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         for (const char *file : {"data/006.xsk", "data/007.xsk", "data/008.xsk", "data/datsj.edb"})
             QVERIFY2(QFile::exists(run.file(QString::fromLatin1(file))), file);
         MessageRecorder boxes;
@@ -39,7 +40,7 @@ private slots:
         QVERIFY(SchoolDatabase().IsOpen());
         QVERIFY(TeacherDatabase().IsOpen());
         QCOMPARE(window.windowTitle(), QStringLiteral("财务校务管理系统"));
-        QCOMPARE(window.学校名称标签->text(), QStringLiteral("(请设置学校名称)"));
+        QCOMPARE(State().SchoolName, QStringLiteral("(请设置学校名称)"));
         QCOMPARE(window.首页校名标签->text(), QStringLiteral("(请设置学校名称)财务校务管理系统"));
         QCOMPARE(window.StatusText(2), QStringLiteral("    当前状态：请选择操作"));
         QCOMPARE(window.StatusText(3), GreetingText(QDate::currentDate()));
@@ -65,7 +66,7 @@ private slots:
     void existingConfigIsKept()
     {
         TempRunDirectory run;
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         const QByteArray config = GbkEncode(QStringLiteral("[Interface]\r\nStyle=2\r\n"));
         QFile f(ConfigFilePath());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -95,7 +96,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         TempRunDirectory run;
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         const QString path = run.file(file);
         QFile::remove(path);
         if (!content.isNull()) {
@@ -103,7 +104,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        PrepareRunDirectory(); // only one file missing: nothing is recreated
+        QVERIFY(PrepareRunDirectory()); // only one file missing: nothing is recreated
         QCOMPARE(QFile::exists(path), !content.isNull());
 
         MessageRecorder boxes;
@@ -138,7 +139,7 @@ private slots:
         QFETCH(bool, viaCloseBox);
         QFETCH(MessageAnswer, answer);
         TempRunDirectory run;
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         MessageRecorder boxes;
         MainWindow window;
         window.OnMainCreated();

@@ -4,7 +4,7 @@
 // message box recorded.
 #include "common/TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "core/ClassSettings.h"
 #include "core/Configuration.h"
@@ -33,7 +33,7 @@ struct SchoolSettingsFixture
         if (!OpenSchoolDatabase())
             qWarning("the school database does not open");
         main = std::make_unique<MainWindow>();
-        main->学校名称标签->setText(ReadSchoolName());
+        State().SchoolName = ReadSchoolName();
         SetRightsString(QStringLiteral("1111"));
     }
     ~SchoolSettingsFixture()
