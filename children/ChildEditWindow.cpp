@@ -928,5 +928,6 @@ void ChildEditWindow::OnChildEditConfirmFeeClicked()
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
-    OpenReceiptWindow(姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(), 入学日期框2->date());
+    OpenReceiptWindow(姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(), 入学日期框2->date(),
+                      this);
 }

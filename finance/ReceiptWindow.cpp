@@ -102,9 +102,10 @@ void ReceiptWindow::OnReceiptExitClicked()
 }
 
 ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate)
+                                 const QDate &paidUpDate, QWidget *owner)
 {
-    auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate), HasRight(4));
+    auto *window =
+        new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate), HasRight(4), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

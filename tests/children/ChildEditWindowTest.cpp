@@ -4,8 +4,10 @@
 #include "children/ChildEditWindow.h"
 #include "children/ChildRosterPage.h"
 #include "children/NoPhotoPicture.h"
+#include "finance/ReceiptWindow.h"
 #include "platform/ModalRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,6 +327,33 @@ private slots:
             QVERIFY(w->findChild<QPushButton *>(QStringLiteral("保存数据钮2")));
             QVERIFY(w->findChild<QPushButton *>(QStringLiteral("保存数据钮1")));
         });
+    }
+
+    void receiptTakesInputWhileTheAddWindowRunsModal()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        bool opened = false;
+        bool closedByClick = false;
+        QVERIFY(RunInsideModal(AddChildCommand, [&](QWidget *modal) {
+            auto *w = qobject_cast<ChildEditWindow *>(modal);
+            if (!w)
+                return;
+            ClickThroughWindow(w->保存数据钮1);
+            QPointer<ReceiptWindow> receipt;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *r = qobject_cast<ReceiptWindow *>(top); r && r->isVisible())
+                    receipt = r;
+            }
+            opened = receipt;
+            if (!receipt)
+                return;
+            ClickThroughWindow(receipt->按钮2);
+            closedByClick = !receipt || !receipt->isVisible();
+            delete receipt;
+        }));
+        QVERIFY(opened);
+        QVERIFY(closedByClick);
     }
 
     void photoRoundTripAndRefusals()
