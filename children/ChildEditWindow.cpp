@@ -151,6 +151,7 @@ ChildEditWindow::ChildEditWindow(QWidget *parent) : QDialog(parent)
     setWindowFlag(Qt::Window);
     BuildUnits();
     BuildNavigation();
+    ForgetSavedChildOnChange();
     resize(800, 600);
 }
 
@@ -787,6 +788,7 @@ void ChildEditWindow::SaveNewChild()
     RefreshStatistics();
     姓名编辑框->setFocus();
     state.ChildDataChanged = true;
+    m_savedChild = FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->date(), 入学日期框2->date()};
 }
 
 void ChildEditWindow::SaveChangedChild()
@@ -831,6 +833,7 @@ void ChildEditWindow::OnChildEditExitClicked()
 
 void ChildEditWindow::SetPhoto(const QByteArray &bytes)
 {
+    m_savedChild.reset();
     m_photo = bytes.isEmpty() ? NoPhotoPicture() : bytes;
     ShowPhoto();
 }
@@ -921,13 +924,37 @@ void ChildEditWindow::OnChildEditTermCommentChanged()
     CutBoxToLineLimit(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评价最多输入14行内容！"));
 }
 
+void ChildEditWindow::ForgetSavedChildOnChange()
+{
+    // A change of any box (or of the class) begins the next child.
+    const auto forget = [this] { m_savedChild.reset(); };
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textChanged, this, forget);
+    for (QComboBox *combo : findChildren<QComboBox *>())
+        connect(combo, &QComboBox::currentIndexChanged, this, forget);
+    for (QDateEdit *box : findChildren<QDateEdit *>())
+        connect(box, &QDateEdit::dateChanged, this, forget);
+    for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>())
+        connect(box, &QPlainTextEdit::textChanged, this, forget);
+}
+
+ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
+{
+    if (m_savedChild)
+        return *m_savedChild;
+    return {学号编辑框->text(), 姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(),
+            入学日期框2->date()};
+}
+
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
-    BookChildFee(学生班级组合框->currentText(), 学号编辑框->text(), 姓名编辑框->text(), 入学日期框1->date());
+    // Books only for a child stored in 学籍表 (checked as it books).
+    const FeeChild child = FeeChildNow();
+    BookChildFee(child.className, child.number, child.name, child.entryDate);
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
-    OpenReceiptWindow(姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(), 入学日期框2->date(),
-                      this);
+    const FeeChild child = FeeChildNow();
+    OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, this);
 }

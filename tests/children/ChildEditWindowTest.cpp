@@ -131,6 +131,63 @@ private slots:
         QCOMPARE(ReadText(QStringLiteral("姓名"), 27), QStringLiteral("乙"));
     }
 
+    // After an add the boxes wait empty for the next child, while the fee is
+    // booked and the receipt printed for the child just stored, until the
+    // clerk begins the next one.
+    void feeAndReceiptOfTheChildJustAdded_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("booked");
+        QTest::addColumn<QString>("receiptName");
+        QTest::newRow("straight after the save") << "" << true << "甲";
+        QTest::newRow("next name typed") << "name" << false << "乙";
+        QTest::newRow("entry date changed") << "date" << false << "";
+        QTest::newRow("other class chosen") << "class" << false << "";
+        QTest::newRow("child deleted meanwhile") << "delete" << false << "甲";
+    }
+    void feeAndReceiptOfTheChildJustAdded()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, booked);
+        QFETCH(QString, receiptName);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
+        WriteChildCounter(5);
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->姓名编辑框->setText(QStringLiteral("甲"));
+            Click(w->保存数据钮);
+            QCOMPARE(ReadText(QStringLiteral("姓名"), 6), QStringLiteral("甲"));
+            QCOMPARE(w->姓名编辑框->text(), QString());
+            if (after == QStringLiteral("name"))
+                QTest::sendKeyEvent(QTest::Click, w->姓名编辑框, Qt::Key_unknown, QStringLiteral("乙"), {});
+            else if (after == QStringLiteral("date"))
+                w->入学日期框1->setDate(w->入学日期框1->date().addDays(1));
+            else if (after == QStringLiteral("class"))
+                ChooseComboItem(w->学生班级组合框, 1);
+            else if (after == QStringLiteral("delete"))
+                QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号 = 6")));
+            f.messages.clear();
+
+            Click(w->保存数据钮2);
+            QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表")), booked ? 1 : 0);
+            QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表 WHERE 学号 = ? AND 姓名 = ? "
+                                                        "AND 所在班级 = ? AND 收费金额 = ?"),
+                                         {QStringLiteral("6"), QStringLiteral("甲"), QStringLiteral("大一班"),
+                                          QStringLiteral("650")}),
+                     booked ? 1 : 0);
+            QCOMPARE(f.messages.texts(), QStringList{booked ? QStringLiteral("已记录收费数据！")
+                                                            : QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")});
+
+            Click(w->保存数据钮1);
+            auto *receipt = w->findChild<ReceiptWindow *>();
+            QVERIFY(receipt);
+            QCOMPARE(receipt->ReceiptSheetData().GetCellText(3, 1),
+                     QStringLiteral("兹收到 ") + receiptName + QStringLiteral("                      交来下列款项此据"));
+        });
+    }
+
     void refusedAdds_data()
     {
         QTest::addColumn<QString>("number");

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -122,6 +123,12 @@ qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)
 {
     const RecordSet rs = db.QueryRecordSet(sql, values);
     return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+}
+
+void ChooseComboItem(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
 }
 
 bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act)

@@ -75,6 +75,12 @@ struct MainWindowFixture
     ~MainWindowFixture();
 };
 
+class QComboBox;
+
+// Chooses item `index` of `combo` as a user does in its list: the item
+// becomes current and activated() is emitted, also when it was current.
+void ChooseComboItem(QComboBox *combo, int index);
+
 // Runs `open`, which enters the real modal loop of a window (exec()). As soon
 // as a modal window is active, `act` runs inside that loop with it, and then
 // the window is closed unless `act` closed it. False when no modal window
