@@ -314,7 +314,7 @@ void ChildEditWindow::BuildUnits()
     状态条1 = MakeEditStatusBar(this, m_statusParts);
     outer->addWidget(状态条1);
 
-    connect(学生班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnChildEditClassSelected(); });
+    connect(学生班级组合框, &QComboBox::activated, this, [this] { OnChildEditClassSelected(); });
     connect(学生姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnChildEditNameListSelected(); });
     connect(学号编辑框, &QLineEdit::textEdited, this, [this] { OnChildEditNumberChanged(); });
     connect(保存数据钮, &QPushButton::clicked, this, [this] { OnChildEditSaveClicked(); });

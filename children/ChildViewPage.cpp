@@ -162,7 +162,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     listRow->addWidget(查看学生列表框, 46);
     base->addLayout(listRow, 1);
 
-    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildClassSelected(); });
+    connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnMainChildClassSelected(); });
     connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });

@@ -356,12 +356,12 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     范例菜单->addAction(QStringLiteral("添加范例评语"), this, [this] { OnCommentEntryPopupAddExample(); });
     范例菜单->addAction(QStringLiteral("删除范例评语"), this, [this] { OnCommentEntryPopupDeleteExample(); });
 
-    connect(评语班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryClassSelected(); });
+    connect(评语班级名组合框, &QComboBox::activated, this, [this] { OnCommentEntryClassSelected(); });
     connect(评语姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryChildSelected(); });
     connect(本学期评语编辑框, &QPlainTextEdit::textChanged, this, [this] { OnCommentEntryTermCommentChanged(); });
     connect(综合评语编辑框, &QPlainTextEdit::textChanged, this,
             [this] { KeepCommentBoxInLimits(综合评语编辑框, 0, QString(), m_trimmingOverall); });
-    connect(选择词条库组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryPhraseLibrarySelected(); });
+    connect(选择词条库组合框, &QComboBox::activated, this, [this] { OnCommentEntryPhraseLibrarySelected(); });
     connect(分类操作转换钮, &QPushButton::clicked, this, [this] { OnCommentEntryCategoryModeClicked(); });
     connect(评语词条列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnCommentEntryPhraseDoubleClicked(); });
     connect(评语词条列表框, &QWidget::customContextMenuRequested, this,
@@ -372,7 +372,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     });
     connect(随机录入按钮, &QPushButton::clicked, this, [this] { OnCommentEntryRandomClicked(); });
     connect(词条范例转换钮, &QPushButton::clicked, this, [this] { OnCommentEntryPhraseExampleModeClicked(); });
-    connect(选择范例库组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryExampleLibrarySelected(); });
+    connect(选择范例库组合框, &QComboBox::activated, this, [this] { OnCommentEntryExampleLibrarySelected(); });
     connect(范例评语列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryExampleSelected(); });
     connect(范例评语列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnCommentEntryExampleDoubleClicked(); });
     connect(范例评语列表框, &QTreeWidget::itemClicked, this, [this] { 范例评语列表框->setFocus(); });
@@ -382,9 +382,9 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     connect(保存评语按钮, &QPushButton::clicked, this, [this] { OnCommentEntrySaveClicked(); });
     connect(清空按钮, &QPushButton::clicked, this, [this] { OnCommentEntryClearClicked(); });
     connect(退出按钮, &QPushButton::clicked, this, [this] { OnCommentEntryExitClicked(); });
-    connect(方案组合框, &QComboBox::currentIndexChanged, this,
+    connect(方案组合框, &QComboBox::activated, this,
             [this](int index) { OnCommentEntryColorSchemeSelected(index); });
-    connect(字体组合框, &QComboBox::currentIndexChanged, this,
+    connect(字体组合框, &QComboBox::activated, this,
             [this](int index) { OnCommentEntryFontSizeSelected(index); });
 }
 

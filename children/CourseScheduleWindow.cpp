@@ -221,7 +221,7 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     // The client area is 360 pixels high.
     setFixedSize(541, 360);
 
-    connect(课程表班级组合框, &QComboBox::currentIndexChanged, this,
+    connect(课程表班级组合框, &QComboBox::activated, this,
             &CourseScheduleWindow::OnCourseScheduleClassSelected);
     课程表班级组合框->view()->window()->installEventFilter(this);
     connect(科目组合框, &QComboBox::editTextChanged, this, &CourseScheduleWindow::OnCourseScheduleSubjectTextChanged);

@@ -112,8 +112,8 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
     grid->setColumnStretch(1, 1);
     resize(320, sizeHint().height());
 
-    connect(组合框1, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalClassSelected(); });
-    connect(组合框2, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalChildSelected(); });
+    connect(组合框1, &QComboBox::activated, this, [this] { OnFeeRenewalClassSelected(); });
+    connect(组合框2, &QComboBox::activated, this, [this] { OnFeeRenewalChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnFeeRenewalConfirmClicked(); });
 
     OnFeeRenewalCreated();

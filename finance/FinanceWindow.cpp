@@ -105,7 +105,9 @@ FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
     layout->addLayout(classRow);
     layout->addWidget(选择夹1, 1);
 
-    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnFinanceClassSelected(); });
+    connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnFinanceClassSelected(); });
+    // A page shows the records of the class chosen as soon as it is turned to.
+    connect(选择夹1, &QTabWidget::currentChanged, this, [this] { OnFinanceClassSelected(); });
 
     OnFinanceCreated();
 }

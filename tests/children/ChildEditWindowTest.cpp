@@ -297,7 +297,7 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("丙"), QStringLiteral("大二班")));
         ChildRosterCommand();
         class ChildRosterPage *roster = TheChildRosterPage();
-        roster->在校生列表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(roster->在校生列表班级组合框, 1);
         roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(1)); // 乙 after 丙
         WithEditWindow(1, [&](ChildEditWindow *w) {
             QCOMPARE(w->学生班级组合框->currentText(), QStringLiteral("大二班"));
@@ -376,7 +376,7 @@ private slots:
             QCOMPARE(State().FeeTotalText, QStringLiteral("650"));
             QCOMPARE(w->学费统计标签->text(), QStringLiteral("该生共缴纳学费：650元"));
             QCOMPARE((*State().ReceiptDigitTable)[999].Hundreds, quint8(9));
-            w->学生班级组合框->setCurrentIndex(1);
+            ChooseComboItem(w->学生班级组合框, 1);
             QCOMPARE(State().FeeTotal, 0);
             QCOMPARE(State().FeeMeals, 0);
             QCOMPARE(w->所在班级->text(), QStringLiteral("小班"));
@@ -584,7 +584,7 @@ private slots:
         // A save in another class leaves the roster in front.
         ChildRosterCommand();
         WithEditWindow(0, [&](ChildEditWindow *w) {
-            w->学生班级组合框->setCurrentIndex(1);
+            ChooseComboItem(w->学生班级组合框, 1);
             w->姓名编辑框->setText(QStringLiteral("乙"));
             Click(w->保存数据钮);
         });
