@@ -6,6 +6,7 @@
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -103,6 +104,7 @@ bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &te
 
 BookIssueWindow::BookIssueWindow()
 {
+    KeepEnterFromButtons(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("幼儿发书"));
     setObjectName(QStringLiteral("BookIssueWindow"));

@@ -13,6 +13,7 @@
 #include "core/ClassCombo.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -147,6 +148,7 @@ void ChildEditWindow::SetPhotoFileChooser(FileChooser chooser)
 
 ChildEditWindow::ChildEditWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("ChildEditWindow"));
     setWindowFlag(Qt::Window);
     BuildUnits();

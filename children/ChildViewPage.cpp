@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "core/ClassCombo.h"
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -487,6 +488,7 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
 
 LeavingNoteWindow::LeavingNoteWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("LeavingNoteWindow"));
     setWindowTitle(QStringLiteral("离开本校的说明"));
     auto *layout = new QVBoxLayout(this);

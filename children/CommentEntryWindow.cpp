@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "core/ClassCombo.h"
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -77,7 +78,6 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &tex
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setAutoDefault(false); // Enter in a box must not press a button
     button->setGeometry(place);
     return button;
 }
@@ -240,6 +240,7 @@ void OpenCommentEntryWindow()
 
 CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CommentEntryWindow"));
     setWindowTitle(QStringLiteral("评语录入"));
 

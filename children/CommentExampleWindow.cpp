@@ -4,6 +4,7 @@
 #include "CommentEntryWindow.h"
 #include "CommentLibrary.h"
 #include "app/AppState.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@ const QString ModifyCaption = QStringLiteral("修改评语范例");
 
 CommentExampleWindow::CommentExampleWindow(CommentEntryWindow *owner) : QDialog(owner), m_owner(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CommentExampleWindow"));
     setWindowTitle(QStringLiteral("编辑评语范例"));
     分组框1 = new QGroupBox(this);

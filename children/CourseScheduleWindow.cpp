@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "core/ClassCombo.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -105,6 +106,7 @@ void ScheduleShapeBox::paintEvent(QPaintEvent *)
 
 CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CourseScheduleWindow"));
     setWindowTitle(QStringLiteral("编辑课程安排表"));
 
@@ -120,7 +122,6 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
         auto *button = new QPushButton(caption, 外形框A);
         button->setObjectName(name);
         button->setGeometry(left, 6, 71, 23);
-        button->setAutoDefault(false);
         button->installEventFilter(this);
         return button;
     };

@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "core/ClassCombo.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -122,6 +123,7 @@ void RemoveChildAtSchoolFromPage()
 
 StatusChangeWindow::StatusChangeWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("StatusChangeWindow"));
     resize(WindowWidth, ClientHeight);
 

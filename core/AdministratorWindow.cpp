@@ -9,6 +9,7 @@
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -57,8 +58,6 @@ QPushButton *Button(const QString &name, const QString &caption, QWidget *parent
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    // Enter in a box runs the box's own handler, never a default button.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -81,6 +80,7 @@ QString LoggedInName()
 
 AdministratorWindow::AdministratorWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("AdministratorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("系统管理员设置"));

@@ -5,6 +5,7 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
 
@@ -111,6 +112,7 @@ QString Display(const QString &text)
 
 DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("系统数据维护"));
     setObjectName(QStringLiteral("DataMaintenanceWindow"));
 

@@ -7,6 +7,7 @@
 #include "SubjectNamesWindow.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -71,6 +72,7 @@ QComboBox *EditableCombo(const QString &name, int maxBytes, QWidget *parent)
 
 SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     g_openWindow = this;
     setObjectName(QStringLiteral("SchoolSettingsWindow"));
     setWindowTitle(QStringLiteral("系统设置"));

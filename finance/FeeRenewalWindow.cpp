@@ -4,6 +4,7 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ bool StoreChildPaidUpDate(qint64 number, const QDate &date)
 
 FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("幼儿续费"));
     setObjectName(QStringLiteral("FeeRenewalWindow"));
 

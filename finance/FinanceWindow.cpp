@@ -3,6 +3,7 @@
 #include "FinanceRights.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringLis
 
 FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("财务管理"));
     setObjectName(QStringLiteral("FinanceWindow"));
     resize(520, 420);

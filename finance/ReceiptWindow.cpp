@@ -1,6 +1,7 @@
 #include "ReceiptWindow.h"
 
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/PrintService.h"
 #include "platform/SheetView.h"
 
@@ -63,6 +64,7 @@ void ApplyReceiptSheet(const ReceiptSheet &receipt, Sheet &sheet)
 
 ReceiptWindow::ReceiptWindow(const ReceiptInput &input, bool editable, QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("打印收据"));
     setObjectName(QStringLiteral("ReceiptWindow"));
 

@@ -5,6 +5,7 @@
 #include "FinanceRights.h"
 #include "core/ClassCombo.h"
 #include "core/SchoolSettingsWindow.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -33,6 +34,7 @@ QLineEdit *MakeBox(QWidget *parent, const QString &name, const QString &text)
 
 TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("学费设置"));
     setObjectName(QStringLiteral("TuitionSettingsWindow"));
 

@@ -3,6 +3,7 @@
 #include "SalaryPage.h"
 #include "SalaryTable.h"
 #include "core/Configuration.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -35,6 +36,7 @@ QLineEdit *MakeBox(QWidget *parent, const QString &name, int width)
 
 SalarySettingsWindow::SalarySettingsWindow(SalaryPage *page, QWidget *parent) : QDialog(parent), m_page(page)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("SalarySettingsWindow"));
     setWindowTitle(QStringLiteral("工资管理设置"));
 
@@ -75,7 +77,6 @@ SalarySettingsWindow::SalarySettingsWindow(SalaryPage *page, QWidget *parent) : 
 
     确定按钮 = new QPushButton(QStringLiteral("确 定"), this);
     确定按钮->setObjectName(QStringLiteral("确定按钮"));
-    确定按钮->setDefault(true);
     取消按钮 = new QPushButton(QStringLiteral("取 消"), this);
     取消按钮->setObjectName(QStringLiteral("取消按钮"));
     auto *buttons = new QHBoxLayout;

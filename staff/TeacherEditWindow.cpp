@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -94,6 +95,7 @@ void OpenTeacherEditWindow(int editMode)
 
 TeacherEditWindow::TeacherEditWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("TeacherEditWindow"));
     setWindowFlag(Qt::Window);
     BuildUnits();
