@@ -158,7 +158,7 @@ private slots:
         }
         LoginFixture::login(w, "系统维护者", "38383");
         QVERIFY(RightsString().isEmpty());
-        QCOMPARE(State().LoginFailureCount, 1);
+        QCOMPARE(w->LoginFailures(), 1);
         QVERIFY(!f.main->isVisible());
         w->close();
     }
