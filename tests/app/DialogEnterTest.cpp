@@ -178,10 +178,7 @@ QHash<QString, DialogCase> Cases()
               ExecModal(&w);
           }}},
         {QStringLiteral("login"),
-         {[](MainWindow *m) {
-              State().DialogMode = 0;
-              OpenLoginWindow(m);
-          },
+         {[](MainWindow *m) { OpenLoginWindow(m); },
           // Enter in the password box logs in.
           {QStringLiteral("登陆密码编辑框")}}},
         {QStringLiteral("own account"), {[](MainWindow *m) { m->OnMainMenuModifyOwnAccount(); }}},
@@ -197,7 +194,7 @@ QHash<QString, DialogCase> Cases()
          {[](MainWindow *m) {
               CommentEntryWindow entry(m);
               entry.OnCommentEntryCreated();
-              CommentExampleWindow w(&entry);
+              CommentExampleWindow w(&entry, EditMode::Add);
               w.OnCommentExampleCreated();
               ExecModal(&w);
           },
@@ -214,9 +211,9 @@ QHash<QString, DialogCase> Cases()
               ChangeClassCommand();
           }}},
         {QStringLiteral("teacher leaves"),
-         {[](MainWindow *) {
+         {[](MainWindow *m) {
               ViewTeachersCommand();
-              OpenStatusChangeWindow(StatusPage::Teacher);
+              m->OnMainMenuRetireTeacher();
           }}},
         {QStringLiteral("child add"), {[](MainWindow *) { AddChildCommand(); }}},
         {QStringLiteral("child modify"), {[](MainWindow *) { ModifyChildCommand(); }}},
