@@ -118,7 +118,10 @@ void TeacherEditWindow::BuildUnits()
     QVBoxLayout *body = nullptr;
     QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框2"), &外形框2, &窗口标题标签, &底座2, &body, 7);
 
+    // The photo starts at the right edge of the right column (no spacing:
+    // the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(0);
     教员姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员姓名编辑框"), 10);
     教员性别组合框 = MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
     教员民族组合框 = MakeFixedCombo(底座2, QStringLiteral("教员民族组合框"), EthnicityItems());
