@@ -566,8 +566,7 @@ void MainWindow::OnMainCreated()
         return;
     }
     学校名称标签->setText(ReadSchoolName());
-    首页校名标签->setText(学校名称标签->text() + QStringLiteral("财务校务管理系统"));
-    首页校名标签->adjustSize();
+    ShowHomeTitle(学校名称标签->text() + QStringLiteral("财务校务管理系统"));
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
     // The start-up timer waits for this title: it must stay the last step.
@@ -1023,14 +1022,20 @@ void MainWindow::LayoutHomePage(int cw, int pageHeight, int ch)
     首页底色标签->setGeometry(0, 0, cw, pageHeight);
     const int bannerHeight = int(0.6 * ch);
     图片框5->setGeometry(0, ch / 2 - bannerHeight / 2 - 30, cw, bannerHeight);
-    首页校名标签->adjustSize();
-    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
-                       图片框5->height() - 首页校名标签->height());
+    ShowHomeTitle(首页校名标签->text());
     const int bannerBottom = 图片框5->y() + 图片框5->height();
     图片框4->move(图片框5->width() - 图片框4->width() - 50,
                   (首页底色标签->height() - bannerBottom) / 2 - 图片框4->height() / 2 + bannerBottom);
     图片框5->raise();
     图片框4->raise();
+}
+
+void MainWindow::ShowHomeTitle(const QString &title)
+{
+    首页校名标签->setText(title);
+    首页校名标签->adjustSize();
+    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
+                       图片框5->height() - 首页校名标签->height());
 }
 
 void MainWindow::LayoutPageFrames(int cw)

@@ -65,6 +65,10 @@ public:
     // the content of their owners.
     QWidget *Page(int index) const;
 
+    // The home page's title 首页校名标签 reads `title`, sized to it and kept
+    // at the banner's lower right corner.
+    void ShowHomeTitle(const QString &title);
+
     // Status bar 状态条1: part 0 caption, 1 user, 2 activity, 3 hint or greeting.
     void SetStatusText(int part, const QString &text);
     QString StatusText(int part) const;

@@ -46,7 +46,7 @@ bool ChangeSchoolName(const QString &name)
         return false;
     if (MainWindow *main = TheMainWindow()) {
         main->学校名称标签->setText(name);
-        main->首页校名标签->setText(name + QStringLiteral("校务管理系统"));
+        main->ShowHomeTitle(name + QStringLiteral("校务管理系统"));
     }
     return true;
 }
