@@ -289,10 +289,22 @@ void TeacherEditWindow::resizeEvent(QResizeEvent *event)
     OnTeacherEditMoved();
 }
 
+void TeacherEditWindow::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    OnTeacherEditMoved();
+}
+
 void TeacherEditWindow::OnTeacherEditMoved()
 {
+    // The main window goes where this window goes (its size unchanged), so
+    // that it stays hidden behind it. Client areas are compared: the frame
+    // of a window not yet shown is not known.
+    MainWindow *main = TheMainWindow();
+    if (main && isVisible() && main->geometry().topLeft() != geometry().topLeft())
+        main->move(main->pos() + geometry().topLeft() - main->geometry().topLeft());
     // Widths follow the main window's width W; the layouts place the units.
-    const int w = TheMainWindow() ? TheMainWindow()->width() : width();
+    const int w = main ? main->width() : width();
     SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.333), 教员照片, int(w / 5.71), 选择照片钮,
                            删除照片钮);
     ShowPictureIn(教员照片, m_photo);
