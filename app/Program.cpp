@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
+#include "platform/QtTranslations.h"
 #include "platform/DateText.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ int StartProgram()
 
     InitializeSodium();
     RegisterCjkFontSubstitutes();
+    InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
     PrepareRunDirectory();
 
