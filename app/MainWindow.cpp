@@ -37,6 +37,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,6 +89,7 @@ const ToolbarEntry ToolbarEntries[] = {
     {"回主界面", {"user-home", "go-home", "go-home-symbolic"}, &MainWindow::ResetToHomePage},
 };
 constexpr int ToolbarCount = int(sizeof(ToolbarEntries) / sizeof(ToolbarEntries[0]));
+constexpr QSize ToolbarIconSize(32, 32);
 
 QIcon ThemeIcon(const char *const names[3])
 {
@@ -96,6 +98,21 @@ QIcon ThemeIcon(const char *const names[3])
             return QIcon::fromTheme(QString::fromUtf8(names[i]));
     }
     return {};
+}
+
+// A theme icon drawn at exactly `size`: a theme that has the picture only
+// in a smaller size gets it scaled up, and a missing one leaves an empty
+// square, so that every tool-bar caption stands at one height.
+QIcon SizedThemeIcon(const char *const names[3], QSize size)
+{
+    QPixmap picture = ThemeIcon(names).pixmap(size);
+    if (picture.isNull()) {
+        picture = QPixmap(size);
+        picture.fill(Qt::transparent);
+    } else if (picture.size() != size) {
+        picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return QIcon(picture);
 }
 
 // The freedesktop theme is used when the platform names none of its own.
@@ -445,7 +462,7 @@ void MainWindow::BuildToolBar()
     工具条1->setObjectName(QStringLiteral("工具条1"));
     工具条1->setMovable(false);
     工具条1->setFloatable(false);
-    工具条1->setIconSize(QSize(32, 32));
+    工具条1->setIconSize(ToolbarIconSize);
     工具条1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     工具条1->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, 工具条1);
@@ -455,7 +472,8 @@ void MainWindow::BuildToolBar()
             工具条1->addSeparator();
             continue;
         }
-        QAction *action = 工具条1->addAction(ThemeIcon(entry.icons), QString::fromUtf8(entry.caption));
+        QAction *action =
+            工具条1->addAction(SizedThemeIcon(entry.icons, ToolbarIconSize), QString::fromUtf8(entry.caption));
         action->setObjectName(QString::fromUtf8(entry.caption));
         connect(action, &QAction::triggered, this, [this, i] { OnMainToolbarButtonClicked(i); });
     }
