@@ -1,12 +1,13 @@
 #include "MainWindow.h"
 
-#include "AppState.h"
+#include "core/AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
 #include "children/StatusChangeWindow.h"
 #include "staff/TeacherPages.h"
 #include "children/CommentEntryWindow.h"
 #include "children/GraduatePages.h"
+#include "core/DataEvents.h"
 #include "core/DataInitialisation.h"
 #include "core/DataMaintenanceWindow.h"
 #include "children/BookIssueWindow.h"
@@ -229,6 +230,7 @@ MainWindow *TheMainWindow()
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     g_mainWindow = this;
+    SetTheMainFrame(this);
     setObjectName(QStringLiteral("MainWindow"));
     UseInstalledIconTheme();
 
@@ -247,20 +249,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     选择夹1->installEventFilter(this);
 
     BuildHomePage();
-
-    // Page 9 holds hidden units that keep shared texts.
-    QWidget *holders = Page(MainPage::Holder);
-    学校名称标签 = new QLabel(holders);
-    学校名称标签->setObjectName(QStringLiteral("学校名称标签"));
-    学校名称标签->setTextFormat(Qt::PlainText);
-    学校名称标签->hide();
-    权限标签 = new QLabel(holders);
-    权限标签->setObjectName(QStringLiteral("权限标签"));
-    权限标签->setTextFormat(Qt::PlainText);
-    权限标签->hide();
-    班主任组合框 = new QComboBox(holders);
-    班主任组合框->setObjectName(QStringLiteral("班主任组合框"));
-    班主任组合框->hide();
 
     BuildMenus();
     BuildPopupMenus();
@@ -285,8 +273,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    if (g_mainWindow == this)
+    if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        SetTheMainFrame(nullptr);
+    }
     DestroySplashWindow();
     CloseDatabases();
 }
@@ -502,6 +492,11 @@ QWidget *MainWindow::Page(int index) const
     return 选择夹1->widget(index);
 }
 
+int MainWindow::CurrentPage() const
+{
+    return 选择夹1->currentIndex();
+}
+
 void MainWindow::SetPageLayout(int page, std::function<void(int)> layout)
 {
     if (page >= 0 && page < 12)
@@ -519,6 +514,53 @@ QString MainWindow::StatusText(int part) const
     return part >= 0 && part < 4 ? m_statusParts[part]->text() : QString();
 }
 
+void MainWindow::ShowSchoolName(const QString &name)
+{
+    ShowHomeTitle(name + QStringLiteral("校务管理系统"));
+}
+
+QString MainWindow::HomeNote() const
+{
+    return 首页底色标签->text();
+}
+
+void MainWindow::SetHomeNote(const QString &note)
+{
+    首页底色标签->setText(note);
+}
+
+void MainWindow::PopupMenu(FrameMenu menu, const QPoint &global)
+{
+    QMenu *const menus[] = {班务管理菜单, 教员管理菜单, 学离菜单, 教离菜单, 工资菜单};
+    menus[int(menu)]->popup(global);
+}
+
+void MainWindow::CheckSalaryTable(int table)
+{
+    for (int i = 0; i < 5; ++i) {
+        打开工资表[i]->setChecked(i == table - 1);
+        工资表项[i]->setChecked(i == table - 1);
+    }
+}
+
+void MainWindow::StartProgress(int maximum)
+{
+    进度条1->setRange(0, maximum);
+    进度条1->setValue(0);
+    进度条1->raise();
+    进度条1->show();
+}
+
+void MainWindow::SetProgress(int value)
+{
+    进度条1->setValue(value);
+}
+
+void MainWindow::EndProgress()
+{
+    进度条1->hide();
+}
+
 void MainWindow::ApplyAdministratorMenus(const QString &rights)
 {
     const bool administrator = HasRight(rights, 4);
@@ -526,21 +568,13 @@ void MainWindow::ApplyAdministratorMenus(const QString &rights)
     修改管理员资料->setVisible(!administrator);
 }
 
-void MainWindow::UncheckSalaryTableItems()
-{
-    for (int i = 0; i < 5; ++i) {
-        打开工资表[i]->setChecked(false);
-        工资表项[i]->setChecked(false);
-    }
-}
-
 void MainWindow::ResetToHomePage()
 {
     打印->setEnabled(false);
     打印预览->setEnabled(false);
     首页底色标签->clear();
-    emit ReturnedHome();
-    UncheckSalaryTableItems();
+    emit Events().ReturnedHome();
+    CheckSalaryTable(0);
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
     选择夹1->setCurrentIndex(MainPage::Home);
@@ -552,7 +586,7 @@ void MainWindow::EnablePrintAndUncheckSalaryTables()
         打印->setEnabled(true);
         打印预览->setEnabled(true);
     }
-    UncheckSalaryTableItems();
+    CheckSalaryTable(0);
 }
 
 void MainWindow::ShowPage(int page)
@@ -563,7 +597,6 @@ void MainWindow::ShowPage(int page)
 void MainWindow::OnMainCreated()
 {
     AppState &state = State();
-    state.ReloginActive = false;
     StartSplashWindow();
     // The skin library and the file attributes of the data files have no
     // counterpart on this platform.
@@ -583,8 +616,8 @@ void MainWindow::OnMainCreated()
         EndProgram();
         return;
     }
-    学校名称标签->setText(ReadSchoolName());
-    ShowHomeTitle(学校名称标签->text() + QStringLiteral("财务校务管理系统"));
+    state.SchoolName = ReadSchoolName();
+    ShowHomeTitle(state.SchoolName + QStringLiteral("财务校务管理系统"));
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
     // The start-up timer waits for this title: it must stay the last step.
@@ -699,13 +732,13 @@ void MainWindow::OnMainMenuDeleteTeacher()
 }
 void MainWindow::OnMainMenuRetireTeacher()
 {
-    if (StartTeacherLeave(QStringLiteral("退休")))
-        OpenStatusChangeWindow(StatusPage::Teacher);
+    if (const auto target = StartTeacherLeave(QStringLiteral("退休")))
+        OpenTeacherLeaveWindow(*target);
 }
 void MainWindow::OnMainMenuTransferTeacher()
 {
-    if (StartTeacherLeave(QStringLiteral("调离")))
-        OpenStatusChangeWindow(StatusPage::Teacher);
+    if (const auto target = StartTeacherLeave(QStringLiteral("调离")))
+        OpenTeacherLeaveWindow(*target);
 }
 void MainWindow::OnMainMenuCommentEntry()
 {
@@ -884,8 +917,7 @@ void MainWindow::OnMainMenuAdministrators()
         ShowMessage(NoRightMessage());
         return;
     }
-    State().DialogMode = 3;
-    OpenAdministratorWindowModal();
+    OpenAdministratorWindowModal(AdministratorPage::List);
 }
 
 void MainWindow::OnMainMenuModifyOwnAccount()
@@ -895,15 +927,12 @@ void MainWindow::OnMainMenuModifyOwnAccount()
         ShowMessage(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"));
         return;
     }
-    State().DialogMode = 1;
-    OpenAdministratorWindowModal();
+    OpenAdministratorWindowModal(AdministratorPage::OwnAccount);
 }
 
 void MainWindow::OnMainMenuReLogin()
 {
-    State().ReloginActive = true;
-    State().DialogMode = 0;
-    OpenAdministratorWindowModal();
+    OpenAdministratorWindowModal(AdministratorPage::Login, true);
 }
 
 // ---- ending ----------------------------------------------------------------

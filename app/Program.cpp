@@ -1,58 +1,46 @@
 #include "Program.h"
 
-#include "AppState.h"
+#include "core/AppState.h"
 #include "MainWindow.h"
 #include "core/Administrators.h"
 #include "core/DataStore.h"
+#include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
 #include "platform/QtTranslations.h"
 #include "platform/DateText.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <memory>
-
-namespace {
-bool &Ended()
-{
-    static bool ended = false;
-    return ended;
-}
-} // namespace
-
-bool ProgramHasEnded()
-{
-    return Ended();
-}
-
-void ResetProgramEnded()
-{
-    Ended() = false;
-}
-
-void EndProgram()
-{
-    CloseDatabases();
-    Ended() = true;
-    QCoreApplication::exit(0);
-}
 
 QString GreetingText(const QDate &today)
 {
     return QStringLiteral("        欢迎使用校务管理系统！ 今天是") + DateText(today) + WeekdayText(today);
 }
 
-void PrepareRunDirectory()
+QString AlreadyRunningMessage()
+{
+    return QStringLiteral("本系统已经在运行中！\r\n\r\n同一份系统数据不能同时由两个本系统使用，请先退出正在运行的本系统。");
+}
+
+bool PrepareRunDirectory()
 {
     EnsureRunDirectory();
+    // Taken before any data file is opened or written.
+    if (!LockRunDirectory())
+        return false;
+    FinishInterruptedSwap();
+    WriteRecoveryNote();
     LoadSettings();
     // First start: an empty data folder gets the complete fresh set of files.
     // When only some are missing, nothing is written: the start-up reports
     // the missing database instead.
     if (DataFilesAbsent())
         WriteFreshDataSet();
+    return true;
 }
 
 int StartProgram()
@@ -65,7 +53,11 @@ int StartProgram()
     RegisterCjkFontSubstitutes();
     InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
-    PrepareRunDirectory();
+    if (!PrepareRunDirectory()) {
+        ShowMessage(AlreadyRunningMessage(), QStringLiteral("错误"), MessageIcon::Stop);
+        EndProgram();
+        return 0;
+    }
 
     auto window = std::make_unique<MainWindow>();
     window->OnMainCreated();

@@ -1,22 +1,20 @@
 #pragma once
 // Start and end of the program.
+#include "core/ProgramEnd.h"
+
 #include <QDate>
 #include <QString>
 
 // The entry: globals, first-start data, the main window, the event loop.
 int StartProgram();
 
-// Creates the run directory, reads the settings and, on first start (no data
-// file present), writes the fresh set of data files.
-void PrepareRunDirectory();
-
-// Ends the program: closes the databases in order and leaves the event loop.
-// The caller returns at once.
-void EndProgram();
-// True once EndProgram ran (tests read it; StartProgram does not enter the
-// event loop when start-up already ended the program).
-bool ProgramHasEnded();
-void ResetProgramEnded();
+// Creates the run directory and takes its lock, undoes a replacement of
+// data files that an ended copy left halfway, reads the settings and, on
+// first start (no data file present), writes the fresh set of data files.
+// False (nothing done after the lock) while another copy holds the lock.
+bool PrepareRunDirectory();
+// The message of a start refused because another copy runs.
+QString AlreadyRunningMessage();
 
 // "        欢迎使用校务管理系统！ 今天是" + the date text + the weekday.
 QString GreetingText(const QDate &today);

@@ -8,9 +8,10 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "NoPhotoPicture.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "core/DataEvents.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -113,15 +114,14 @@ QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int 
     return text.left(low);
 }
 
-void OpenChildEditWindow(int editMode)
+void OpenChildEditWindow(EditMode mode)
 {
-    if (!HasRight(editMode == 0 ? 1 : 4)) {
+    if (!HasRight(mode == EditMode::Add ? 1 : 4)) {
         ShowMessage(NoRightMessage());
         return;
     }
-    State().EditMode = editMode;
-    if (editMode == 0) {
-        auto window = std::make_unique<ChildEditWindow>(TheMainWindow());
+    if (mode == EditMode::Add) {
+        auto window = std::make_unique<ChildEditWindow>(MainFrameWidget(), mode);
         if (!window->OnChildEditCreated()) {
             window.reset();
             OpenSchoolSettingsCommand();
@@ -130,7 +130,7 @@ void OpenChildEditWindow(int editMode)
         ExecModal(window.get());
         return;
     }
-    auto *window = new ChildEditWindow(TheMainWindow());
+    auto *window = new ChildEditWindow(MainFrameWidget(), mode);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->OnChildEditCreated()) {
         delete window;
@@ -145,7 +145,7 @@ void ChildEditWindow::SetPhotoFileChooser(FileChooser chooser)
     ::SetPhotoFileChooser(std::move(chooser));
 }
 
-ChildEditWindow::ChildEditWindow(QWidget *parent) : QDialog(parent)
+ChildEditWindow::ChildEditWindow(QWidget *parent, EditMode mode) : QDialog(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("ChildEditWindow"));
     setWindowFlag(Qt::Window);
@@ -158,11 +158,11 @@ ChildEditWindow::~ChildEditWindow()
 {
     // Closing after a save: the main window leaves a page that shows this
     // class, so that it never shows the class's old rows.
-    MainWindow *main = TheMainWindow();
-    if (!main || !State().ChildDataChanged)
+    MainFrame *main = TheMainFrame();
+    if (!main || !m_dataChanged)
         return;
     const QString className = 学生班级组合框->currentText();
-    const int page = main->选择夹1->currentIndex();
+    const int page = main->CurrentPage();
     class ChildViewPage *view = TheChildViewPage();
     class ChildRosterPage *roster = TheChildRosterPage();
     if ((page == 1 && view && view->查看班级名组合框->currentText() == className)
@@ -401,7 +401,7 @@ void ChildEditWindow::resizeEvent(QResizeEvent *event)
 void ChildEditWindow::OnChildEditMoved()
 {
     // Widths follow the main window's width W; the layouts place the units.
-    const int w = TheMainWindow() ? TheMainWindow()->width() : width();
+    const int w = MainFrameWidget() ? MainFrameWidget()->width() : width();
     const int photoWidth = int(w / 5.71);
     SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.35), 学生照片, photoWidth, 选择照片钮,
                            删除照片钮);
@@ -421,11 +421,11 @@ QString ChildEditWindow::StatusText(int part) const
 
 bool ChildEditWindow::OnChildEditCreated()
 {
-    AppState &state = State();
+    const AppState &state = State();
     FillReceiptDigitTable();
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (main) {
-        setGeometry(main->geometry());
+        setGeometry(main->FrameWidget()->geometry());
         m_statusParts[0]->setText(main->StatusText(1));
     }
     if (!LoadClassCombo(学生班级组合框)) {
@@ -433,7 +433,7 @@ bool ChildEditWindow::OnChildEditCreated()
         return false;
     }
     LoadChildEditNameList();
-    if (state.EditMode == 1) {
+    if (m_mode == EditMode::Modify) {
         SetNumberBoxReadOnly(true);
         m_statusParts[2]->setText(QStringLiteral("  提示：请先选择要修改资料的学生姓名，修改完成后按[保存修改]。"));
         setWindowTitle(QStringLiteral("修改学生资料"));
@@ -442,7 +442,7 @@ bool ChildEditWindow::OnChildEditCreated()
         // The class and child that the main window shows, by the child's 学号.
         std::optional<qint64> wanted;
         int classIndex = 0;
-        const int page = main ? main->选择夹1->currentIndex() : 0;
+        const int page = main ? main->CurrentPage() : 0;
         class ChildViewPage *view = TheChildViewPage();
         class ChildRosterPage *roster = TheChildRosterPage();
         if (page == 1 && view && state.ListMode == QStringLiteral("在校学生")) {
@@ -488,7 +488,11 @@ bool ChildEditWindow::OnChildEditCreated()
     }
     LoadChildEditFees();
     所在班级->setText(学生班级组合框->currentText());
-    state.ChildDataChanged = false;
+    m_dataChanged = false;
+    if (m_mode == EditMode::Modify) {
+        connect(&Events(), &DataEvents::ChildrenChanged, this, &ChildEditWindow::OnStoredChildrenChanged);
+        connect(&Events(), &DataEvents::ClassesChanged, this, &ChildEditWindow::OnStoredChildrenChanged);
+    }
     return true;
 }
 
@@ -502,10 +506,10 @@ void ChildEditWindow::SetNumberBoxReadOnly(bool readOnly)
 
 void ChildEditWindow::ProposeNextNumber()
 {
-    const qint64 last = ReadChildCounter();
-    if (last > 0) {
+    const std::optional<qint64> next = NextFreeChildNumber();
+    if (next && *next > 1) {
         SetNumberBoxReadOnly(true);
-        学号编辑框->setText(QString::number(last + 1));
+        学号编辑框->setText(QString::number(*next));
         姓名编辑框->setFocus();
         return;
     }
@@ -536,17 +540,14 @@ QTreeWidgetItem *ChildEditWindow::AppendNameRow(const ChildNameRow &row)
 void ChildEditWindow::LoadChildEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppState &state = State();
-    state.MaleCount = 0;
-    state.FemaleCount = 0;
+    m_counts = {};
     const ChildNameList list = ReadClassChildren(学生班级组合框->currentText());
     if (list.ok) {
         const QSignalBlocker block(学生姓名列表框);
         学生姓名列表框->clear();
         for (const ChildNameRow &row : list.rows)
             AppendNameRow(row);
-        state.MaleCount = list.maleCount;
-        state.FemaleCount = list.femaleCount;
+        m_counts = {list.maleCount, list.femaleCount};
         m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(list.rows.size()));
     } else {
         ShowMessage(QStringLiteral("载入学生姓名数据失败！"));
@@ -558,12 +559,11 @@ void ChildEditWindow::LoadChildEditNameList()
 
 void ChildEditWindow::RefreshStatistics()
 {
-    const AppState &state = State();
     学生统计标签->setText(QStringLiteral("目前%1共有%2名学生  其中男生%3人  女生%4人")
                                .arg(学生班级组合框->currentText())
                                .arg(学生姓名列表框->topLevelItemCount())
-                               .arg(state.MaleCount)
-                               .arg(state.FemaleCount));
+                               .arg(m_counts.male)
+                               .arg(m_counts.female));
 }
 
 void ChildEditWindow::LoadChildEditFees()
@@ -625,11 +625,8 @@ void ChildEditWindow::LoadChildEditRecord()
     民族组合框->setCurrentText(c.民族);
     const std::pair<QDateEdit *, const QString *> dates[] = {
         {出生日期框, &c.出生日期}, {入学日期框1, &c.入学日期}, {入学日期框2, &c.到期日期}};
-    for (const auto &[box, text] : dates) {
-        const QDate date = ParseDateText(*text);
-        if (date.isValid())
-            box->setDate(date);
-    }
+    for (const auto &[box, text] : dates)
+        ShowStoredDate(box, *text);
     所在班级->setText(c.所在班级);
     住址编辑框->setText(c.家庭住址);
     住宅电话编辑框->setText(c.联系电话);
@@ -650,7 +647,7 @@ void ChildEditWindow::LoadChildEditRecord()
         本学期评语编辑框->setPlainText(ShownLineBreaks(c.本学期评语));
         综合评价编辑框->setPlainText(ShownLineBreaks(c.综合评语));
     }
-    State().LoadedChildGender = 性别组合框->currentText();
+    m_loadedGender = 性别组合框->currentText();
     窗口标题标签->setText(QStringLiteral("您现在修改的是") + className + item->text(1) + QStringLiteral("同学的资料"));
 }
 
@@ -663,6 +660,8 @@ void ChildEditWindow::ClearChildEditFields()
     本学期评语编辑框->clear();
     综合评价编辑框->clear();
     SetPhoto(NoPhotoPicture());
+    for (QDateEdit *box : {出生日期框, 入学日期框1, 入学日期框2})
+        ForgetStoredDate(box);
 }
 
 void ChildEditWindow::OnChildEditClassSelected()
@@ -671,7 +670,7 @@ void ChildEditWindow::OnChildEditClassSelected()
     LoadChildEditNameList();
     LoadChildEditFees();
     const QString className = 学生班级组合框->currentText();
-    if (State().EditMode == 1) {
+    if (m_mode == EditMode::Modify) {
         if (学生姓名列表框->topLevelItemCount() > 0) {
             const QSignalBlocker block(学生姓名列表框);
             学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
@@ -686,8 +685,40 @@ void ChildEditWindow::OnChildEditClassSelected()
 
 void ChildEditWindow::OnChildEditNameListSelected()
 {
-    if (State().EditMode == 1)
+    if (m_mode == EditMode::Modify)
         LoadChildEditRecord();
+}
+
+void ChildEditWindow::AnnounceChildrenChanged()
+{
+    // This window already shows its own change.
+    const QScopedValueRollback guard(m_announcing, true);
+    emit Events().ChildrenChanged();
+}
+
+void ChildEditWindow::OnStoredChildrenChanged()
+{
+    if (m_announcing)
+        return;
+    const QString className = 学生班级组合框->currentText();
+    const std::optional<qint64> shown = m_loadedNumber;
+    if (!LoadClassCombo(学生班级组合框))
+        return;
+    {
+        const QSignalBlocker block(学生班级组合框);
+        学生班级组合框->setCurrentIndex(qMax(0, 学生班级组合框->findText(className)));
+    }
+    LoadChildEditNameList();
+    if (shown)
+        SelectNameRow(*shown);
+    if (学生姓名列表框->currentItem() && 学生姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong() == shown)
+        return; // the child shown is still in this class; what is typed stays
+    if (学生姓名列表框->topLevelItemCount() > 0) {
+        const QSignalBlocker block(学生姓名列表框);
+        学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
+    }
+    LoadChildEditRecord();
+    所在班级->setText(学生班级组合框->currentText());
 }
 
 ChildRecord ChildEditWindow::RecordFromFields() const
@@ -697,9 +728,9 @@ ChildRecord ChildEditWindow::RecordFromFields() const
     c.姓名 = 姓名编辑框->text();
     c.性别 = 性别组合框->currentText();
     c.民族 = 民族组合框->currentText();
-    c.出生日期 = DateText(出生日期框->date());
-    c.入学日期 = DateText(入学日期框1->date());
-    c.到期日期 = DateText(入学日期框2->date());
+    c.出生日期 = StoredDateText(出生日期框);
+    c.入学日期 = StoredDateText(入学日期框1);
+    c.到期日期 = StoredDateText(入学日期框2);
     c.所在班级 = 所在班级->text();
     c.家庭住址 = 住址编辑框->text();
     c.联系电话 = 住宅电话编辑框->text();
@@ -757,7 +788,6 @@ void ChildEditWindow::OnChildEditSaveClicked()
 
 void ChildEditWindow::SaveNewChild()
 {
-    AppState &state = State();
     qint64 number = 0;
     const QString numberProblem = ChildNumberProblem(学号编辑框->text(), &number);
     if (!numberProblem.isEmpty()) {
@@ -773,12 +803,11 @@ void ChildEditWindow::SaveNewChild()
         return;
     }
     const ChildRecord child = RecordFromFields();
-    if (!InsertChild(child)) {
+    if (!InsertChildAndCounter(child)) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    WriteChildCounter(number);
-    学号编辑框->setText(QString::number(number + 1));
+    学号编辑框->setText(QString::number(NextFreeChildNumber().value_or(number + 1)));
     if (!学号编辑框->isReadOnly())
         SetNumberBoxReadOnly(true);
     {
@@ -792,15 +821,15 @@ void ChildEditWindow::SaveNewChild()
     本学期评语编辑框->clear();
     综合评价编辑框->clear();
     SetPhoto(NoPhotoPicture());
-    ++(child.性别 == QStringLiteral("男") ? state.MaleCount : state.FemaleCount);
+    m_counts.Add(child.性别);
     RefreshStatistics();
     姓名编辑框->setFocus();
-    state.ChildDataChanged = true;
+    m_dataChanged = true;
+    AnnounceChildrenChanged();
 }
 
 void ChildEditWindow::SaveChangedChild()
 {
-    AppState &state = State();
     const QString className = 学生班级组合框->currentText();
     if (学生姓名列表框->topLevelItemCount() == 0) {
         ShowMessage(ClassMessageNoChildren(className));
@@ -822,14 +851,11 @@ void ChildEditWindow::SaveChangedChild()
     if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
         item->setText(1, child.姓名);
     姓名编辑框->setFocus();
-    if (child.性别 != state.LoadedChildGender) {
-        const bool male = child.性别 == QStringLiteral("男");
-        state.MaleCount += male ? 1 : -1;
-        state.FemaleCount += male ? -1 : 1;
-        state.LoadedChildGender = child.性别;
-    }
+    m_counts.Change(m_loadedGender, child.性别);
+    m_loadedGender = child.性别;
     RefreshStatistics();
-    state.ChildDataChanged = true;
+    m_dataChanged = true;
+    AnnounceChildrenChanged();
     ShowMessage(QStringLiteral("修改数据已保存！"));
 }
 

@@ -6,17 +6,17 @@
 
 class ChildRosterPage;
 class ChildViewPage;
-class MainWindow;
+class MainFrame;
 class QLabel;
 class QTreeWidget;
 
 // Builds page 1 (ChildViewPage) and page 3 (ChildRosterPage) into the main
 // window's page container; a second call for the same window does nothing.
-void InstallChildPages(MainWindow *window);
+void InstallChildPages(MainFrame *window);
 class ChildViewPage *TheChildViewPage();
 // The hidden holder 评语与简历 on page 9 (the term comment of the child or
 // the resume of the teacher shown); made on first use.
-QLabel *CommentAndResumeHolder(MainWindow *window);
+QLabel *CommentAndResumeHolder(MainFrame *window);
 class ChildRosterPage *TheChildRosterPage();
 
 // The main window's school settings command (its own right test included).

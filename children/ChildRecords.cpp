@@ -1,10 +1,11 @@
 #include "ChildRecords.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,20 +25,13 @@ const QStringList &RegisterColumns()
     return columns;
 }
 
-// A comment as stored: its GBK bytes, zero bytes (never NULL) when empty.
-QByteArray CommentBytes(const QString &text)
-{
-    const QByteArray bytes = GbkEncode(text);
-    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
-}
-
 SqlValues RegisterValues(const ChildRecord &c)
 {
     return {c.姓名,       c.性别,       c.民族,       c.出生日期,   c.入学日期, c.所在班级,
             c.到期日期,   c.家庭住址,   c.联系电话,   c.户籍所在地, c.籍贯,     c.家长A,
             c.家长A姓名,  c.家长A单位,  c.家长A电话,  c.家长B,     c.家长B姓名, c.家长B单位,
             c.家长B电话,  c.照片.isNull() ? QByteArray("", 0) : c.照片,
-            CommentBytes(c.本学期评语), CommentBytes(c.综合评语)};
+            GbkStoredBytes(c.本学期评语), GbkStoredBytes(c.综合评语)};
 }
 
 ChildRecord ReadChildRow(const RecordSet &rs)
@@ -177,6 +171,25 @@ bool WriteChildCounter(qint64 number)
 {
     return SchoolDatabase().ExecuteSql(
         QStringLiteral("UPDATE 记号表 SET 学号=?1 WHERE ID=1 AND (学号 IS NULL OR 学号<?1)"), {number});
+}
+
+std::optional<qint64> NextFreeChildNumber()
+{
+    bool ok = false;
+    const qint64 counter = ReadChildCounter(&ok);
+    if (!ok)
+        return std::nullopt;
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral(
+        "SELECT max(coalesce((SELECT max(学号) FROM 学籍表), 0), coalesce((SELECT max(学号) FROM 毕业表), 0), "
+        "coalesce((SELECT max(学号) FROM 转退表), 0))"));
+    if (!rs.IsValid())
+        return std::nullopt;
+    return std::max({counter, rs.ReadField(1).toLongLong(), qint64(0)}) + 1;
+}
+
+bool InsertChildAndCounter(const ChildRecord &child)
+{
+    return SchoolDatabase().RunInTransaction([&] { return InsertChild(child) && WriteChildCounter(child.学号); });
 }
 
 QString ChildNumberProblem(const QString &text, qint64 *number)
@@ -385,4 +398,17 @@ QString ShownLineBreaks(const QString &stored)
 QString StoredLineBreaks(const QString &shown)
 {
     return ShownLineBreaks(shown).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void GenderCounts::Add(const QString &gender)
+{
+    ++(gender == QStringLiteral("男") ? male : female);
+}
+
+void GenderCounts::Change(const QString &from, const QString &to)
+{
+    if (from == to)
+        return;
+    --(from == QStringLiteral("男") ? male : female);
+    Add(to);
 }

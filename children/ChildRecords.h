@@ -59,6 +59,14 @@ bool ChildNumberInUse(qint64 number);
 qint64 ReadChildCounter(bool *ok = nullptr);
 // Raises the counter to `number`; it never goes down.
 bool WriteChildCounter(qint64 number);
+// The number to propose for the next added child: one above both the counter
+// and the highest number in the three child tables, so that a counter left
+// behind never proposes a number a child already holds. 1 when neither holds
+// a number; nothing when they cannot be read.
+std::optional<qint64> NextFreeChildNumber();
+// Inserts a new child into 学籍表 and raises the counter to its number in one
+// transaction: both are written, or neither (false).
+bool InsertChildAndCounter(const ChildRecord &child);
 
 // Largest child number the number box accepts.
 constexpr qint64 MaxChildNumber = 2147483647;
@@ -88,6 +96,16 @@ struct ChildNameRow
     qint64 学号 = 0;
     QString 姓名;
     bool male = false;
+};
+// The men and women (boys and girls) of a list a window shows.
+struct GenderCounts
+{
+    int male = 0;
+    int female = 0;
+    // One more of `gender` ("男" counts as male, anything else as female).
+    void Add(const QString &gender);
+    // One person's gender went from `from` to `to`.
+    void Change(const QString &from, const QString &to);
 };
 struct ChildNameList
 {

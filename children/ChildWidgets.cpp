@@ -1,6 +1,7 @@
 #include "ChildWidgets.h"
 
 #include "ChildEditWindow.h"
+#include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -98,6 +99,43 @@ QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
     return box;
 }
 
+namespace {
+// The property of a date box that holds its kept unreadable text.
+constexpr char KeptDateText[] = "keptDateText";
+} // namespace
+
+void ShowStoredDate(QDateEdit *box, const QString &text)
+{
+    const QDate date = ParseDateText(text);
+    if (date.isValid()) {
+        box->setProperty(KeptDateText, QVariant());
+        box->setSpecialValueText(QString());
+        box->setDate(date);
+        return;
+    }
+    // The box shows its special value text while it stands on its minimum.
+    box->setProperty(KeptDateText, text);
+    box->setSpecialValueText(text.isEmpty() ? QStringLiteral(" ") : text);
+    box->setDate(box->minimumDate());
+}
+
+QString StoredDateText(const QDateEdit *box)
+{
+    const QVariant kept = box->property(KeptDateText);
+    if (kept.isValid() && box->date() == box->minimumDate())
+        return kept.toString();
+    return DateText(box->date());
+}
+
+void ForgetStoredDate(QDateEdit *box)
+{
+    if (!box->property(KeptDateText).isValid())
+        return;
+    box->setProperty(KeptDateText, QVariant());
+    box->setSpecialValueText(QString());
+    box->setDate(QDate::currentDate());
+}
+
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *button = new QPushButton(caption, parent);
@@ -119,21 +157,6 @@ QString GbkBoxProblem(const QLineEdit *box, const QString &caption)
             .arg(limit->maxBytes())
             .arg(limit->maxBytes() / 2);
     return {};
-}
-
-QString DropNonGbk(const QString &text)
-{
-    if (IsGbkText(text))
-        return text;
-    QString kept;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, width);
-        if (IsGbkText(character))
-            kept += character;
-        i += width - 1;
-    }
-    return kept;
 }
 
 namespace {
@@ -245,14 +268,20 @@ QStatusBar *MakeEditStatusBar(QWidget *parent, QLabel *parts[3])
     return bar;
 }
 
+QString DroppedCharactersMessage()
+{
+    return QStringLiteral("文字中有无法保存的字符，已将其去掉！");
+}
+
 bool DropNonGbkFrom(QPlainTextEdit *box)
 {
     const QString text = box->toPlainText();
-    const QString kept = DropNonGbk(text);
+    const QString kept = WithoutNonGbk(text);
     if (kept == text)
         return false;
     box->setPlainText(kept);
     box->moveCursor(QTextCursor::End);
+    ShowMessage(DroppedCharactersMessage(), QStringLiteral("提示"));
     return true;
 }
 

@@ -48,6 +48,15 @@ QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes);
 QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items);
 // A date box named `name` showing today in the date-only form.
 QDateEdit *MakeDateBox(QWidget *parent, const QString &name);
+// Shows a stored date-only text in a date box of MakeDateBox. A text that is
+// no date is shown as it stands and kept (StoredDateText) until the user
+// picks a date, so that neither another child's date nor a guess is saved.
+void ShowStoredDate(QDateEdit *box, const QString &text);
+// The text a save stores for the date box: the date-only form of its date,
+// or the unreadable text ShowStoredDate kept.
+QString StoredDateText(const QDateEdit *box);
+// Drops a kept unreadable text; the box then shows today.
+void ForgetStoredDate(QDateEdit *box);
 // A button that is never the dialog's default (Enter moves the focus).
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption);
 
@@ -55,8 +64,6 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 // bytes than its GbkValidator allows); empty when it can. `caption` names
 // the field in the message.
 QString GbkBoxProblem(const QLineEdit *box, const QString &caption);
-// `text` without the characters that GBK cannot hold.
-QString DropNonGbk(const QString &text);
 
 // Largest photo file taken.
 constexpr qint64 MaxPhotoFileBytes = 10 * 1024 * 1024;
@@ -77,9 +84,10 @@ QFrame *MakeBarFrame(QWidget *parent, const QString &name);
 // The status bar 状态条1 of an edit window: parts 1 (user, 90 pixels),
 // 2 (activity, 200) and 3 (hint, the rest), returned through `parts`.
 QStatusBar *MakeEditStatusBar(QWidget *parent, QLabel *parts[3]);
-// Takes the characters outside GBK out of `box` (they cannot be stored);
-// true when it changed the text.
+// Takes the characters outside GBK out of `box` (they cannot be stored)
+// and says so with DroppedCharactersMessage; true when it changed the text.
 bool DropNonGbkFrom(QPlainTextEdit *box);
+QString DroppedCharactersMessage();
 // Cuts the text of `box` back to `maxLines` displayed lines, read-only while
 // it does, shows `message` and puts the caret at the end; false (and
 // nothing done) when the text is within the limit.

@@ -6,8 +6,8 @@
 #include "ChildWidgets.h"
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -187,12 +187,8 @@ bool KeepCommentBoxInLimits(QPlainTextEdit *box, int maxLines, const QString &me
     if (busy)
         return false;
     const QScopedValueRollback guard(busy, true);
-    QString text = box->toPlainText();
-    if (const QString storable = WithoutNonGbkCharacters(text); storable != text) {
-        text = storable;
-        box->setPlainText(text);
-        box->moveCursor(QTextCursor::End);
-    }
+    DropNonGbkFrom(box);
+    const QString text = box->toPlainText();
     if (maxLines <= 0)
         return false;
     const QFont font = box->font();
@@ -229,7 +225,7 @@ void OpenCommentEntryWindow()
         ShowMessage(NoRightMessage());
         return;
     }
-    auto window = std::make_unique<CommentEntryWindow>(TheMainWindow());
+    auto window = std::make_unique<CommentEntryWindow>(MainFrameWidget());
     if (!window->OnCommentEntryCreated()) {
         window.reset();
         OpenSchoolSettingsCommand();
@@ -740,8 +736,7 @@ void CommentEntryWindow::OnCommentEntryExampleRightClicked(const QPoint &pos)
 
 void CommentEntryWindow::OnCommentEntryPopupAddExample()
 {
-    State().EditMode = 0;
-    CommentExampleWindow dialog(this);
+    CommentExampleWindow dialog(this, EditMode::Add);
     dialog.OnCommentExampleCreated();
     ExecModal(&dialog);
 }
@@ -752,8 +747,7 @@ void CommentEntryWindow::OnCommentEntryPopupModifyExample()
         ShowMessage(QStringLiteral("请选择要修改的范例评语！"));
         return;
     }
-    State().EditMode = 1;
-    CommentExampleWindow dialog(this);
+    CommentExampleWindow dialog(this, EditMode::Modify);
     dialog.OnCommentExampleCreated();
     ExecModal(&dialog);
 }

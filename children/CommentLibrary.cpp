@@ -17,14 +17,6 @@ static void InitCommentLibraryResource()
 
 namespace {
 
-// An example or phrase as stored in 范例: GBK bytes, zero bytes (never NULL)
-// when empty.
-QByteArray StoredBytes(const QString &text)
-{
-    const QByteArray bytes = GbkEncode(text);
-    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
-}
-
 CommentLibraryEntry EntryOf(const RecordSet &rs)
 {
     CommentLibraryEntry e;
@@ -95,7 +87,7 @@ bool WriteCommentLibrarySeed(const QString &file, const QString &password)
     steps.reserve(rows.size());
     for (const CommentLibraryEntry &e : rows) {
         steps.append({QStringLiteral("INSERT INTO 评语表 (编号, 库别, 类别, 内容, 范例) VALUES (?, ?, ?, ?, ?)"),
-                      {e.编号, e.库别, e.类别, e.内容, StoredBytes(e.范例)}});
+                      {e.编号, e.库别, e.类别, e.内容, GbkStoredBytes(e.范例)}});
     }
     MdbDatabase db(QStringLiteral("评语库"));
     if (!db.OpenMdbDatabase(file, password))
@@ -170,19 +162,6 @@ bool DeleteCommentLibraryEntry(qint64 number, const QString &library)
     return ChangedOneRow(QStringLiteral("DELETE FROM 评语表 WHERE 编号 = ? AND 库别 = ?"), {number, library});
 }
 
-QString WithoutNonGbkCharacters(const QString &text)
-{
-    if (IsGbkText(text))
-        return text;
-    QString kept;
-    for (const char32_t c : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&c, 1);
-        if (IsGbkText(character))
-            kept += character;
-    }
-    return kept;
-}
-
 QString WithoutLeadingBlanks(const QString &text)
 {
     qsizetype i = 0;
@@ -195,13 +174,13 @@ bool AddExample(const QString &library, const QString &kind, const QString &text
 {
     return SchoolDatabase().ExecuteSql(
         QStringLiteral("INSERT INTO 评语表 (库别, 类别, 内容, 范例) VALUES (?, ?, ?, ?)"),
-        {library, kind, QStringLiteral(""), StoredBytes(StoredLineBreaks(WithoutLeadingBlanks(text)))});
+        {library, kind, QStringLiteral(""), GbkStoredBytes(StoredLineBreaks(WithoutLeadingBlanks(text)))});
 }
 
 bool UpdateExample(qint64 number, const QString &text)
 {
     return ChangedOneRow(QStringLiteral("UPDATE 评语表 SET 范例 = ? WHERE 编号 = ?"),
-                         {StoredBytes(StoredLineBreaks(WithoutLeadingBlanks(text))), number});
+                         {GbkStoredBytes(StoredLineBreaks(WithoutLeadingBlanks(text))), number});
 }
 
 QString ExampleListText(const QString &example)
@@ -240,6 +219,6 @@ QString AppendDatedTermComment(const QString &overall, const QString &term, cons
 bool SaveChildComments(qint64 number, const QString &termComment, const QString &overallComment)
 {
     return ChangedOneRow(QStringLiteral("UPDATE 学籍表 SET 本学期评语 = ?, 综合评语 = ? WHERE 学号 = ?"),
-                         {StoredBytes(StoredLineBreaks(termComment)), StoredBytes(StoredLineBreaks(overallComment)),
+                         {GbkStoredBytes(StoredLineBreaks(termComment)), GbkStoredBytes(StoredLineBreaks(overallComment)),
                           number});
 }

@@ -56,8 +56,6 @@ bool UpdatePhrase(qint64 number, const QString &text);
 // `library` is empty; false unless exactly one row went.
 bool DeleteCommentLibraryEntry(qint64 number, const QString &library = {});
 
-// `text` without the characters that GBK cannot store.
-QString WithoutNonGbkCharacters(const QString &text);
 // `text` without leading half-width and full-width blanks.
 QString WithoutLeadingBlanks(const QString &text);
 // Inserts an example (text stored without leading blanks); false on failure.

@@ -3,8 +3,8 @@
 #include "ChildPages.h"
 #include "CourseSchedule.h"
 #include "CourseSchedulePrint.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -76,8 +76,8 @@ bool IsScheduleKey(int key)
 
 QString SchoolName()
 {
-    MainWindow *main = TheMainWindow();
-    return main && main->学校名称标签 ? main->学校名称标签->text() : QString();
+    MainFrame *main = TheMainFrame();
+    return State().SchoolName;
 }
 
 } // namespace
@@ -431,6 +431,7 @@ void CourseScheduleWindow::BeginScheduleCellEdit()
         const QSignalBlocker block(科目组合框);
         科目组合框->setEditText(state.ScheduleCellLabels[d][p]->text());
     }
+    m_subjectChanged = false;
     科目组合框->show();
     科目组合框->raise();
     科目组合框->setFocus();
@@ -438,12 +439,12 @@ void CourseScheduleWindow::BeginScheduleCellEdit()
 
 void CourseScheduleWindow::OnCourseScheduleSubjectTextChanged()
 {
-    State().EditMode = 1;
+    m_subjectChanged = true;
 }
 
 void CourseScheduleWindow::OnCourseScheduleSubjectSelected()
 {
-    State().EditMode = 1;
+    m_subjectChanged = true;
 }
 
 void CourseScheduleWindow::EndScheduleCellEdit()
@@ -454,7 +455,7 @@ void CourseScheduleWindow::EndScheduleCellEdit()
     QLabel *caption = state.ScheduleCellLabels[size_t(day - 1)][size_t(period - 1)];
     caption->setText(科目组合框->currentText());
     PaintCell(day, period, true);
-    if (state.EditMode == 1) {
+    if (m_subjectChanged) {
         // As the grid shows it; a failed write is not reported.
         WriteScheduleCell(ShownClass(), day, period, caption->text());
         m_schedule.SetCellText(period + 2, day + 2, caption->text());
@@ -591,5 +592,5 @@ void OpenCourseScheduleWindow(QWidget *owner)
 
 void CourseScheduleCommand()
 {
-    OpenCourseScheduleWindow(TheMainWindow());
+    OpenCourseScheduleWindow(MainFrameWidget());
 }

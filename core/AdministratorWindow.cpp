@@ -1,11 +1,10 @@
 #include "AdministratorWindow.h"
 
-#include "app/AppState.h"
-#include "app/MainWindow.h"
-#include "app/Program.h"
-#include "app/SplashWindow.h"
+#include "core/AppState.h"
+#include "core/ProgramEnd.h"
 #include "core/Administrators.h"
 #include "core/DataStore.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
@@ -69,9 +68,9 @@ QIcon RightsIcon(const QString &rights)
                                  : QIcon::fromTheme(QStringLiteral("avatar-default-symbolic"));
 }
 
-MainWindow *Main()
+MainFrame *Main()
 {
-    return TheMainWindow();
+    return TheMainFrame();
 }
 
 QString LoggedInName()
@@ -80,7 +79,8 @@ QString LoggedInName()
 }
 } // namespace
 
-AdministratorWindow::AdministratorWindow(QWidget *owner) : QDialog(owner)
+AdministratorWindow::AdministratorWindow(QWidget *owner, AdministratorPage page, bool relogin)
+    : QDialog(owner), m_openingPage(page), m_relogin(relogin)
 {
     setObjectName(QStringLiteral("AdministratorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -100,7 +100,6 @@ AdministratorWindow::AdministratorWindow(QWidget *owner) : QDialog(owner)
 AdministratorWindow::~AdministratorWindow()
 {
     AdministratorDatabase().CloseDatabase();
-    State().ReloginActive = false;
 }
 
 void AdministratorWindow::BuildLoginPage()
@@ -276,7 +275,6 @@ void AdministratorWindow::BuildListPage()
 
 void AdministratorWindow::OnAdministratorCreated()
 {
-    AppState &state = State();
     setFixedSize(460, 215);
     // A missing file gets the empty template; an existing file that cannot
     // be opened is never overwritten, so no administrator is lost.
@@ -284,29 +282,31 @@ void AdministratorWindow::OnAdministratorCreated()
         WriteAdministratorDatabaseTemplate();
         OpenAdministratorDatabase();
     }
-    state.LoginFailureCount = 0;
     LoadAdministratorRows();
+    const QString unreadable = QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！");
 
-    switch (state.DialogMode) {
-    case OwnAccountPage:
+    switch (m_openingPage) {
+    case AdministratorPage::OwnAccount:
         setWindowTitle(QStringLiteral("修改管理员资料"));
         改用户名组合框->setEditText(LoggedInName());
         SelectRowNamed(LoggedInName());
         ShowAdministratorPage(OwnAccountPage);
+        if (!m_tableRead)
+            Say(unreadable);
         break;
-    case ListPage:
+    case AdministratorPage::List:
         setWindowTitle(QStringLiteral("设置管理员资料"));
         管理员列表框->setCurrentRow(-1);
         隐藏列表->setCurrentItem(nullptr);
         ShowAdministratorPage(ListPage);
+        if (!m_tableRead)
+            Say(unreadable);
         break;
     default: {
         setWindowTitle(QStringLiteral("欢迎登录"));
         // Visible first, so that the notices below stand over the login
         // window rather than on an empty screen.
         show();
-        if (TheSplashWindow())
-            TheSplashWindow()->deleteLater();
         if (登陆名组合框->count() > 0) {
             登陆名组合框->setCurrentIndex(0);
             登陆名组合框->setFocus();
@@ -320,7 +320,7 @@ void AdministratorWindow::OnAdministratorCreated()
                 MessageIcon::None, this);
             登陆密码编辑框->setFocus();
         } else {
-            Say(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"), {}, MessageIcon::None, this);
+            Say(unreadable, {}, MessageIcon::None, this);
         }
         SelectRowNamed(LoggedInName());
         ShowAdministratorPage(LoginPage);
@@ -465,7 +465,14 @@ void AdministratorWindow::OnAdministratorLoginClicked()
     for (int i = 0; i < 隐藏列表->topLevelItemCount(); ++i)
         records.append({RowText(i, 0), RowText(i, 1), RowText(i, 2)});
     SelectRowNamed(name);
-    const LoginResult result = CheckLogin(records, m_tableRead, name, 登陆密码编辑框->text());
+    LoginResult result = CheckLogin(records, m_tableRead, name, 登陆密码编辑框->text());
+    if (result.Kind == LoginKind::BuiltIn) {
+        // 用户表 is read again: an account added since the window opened
+        // shuts the built-in administrator out.
+        QVector<AdministratorRecord> current;
+        const bool read = AdministratorDatabase().IsOpen() && LoadAdministrators(AdministratorDatabase(), &current);
+        result = CheckLogin(current, read, name, 登陆密码编辑框->text());
+    }
     if (result.Kind == LoginKind::Refused) {
         HandleFailedLogin();
         return;
@@ -476,8 +483,8 @@ void AdministratorWindow::OnAdministratorLoginClicked()
 void AdministratorWindow::CompleteLogin(const QString &name, const QString &rights)
 {
     AppState &state = State();
-    MainWindow *main = Main();
-    const bool relogin = state.ReloginActive;
+    MainFrame *main = Main();
+    const bool relogin = m_relogin;
     main->SetStatusText(1, name);
     SetRightsString(rights);
     main->ApplyAdministratorMenus(rights);
@@ -485,23 +492,22 @@ void AdministratorWindow::CompleteLogin(const QString &name, const QString &righ
     if (relogin) {
         // The new user starts at home, without the windows of the previous one.
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != main && w != this && w->isVisible() && w != TheSplashWindow())
+            if (w != main->FrameWidget() && w != this && w->isVisible())
                 w->close();
         }
         main->ResetToHomePage();
     }
-    main->show();
+    main->FrameWidget()->show();
     CloseQuietly();
 }
 
 void AdministratorWindow::HandleFailedLogin()
 {
-    AppState &state = State();
-    if (state.LoginFailureCount == 2) {
+    if (m_loginFailures == 2) {
         Say(QStringLiteral("抱歉！非本系统管理员无权使用本系统！"), QStringLiteral("错误！"), MessageIcon::Stop);
         CloseDatabases();
         if (Main())
-            Main()->hide();
+            Main()->FrameWidget()->hide();
         CloseQuietly();
         EndProgram();
         return;
@@ -509,12 +515,12 @@ void AdministratorWindow::HandleFailedLogin()
     Say(QStringLiteral("用户名或密码错误，请重新登录！  "), QStringLiteral("错误！"), MessageIcon::Stop);
     登陆密码编辑框->clear();
     登陆密码编辑框->setFocus();
-    ++state.LoginFailureCount;
+    ++m_loginFailures;
 }
 
 void AdministratorWindow::OnAdministratorLoginExitClicked()
 {
-    if (State().ReloginActive) {
+    if (m_relogin) {
         CloseQuietly(); // the previous user stays logged in
         return;
     }
@@ -546,7 +552,7 @@ bool AdministratorWindow::OnAdministratorCloseQuery()
         return false;
     CloseDatabases();
     if (Main())
-        Main()->hide();
+        Main()->FrameWidget()->hide();
     EndProgram();
     return true;
 }
@@ -763,7 +769,7 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
         Main()->SetStatusText(1, name);
         SetRightsString(rights);
         State().OperatorName = name;
-        if (Main()->选择夹1->currentIndex() != MainPage::Home)
+        if (Main()->CurrentPage() != MainPage::Home)
             Main()->ResetToHomePage();
     }
     SetRow(selected, name, hash, rights);
@@ -808,13 +814,13 @@ void AdministratorWindow::OnAdministratorDeleteClicked()
 
 // ---- opening -------------------------------------------------------------------
 
-void OpenLoginWindow(MainWindow *main)
+void OpenLoginWindow(QWidget *main)
 {
-    (new AdministratorWindow(main))->show(); // deleted when closed
+    (new AdministratorWindow(main, AdministratorPage::Login))->show(); // deleted when closed
 }
 
-void OpenAdministratorWindowModal()
+void OpenAdministratorWindowModal(AdministratorPage page, bool relogin)
 {
-    auto *window = new AdministratorWindow(nullptr);
+    auto *window = new AdministratorWindow(nullptr, page, relogin);
     ExecModal(window);
 }

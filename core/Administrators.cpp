@@ -1,7 +1,12 @@
 #include "Administrators.h"
 
+#include "core/RunDirectory.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
+#include "platform/PrivateFiles.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -146,4 +151,31 @@ QString RightsFromChecks(bool children, bool teachers, bool salaries, bool admin
     for (bool b : {children, teachers, salaries, administrator})
         rights += b ? u'1' : u'0';
     return rights;
+}
+
+bool WriteRecoveryNote()
+{
+    const QString path = RunPath(QStringLiteral("readme.txt"));
+    if (QFileInfo::exists(path))
+        return true;
+    // No password or key is written here; the built-in administrator's
+    // name and password are those of the program's README or settings.ini.
+    const QString note = QStringLiteral(
+        "丢失了全部超级管理员的密码时，如何重新进入本系统\n"
+        "\n"
+        "1. 退出本系统。\n"
+        "2. 把本文件所在文件夹里的 data/008.xsk（管理员数据文件）移到别处保存，\n"
+        "   或改名为 008.xsk.old。\n"
+        "3. 重新启动本系统。登录时找不到管理员数据文件，本系统会建立一个空的管理员数据文件，\n"
+        "   并提示“目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！”。\n"
+        "4. 用系统内置的管理员登录（用户名和密码见本系统的 README.md；如果 settings.ini 中\n"
+        "   设置了 BuiltInAdministratorName 和 BuiltInAdministratorPassword，则以其为准）。\n"
+        "5. 在“管理员设置”中重新添加超级管理员。\n"
+        "\n"
+        "学生、教员、工资表等其他数据都不受影响。原来的管理员帐号都在移走的 008.xsk 里；\n"
+        "以后如果想用回原来的帐号，可以退出本系统，再把它移回 data 文件夹。\n");
+    QSaveFile file(path);
+    const QByteArray bytes = note.toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()
+           && MakeOwnerOnly(path);
 }

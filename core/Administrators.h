@@ -64,3 +64,8 @@ LoginResult CheckLogin(const QVector<AdministratorRecord> &records, bool tableRe
 bool IsBuiltInAdministratorName(const QString &name);
 // Rights text of four check marks, positions 1 .. 4.
 QString RightsFromChecks(bool children, bool teachers, bool salaries, bool administrator);
+
+// readme.txt in the run directory, to which the message on adding a super
+// administrator points: how to get back in once every super administrator's
+// password is lost. Written when missing; false when that fails.
+bool WriteRecoveryNote();

@@ -1,15 +1,13 @@
 #include "DataInitialisation.h"
 
-#include "app/Program.h"
+#include "core/ProgramEnd.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "platform/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace {
 
@@ -30,29 +28,6 @@ const QString Warning = QStringLiteral(
     "★★★注意：系统数据初始化将会删除系统内当前的所有数据！！！    \r\n\r\n"
     "由于本操作不可逆转，建议先备份当前数据后再进行本操作！\r\n\r\n您确定要清空系统当前的所有数据吗？");
 
-// The fresh set also holds a new textbook-issue store; the issue records
-// are not part of what the initialisation clears, so an existing store is
-// put back as it was.
-bool WriteFreshDataKeepingBookIssues()
-{
-    const QString storePath = RunPath(BookIssueStoreFile());
-    QFile store(storePath);
-    const bool hadStore = store.exists();
-    QByteArray kept;
-    if (hadStore) {
-        if (!store.open(QIODevice::ReadOnly))
-            return false;
-        kept = store.readAll();
-        store.close();
-    }
-    bool ok = WriteFreshDataSet();
-    if (hadStore) {
-        QSaveFile restore(storePath);
-        ok = restore.open(QIODevice::WriteOnly) && restore.write(kept) == kept.size() && restore.commit() && ok;
-    }
-    return ok;
-}
-
 } // namespace
 
 void SetProgramStarter(ProgramStarter starter)
@@ -72,11 +47,15 @@ void InitializeDataCommand()
         return;
     CloseDatabases();
     BookIssueStore().Close();
-    if (WriteFreshDataKeepingBookIssues())
+    // The fresh set replaces the old one whole or not at all; the
+    // textbook-issue store is not part of it.
+    if (WriteFreshDataSet(false))
         ShowMessage(QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
     else
-        ShowMessage(QStringLiteral("系统数据初始化未能全部完成！未能写入的数据文件保持原样。\r\n\r\n即将重新启动本系统！"),
+        ShowMessage(QStringLiteral("系统数据初始化失败！原有的系统数据没有改变。\r\n\r\n即将重新启动本系统！"),
                     QStringLiteral("错误"), MessageIcon::Stop);
+    // The new copy takes the lock of the run directory at its start.
+    UnlockRunDirectory();
     if (!StartOwnProgram())
         ShowMessage(QStringLiteral("无法重新启动本系统，请手动启动！"), QStringLiteral("错误"), MessageIcon::Stop);
     EndProgram();

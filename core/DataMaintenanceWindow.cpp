@@ -1,7 +1,7 @@
 #include "DataMaintenanceWindow.h"
 
-#include "app/MainWindow.h"
-#include "app/Program.h"
+#include "core/MainFrame.h"
+#include "core/ProgramEnd.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
@@ -13,33 +13,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-QList<MaintenanceItem> MaintenanceItems()
-{
-    QList<MaintenanceItem> items{
-        {SchoolDatabaseFile(), QStringLiteral("backup/006.xsk"), QStringLiteral("学生数据文件"), 0},
-        {TeacherDatabaseFile(), QStringLiteral("backup/007.xsk"), QStringLiteral("教员数据文件"), 0},
-        {AdministratorDatabaseFile(), QStringLiteral("backup/008.xsk"), QStringLiteral("管理员数据文件"), 0},
-    };
-    for (int n = 1; n <= 5; ++n)
-        items.append({QStringLiteral("data/00%1.xsk").arg(n), QStringLiteral("backup/00%1.xsk").arg(n), QString(), n});
-    return items;
-}
-
-QString BackupFolder()
-{
-    return QStringLiteral("backup");
-}
 
 QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
 {
@@ -63,33 +44,6 @@ QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
     if (item.salaryTable != 0)
         return QString::fromUtf16(t.salaryBefore) + QString::number(item.salaryTable) + QString::fromUtf16(t.salaryAfter);
     return QString::fromUtf16(t.before) + item.name + QString::fromUtf16(t.after);
-}
-
-bool CopyFileReplacing(const QString &from, const QString &to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return false;
-        }
-    }
-    if (source.error() != QFileDevice::NoError) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
-}
-
-bool CheckBackupFileExists(const QString &path)
-{
-    return QFileInfo(path).isFile();
 }
 
 namespace {
@@ -245,16 +199,11 @@ void DataMaintenanceWindow::EndRun()
     退出数据维护按钮->setEnabled(true);
 }
 
-void DataMaintenanceWindow::CopyItem(const QString &from, const QString &to, const MaintenanceItem &item,
-                                     bool restore, QString *summary)
+void DataMaintenanceWindow::StopRestore(const QString &logText, const QString &message)
 {
-    const int steps = restore ? int(MaintenanceStep::RestoreStart) : int(MaintenanceStep::BackupStart);
-    if (CopyFileReplacing(from, to)) {
-        Log(MaintenanceText(MaintenanceStep(steps + 1), item));
-        return;
-    }
-    Log(MaintenanceText(MaintenanceStep(steps + 2), item));
-    *summary += MaintenanceText(MaintenanceStep(steps + 3), item);
+    Log(logText);
+    ShowMessage(message, QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
+    EndRun();
 }
 
 void DataMaintenanceWindow::FinishRun(const QString &finished, const QString &summary)
@@ -271,7 +220,6 @@ void DataMaintenanceWindow::FinishRun(const QString &finished, const QString &su
 void DataMaintenanceWindow::OnDataMaintenanceBackupClicked()
 {
     StartRun(QStringLiteral("正在准备备份系统数据...\r\n备份系统数据可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
-    QDir(RunDirectory()).mkpath(BackupFolder());
     QString summary;
     const QList<MaintenanceItem> items = MaintenanceItems();
     for (int i = 0; i < items.size(); ++i) {
@@ -279,8 +227,14 @@ void DataMaintenanceWindow::OnDataMaintenanceBackupClicked()
             continue;
         const MaintenanceItem &item = items.at(i);
         Log(MaintenanceText(MaintenanceStep::BackupStart, item));
-        CopyItem(RunPath(item.dataFile), RunPath(item.backupFile), item, false, &summary);
+        if (BackupItem(item)) {
+            Log(MaintenanceText(MaintenanceStep::BackupDone, item));
+        } else {
+            Log(MaintenanceText(MaintenanceStep::BackupFailed, item));
+            summary += MaintenanceText(MaintenanceStep::BackupSummary, item);
+        }
     }
+    MakeBackupPrivate();
     FinishRun(QStringLiteral("备份系统数据完成！"), summary);
 }
 
@@ -290,45 +244,62 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
                     MessageIcon::Question, MessageButtons::OkCancel, this)
         != MessageAnswer::Ok)
         return;
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->ResetToHomePage();
     StartRun(QStringLiteral("正在准备还原系统数据...\r\n这一过程可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
-    QString summary;
     const QList<MaintenanceItem> items = MaintenanceItems();
+    QList<int> ticked;
     for (int i = 0; i < items.size(); ++i) {
-        if (!IsTicked(i))
-            continue;
-        const MaintenanceItem &item = items.at(i);
-        Log(MaintenanceText(MaintenanceStep::RestoreStart, item));
-        const QString backup = RunPath(item.backupFile);
-        if (!CheckBackupFileExists(backup)) {
-            const QString path = QDir::toNativeSeparators(backup);
-            Log(QStringLiteral("\r\n★★★还原数据操作非正常终止！找不到备份数据文件：\r\n") + path
-                + QStringLiteral("\r\n"));
-            ShowMessage(QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path,
-                        QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
-            EndRun();
-            return;
-        }
-        // A database file is replaced only while its unit is closed.
-        if (i == 0)
-            SchoolDatabase().CloseDatabase();
-        else if (i == 1)
-            TeacherDatabase().CloseDatabase();
-        else if (i == 2)
-            AdministratorDatabase().CloseDatabase();
-        CopyItem(backup, RunPath(item.dataFile), item, true, &summary);
-        const bool reopenFailed = (i == 0 && !OpenSchoolDatabase()) || (i == 1 && !OpenTeacherDatabase());
-        if (reopenFailed) {
-            ShowMessage(i == 0 ? QStringLiteral("载入学生数据失败！") : QStringLiteral("载入教员数据失败！"),
-                        QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
-            EndRun();
-            EndProgram();
-            done(QDialog::Rejected);
-            return;
-        }
+        if (IsTicked(i))
+            ticked.append(i);
     }
-    FinishRun(QStringLiteral("还原系统数据完成！"), summary);
+    // Every backup is copied and checked before any data file is replaced.
+    const RestoreProblem problem = StageBackups(ticked);
+    if (problem.kind != RestoreProblem::None) {
+        const MaintenanceItem &item = items.at(problem.item);
+        const QString path = QDir::toNativeSeparators(problem.backupPath);
+        for (int i : ticked.mid(0, ticked.indexOf(problem.item) + 1))
+            Log(MaintenanceText(MaintenanceStep::RestoreStart, items.at(i)));
+        if (problem.kind == RestoreProblem::Missing)
+            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！找不到备份数据文件：\r\n") + path + QStringLiteral("\r\n"),
+                        QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path);
+        else if (problem.kind == RestoreProblem::Damaged)
+            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！备份数据文件已损坏：\r\n") + path + QStringLiteral("\r\n"),
+                        QStringLiteral("还原数据操作非正常终止！\r\n\r\n备份数据文件已损坏：\r\n") + path
+                            + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"));
+        else
+            StopRestore(MaintenanceText(MaintenanceStep::RestoreFailed, item),
+                        QStringLiteral("还原数据操作非正常终止！\r\n\r\n")
+                            + MaintenanceText(MaintenanceStep::RestoreSummary, item)
+                            + QStringLiteral("\r\n当前的系统数据没有改变。"));
+        return;
+    }
+    // A database file is replaced only while its unit is closed.
+    MdbDatabase *units[] = {&SchoolDatabase(), &TeacherDatabase(), &AdministratorDatabase()};
+    for (int i : ticked) {
+        if (i < 3)
+            units[i]->CloseDatabase();
+    }
+    const bool swapped = SwapInBackups(ticked);
+    const bool reopenFailed = (ticked.contains(0) && !OpenSchoolDatabase()) || (ticked.contains(1) && !OpenTeacherDatabase());
+    if (reopenFailed) {
+        ShowMessage(!SchoolDatabase().IsOpen() ? QStringLiteral("载入学生数据失败！") : QStringLiteral("载入教员数据失败！"),
+                    QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
+        EndRun();
+        EndProgram();
+        done(QDialog::Rejected);
+        return;
+    }
+    if (!swapped) {
+        StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！替换数据文件失败！★★★\r\n"),
+                    QStringLiteral("还原数据操作非正常终止！\r\n\r\n替换数据文件失败，当前的系统数据没有改变。"));
+        return;
+    }
+    for (int i : ticked) {
+        Log(MaintenanceText(MaintenanceStep::RestoreStart, items.at(i)));
+        Log(MaintenanceText(MaintenanceStep::RestoreDone, items.at(i)));
+    }
+    FinishRun(QStringLiteral("还原系统数据完成！"), QString());
 }
 
 void DataMaintenanceWindow::OnDataMaintenanceReturnClicked()
@@ -361,6 +332,6 @@ void DataMaintenanceCommand()
         ShowMessage(NoRightMessage());
         return;
     }
-    DataMaintenanceWindow window(TheMainWindow());
+    DataMaintenanceWindow window(MainFrameWidget());
     ExecModal(&window);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// 系统数据维护: byte copies of the data files into backup/ under the run
-// directory, and back.
+// 系统数据维护: the window of the backup and the restore (DataBackup).
+#include "DataBackup.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -12,29 +13,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-// One file that the backup and the restore handle.
-struct MaintenanceItem
-{
-    QString dataFile;   // relative to the run directory: data/006.xsk
-    QString backupFile; // backup/006.xsk
-    QString name;       // 学生数据文件; empty for a salary table
-    int salaryTable = 0; // 1 .. 5 for data/001.xsk .. data/005.xsk, else 0
-};
-
-// children, teachers, administrators, salary tables 1 .. 5, in this order.
-QList<MaintenanceItem> MaintenanceItems();
-QString BackupFolder(); // "backup"
-
 // The four steps of a restore follow those of a backup in the same order.
 enum class MaintenanceStep { BackupStart, BackupDone, BackupFailed, BackupSummary, RestoreStart, RestoreDone,
                              RestoreFailed, RestoreSummary };
 // The log or summary text of one step for one item.
 QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item);
 
-// Copies the whole file `from` over `to` through a temporary file renamed
-// over the target, so a copy that fails leaves `to` as it was.
-bool CopyFileReplacing(const QString &from, const QString &to);
-bool CheckBackupFileExists(const QString &path);
 
 class DataMaintenanceWindow : public QDialog
 {
@@ -73,9 +57,9 @@ protected:
 private:
     void StartRun(const QString &firstLines);
     void EndRun();
-    // Copies one item and logs the outcome; a failure adds its summary line.
-    void CopyItem(const QString &from, const QString &to, const MaintenanceItem &item, bool restore,
-                  QString *summary);
+    // Logs the failure text of a restore that replaced nothing, shows
+    // `message` and ends the run.
+    void StopRestore(const QString &logText, const QString &message);
     // The closing log line, the closing message (with the summary when a
     // copy failed), the buttons enabled again.
     void FinishRun(const QString &finished, const QString &summary);

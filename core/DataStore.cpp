@@ -1,5 +1,6 @@
 #include "DataStore.h"
 
+#include "DataSwap.h"
 #include "RunDirectory.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -7,6 +8,8 @@
 #include "staff/SalaryTable.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 MdbDatabase &SchoolDatabase()
 {
@@ -37,6 +40,8 @@ void CloseDatabases()
     SchoolDatabase().CloseDatabase();
     TeacherDatabase().CloseDatabase();
     AdministratorDatabase().CloseDatabase();
+    // The textbook-issue store is closed too: nothing stays open past the end.
+    BookIssueStore().Close();
 }
 
 QString SchoolDatabaseFile() { return QStringLiteral("data/006.xsk"); }
@@ -65,9 +70,19 @@ bool OpenBookIssueStore()
     return BookIssueStore().Open(RunPath(BookIssueStoreFile()), Settings().BookIssueStorePassword);
 }
 
-bool WriteSchoolDatabaseTemplate()
+namespace {
+
+// `dataFile` ("data/006.xsk") under `folder` instead of data/.
+QString FileIn(const QString &folder, const QString &dataFile)
 {
-    const QString file = RunPath(SchoolDatabaseFile());
+    return RunPath(folder + u'/' + QFileInfo(dataFile).fileName());
+}
+
+} // namespace
+
+bool WriteSchoolDatabaseTemplate(const QString &folder)
+{
+    const QString file = FileIn(folder, SchoolDatabaseFile());
     if (!MdbDatabase::CreateDatabaseFile(file, Settings().SchoolDatabasePassword, SchoolDatabaseSchema()))
         return false;
     // The comment library's seed rows, with their texts as bound values.
@@ -77,21 +92,21 @@ bool WriteSchoolDatabaseTemplate()
     return false;
 }
 
-bool WriteTeacherDatabaseTemplate()
+bool WriteTeacherDatabaseTemplate(const QString &folder)
 {
-    return MdbDatabase::CreateDatabaseFile(RunPath(TeacherDatabaseFile()), Settings().TeacherDatabasePassword,
+    return MdbDatabase::CreateDatabaseFile(FileIn(folder, TeacherDatabaseFile()), Settings().TeacherDatabasePassword,
                                            TeacherDatabaseSchema());
 }
 
-bool WriteAdministratorDatabaseTemplate()
+bool WriteAdministratorDatabaseTemplate(const QString &folder)
 {
-    return MdbDatabase::CreateDatabaseFile(RunPath(AdministratorDatabaseFile()),
+    return MdbDatabase::CreateDatabaseFile(FileIn(folder, AdministratorDatabaseFile()),
                                            Settings().AdministratorDatabasePassword, AdministratorDatabaseSchema());
 }
 
-bool WriteBookIssueStoreTemplate()
+bool WriteBookIssueStoreTemplate(const QString &folder)
 {
-    return RecordStore::CreateStoreFile(RunPath(BookIssueStoreFile()), Settings().BookIssueStorePassword);
+    return RecordStore::CreateStoreFile(FileIn(folder, BookIssueStoreFile()), Settings().BookIssueStorePassword);
 }
 
 bool DataFilesAbsent()
@@ -106,12 +121,27 @@ bool DataFilesAbsent()
     return true;
 }
 
-bool WriteFreshDataSet()
+bool WriteFreshDataSet(bool withBookIssueStore)
 {
-    bool ok = WriteSchoolDatabaseTemplate();
-    ok = WriteTeacherDatabaseTemplate() && ok;
-    ok = WriteAdministratorDatabaseTemplate() && ok;
-    ok = WriteEmptySalaryTables() && ok;
-    ok = WriteBookIssueStoreTemplate() && ok;
-    return ok;
+    const QString folder = StagingFolder();
+    QStringList files{SchoolDatabaseFile(), TeacherDatabaseFile(), AdministratorDatabaseFile()};
+    for (int table = 1; table <= 5; ++table)
+        files.append(SalaryTableFile(table));
+    if (withBookIssueStore)
+        files.append(BookIssueStoreFile());
+    // Each write is a step the tests can make fail.
+    const auto write = [](const QString &file, const std::function<bool()> &run) {
+        return AskSwapStepProbe(QStringLiteral("write ") + QFileInfo(file).fileName()) == SwapStepAnswer::Go && run();
+    };
+    bool ok = StartStaging() && write(SchoolDatabaseFile(), [&] { return WriteSchoolDatabaseTemplate(folder); })
+              && write(TeacherDatabaseFile(), [&] { return WriteTeacherDatabaseTemplate(folder); })
+              && write(AdministratorDatabaseFile(), [&] { return WriteAdministratorDatabaseTemplate(folder); })
+              && write(SalaryTableFile(1), [&] { return WriteEmptySalaryTables(folder); })
+              && (!withBookIssueStore
+                  || write(BookIssueStoreFile(), [&] { return WriteBookIssueStoreTemplate(folder); }));
+    if (!ok) {
+        DiscardStaging();
+        return false;
+    }
+    return SwapInStagedFiles(files);
 }

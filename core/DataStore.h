@@ -10,8 +10,9 @@ MdbDatabase &AdministratorDatabase();
 // data/datsj.edb, the textbook-issue records.
 RecordStore &BookIssueStore();
 
-// Closes 外部数据库1, 外部数据库2 and 外部数据库3 in this order; closed
-// units are skipped.
+// Closes 外部数据库1, 外部数据库2 and 外部数据库3 in this order, then the
+// textbook-issue store; closed units are skipped. The store reopens itself
+// when the textbook window next needs it.
 void CloseDatabases();
 
 bool OpenSchoolDatabase();
@@ -25,13 +26,17 @@ QString TeacherDatabaseFile();       // data/007.xsk
 QString AdministratorDatabaseFile(); // data/008.xsk
 QString BookIssueStoreFile();        // data/datsj.edb
 
-// Fresh files written from the program's templates.
-bool WriteSchoolDatabaseTemplate();
-bool WriteTeacherDatabaseTemplate();
-bool WriteAdministratorDatabaseTemplate();
-bool WriteBookIssueStoreTemplate();
+// Fresh files written from the program's templates into `folder` (relative
+// to the run directory), under the names they have in data/.
+bool WriteSchoolDatabaseTemplate(const QString &folder = QStringLiteral("data"));
+bool WriteTeacherDatabaseTemplate(const QString &folder = QStringLiteral("data"));
+bool WriteAdministratorDatabaseTemplate(const QString &folder = QStringLiteral("data"));
+bool WriteBookIssueStoreTemplate(const QString &folder = QStringLiteral("data"));
 
 // True when data/ holds none of the program's data files.
 bool DataFilesAbsent();
-// Writes the complete fresh set of data files; false when any write failed.
-bool WriteFreshDataSet();
+// Replaces the data files by the complete fresh set as one swap (DataSwap):
+// the three databases and the five salary tables, and with
+// `withBookIssueStore` the empty textbook-issue store. False (and data/ as
+// it was) when any write failed.
+bool WriteFreshDataSet(bool withBookIssueStore = true);

@@ -1,7 +1,7 @@
 #include "InterfaceStyleWindow.h"
 
 #include "Configuration.h"
-#include "app/MainWindow.h"
+#include "core/MainFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
 
@@ -126,7 +126,7 @@ void InterfaceStyleWindow::OnInterfaceStyleCancelClicked()
 void OpenInterfaceStyleWindow(QWidget *owner)
 {
     if (!owner)
-        owner = TheMainWindow();
+        owner = MainFrameWidget();
     InterfaceStyleWindow window(owner);
     ExecModal(&window);
 }

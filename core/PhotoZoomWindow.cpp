@@ -1,6 +1,6 @@
 #include "PhotoZoomWindow.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 
 #include <QEvent>
 #include <QImage>

@@ -1,8 +1,12 @@
 #include "RunDirectory.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <memory>
 
 namespace {
 QString &Override()
@@ -27,12 +31,42 @@ void SetRunDirectory(const QString &path)
 bool EnsureRunDirectory()
 {
     const QString dir = RunDirectory();
-    const bool existed = QDir(dir).exists();
     if (!QDir().mkpath(dir + QStringLiteral("/data")))
         return false;
-    if (!existed)
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+    return MakeTreeOwnerOnly(dir);
+}
+
+namespace {
+struct HeldLock
+{
+    QString path;
+    std::unique_ptr<QLockFile> file;
+};
+HeldLock &Held()
+{
+    static HeldLock held;
+    return held;
+}
+} // namespace
+
+bool LockRunDirectory()
+{
+    HeldLock &held = Held();
+    const QString path = RunPath(QStringLiteral("kindergarten.lock"));
+    if (held.file && held.path == path && held.file->isLocked())
+        return true;
+    held.file = std::make_unique<QLockFile>(path);
+    held.path = path;
+    // A lock is stale only when its process is gone, never by its age: a
+    // copy of the program may run for weeks.
+    held.file->setStaleLockTime(0);
+    return held.file->tryLock(0) && MakeOwnerOnly(path);
+}
+
+void UnlockRunDirectory()
+{
+    Held().file.reset();
+    Held().path.clear();
 }
 
 QString RunPath(const QString &relative)

@@ -3,7 +3,7 @@
 #include "ClassCombo.h"
 #include "ClassSettings.h"
 #include "SchoolSettingsWindow.h"
-#include "app/MainWindow.h"
+#include "core/MainFrame.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -99,8 +99,8 @@ SubjectNamesWindow::SubjectNamesWindow(QWidget *owner) : QDialog(owner)
 SubjectNamesWindow::~SubjectNamesWindow()
 {
     // Back to the score sheet when the main window shows it.
-    if (MainWindowShowsPage({4})) {
-        if (QWidget *sheet = TheMainWindow()->findChild<QWidget *>(QStringLiteral("成绩表格")))
+    if (MainFrameShowsPage({4})) {
+        if (QWidget *sheet = MainFrameWidget()->findChild<QWidget *>(QStringLiteral("成绩表格")))
             sheet->setFocus();
     }
 }

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ChineseOrder.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +101,13 @@ QVariant RecordSet::ReadField(int position) const
     return m_data->rows[m_row][position - 1];
 }
 
-MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName)) {}
+MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName))
+{
+    // The registry is built before any database object, so that it is
+    // destroyed after the last one: a database held in a static closes its
+    // connection at program end, and that unregisters it.
+    Connections();
+}
 
 MdbDatabase::~MdbDatabase()
 {
@@ -341,6 +348,8 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
         ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     sqlite3_close_v2(db);
+    // A data file is its user's alone.
+    ok = ok && MakeOwnerOnly(temp);
     if (!ok) {
         QFile::remove(temp);
         return false;

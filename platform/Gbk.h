@@ -10,6 +10,10 @@ class QLineEdit;
 QByteArray GbkEncode(const QString &text);
 QString GbkDecode(const QByteArray &bytes);
 
+// A text as stored in a byte column: its GBK bytes, zero bytes (never NULL)
+// when empty.
+QByteArray GbkStoredBytes(const QString &text);
+
 // Bytes that `text` takes in GBK: one for ASCII, two for every other character.
 int GbkByteLength(const QString &text);
 
@@ -17,11 +21,15 @@ int GbkByteLength(const QString &text);
 bool IsGbkText(const QString &text);
 
 // The longest leading part of `text` that fits in `maxBytes` GBK bytes,
-// cut between whole characters.
+// cut between whole characters (counted as GbkByteLength counts them).
 QString GbkLeft(const QString &text, int maxBytes);
 
-// Edit-box validator: refuses characters outside GBK and input longer than
-// the box's limit in GBK bytes (0 = no limit).
+// `text` without the characters that GBK cannot hold.
+QString WithoutNonGbk(const QString &text);
+
+// Edit-box validator of a one-line box: line breaks in typed or pasted text
+// are taken out; control characters, characters outside GBK and input
+// longer than the box's limit in GBK bytes (0 = no limit) are refused.
 class GbkValidator : public QValidator
 {
     Q_OBJECT

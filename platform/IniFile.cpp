@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Gbk.h"
+#include "PrivateFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -38,6 +39,7 @@ bool IniFile::Load(const QString &path)
 {
     m_path = path;
     m_lines.clear();
+    m_refused = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -48,33 +50,39 @@ bool IniFile::Load(const QString &path)
 void IniFile::FromBytes(const QByteArray &bytes)
 {
     m_lines.clear();
+    m_refused = false;
     const QString text = GbkDecode(bytes);
-    m_newline = text.contains(QStringLiteral("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
-                                                                                : QStringLiteral("\n");
     m_finalNewline = text.isEmpty() || text.endsWith(u'\n');
     if (text.isEmpty())
         return;
-    m_lines = text.split(m_newline);
+    m_lines = text.split(u'\n');
     if (m_finalNewline)
         m_lines.removeLast();
+    for (QString &line : m_lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
 }
 
 QByteArray IniFile::ToBytes() const
 {
-    QString text = m_lines.join(m_newline);
+    const QString newline = QStringLiteral("\r\n");
+    QString text = m_lines.join(newline);
     if (m_finalNewline && !m_lines.isEmpty())
-        text += m_newline;
+        text += newline;
     return GbkEncode(text);
 }
 
 bool IniFile::Save(const QString &path) const
 {
+    if (m_refused)
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(ToBytes()) < 0)
         return false;
-    return file.commit();
+    return file.commit() && MakeOwnerOnly(path);
 }
 
 int IniFile::FindSection(const QString &section) const
@@ -119,19 +127,27 @@ QString IniFile::Value(const QString &section, const QString &key, const QString
     return line.mid(line.indexOf(u'=') + 1).trimmed();
 }
 
-void IniFile::SetValue(const QString &section, const QString &key, const QString &value)
+bool IniFile::SetValue(const QString &section, const QString &key, const QString &value)
 {
+    const auto breaksLine = [](const QString &text) {
+        return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::LineSeparator)
+               || text.contains(QChar::ParagraphSeparator);
+    };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
+        m_refused = true;
+        return false;
+    }
     int s = FindSection(section);
     if (s < 0) {
         m_lines.append(u'[' + section + u']');
         m_lines.append(key + u'=' + value);
-        return;
+        return true;
     }
     const int k = FindKey(s, key);
     if (k >= 0) {
         const QString &line = m_lines[k];
         m_lines[k] = line.left(line.indexOf(u'=')) + u'=' + value;
-        return;
+        return true;
     }
     // Insert after the last non-empty line of the section.
     int insertAt = s + 1;
@@ -140,6 +156,7 @@ void IniFile::SetValue(const QString &section, const QString &key, const QString
             insertAt = i + 1;
     }
     m_lines.insert(insertAt, key + u'=' + value);
+    return true;
 }
 
 QString ReadIniText(const QString &path, const QString &section, const QString &key,
@@ -151,6 +168,5 @@ QString ReadIniText(const QString &path, const QString &section, const QString &
 bool WriteIniText(const QString &path, const QString &section, const QString &key, const QString &value)
 {
     IniFile ini(path);
-    ini.SetValue(section, key, value);
-    return ini.Save(path);
+    return ini.SetValue(section, key, value) && ini.Save(path);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // INI files in GBK. Section and key names match without regard to case,
 // values are trimmed, and every line the program does not change is kept as
-// it stood, so a file round-trips byte for byte.
+// it stood. Lines may end in CR LF or LF, mixed within one file (a file
+// edited by hand); the file is written with CR LF.
 #include <QString>
 #include <QStringList>
 
@@ -14,12 +15,15 @@ public:
     // Reads the file; a missing or unreadable file gives an empty document.
     bool Load(const QString &path);
     // Writes the document through a temporary file renamed over the old one.
+    // Refused (false, the file untouched) after a refused SetValue.
     bool Save(const QString &path) const;
     bool Save() const { return Save(m_path); }
 
     bool Contains(const QString &section, const QString &key) const;
     QString Value(const QString &section, const QString &key, const QString &defaultValue = {}) const;
-    void SetValue(const QString &section, const QString &key, const QString &value);
+    // A value, key or section holding a line break would add lines of its
+    // own: it is refused (false), nothing changes and Save fails.
+    bool SetValue(const QString &section, const QString &key, const QString &value);
 
     QByteArray ToBytes() const;
     void FromBytes(const QByteArray &bytes);
@@ -30,8 +34,8 @@ private:
 
     QString m_path;
     QStringList m_lines;
-    QString m_newline = QStringLiteral("\r\n");
     bool m_finalNewline = true;
+    bool m_refused = false;
 };
 
 // One-shot helpers that read or write a single value.

@@ -2,8 +2,8 @@
 
 #include "SalarySettingsWindow.h"
 #include "SalaryTable.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
 #include "children/ChildWidgets.h"
 #include "core/Configuration.h"
@@ -107,8 +107,8 @@ bool SalaryPage::TableShown() const
     // returns to the home page).
     if (State().SalaryFile.isEmpty() || !IsSalarySheet(m_sheet))
         return false;
-    const MainWindow *main = TheMainWindow();
-    return !main || main->选择夹1->currentIndex() == MainPage::Salary;
+    const MainFrame *main = TheMainFrame();
+    return !main || main->CurrentPage() == MainPage::Salary;
 }
 
 void SalaryPage::FocusGrid()
@@ -130,17 +130,13 @@ bool SalaryPage::OpenSalaryTable(int table)
     if (!loaded)
         return false;
     const QString title = ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), SalaryTableKey(table));
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (title.isEmpty())
-        工资表标题标签->setText(SalaryFallbackTitle(table, main ? main->学校名称标签->text() : QString()));
+        工资表标题标签->setText(SalaryFallbackTitle(table, State().SchoolName));
     else
         工资表标题标签->setText(title);
-    if (main) {
-        for (int i = 0; i < SalaryTableCount; ++i) {
-            main->打开工资表[size_t(i)]->setChecked(i == table - 1);
-            main->工资表项[size_t(i)]->setChecked(i == table - 1);
-        }
-    }
+    if (main)
+        main->CheckSalaryTable(table);
     return true;
 }
 
@@ -162,7 +158,7 @@ bool SalaryPage::LoadSalaryTable(const QString &path)
     }
     State().SalaryFile = path;
     m_sheet = loaded;
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (main)
         main->LayoutSalarySheet();
     PrepareSalarySheet(m_sheet);
@@ -250,8 +246,8 @@ void SalaryPage::OnMainPopupSalarySettings()
 
 void SalaryPage::OnMainSalarySheetRightMouseDown(const QPoint &globalPosition)
 {
-    if (MainWindow *main = TheMainWindow(); main && main->工资菜单)
-        main->工资菜单->popup(globalPosition);
+    if (MainFrame *main = TheMainFrame())
+        main->PopupMenu(FrameMenu::Salary, globalPosition);
 }
 
 void SalaryPage::OnMainSalarySheetCellChanged(int row, int column)
@@ -304,7 +300,7 @@ void SalaryPage::OnMainSalarySheetKeyUp(int key)
     }
 }
 
-void InstallSalaryPage(MainWindow *window)
+void InstallSalaryPage(MainFrame *window)
 {
     InstallPage<SalaryPage>(window->Page(MainPage::Salary));
 }

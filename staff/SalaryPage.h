@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-class MainWindow;
+class MainFrame;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -83,7 +83,7 @@ private:
 
 // Builds page 7 into the main window's page container; a second call for
 // the same window does nothing.
-void InstallSalaryPage(MainWindow *window);
+void InstallSalaryPage(MainFrame *window);
 SalaryPage *TheSalaryPage();
 
 // Commands behind the main window's salary menu items and the pop-up 工资.

@@ -2,8 +2,10 @@
 
 #include "core/RunDirectory.h"
 #include "platform/FileCipher.h"
+#include "platform/PrivateFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -55,7 +57,7 @@ bool WriteFileWhole(const QString &relativePath, const QByteArray &bytes)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() && MakeOwnerOnly(RunPath(relativePath));
 }
 
 } // namespace
@@ -195,14 +197,14 @@ Sheet EmptySalaryTableTemplate()
     return sheet;
 }
 
-bool WriteEmptySalaryTables()
+bool WriteEmptySalaryTables(const QString &folder)
 {
     QByteArray sealed;
     if (!SealSalarySheet(EmptySalaryTableTemplate(), &sealed))
         return false;
     bool ok = true;
     for (int table = 1; table <= SalaryTableCount; ++table)
-        ok = WriteFileWhole(SalaryTableFile(table), sealed) && ok;
+        ok = WriteFileWhole(folder + u'/' + QFileInfo(SalaryTableFile(table)).fileName(), sealed) && ok;
     return ok;
 }
 

@@ -65,9 +65,9 @@ void PaintSalaryRow(Sheet &sheet, int row, bool current);
 // The empty table that a fresh data set writes into all five files: the
 // header, the totals row and no teacher.
 Sheet EmptySalaryTableTemplate();
-// Writes the empty table, sealed once, into data/001.xsk .. data/005.xsk;
-// false when any write failed.
-bool WriteEmptySalaryTables();
+// Writes the empty table, sealed once, into 001.xsk .. 005.xsk of `folder`
+// (relative to the run directory); false when any write failed.
+bool WriteEmptySalaryTables(const QString &folder = QStringLiteral("data"));
 
 // Reads and opens the table file `relativePath`; false (and `sheet`
 // unchanged) when it is missing, unreadable, sealed with another key,

@@ -20,19 +20,12 @@ const QStringList &DetailColumns()
     return columns;
 }
 
-// A text stored as bytes: its GBK bytes, zero bytes (never NULL) when empty.
-QByteArray TextBytes(const QString &text)
-{
-    const QByteArray bytes = GbkEncode(text);
-    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
-}
-
 SqlValues DetailValues(const TeacherRecord &t)
 {
     return {t.姓名,     t.性别,     t.民族,     t.出生日期, t.学历,       t.政治面貌,   t.参加工作时间,
             t.调入本校时间, t.职称, t.职务或岗位, t.身份证号, t.手机号码,   t.家庭住址,   t.住宅电话,
             t.籍贯,     t.户籍所在地, t.照片.isNull() ? QByteArray("", 0) : t.照片,
-            TextBytes(t.个人简历), TextBytes(t.其他资料)};
+            GbkStoredBytes(t.个人简历), GbkStoredBytes(t.其他资料)};
 }
 
 TeacherRecord ReadTeacherRow(const RecordSet &rs)

@@ -1,5 +1,6 @@
 #include "common/TestRegistry.h"
 #include "LoginFixture.h"
+#include "core/Settings.h"
 
 #include <QFile>
 #include <QLabel>
@@ -75,7 +76,6 @@ private slots:
         QCOMPARE(ProgramHasEnded(), ended);
         QVERIFY(!f.main->findChild<AdministratorWindow *>());
         QVERIFY(!AdministratorDatabase().IsOpen());
-        QVERIFY(!State().ReloginActive);
         if (loggedIn) {
             const QString rights = name == "张老师" ? "1111" : "1110";
             QCOMPARE(f.main->StatusText(1), name);
@@ -101,7 +101,7 @@ private slots:
         QTest::mouseClick(w->登录钮, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{"请输入管理员密码！  "});
         QCOMPARE(f.messages.shown().last().title, QString("提示"));
-        QCOMPARE(State().LoginFailureCount, 0);
+        QCOMPARE(w->LoginFailures(), 0);
         QVERIFY(!ProgramHasEnded());
         w->close();
     }
@@ -158,6 +158,70 @@ private slots:
         QCOMPARE(CheckLogin({}, false, "系统维护者", "38383").Kind, LoginKind::Refused);
         QCOMPARE(CheckLogin({}, true, "系统维护者", "38383").Kind, LoginKind::BuiltIn);
         QCOMPARE(CheckLogin({}, true, "系统维护者", "38384").Kind, LoginKind::Refused);
+    }
+
+    // Another copy of the program (or anything else) adds the first
+    // account while this login window is open: the built-in administrator
+    // is shut out at the moment of login.
+    void builtInRefusedWhenAnAccountAppearsMeanwhile()
+    {
+        LoginFixture f;
+        AdministratorWindow *w = f.openLogin();
+        QCOMPARE(w->登陆名组合框->currentText(), QString("系统维护者"));
+        {
+            MdbDatabase other;
+            QVERIFY(other.OpenMdbDatabase(f.run.file(AdministratorDatabaseFile()),
+                                          Settings().AdministratorDatabasePassword));
+            QVERIFY(InsertAdministrator(other, "张老师", "abc123", "1111"));
+        }
+        LoginFixture::login(w, "系统维护者", "38383");
+        QVERIFY(RightsString().isEmpty());
+        QCOMPARE(w->LoginFailures(), 1);
+        QVERIFY(!f.main->isVisible());
+        w->close();
+    }
+
+    // What readme.txt says to do once every super administrator's password
+    // is lost: move data/008.xsk aside; the next login offers the built-in
+    // administrator and the other data stays.
+    void recoveryNoteLeadsBackIn()
+    {
+        LoginFixture f({{"张老师", "abc123", "1111"}});
+        QVERIFY(WriteRecoveryNote());
+        QFile note(f.run.file("readme.txt"));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(note.readAll()).contains("data/008.xsk"));
+        QVERIFY(SchoolDatabase().ExecuteSql("INSERT INTO 班级表 (所在班级, 班主任) VALUES ('小班', '李')"));
+        QVERIFY(QFile::rename(f.run.file(AdministratorDatabaseFile()), f.run.file("data/008.xsk.old")));
+        AdministratorWindow *w = f.openLogin();
+        QCOMPARE(f.messages.texts(), QStringList{"目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"});
+        LoginFixture::login(w, "系统维护者", "38383");
+        LoginFixture::flushDeletes();
+        QCOMPARE(RightsString(), QString("1111"));
+        QCOMPARE(QueryNumber(SchoolDatabase(), "SELECT count(*) FROM 班级表"), 1);
+        QVERIFY(QFile::exists(f.run.file("data/008.xsk.old")));
+    }
+
+    // The administrator list and the own-account page say so when 用户表
+    // cannot be read, as the login does, instead of opening empty.
+    void unreadableDatabaseIsReportedByTheAdministratorPages_data()
+    {
+        QTest::addColumn<bool>("ownAccount");
+        QTest::newRow("administrator list") << false;
+        QTest::newRow("own account") << true;
+    }
+    void unreadableDatabaseIsReportedByTheAdministratorPages()
+    {
+        QFETCH(bool, ownAccount);
+        LoginFixture f;
+        f.loginAs("系统维护者", "38383");
+        AdministratorDatabase().CloseDatabase();
+        QFile damaged(f.run.file(AdministratorDatabaseFile()));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        f.inAdministratorWindow(ownAccount, [](AdministratorWindow *) {});
+        QCOMPARE(f.messages.texts(), QStringList{"不能打开系统数据文件！请尝试重新启动本系统！"});
     }
 
     void unreadableDatabaseGivesNoLogin()
@@ -239,7 +303,6 @@ private slots:
         QVERIFY(!ProgramHasEnded());
         QCOMPARE(f.main->StatusText(1), QString("李老师"));
         QCOMPARE(RightsString(), QString("1110"));
-        QVERIFY(!State().ReloginActive);
 
         f.messages.queueAnswer(MessageAnswer::No);
         f.messages.queueAnswer(MessageAnswer::Yes);

@@ -1,7 +1,8 @@
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
+#include "core/DataEvents.h"
 #include "app/MainWindow.h"
 #include "platform/ModalRunner.h"
 #include "app/Program.h"
@@ -106,8 +107,6 @@ private slots:
         QCOMPARE(m_window->选择夹1->count(), 12);
         QCOMPARE(m_window->Page(MainPage::Salary)->objectName(), QString("SalaryPage"));
         QCOMPARE(m_window->Page(MainPage::Attendance)->objectName(), QString("AttendancePage"));
-        QCOMPARE(m_window->权限标签->parentWidget(), m_window->Page(MainPage::Holder));
-        QCOMPARE(m_window->学校名称标签->parentWidget(), m_window->Page(MainPage::Holder));
         QVERIFY(!m_window->打印->isEnabled());
         QVERIFY(!m_window->打印预览->isEnabled());
         QCOMPARE(m_window->StatusText(0), QString("  当前系统管理员："));
@@ -190,7 +189,7 @@ private slots:
         m_window->工资表项[2]->setChecked(true);
         m_window->首页底色标签->setText("离校原因：转学");
         m_window->SetStatusText(2, "    当前状态：工资管理");
-        QSignalSpy home(m_window, &MainWindow::ReturnedHome);
+        QSignalSpy home(&Events(), &DataEvents::ReturnedHome);
         m_window->工具条1->actions().at(14)->trigger();
         QCOMPARE(m_window->选择夹1->currentIndex(), int(MainPage::Home));
         QVERIFY(!m_window->打印->isEnabled());

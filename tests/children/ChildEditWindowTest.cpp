@@ -97,7 +97,7 @@ private slots:
             QCOMPARE(w->民族组合框->currentText(), QStringLiteral("回族"));
             QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 1);
             QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有1名学生  其中男生0人  女生1人"));
-            QVERIFY(State().ChildDataChanged);
+            QVERIFY(w->DataChanged());
         });
         QCOMPARE(ReadChildCounter(), 101);
         QCOMPARE(ReadText(QStringLiteral("姓名"), 101), QStringLiteral("张小明"));
@@ -126,6 +126,49 @@ private slots:
         });
         QCOMPARE(ReadChildCounter(), 27);
         QCOMPARE(ReadText(QStringLiteral("姓名"), 27), QStringLiteral("乙"));
+    }
+
+    // A counter left behind a graduate's number once made every save fail;
+    // the proposal now passes over the numbers the three tables hold.
+    void proposalPassesOverNumbersInUse()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WriteChildCounter(25);
+        QVERIFY(ChildFixture::Exec(QStringLiteral("INSERT INTO 毕业表 (学号, 姓名) VALUES (26, '毕业生')")));
+        QVERIFY(ChildFixture::Exec(QStringLiteral("INSERT INTO 转退表 (学号, 姓名) VALUES (28, '离校生')")));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("29"));
+            QVERIFY(w->学号编辑框->isReadOnly());
+            w->姓名编辑框->setText(QStringLiteral("甲"));
+            Click(w->保存数据钮);
+            QVERIFY(f.messages.texts().isEmpty());
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("30"));
+        });
+        QCOMPARE(ReadChildCounter(), 29);
+        QCOMPARE(ReadText(QStringLiteral("姓名"), 29), QStringLiteral("甲"));
+    }
+
+    // A failed save changes nothing and leaves the same number proposed.
+    void failedSaveKeepsNumberAndCounter()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        WriteChildCounter(25);
+        QVERIFY(ChildFixture::Exec(QStringLiteral(
+            "CREATE TRIGGER 拒绝计数 BEFORE UPDATE ON 记号表 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->姓名编辑框->setText(QStringLiteral("甲"));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("26"));
+            QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 0);
+            QVERIFY(ChildFixture::Exec(QStringLiteral("DROP TRIGGER 拒绝计数")));
+            Click(w->保存数据钮);
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("27"));
+        });
+        QCOMPARE(ReadChildCounter(), 26);
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 1);
     }
 
     void refusedAdds_data()
@@ -195,20 +238,50 @@ private slots:
             f.messages.clear();
             Click(w->保存数据钮);
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
-            QCOMPARE(State().MaleCount, 1);
-            QCOMPARE(State().FemaleCount, 1);
+            QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生1人  女生1人"));
             // Saving again unchanged moves no count.
             Click(w->保存数据钮);
-            QCOMPARE(State().FemaleCount, 1);
+            QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生1人  女生1人"));
             w->性别组合框->setCurrentText(QStringLiteral("男"));
             Click(w->保存数据钮);
-            QCOMPARE(State().MaleCount, 2);
             QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生2人  女生0人"));
         });
         QCOMPARE(ReadText(QStringLiteral("家庭住址"), 1), QStringLiteral("幸福路1号"));
         QCOMPARE(ReadText(QStringLiteral("家庭住址"), 2), QStringLiteral("新家"));
         QCOMPARE(ReadText(QStringLiteral("期中3"), 2), QStringLiteral("88"));
         QCOMPARE(ReadText(QStringLiteral("班内职务"), 2), QStringLiteral("组长"));
+    }
+
+    // A stored date that is no date is shown as it stands and saved back
+    // unchanged; it never takes the date of the child shown before.
+    void unreadableStoredDateIsKept()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("甲"), QStringLiteral("大一班")));
+        ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("乙"), QStringLiteral("大一班")));
+        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 出生日期='2019.3.5', 到期日期='' WHERE 学号=2"));
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
+            QCOMPARE(w->出生日期框->date(), QDate(2019, 3, 5));
+            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(1));
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
+            QCOMPARE(w->出生日期框->text(), QStringLiteral("2019.3.5"));
+            QCOMPARE(w->入学日期框1->date(), QDate(2022, 9, 1));
+            w->住址编辑框->setText(QStringLiteral("新家"));
+            Click(w->保存数据钮);
+            QCOMPARE(ReadText(QStringLiteral("出生日期"), 2), QStringLiteral("2019.3.5"));
+            QCOMPARE(ReadText(QStringLiteral("到期日期"), 2), QString());
+            // A date picked by the user replaces the unreadable text.
+            w->出生日期框->setDate(QDate(2019, 4, 6));
+            Click(w->保存数据钮);
+            QCOMPARE(ReadText(QStringLiteral("出生日期"), 2), QStringLiteral("2019年4月6日"));
+            // The next child shows its own date again.
+            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
+            QCOMPARE(w->入学日期框2->date(), QDate(2030, 1, 1));
+            QCOMPARE(w->入学日期框2->text(), QStringLiteral("2030年1月1日"));
+        });
+        QCOMPARE(ReadText(QStringLiteral("家庭住址"), 2), QStringLiteral("新家"));
     }
 
     void savingADeletedChildFails()
@@ -222,7 +295,7 @@ private slots:
             f.messages.clear();
             Click(w->保存数据钮);
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});
-            QVERIFY(!State().ChildDataChanged);
+            QVERIFY(!w->DataChanged());
         });
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);
     }
@@ -280,7 +353,7 @@ private slots:
             opened = true;
             return 0;
         });
-        OpenChildEditWindow(mode);
+        OpenChildEditWindow(mode == 0 ? EditMode::Add : EditMode::Modify);
         SetModalHandler({});
         if (auto *w = f.main->findChild<ChildEditWindow *>()) {
             opened = true;
@@ -298,7 +371,7 @@ private slots:
             opened.append(QString::fromLatin1(dialog->metaObject()->className()));
             return 0;
         });
-        OpenChildEditWindow(0);
+        OpenChildEditWindow(EditMode::Add);
         SetModalHandler({});
         QVERIFY(!f.main->findChild<ChildEditWindow *>());
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("目前没有班级数据！请先进行校务设置！")});

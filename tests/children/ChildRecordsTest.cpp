@@ -67,6 +67,57 @@ private slots:
         QCOMPARE(ReadChildCounter(), 25);
     }
 
+    // The proposal stays above the counter and every number the three
+    // child tables hold, whichever of them is ahead.
+    void nextFreeNumber_data()
+    {
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<int>("next");
+        QTest::newRow("empty school") << 0 << "" << 0 << 1;
+        QTest::newRow("counter ahead") << 25 << "学籍表" << 20 << 26;
+        QTest::newRow("child at school ahead") << 25 << "学籍表" << 26 << 27;
+        QTest::newRow("graduate ahead") << 25 << "毕业表" << 26 << 27;
+        QTest::newRow("leaver ahead") << 25 << "转退表" << 40 << 41;
+        QTest::newRow("children without counter") << 0 << "学籍表" << 7 << 8;
+    }
+    void nextFreeNumber()
+    {
+        QFETCH(int, counter);
+        QFETCH(QString, table);
+        QFETCH(int, used);
+        QFETCH(int, next);
+        ChildFixture f;
+        QVERIFY(WriteChildCounter(counter));
+        if (!table.isEmpty())
+            QVERIFY(ChildFixture::Exec(QStringLiteral("INSERT INTO %1 (学号, 姓名) VALUES (?, '甲')").arg(table),
+                                       {used}));
+        QCOMPARE(NextFreeChildNumber(), std::optional<qint64>(next));
+    }
+
+    // A save whose counter write fails keeps neither the row nor a counter
+    // change; a later save of the same child goes through.
+    void insertAndCounterAreOneWrite()
+    {
+        ChildFixture f;
+        QVERIFY(WriteChildCounter(25));
+        QVERIFY(ChildFixture::Exec(QStringLiteral(
+            "CREATE TRIGGER 拒绝计数 BEFORE UPDATE ON 记号表 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const ChildRecord c = ChildFixture::Child(26, QStringLiteral("张三"), QStringLiteral("大一班"));
+        QVERIFY(!InsertChildAndCounter(c));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);
+        QCOMPARE(ReadChildCounter(), 25);
+        QCOMPARE(NextFreeChildNumber(), std::optional<qint64>(26));
+
+        QVERIFY(ChildFixture::Exec(QStringLiteral("DROP TRIGGER 拒绝计数")));
+        QVERIFY(InsertChildAndCounter(c));
+        QCOMPARE(ReadChildCounter(), 26);
+        // A number already given keeps the insert from happening at all.
+        QVERIFY(!InsertChildAndCounter(ChildFixture::Child(26, QStringLiteral("李四"), QStringLiteral("大一班"))));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 1);
+    }
+
     void numberProblems_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,5 +1,6 @@
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
+#include "children/ChildWidgets.h"
 #include "children/ChildEditWindow.h"
 #include "children/CommentEntryWindow.h"
 #include "children/CommentExampleWindow.h"
@@ -224,13 +225,16 @@ private slots:
                 <= 14);
         QVERIFY(box->toPlainText().size() > 100);
 
-        // Characters that GBK cannot store never reach the boxes.
+        // Characters that GBK cannot store never reach the boxes, and the
+        // user is told each time some are taken out.
         f.messages.clear();
         w->本学期评语编辑框->setPlainText(QStringLiteral("好孩子\U0001F600！"));
         QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("好孩子！"));
         w->综合评语编辑框->setPlainText(QStringLiteral("\U0001F600综合"));
         QCOMPARE(w->综合评语编辑框->toPlainText(), QStringLiteral("综合"));
-        QVERIFY(f.messages.shown().isEmpty());
+        QCOMPARE(f.messages.texts(), QStringList(2, DroppedCharactersMessage()));
+        w->综合评语编辑框->setPlainText(QStringLiteral("综合评价"));
+        QCOMPARE(f.messages.shown().size(), 2);
     }
 
     void savingMovesToTheNextChild()

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
@@ -28,6 +28,7 @@ TempRunDirectory::~TempRunDirectory()
 {
     CloseDatabases();
     BookIssueStore().Close();
+    UnlockRunDirectory();
     SetRunDirectory(QString());
 }
 
@@ -74,7 +75,7 @@ MainWindowFixture::MainWindowFixture(const char *what, const std::function<bool(
         qFatal("%s could not be set up", what);
     main = std::make_unique<MainWindow>();
     main->resize(1024, 768);
-    main->学校名称标签->setText(QStringLiteral("阳光幼儿园"));
+    State().SchoolName = QStringLiteral("阳光幼儿园");
     SetRightsString(QStringLiteral("1111"));
     install(main.get());
 }

@@ -1,6 +1,7 @@
 #include "MaintenanceFixture.h"
 #include "common/TestRegistry.h"
 #include "core/DataMaintenanceWindow.h"
+#include "core/DataSwap.h"
 #include "platform/ModalRunner.h"
 
 #include <QCheckBox>
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
         QVERIFY(w.显示编辑框->toPlainText().contains(QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n正在备份教员工资表4")));
         QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup/003.xsk"))));
-        QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), QByteArray("salary table 4"));
+        QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), f.Read(QStringLiteral("data/004.xsk")));
     }
 
     void restoreBringsBackTheBackup()
@@ -149,8 +150,9 @@ private slots:
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        const QByteArray table1 = f.Read(QStringLiteral("backup/001.xsk"));
         QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
-        f.Write(QStringLiteral("data/001.xsk"), "newer salaries");
+        f.Write(QStringLiteral("data/001.xsk"), MaintenanceFixture::SalaryBytes(QStringLiteral("新")));
         f.main->ShowPage(3);
         f.messages.clear();
         QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
@@ -162,7 +164,9 @@ private slots:
         QVERIFY(TeacherDatabase().IsOpen());
         QVERIFY(!AdministratorDatabase().IsOpen());
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 0);
-        QCOMPARE(f.Read(QStringLiteral("data/001.xsk")), QByteArray("salary table 1"));
+        QCOMPARE(f.Read(QStringLiteral("data/001.xsk")), table1);
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.new"))));
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.old"))));
         const QString log = w.显示编辑框->toPlainText();
         QVERIFY(log.startsWith(RestoreIntro + QStringLiteral("正在还原学生数据文件...\n√完成学生数据文件的还原\n")));
         QVERIFY(log.endsWith(QStringLiteral("还原系统数据完成！")));
@@ -186,16 +190,18 @@ private slots:
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        const QByteArray table2 = f.Read(QStringLiteral("backup/002.xsk"));
         TickOnly(w, {4});
         const QString connection = SchoolDatabase().GetConnectionText();
         QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
         f.Write(QStringLiteral("data/002.xsk"), "newer");
         QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
-        QCOMPARE(f.Read(QStringLiteral("data/002.xsk")), QByteArray("salary table 2"));
+        QCOMPARE(f.Read(QStringLiteral("data/002.xsk")), table2);
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
         QCOMPARE(SchoolDatabase().GetConnectionText(), connection);
     }
 
+    // A missing backup stops the restore before any file is replaced.
     void restoreStopsAtAMissingBackup()
     {
         MaintenanceFixture f;
@@ -210,24 +216,107 @@ private slots:
         const QString path = QDir::toNativeSeparators(f.run.file(QStringLiteral("backup/003.xsk")));
         QCOMPARE(f.messages.lastText(), QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path);
         QCOMPARE(f.messages.shown().size(), 2);
-        QCOMPARE(f.Read(QStringLiteral("data/001.xsk")), QByteArray("salary table 1"));
+        QCOMPARE(f.Read(QStringLiteral("data/001.xsk")), QByteArray("newer 1"));
         QCOMPARE(f.Read(QStringLiteral("data/004.xsk")), QByteArray("newer 4"));
-        QVERIFY(w.显示编辑框->toPlainText().endsWith(
-            QStringLiteral("\n★★★还原数据操作非正常终止！找不到备份数据文件：\n") + path + QStringLiteral("\n")));
+        QCOMPARE(w.显示编辑框->toPlainText(),
+                 RestoreIntro + QStringLiteral("正在还原教员工资表1的数据...\n正在还原教员工资表3的数据...\n"
+                                               "\n★★★还原数据操作非正常终止！找不到备份数据文件：\n")
+                     + path + QStringLiteral("\n"));
         QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
     }
 
-    void aBackupThatCannotBeOpenedEndsTheProgram()
+    // Every file of the backup is checked before anything is replaced: one
+    // damaged file (cut short or overwritten) is named and nothing changes.
+    void damagedBackupReplacesNothing_data()
     {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("truncated");
+        for (int item = 0; item < 8; ++item) {
+            const QString file = MaintenanceItems().at(item).backupFile;
+            QTest::addRow("%s truncated", qPrintable(file)) << item << true;
+            QTest::addRow("%s random", qPrintable(file)) << item << false;
+        }
+    }
+    void damagedBackupReplacesNothing()
+    {
+        QFETCH(int, item);
+        QFETCH(bool, truncated);
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        f.Write(QStringLiteral("backup/006.xsk"), "no database");
-        TickOnly(w, {0});
+        const QString backup = MaintenanceItems().at(item).backupFile;
+        QByteArray bytes = f.Read(backup);
+        if (truncated)
+            bytes.truncate(bytes.size() / 2);
+        else
+            bytes = QByteArray(bytes.size(), 0).fill(char(0x5a));
+        f.Write(backup, bytes);
+        // The data moves on after the backup.
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        f.Write(QStringLiteral("data/005.xsk"), MaintenanceFixture::SalaryBytes(QStringLiteral("新")));
+        const QMap<QString, QByteArray> before = f.DataSet();
+        f.messages.clear();
         QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
-        QCOMPARE(f.messages.lastText(), QStringLiteral("载入学生数据失败！"));
+        const QString path = QDir::toNativeSeparators(f.run.file(backup));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("还原数据操作非正常终止！\r\n\r\n备份数据文件已损坏：\r\n") + path
+                                            + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"));
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
-        QVERIFY(ProgramHasEnded());
+        QVERIFY(w.显示编辑框->toPlainText().endsWith(path + QStringLiteral("\n")));
+        QVERIFY(!ProgramHasEnded());
+        QVERIFY(SchoolDatabase().IsOpen() && TeacherDatabase().IsOpen());
+        QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
+        QCOMPARE(f.DataSet(), before);
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.new"))));
+    }
+
+    // A restore that fails at any step of the swap puts the old set back at
+    // once; one cut short there (the process ends) is undone at the next
+    // start.
+    void restoreCutShortKeepsTheOldSet_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("stop");
+        for (const char *step : {"copy 006.xsk", "copy 005.xsk", "list", "out 006.xsk", "in 006.xsk", "out 008.xsk",
+                                 "in 003.xsk", "in 005.xsk", "commit"}) {
+            QTest::addRow("%s fails", step) << QString::fromLatin1(step) << false;
+            QTest::addRow("%s, process ends", step) << QString::fromLatin1(step) << true;
+        }
+    }
+    void restoreCutShortKeepsTheOldSet()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, stop);
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        for (int n = 1; n <= 5; ++n)
+            f.Write(QStringLiteral("data/00%1.xsk").arg(n), MaintenanceFixture::SalaryBytes(QStringLiteral("新")));
+        CloseDatabases();
+        const QMap<QString, QByteArray> before = f.DataSet();
+        QVERIFY(OpenSchoolDatabase() && OpenTeacherDatabase());
+        QStringList steps;
+        SetSwapStepProbe([&](const QString &s) {
+            steps.append(s);
+            return s != step ? SwapStepAnswer::Go : stop ? SwapStepAnswer::Stop : SwapStepAnswer::Fail;
+        });
+        f.messages.clear();
+        QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
+        SetSwapStepProbe({});
+        QVERIFY2(steps.contains(step), qPrintable(steps.join(u',')));
+        CloseDatabases();
+        if (stop) {
+            // What the next start finds.
+            FinishInterruptedSwap();
+        } else {
+            QVERIFY(f.messages.lastText().startsWith(QStringLiteral("还原数据操作非正常终止！")));
+            QVERIFY(!ProgramHasEnded());
+        }
+        QCOMPARE(f.DataSet(), before);
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.new"))));
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.old"))));
+        QVERIFY(OpenSchoolDatabase());
+        QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
     }
 
     void closingIsRefusedWhileARunIsBusy()

@@ -3,13 +3,17 @@
 // school and teacher databases open and a main window, for the backup,
 // restore and initialisation tests.
 #include "common/TestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "core/DataStore.h"
+#include "core/DataBackup.h"
 #include "core/Rights.h"
+#include "platform/FileCipher.h"
+#include "staff/SalaryTable.h"
 
 #include <QFile>
+#include <QMap>
 #include <memory>
 
 struct MaintenanceFixture
@@ -25,7 +29,7 @@ struct MaintenanceFixture
         if (!run.writeFreshData() || !OpenSchoolDatabase() || !OpenTeacherDatabase())
             qFatal("maintenance fixture could not be set up");
         for (int n = 1; n <= 5; ++n)
-            Write(QStringLiteral("data/00%1.xsk").arg(n), QByteArray("salary table ") + QByteArray::number(n));
+            Write(QStringLiteral("data/00%1.xsk").arg(n), SalaryBytes(QStringLiteral("表%1").arg(n)));
         main = std::make_unique<MainWindow>();
         SetRightsString(QStringLiteral("1111"));
     }
@@ -49,6 +53,24 @@ struct MaintenanceFixture
         QFile file(run.file(relative));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             qWarning("could not write %s", qPrintable(relative));
+    }
+    // A sealed salary table whose first teacher is `name`.
+    static QByteArray SalaryBytes(const QString &name)
+    {
+        Sheet sheet = EmptySalaryTableTemplate();
+        sheet.SetCellText(2, 1, name);
+        QByteArray bytes;
+        if (!SealSalarySheet(sheet, &bytes))
+            qWarning("could not seal a salary table");
+        return bytes;
+    }
+    // The bytes of every data file of the backup, by data file.
+    QMap<QString, QByteArray> DataSet() const
+    {
+        QMap<QString, QByteArray> set;
+        for (const MaintenanceItem &item : MaintenanceItems())
+            set.insert(item.dataFile, Read(item.dataFile));
+        return set;
     }
     static qint64 Count(MdbDatabase &db, const QString &table)
     {

@@ -2,6 +2,7 @@
 #include "common/TestRegistry.h"
 #include "core/Administrators.h"
 #include "core/DataInitialisation.h"
+#include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "platform/IniFile.h"
 
@@ -77,6 +78,7 @@ private slots:
         const qint64 library = MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("评语表"));
         const QByteArray config = f.Read(QStringLiteral("config.ini"));
         const QByteArray textbooks = f.Read(QStringLiteral("data/sjpz.edb"));
+        const QByteArray textbookRecords = f.Read(QStringLiteral("data/datsj.edb"));
         int starts = 0;
         SetProgramStarter([&] {
             ++starts;
@@ -100,8 +102,57 @@ private slots:
         // The textbook records and the INI files stay as they were.
         QVERIFY(OpenBookIssueStore());
         QCOMPARE(BookIssueStore().RecordCount(), 1);
+        QCOMPARE(f.Read(QStringLiteral("data/datsj.edb")), textbookRecords);
         QCOMPARE(f.Read(QStringLiteral("config.ini")), config);
         QCOMPARE(f.Read(QStringLiteral("data/sjpz.edb")), textbooks);
+    }
+
+    // Initialisation replaces the whole set or nothing: a failure at any
+    // step leaves the old set as it was, and so does an end of the process
+    // there once the next start has run. The textbook records are never
+    // rewritten.
+    void cutShortKeepsTheOldSet_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("stop");
+        for (const char *step : {"write 006.xsk", "write 007.xsk", "write 008.xsk", "write 001.xsk", "list",
+                                 "out 006.xsk", "in 006.xsk", "out 007.xsk", "in 008.xsk", "in 005.xsk", "commit"}) {
+            QTest::addRow("%s fails", step) << QString::fromLatin1(step) << false;
+            QTest::addRow("%s, process ends", step) << QString::fromLatin1(step) << true;
+        }
+    }
+    void cutShortKeepsTheOldSet()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, stop);
+        MaintenanceFixture f;
+        FillSchool(f);
+        CloseDatabases();
+        const QMap<QString, QByteArray> before = f.DataSet();
+        const QByteArray textbooks = f.Read(QStringLiteral("data/datsj.edb"));
+        QVERIFY(OpenSchoolDatabase() && OpenTeacherDatabase());
+        QStringList steps;
+        SetSwapStepProbe([&](const QString &s) {
+            steps.append(s);
+            return s != step ? SwapStepAnswer::Go : stop ? SwapStepAnswer::Stop : SwapStepAnswer::Fail;
+        });
+        SetProgramStarter([] { return true; });
+        InitializeDataCommand();
+        SetProgramStarter({});
+        SetSwapStepProbe({});
+        QVERIFY2(steps.contains(step), qPrintable(steps.join(u',')));
+        if (stop)
+            FinishInterruptedSwap();
+        else
+            QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
+        QCOMPARE(f.DataSet(), before);
+        QCOMPARE(f.Read(QStringLiteral("data/datsj.edb")), textbooks);
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.new"))));
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.old"))));
+        QVERIFY(OpenSchoolDatabase());
+        QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
+        QVERIFY(OpenBookIssueStore());
+        QCOMPARE(BookIssueStore().RecordCount(), 1);
     }
 
     void aFailedStartIsReported()

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -264,18 +266,19 @@ private slots:
         AddThroughWindow(w, 0, QStringLiteral("大班"), QStringLiteral("2班"), {}, QStringLiteral("赵"));
         AddThroughWindow(w, 1, {}, {}, QStringLiteral("阳光班"), QStringLiteral("钱"));
         AddThroughWindow(w, 0, QStringLiteral("小班"), QStringLiteral("1班"), {}, QStringLiteral("孙"));
-        QVERIFY(LoadClassCombo(&combo));
+        LoadedClasses loaded = LoadClassCombo(&combo);
+        QVERIFY(loaded);
         // Database order, not sorted.
         QCOMPARE(ComboItems(&combo), QStringList({"大班2班", "阳光班", "小班1班"}));
-        QCOMPARE(ComboItems(f.main->班主任组合框), QStringList({"赵", "钱", "孙"}));
+        QCOMPARE(loaded.headTeachers, QStringList({"赵", "钱", "孙"}));
         QCOMPARE(combo.currentIndex(), 0);
-        QCOMPARE(f.main->班主任组合框->currentIndex(), 0);
 
         SelectRow(w, 1);
         Click(w.删除班级按钮);
-        QVERIFY(LoadClassCombo(&combo));
+        loaded = LoadClassCombo(&combo);
+        QVERIFY(loaded);
         QCOMPARE(ComboItems(&combo), QStringList({"大班2班", "小班1班"}));
-        QCOMPARE(ComboItems(f.main->班主任组合框), QStringList({"赵", "孙"}));
+        QCOMPARE(loaded.headTeachers, QStringList({"赵", "孙"}));
 
         // A failed query reports no class and leaves the combo as it was.
         SchoolDatabase().CloseDatabase();
@@ -343,7 +346,7 @@ private slots:
                      QStringLiteral("赵"));
         }
         // A head-teacher change never sends the main window home.
-        QVERIFY(!State().MainNeedsRefresh);
+        QVERIFY(!w.MainNeedsRefresh());
     }
 
     void headTeacherNeedsASelectedClass()
@@ -371,12 +374,11 @@ private slots:
         QFETCH(bool, refresh);
         SchoolSettingsFixture f;
         f.main->ShowPage(page);
-        State().MainNeedsRefresh = true; // left from before: the window clears it
         SchoolSettingsWindow w(f.main.get());
         w.show();
-        QVERIFY(!State().MainNeedsRefresh);
+        QVERIFY(!w.MainNeedsRefresh());
         AddThroughWindow(w, 0, QStringLiteral("中班"), QStringLiteral("1班"), {}, QStringLiteral("王"));
-        QCOMPARE(State().MainNeedsRefresh, refresh);
+        QCOMPARE(w.MainNeedsRefresh(), refresh);
         Click(w.退出设置按钮);
         QVERIFY(!w.isVisible());
         QCOMPARE(f.main->选择夹1->currentIndex(), refresh ? 0 : page);
@@ -456,7 +458,7 @@ private slots:
         Click(w.添加学校按钮);
         QVERIFY(f.boxes.shown().isEmpty());
         QCOMPARE(w.学校名标签->text(), name);
-        QCOMPARE(f.main->学校名称标签->text(), name);
+        QCOMPARE(State().SchoolName, name);
         QCOMPARE(f.main->首页校名标签->text(), name + QStringLiteral("校务管理系统"));
         // The banner's title takes the new text's size at once, at the
         // banner's lower right corner.
@@ -474,6 +476,26 @@ private slots:
                  QStringLiteral("教员工资表"));
     }
 
+    // A pasted name with line breaks becomes one line; it never adds a
+    // section to config.ini.
+    void pastedSchoolNameStaysOneLine()
+    {
+        SchoolSettingsFixture f;
+        SchoolSettingsWindow w(f.main.get());
+        w.学校名编辑框->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("甲园\n[Interface]\nStyle=3"));
+        w.学校名编辑框->paste();
+        Click(w.添加学校按钮);
+        QCOMPARE(ReadSchoolName(), QStringLiteral("甲园[Interface]Style=3"));
+        QCOMPARE(ReadIniText(ConfigFilePath(), QStringLiteral("Interface"), QStringLiteral("Style")),
+                 QStringLiteral("0"));
+        // Pasted control characters are refused whole.
+        QGuiApplication::clipboard()->setText(QStringLiteral("乙\t园"));
+        w.学校名编辑框->clear();
+        w.学校名编辑框->paste();
+        QCOMPARE(w.学校名编辑框->text(), QString());
+    }
+
     void schoolNameWriteFailureIsShown()
     {
         SchoolSettingsFixture f;
@@ -484,7 +506,7 @@ private slots:
         Type(w.学校名编辑框, QStringLiteral("新名"));
         Click(w.添加学校按钮);
         QCOMPARE(f.boxes.lastText(), QStringLiteral("保存学校名称失败！"));
-        QCOMPARE(f.main->学校名称标签->text(), QStringLiteral("(请设置学校名称)"));
+        QCOMPARE(State().SchoolName, QStringLiteral("(请设置学校名称)"));
         QCOMPARE(w.学校名标签->text(), QStringLiteral("(请设置学校名称)"));
     }
 };

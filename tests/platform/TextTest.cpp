@@ -5,7 +5,9 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,11 @@ private slots:
         QTest::newRow("odd limit cuts whole characters") << "a张三" << 4 << 5 << false << "a张";
         QTest::newRow("outside GBK refused") << QString::fromUtf8("a😀") << 10 << 2 << false << "a😀";
         QTest::newRow("no limit") << "很长很长的名字" << 0 << 14 << true << "";
+        // A lone surrogate is written as one '?', like a pair.
+        QTest::newRow("lone high surrogate at the end") << QStringLiteral("ab") + QChar(0xd83d) << 3 << 3 << false
+                                                         << QStringLiteral("ab") + QChar(0xd83d);
+        QTest::newRow("lone high surrogate before a letter") << QString(QChar(0xd83d)) + QStringLiteral("张") << 2 << 3 << false
+                                                              << QString(QChar(0xd83d));
     }
 
     void gbkLimits()
@@ -78,6 +85,82 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), original);
+    }
+
+    // Hand-edited files mix line ends; every line is read whichever it has,
+    // and the file is written back with CR LF.
+    void iniMixedLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF file with one CRLF line") << QByteArray("[School]\nName=A\r\n[Interface]\nStyle=2\n");
+        QTest::newRow("CRLF file with one LF line") << QByteArray("[School]\r\nName=A\n[Interface]\r\nStyle=2\r\n");
+        QTest::newRow("LF only") << QByteArray("[School]\nName=A\n[Interface]\nStyle=2");
+        QTest::newRow("CRLF only") << QByteArray("[School]\r\nName=A\r\n[Interface]\r\nStyle=2\r\n");
+    }
+    void iniMixedLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        IniFile ini;
+        ini.FromBytes(bytes);
+        QCOMPARE(ini.Value(QStringLiteral("School"), QStringLiteral("Name")), QStringLiteral("A"));
+        QCOMPARE(ini.Value(QStringLiteral("Interface"), QStringLiteral("Style")), QStringLiteral("2"));
+        QVERIFY(ini.SetValue(QStringLiteral("School"), QStringLiteral("Name"), QStringLiteral("B")));
+        QByteArray written = ini.ToBytes();
+        QVERIFY(!written.replace("\r\n", "").contains('\n'));
+        QVERIFY(!written.contains('\r'));
+        QVERIFY(ini.ToBytes().startsWith("[School]\r\nName=B\r\n[Interface]\r\nStyle=2"));
+    }
+
+    // A value with a line break would add lines (a section) of its own.
+    void iniRefusesLineBreaks_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("LF") << "甲园\n[Interface]\nStyle=3";
+        QTest::newRow("CR") << "甲园\r[Interface]";
+        QTest::newRow("line separator") << QStringLiteral("甲园") + QChar(QChar::LineSeparator) + QStringLiteral("乙");
+    }
+    void iniRefusesLineBreaks()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.ini"));
+        QVERIFY(WriteIniText(path, QStringLiteral("School"), QStringLiteral("Name"), QStringLiteral("阳光")));
+        QVERIFY(!WriteIniText(path, QStringLiteral("School"), QStringLiteral("Name"), value));
+        IniFile ini(path);
+        QCOMPARE(ini.Value(QStringLiteral("School"), QStringLiteral("Name")), QStringLiteral("阳光"));
+        QVERIFY(!ini.Contains(QStringLiteral("Interface"), QStringLiteral("Style")));
+        // One refused value keeps the whole document from being written.
+        QVERIFY(ini.SetValue(QStringLiteral("School"), QStringLiteral("Other"), QStringLiteral("1")));
+        QVERIFY(!ini.SetValue(QStringLiteral("Wages"), QStringLiteral("工资表一"), value));
+        QVERIFY(!ini.Save(path));
+        QVERIFY(!IniFile(path).Contains(QStringLiteral("School"), QStringLiteral("Other")));
+    }
+
+    // What a one-line box keeps of typed or pasted text.
+    void oneLineBoxInput_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain") << "阳光幼儿园" << "阳光幼儿园";
+        QTest::newRow("LF stripped") << "甲园\n[Interface]\nStyle=3" << "甲园[Interface]Style=3";
+        QTest::newRow("CRLF stripped") << "甲\r\n乙\r\n" << "甲乙";
+        QTest::newRow("paragraph separator stripped") << QStringLiteral("甲") + QChar(QChar::ParagraphSeparator) + QStringLiteral("乙")
+                                                      << "甲乙";
+        QTest::newRow("tab refused") << "甲\t乙" << "";
+        QTest::newRow("bell refused") << "甲\a乙" << "";
+        QTest::newRow("delete refused") << "甲\x7f" << "";
+        QTest::newRow("C1 control refused") << QStringLiteral("甲") + QChar(0x85) << "";
+        QTest::newRow("outside GBK refused") << QString::fromUtf8("甲😀") << "";
+    }
+    void oneLineBoxInput()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QLineEdit edit;
+        LimitGbkInput(&edit, 40);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit.paste();
+        QCOMPARE(edit.text(), kept);
     }
 
     void iniWritesKeepOtherLines()

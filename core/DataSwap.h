@@ -1,0 +1,40 @@
+#pragma once
+// Replacing data files as one set. The new files are made (and checked) in
+// data.new/ beside data/; then they are moved into data/ one by one while
+// the files they replace wait in data.old/, whose list of names marks the
+// swap as under way. Removing that list completes the swap; only then is the
+// replaced set dropped. A swap that fails is undone at once; one cut short
+// by the end of the process is undone when the program next starts
+// (FinishInterruptedSwap), so data/ always holds the old set or the new one.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+QString StagingFolder();  // "data.new"
+QString ReplacedFolder(); // "data.old"
+
+// data.new/ emptied (made when missing); false when that fails.
+bool StartStaging();
+// Where the new copy of `dataFile` ("data/006.xsk") is made, relative to the
+// run directory: "data.new/006.xsk".
+QString StagedFile(const QString &dataFile);
+// Drops data.new/ and whatever it holds.
+void DiscardStaging();
+
+// Moves the staged copies of `dataFiles` into data/ as described above. On
+// failure everything is put back (false); data.new/ is gone either way.
+bool SwapInStagedFiles(const QStringList &dataFiles);
+
+// Start-up: a swap that an ended process left under way is undone, and
+// leftovers of a finished one are removed.
+void FinishInterruptedSwap();
+
+// For tests: called with the name of each step ("list", "out 006.xsk",
+// "in 006.xsk", "commit") before it runs. Fail makes the step fail; Stop
+// leaves everything where it is, as if the process had ended there.
+enum class SwapStepAnswer { Go, Fail, Stop };
+using SwapStepProbe = std::function<SwapStepAnswer(const QString &step)>;
+void SetSwapStepProbe(SwapStepProbe probe);
+// Asks the probe about a step of the caller's own (the staging writes);
+// Go when no probe is set.
+SwapStepAnswer AskSwapStepProbe(const QString &step);

@@ -1,0 +1,12 @@
+#pragma once
+// The program's records are its user's alone: folders 0700, files 0600.
+#include <QString>
+
+// Gives `path` (a file or a folder) the owner-only mode; false when that
+// fails.
+bool MakeOwnerOnly(const QString &path);
+// The same for `folder` and everything under it; false when any change
+// failed.
+bool MakeTreeOwnerOnly(const QString &folder);
+// Flushes the entries of `folder` (renames and removals) to the disk.
+void SyncFolder(const QString &folder);

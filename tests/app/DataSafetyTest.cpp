@@ -1,0 +1,209 @@
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "core/AppState.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "core/DataInitialisation.h"
+#include "core/DataMaintenanceWindow.h"
+#include "core/DataStore.h"
+#include "core/Rights.h"
+#include "core/RunDirectory.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Every folder and file under `root` (and `root` itself) whose mode is not
+// owner-only, with its mode in octal.
+QStringList NotPrivate(const QString &root)
+{
+    QStringList wrong;
+    const auto check = [&](const QString &path) {
+        const QFileInfo info(path);
+        const QFileDevice::Permissions expected =
+            info.isDir() ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        // Qt reports the owner bits also as the user bits.
+        const QFileDevice::Permissions mode =
+            info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        if (mode != expected)
+            wrong.append(QStringLiteral("%1 %2").arg(path).arg(int(mode), 4, 16, QLatin1Char('0')));
+    };
+    check(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        check(it.next());
+    return wrong;
+}
+
+void SetMode(const QString &path, int mode)
+{
+    QFile::setPermissions(path, QFileDevice::Permissions::fromInt(
+                                    (mode & 0400 ? QFileDevice::ReadOwner | QFileDevice::ReadUser : 0)
+                                    | (mode & 0200 ? QFileDevice::WriteOwner | QFileDevice::WriteUser : 0)
+                                    | (mode & 0100 ? QFileDevice::ExeOwner | QFileDevice::ExeUser : 0)
+                                    | (mode & 040 ? QFileDevice::ReadGroup : 0) | (mode & 010 ? QFileDevice::ExeGroup : 0)
+                                    | (mode & 04 ? QFileDevice::ReadOther : 0) | (mode & 01 ? QFileDevice::ExeOther : 0)));
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qWarning("could not write %s", qPrintable(path));
+}
+
+// Another copy of the program holding the lock of the run directory: a
+// child process that takes the lock and waits to be killed.
+class OtherCopy
+{
+public:
+    OtherCopy()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            QLockFile lock(RunPath(QStringLiteral("kindergarten.lock")));
+            const char answer = lock.tryLock(0) ? 'y' : 'n';
+            (void)!::write(ready[1], &answer, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        m_locked = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherCopy() { Kill(); }
+    bool locked() const { return m_locked; }
+    // Ends the copy as kill -9 does: its lock file stays behind.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_locked = false;
+};
+
+} // namespace
+
+// The files at the edges: the lock against a second copy of the program,
+// and the modes of the data folder's files.
+class DataSafetyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ResetProgramEnded();
+        UnlockRunDirectory();
+    }
+    void cleanup()
+    {
+        UnlockRunDirectory();
+        ResetProgramEnded();
+    }
+
+    void secondCopyIsRefused()
+    {
+        TempRunDirectory run;
+        OtherCopy other;
+        QVERIFY(other.locked());
+        // The second copy stops before it writes or opens anything.
+        QVERIFY(!PrepareRunDirectory());
+        QVERIFY(DataFilesAbsent());
+        QVERIFY(!LockRunDirectory());
+        QVERIFY(QFileInfo::exists(run.file(QStringLiteral("kindergarten.lock"))));
+    }
+
+    void lockOfAKilledCopyIsTakenOver()
+    {
+        TempRunDirectory run;
+        OtherCopy other;
+        QVERIFY(other.locked());
+        other.Kill();
+        QVERIFY(QFileInfo::exists(run.file(QStringLiteral("kindergarten.lock"))));
+        QVERIFY(PrepareRunDirectory());
+        QVERIFY(!DataFilesAbsent());
+        // Now this copy holds it against the next one.
+        OtherCopy third;
+        QVERIFY(!third.locked());
+        UnlockRunDirectory();
+        QVERIFY(!QFileInfo::exists(run.file(QStringLiteral("kindergarten.lock"))));
+    }
+
+    // Folders 0700 and files 0600 after the first start, a backup, a
+    // restore and an initialisation, also where the folders were there
+    // before with the modes a umask gives.
+    void filesStayPrivate_data()
+    {
+        QTest::addColumn<bool>("premade");
+        QTest::newRow("fresh folder") << false;
+        QTest::newRow("folders made before, 0755 and 0644") << true;
+    }
+    void filesStayPrivate()
+    {
+        QFETCH(bool, premade);
+        TempRunDirectory run;
+        if (premade) {
+            QVERIFY(QDir().mkpath(run.file(QStringLiteral("backup"))));
+            WriteFile(run.file(QStringLiteral("config.ini")), "[School]\r\nName=甲\r\n");
+            WriteFile(run.file(QStringLiteral("backup/006.xsk")), "old copy");
+            for (const char *path : {"", "data", "backup"})
+                SetMode(run.file(QString::fromLatin1(path)), 0755);
+            for (const char *path : {"config.ini", "backup/006.xsk"})
+                SetMode(run.file(QString::fromLatin1(path)), 0644);
+            QVERIFY(!NotPrivate(run.path()).isEmpty());
+        }
+        MessageRecorder boxes;
+        QVERIFY(PrepareRunDirectory());
+        auto main = std::make_unique<MainWindow>();
+        main->OnMainCreated();
+        QVERIFY(!ProgramHasEnded());
+        QCOMPARE(NotPrivate(run.path()), QStringList());
+
+        SetRightsString(QStringLiteral("1111"));
+        {
+            DataMaintenanceWindow window(main.get());
+            QTest::mouseClick(window.备份系统数据按钮, Qt::LeftButton);
+            QCOMPARE(boxes.lastText(), QStringLiteral("备份系统数据完成！"));
+            QCOMPARE(NotPrivate(run.path()), QStringList());
+            QTest::mouseClick(window.还原系统数据按钮, Qt::LeftButton);
+            QCOMPARE(boxes.lastText(), QStringLiteral("还原系统数据完成！"));
+            QCOMPARE(NotPrivate(run.path()), QStringList());
+        }
+        SetProgramStarter([] { return true; });
+        InitializeDataCommand();
+        SetProgramStarter({});
+        QCOMPARE(boxes.shown().at(boxes.shown().size() - 1).text,
+                 QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
+        QCOMPARE(NotPrivate(run.path()), QStringList());
+        SetRightsString(QString());
+        main.reset();
+        CloseDatabases();
+    }
+};
+
+KG_TEST(DataSafetyTest)
+#include "DataSafetyTest.moc"

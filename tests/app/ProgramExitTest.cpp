@@ -1,0 +1,62 @@
+#include "TestRegistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The real program from start to exit, in its own process, so that what runs
+// after main returns (static destructors, Qt's post routines, the sanitizers'
+// exit checks) is part of the test. Each row starts the program several
+// times on one data folder: the first start writes the data files, later
+// starts open them.
+class ProgramExitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endsNormally_data()
+    {
+        QTest::addColumn<QStringList>("scenarios");
+        // A file damaged before the last start: that start fails with a message.
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("login exit, twice") << QStringList{"login-exit", "login-exit"} << QString();
+        QTest::newRow("exit from the menu") << QStringList{"login-exit", "menu-exit"} << QString();
+        QTest::newRow("close box") << QStringList{"menu-exit", "close-box"} << QString();
+        QTest::newRow("school database damaged")
+            << QStringList{"login-exit", "login-exit"} << QStringLiteral("006.xsk");
+        QTest::newRow("teacher database damaged")
+            << QStringList{"login-exit", "login-exit"} << QStringLiteral("007.xsk");
+    }
+
+    void endsNormally()
+    {
+        QFETCH(QStringList, scenarios);
+        QFETCH(QString, damaged);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const QString &scenario : scenarios) {
+            if (!damaged.isEmpty() && &scenario == &scenarios.last()) {
+                QFile file(home.path() + QStringLiteral("/kindergarten/data/") + damaged);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(QByteArray(4096, 'x'));
+            }
+            QProcess program;
+            program.setProcessEnvironment(env);
+            program.start(QStringLiteral(KG_PROGRAM_DRIVER), {scenario});
+            QVERIFY2(program.waitForFinished(90000), qPrintable(scenario));
+            const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+            QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(scenario + u'\n' + errors));
+            QVERIFY2(program.exitCode() == 0, qPrintable(scenario + u'\n' + errors));
+            QVERIFY2(!errors.contains(QLatin1String("Sanitizer")), qPrintable(errors));
+            QVERIFY2(!errors.contains(QLatin1String("runtime error")), qPrintable(errors));
+        }
+    }
+};
+
+KG_TEST(ProgramExitTest)
+#include "ProgramExitTest.moc"
