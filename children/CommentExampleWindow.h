@@ -1,6 +1,6 @@
 #pragma once
-// The small dialog in which an example comment is written (EditMode 0) or
-// changed (EditMode 1) for the example list of the comment entry window.
+// The small dialog in which an example comment is written (add mode) or
+// changed (modify mode) for the example list of the comment entry window.
 #include "core/EditMode.h"
 
 #include <QDialog>
