@@ -208,9 +208,10 @@ void BookIssueWindow::OnBookIssueCreated()
 
 void BookIssueWindow::LoadTextbookNames()
 {
-    const QStringList names = ReadTextbookNames();
+    m_textbookNames = ReadTextbookNames();
+    // A "&" in a name is shown as itself, never as a keyboard mnemonic.
     for (int n = 1; n <= 10; ++n)
-        选择框[n]->setText(names.at(n - 1));
+        选择框[n]->setText(QString(m_textbookNames.at(n - 1)).replace(u'&', QStringLiteral("&&")));
 }
 
 void BookIssueWindow::ClearIssueForm()
@@ -284,7 +285,7 @@ void BookIssueWindow::OnBookIssueRecordSelected()
 
 void BookIssueWindow::OnBookIssueTextbookClicked(int n)
 {
-    编辑框[n]->setText(选择框[n]->isChecked() ? 选择框[n]->text() : QString());
+    编辑框[n]->setText(选择框[n]->isChecked() ? m_textbookNames.at(n - 1) : QString());
 }
 
 void BookIssueWindow::OnBookIssueAddOrSaveClicked()

@@ -178,8 +178,10 @@ void ChildEditWindow::BuildUnits()
     QVBoxLayout *body = nullptr;
     QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框1"), &外形框1, &窗口标题标签, &底座2, &body, 6);
 
-    // Fields in two columns of label and unit, the photo at the right.
+    // Fields in two columns of label and unit, the photo at the right edge
+    // of the right column (no spacing: the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(0);
     学号编辑框 = new QLineEdit(底座2);
     学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
     学号编辑框->setValidator(
@@ -249,8 +251,23 @@ void ChildEditWindow::BuildUnits()
     parents->setColumnStretch(5, 1);
     body->addLayout(parents);
 
-    // Comments at the left, class and names at the right.
+    // The comment switches in a row of their own, so that the comment
+    // heading and the class row beside it fit the narrowest main window.
+    auto *switchRow = new QHBoxLayout;
+    switchRow->addWidget(MakePlainLabel(底座2, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
+    本学期评语钮 = MakeButton(底座2, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
+    综合评价钮 = MakeButton(底座2, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
+    清除评语钮 = MakeButton(底座2, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
+    for (QPushButton *b : {本学期评语钮, 综合评价钮, 清除评语钮}) {
+        b->setFlat(true);
+        switchRow->addWidget(b);
+    }
+    switchRow->addStretch();
+    body->addLayout(switchRow);
+
+    // Comments at the left, class and names 20 pixels to their right.
     auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(20);
     图片框1 = new QWidget(底座2);
     图片框1->setObjectName(QStringLiteral("图片框1"));
     auto *commentLayout = new QVBoxLayout(图片框1);
@@ -261,14 +278,6 @@ void ChildEditWindow::BuildUnits()
     commentHeader->addWidget(评语标题标签);
     commentHeader->addWidget(输入提示标签);
     commentHeader->addStretch();
-    commentHeader->addWidget(MakePlainLabel(图片框1, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
-    本学期评语钮 = MakeButton(图片框1, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
-    综合评价钮 = MakeButton(图片框1, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
-    清除评语钮 = MakeButton(图片框1, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
-    for (QPushButton *b : {本学期评语钮, 综合评价钮, 清除评语钮}) {
-        b->setFlat(true);
-        commentHeader->addWidget(b);
-    }
     commentLayout->addLayout(commentHeader);
     本学期评语编辑框 = new QPlainTextEdit(图片框1);
     本学期评语编辑框->setObjectName(QStringLiteral("本学期评语编辑框"));

@@ -251,7 +251,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
 
     外形框3 = MakeFrame(this, QStringLiteral("外形框3"), {0, 40, 173, 28});
     标签1 = MakeLabel(外形框3, QStringLiteral("标签1"), QStringLiteral("选择"), {7, 6});
-    评语班级名组合框 = MakeFixedCombo(外形框3, QStringLiteral("评语班级名组合框"), {}, {40, 4, 128, 20});
+    评语班级名组合框 = MakeFixedCombo(外形框3, QStringLiteral("评语班级名组合框"), {}, {40, 4, 132, 20});
 
     评语姓名列表框 = MakeList(this, QStringLiteral("评语姓名列表框"), {QStringLiteral("学号"), QStringLiteral("姓名")},
                              {75, 75}, {1, 69, 172, 215});

@@ -18,6 +18,19 @@
 
 namespace {
 
+// The least width of each column; column 0 is the report lists' hidden one.
+const int LedgerColumnWidths[] = {0, 80, 50, 70, 70, 100, 70};
+
+// Each shown column at least as wide as its longest text and its title.
+void FitLedgerColumns(QTreeWidget *list)
+{
+    for (int column = 1; column < list->columnCount(); ++column) {
+        list->resizeColumnToContents(column);
+        if (list->columnWidth(column) < LedgerColumnWidths[column])
+            list->setColumnWidth(column, LedgerColumnWidths[column]);
+    }
+}
+
 QTreeWidget *MakeLedgerList(QWidget *parent, const QString &name)
 {
     auto *list = new QTreeWidget(parent);
@@ -30,9 +43,8 @@ QTreeWidget *MakeLedgerList(QWidget *parent, const QString &name)
     // Column 0 is the report lists' hidden, zero-width column.
     list->setHeaderLabels({QString(), QStringLiteral("所在班级"), QStringLiteral("学号"), QStringLiteral("姓名"),
                            QStringLiteral("收费金额"), QStringLiteral("操作日期"), QStringLiteral("操作员")});
-    const int widths[] = {0, 80, 50, 70, 70, 100, 70};
     for (int column = 0; column < 7; ++column)
-        list->setColumnWidth(column, widths[column]);
+        list->setColumnWidth(column, LedgerColumnWidths[column]);
     list->setColumnHidden(0, true);
     return list;
 }
@@ -155,6 +167,7 @@ void FinanceWindow::LoadLedger(LedgerKind kind, QTreeWidget *list)
             items.append(new QTreeWidgetItem(QStringList{QString()} + row));
         list->addTopLevelItems(items);
     }
+    FitLedgerColumns(list);
     QApplication::restoreOverrideCursor();
     list->setFocus();
 }

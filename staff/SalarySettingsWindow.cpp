@@ -106,7 +106,7 @@ SalarySettingsWindow::SalarySettingsWindow(SalaryPage *page, QWidget *parent) : 
 void SalarySettingsWindow::OnSalarySettingsCreated()
 {
     setFixedHeight(145);
-    标签1->setText(QStringLiteral("设置修改 ") + m_page->工资表组合框->currentText()
+    标签1->setText(QStringLiteral("设置修改 ") + m_page->ShownTableKey()
                    + QStringLiteral(" 的工资项目名称"));
     const QDate today = QDate::currentDate();
     年份组合框->clear();
@@ -125,7 +125,7 @@ void SalarySettingsWindow::OnSalarySettingsCreated()
 void SalarySettingsWindow::OnSalarySettingsOkClicked()
 {
     const QString title = 工资表标题编辑框->text();
-    if (!WriteIniText(ConfigFilePath(), QStringLiteral("Wages"), m_page->工资表组合框->currentText(), title)) {
+    if (!WriteIniText(ConfigFilePath(), QStringLiteral("Wages"), m_page->ShownTableKey(), title)) {
         ShowMessage(QStringLiteral("保存工资表标题失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }

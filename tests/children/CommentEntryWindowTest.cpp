@@ -120,6 +120,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("评语录入"));
         QCOMPARE(w->评语班级名组合框->currentText(), QStringLiteral("大一班"));
+        QCOMPARE(w->评语班级名组合框->geometry(), QRect(40, 4, 132, 20));
         QCOMPARE(f.Names().size(), 3);
         // Ordered by name: 李四 (2), 王五 (3), 张三 (1).
         QCOMPARE(w->评语姓名列表框->currentItem()->text(0), QStringLiteral("2"));

@@ -263,6 +263,9 @@ private slots:
         QCOMPARE(StatusFixture::Rows(QStringLiteral("毕业表"), 120), 0);
         QCOMPARE(Column(page->毕业离校列表框, 1), QStringList{"12"});
         QCOMPARE(f.messages.shown().first().title, QStringLiteral("询问"));
+        QCOMPARE(f.messages.shown().first().text,
+                 QStringLiteral("  删除资料后其学号也将会作废且不能再次利用！建议如非必要请使用修改资料方法。\r\n\r\n"
+                                "  现在您还确认要删除当前学生的资料吗？  "));
     }
 };
 

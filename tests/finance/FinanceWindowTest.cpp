@@ -111,6 +111,34 @@ private slots:
         QCOMPARE(ListRows(w.超级列表框2), (QList<QStringList>{kRefund}));
     }
 
+    // A column holds its longest text, and is never narrower than its
+    // design width.
+    void columnsHoldTheirLongestText_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::newRow("short texts") << kIncome1;
+        QTest::newRow("long texts") << QStringList{QStringLiteral("小一班"), "1234567890", QStringLiteral("欧阳小明明"),
+                                                   "12345.50", QStringLiteral("2026年12月12日"),
+                                                   QStringLiteral("系统维护者")};
+    }
+    void columnsHoldTheirLongestText()
+    {
+        QFETCH(QStringList, row);
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        AddLedgerRow(QStringLiteral("财务表"), row);
+        FinanceWindow w;
+        w.show();
+        QTreeWidget *list = w.超级列表框1;
+        QCOMPARE(ListRows(list), QList<QStringList>{row});
+        const int designWidths[] = {0, 80, 50, 70, 70, 100, 70};
+        auto *view = static_cast<QAbstractItemView *>(list);
+        for (int column = 1; column <= 6; ++column) {
+            QVERIFY(list->columnWidth(column) >= designWidths[column]);
+            QVERIFY2(list->columnWidth(column) >= view->sizeHintForColumn(column), qPrintable(row[column - 1]));
+        }
+    }
+
     void thousandRowsFillQuickly()
     {
         FinanceFixture f;
