@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
+#include "platform/QtTranslations.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
 
@@ -55,6 +56,7 @@ int StartProgram()
     if (!InitializeSodium())
         qCWarning(kgLogApp) << "start-up: libsodium does not start; no password can be checked";
     RegisterCjkFontSubstitutes();
+    InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
     if (!PrepareRunDirectory()) {
         ShowMessage(AlreadyRunningMessage(), QStringLiteral("错误"), MessageIcon::Stop);
