@@ -1,12 +1,13 @@
 #include "MainWindow.h"
 
-#include "AppState.h"
+#include "core/AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
 #include "children/StatusChangeWindow.h"
 #include "staff/TeacherPages.h"
 #include "children/CommentEntryWindow.h"
 #include "children/GraduatePages.h"
+#include "core/DataEvents.h"
 #include "core/DataInitialisation.h"
 #include "core/DataMaintenanceWindow.h"
 #include "children/BookIssueWindow.h"
@@ -37,6 +38,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,6 +90,7 @@ const ToolbarEntry ToolbarEntries[] = {
     {"回主界面", {"user-home", "go-home", "go-home-symbolic"}, &MainWindow::ResetToHomePage},
 };
 constexpr int ToolbarCount = int(sizeof(ToolbarEntries) / sizeof(ToolbarEntries[0]));
+constexpr QSize ToolbarIconSize(32, 32);
 
 QIcon ThemeIcon(const char *const names[3])
 {
@@ -96,6 +99,21 @@ QIcon ThemeIcon(const char *const names[3])
             return QIcon::fromTheme(QString::fromUtf8(names[i]));
     }
     return {};
+}
+
+// A theme icon drawn at exactly `size`: a theme that has the picture only
+// in a smaller size gets it scaled up, and a missing one leaves an empty
+// square, so that every tool-bar caption stands at one height.
+QIcon SizedThemeIcon(const char *const names[3], QSize size)
+{
+    QPixmap picture = ThemeIcon(names).pixmap(size);
+    if (picture.isNull()) {
+        picture = QPixmap(size);
+        picture.fill(Qt::transparent);
+    } else if (picture.size() != size) {
+        picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return QIcon(picture);
 }
 
 // The freedesktop theme is used when the platform names none of its own.
@@ -212,6 +230,7 @@ MainWindow *TheMainWindow()
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     g_mainWindow = this;
+    SetTheMainFrame(this);
     setObjectName(QStringLiteral("MainWindow"));
     UseInstalledIconTheme();
 
@@ -230,20 +249,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     选择夹1->installEventFilter(this);
 
     BuildHomePage();
-
-    // Page 9 holds hidden units that keep shared texts.
-    QWidget *holders = Page(MainPage::Holder);
-    学校名称标签 = new QLabel(holders);
-    学校名称标签->setObjectName(QStringLiteral("学校名称标签"));
-    学校名称标签->setTextFormat(Qt::PlainText);
-    学校名称标签->hide();
-    权限标签 = new QLabel(holders);
-    权限标签->setObjectName(QStringLiteral("权限标签"));
-    权限标签->setTextFormat(Qt::PlainText);
-    权限标签->hide();
-    班主任组合框 = new QComboBox(holders);
-    班主任组合框->setObjectName(QStringLiteral("班主任组合框"));
-    班主任组合框->hide();
 
     BuildMenus();
     BuildPopupMenus();
@@ -268,8 +273,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    if (g_mainWindow == this)
+    if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        SetTheMainFrame(nullptr);
+    }
     DestroySplashWindow();
     CloseDatabases();
 }
@@ -445,7 +452,7 @@ void MainWindow::BuildToolBar()
     工具条1->setObjectName(QStringLiteral("工具条1"));
     工具条1->setMovable(false);
     工具条1->setFloatable(false);
-    工具条1->setIconSize(QSize(32, 32));
+    工具条1->setIconSize(ToolbarIconSize);
     工具条1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     工具条1->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, 工具条1);
@@ -455,7 +462,8 @@ void MainWindow::BuildToolBar()
             工具条1->addSeparator();
             continue;
         }
-        QAction *action = 工具条1->addAction(ThemeIcon(entry.icons), QString::fromUtf8(entry.caption));
+        QAction *action =
+            工具条1->addAction(SizedThemeIcon(entry.icons, ToolbarIconSize), QString::fromUtf8(entry.caption));
         action->setObjectName(QString::fromUtf8(entry.caption));
         connect(action, &QAction::triggered, this, [this, i] { OnMainToolbarButtonClicked(i); });
     }
@@ -484,6 +492,11 @@ QWidget *MainWindow::Page(int index) const
     return 选择夹1->widget(index);
 }
 
+int MainWindow::CurrentPage() const
+{
+    return 选择夹1->currentIndex();
+}
+
 void MainWindow::SetPageLayout(int page, std::function<void(int)> layout)
 {
     if (page >= 0 && page < 12)
@@ -501,6 +514,53 @@ QString MainWindow::StatusText(int part) const
     return part >= 0 && part < 4 ? m_statusParts[part]->text() : QString();
 }
 
+void MainWindow::ShowSchoolName(const QString &name)
+{
+    ShowHomeTitle(name + QStringLiteral("校务管理系统"));
+}
+
+QString MainWindow::HomeNote() const
+{
+    return 首页底色标签->text();
+}
+
+void MainWindow::SetHomeNote(const QString &note)
+{
+    首页底色标签->setText(note);
+}
+
+void MainWindow::PopupMenu(FrameMenu menu, const QPoint &global)
+{
+    QMenu *const menus[] = {班务管理菜单, 教员管理菜单, 学离菜单, 教离菜单, 工资菜单};
+    menus[int(menu)]->popup(global);
+}
+
+void MainWindow::CheckSalaryTable(int table)
+{
+    for (int i = 0; i < 5; ++i) {
+        打开工资表[i]->setChecked(i == table - 1);
+        工资表项[i]->setChecked(i == table - 1);
+    }
+}
+
+void MainWindow::StartProgress(int maximum)
+{
+    进度条1->setRange(0, maximum);
+    进度条1->setValue(0);
+    进度条1->raise();
+    进度条1->show();
+}
+
+void MainWindow::SetProgress(int value)
+{
+    进度条1->setValue(value);
+}
+
+void MainWindow::EndProgress()
+{
+    进度条1->hide();
+}
+
 void MainWindow::ApplyAdministratorMenus(const QString &rights)
 {
     const bool administrator = HasRight(rights, 4);
@@ -508,21 +568,13 @@ void MainWindow::ApplyAdministratorMenus(const QString &rights)
     修改管理员资料->setVisible(!administrator);
 }
 
-void MainWindow::UncheckSalaryTableItems()
-{
-    for (int i = 0; i < 5; ++i) {
-        打开工资表[i]->setChecked(false);
-        工资表项[i]->setChecked(false);
-    }
-}
-
 void MainWindow::ResetToHomePage()
 {
     打印->setEnabled(false);
     打印预览->setEnabled(false);
     首页底色标签->clear();
-    emit ReturnedHome();
-    UncheckSalaryTableItems();
+    emit Events().ReturnedHome();
+    CheckSalaryTable(0);
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
     选择夹1->setCurrentIndex(MainPage::Home);
@@ -534,7 +586,7 @@ void MainWindow::EnablePrintAndUncheckSalaryTables()
         打印->setEnabled(true);
         打印预览->setEnabled(true);
     }
-    UncheckSalaryTableItems();
+    CheckSalaryTable(0);
 }
 
 void MainWindow::ShowPage(int page)
@@ -545,7 +597,6 @@ void MainWindow::ShowPage(int page)
 void MainWindow::OnMainCreated()
 {
     AppState &state = State();
-    state.ReloginActive = false;
     StartSplashWindow();
     // The skin library and the file attributes of the data files have no
     // counterpart on this platform.
@@ -565,9 +616,8 @@ void MainWindow::OnMainCreated()
         EndProgram();
         return;
     }
-    学校名称标签->setText(ReadSchoolName());
-    首页校名标签->setText(学校名称标签->text() + QStringLiteral("财务校务管理系统"));
-    首页校名标签->adjustSize();
+    state.SchoolName = ReadSchoolName();
+    ShowHomeTitle(state.SchoolName + QStringLiteral("财务校务管理系统"));
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
     // The start-up timer waits for this title: it must stay the last step.
@@ -682,13 +732,13 @@ void MainWindow::OnMainMenuDeleteTeacher()
 }
 void MainWindow::OnMainMenuRetireTeacher()
 {
-    if (StartTeacherLeave(QStringLiteral("退休")))
-        OpenStatusChangeWindow(StatusPage::Teacher);
+    if (const auto target = StartTeacherLeave(QStringLiteral("退休")))
+        OpenTeacherLeaveWindow(*target);
 }
 void MainWindow::OnMainMenuTransferTeacher()
 {
-    if (StartTeacherLeave(QStringLiteral("调离")))
-        OpenStatusChangeWindow(StatusPage::Teacher);
+    if (const auto target = StartTeacherLeave(QStringLiteral("调离")))
+        OpenTeacherLeaveWindow(*target);
 }
 void MainWindow::OnMainMenuCommentEntry()
 {
@@ -867,8 +917,7 @@ void MainWindow::OnMainMenuAdministrators()
         ShowMessage(NoRightMessage());
         return;
     }
-    State().DialogMode = 3;
-    OpenAdministratorWindowModal();
+    OpenAdministratorWindowModal(AdministratorPage::List);
 }
 
 void MainWindow::OnMainMenuModifyOwnAccount()
@@ -878,15 +927,12 @@ void MainWindow::OnMainMenuModifyOwnAccount()
         ShowMessage(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"));
         return;
     }
-    State().DialogMode = 1;
-    OpenAdministratorWindowModal();
+    OpenAdministratorWindowModal(AdministratorPage::OwnAccount);
 }
 
 void MainWindow::OnMainMenuReLogin()
 {
-    State().ReloginActive = true;
-    State().DialogMode = 0;
-    OpenAdministratorWindowModal();
+    OpenAdministratorWindowModal(AdministratorPage::Login, true);
 }
 
 // ---- ending ----------------------------------------------------------------
@@ -1023,14 +1069,20 @@ void MainWindow::LayoutHomePage(int cw, int pageHeight, int ch)
     首页底色标签->setGeometry(0, 0, cw, pageHeight);
     const int bannerHeight = int(0.6 * ch);
     图片框5->setGeometry(0, ch / 2 - bannerHeight / 2 - 30, cw, bannerHeight);
-    首页校名标签->adjustSize();
-    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
-                       图片框5->height() - 首页校名标签->height());
+    ShowHomeTitle(首页校名标签->text());
     const int bannerBottom = 图片框5->y() + 图片框5->height();
     图片框4->move(图片框5->width() - 图片框4->width() - 50,
                   (首页底色标签->height() - bannerBottom) / 2 - 图片框4->height() / 2 + bannerBottom);
     图片框5->raise();
     图片框4->raise();
+}
+
+void MainWindow::ShowHomeTitle(const QString &title)
+{
+    首页校名标签->setText(title);
+    首页校名标签->adjustSize();
+    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
+                       图片框5->height() - 首页校名标签->height());
 }
 
 void MainWindow::LayoutPageFrames(int cw)

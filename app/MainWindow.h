@@ -1,4 +1,6 @@
 #pragma once
+#include "core/MainFrame.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -15,24 +17,6 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 
-// The pages of 选择夹1.
-namespace MainPage {
-// Indexes of the pages of 选择夹1.
-enum Index : int {
-    Home = 0,
-    ChildView = 1,
-    GraduateLeaverRoster = 2,
-    ChildRoster = 3,
-    Score = 4,
-    TeacherView = 5,
-    TeacherRoster = 6,
-    Salary = 7,
-    AverageScores = 8,
-    Holder = 9,
-    Empty = 10,
-    Attendance = 11,
-};
-} // namespace MainPage
 
 // Grids whose display scale and column widths follow the window width.
 enum class SheetGridKind { Score, Salary };
@@ -45,7 +29,7 @@ int SheetGridColumnCount(SheetGridKind kind);
 // Widths of the visible columns 1 .. n of a roster list for window width `w`.
 QVector<int> RosterColumnWidths(const QString &listName, int w);
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public MainFrame
 {
     Q_OBJECT
 public:
@@ -55,27 +39,27 @@ public:
     // The start-up sequence, run once right after the window is created.
     void OnMainCreated();
 
-    // Back to the home page: print commands off, remark and status reset.
-    void ResetToHomePage();
-    // Called before a switch to pages 1 .. 7: print commands on.
-    void EnablePrintAndUncheckSalaryTables();
-    // Switches 选择夹1 to `page`.
-    void ShowPage(int page);
-    // The page widget `index` (0 .. 11) of 选择夹1; pages 1 .. 8 and 11 take
-    // the content of their owners.
-    QWidget *Page(int index) const;
-
-    // Status bar 状态条1: part 0 caption, 1 user, 2 activity, 3 hint or greeting.
-    void SetStatusText(int part, const QString &text);
-    QString StatusText(int part) const;
-
-    // A page owner registers how its panel follows the window width; called
-    // at every resize after the frame is laid out (page 1 and 5 details
-    // panels and any page content that depends on the width).
-    void SetPageLayout(int page, std::function<void(int windowWidth)> layout);
-
-    // Shows the administrator menu items for a login with these rights.
-    void ApplyAdministratorMenus(const QString &rights);
+    // MainFrame
+    QWidget *FrameWidget() override { return this; }
+    QWidget *Page(int index) const override;
+    int CurrentPage() const override;
+    void ShowPage(int page) override;
+    void ResetToHomePage() override;
+    void EnablePrintAndUncheckSalaryTables() override;
+    void CheckSalaryTable(int table) override;
+    void SetStatusText(int part, const QString &text) override;
+    QString StatusText(int part) const override;
+    void ShowSchoolName(const QString &name) override;
+    QString HomeNote() const override;
+    void SetHomeNote(const QString &note) override;
+    void ApplyAdministratorMenus(const QString &rights) override;
+    void PopupMenu(FrameMenu menu, const QPoint &global) override;
+    // Called at every resize after the frame is laid out (page 1 and 5
+    // details panels and any page content that depends on the width).
+    void SetPageLayout(int page, std::function<void(int windowWidth)> layout) override;
+    void StartProgress(int maximum) override;
+    void SetProgress(int value) override;
+    void EndProgress() override;
 
     // Tool bar: runs the command of button `index` (separators do nothing).
     void OnMainToolbarButtonClicked(int index);
@@ -85,9 +69,6 @@ public:
     static Handler ToolbarHandler(int index);
     static int ToolbarButtonCount();
 
-    QLabel *学校名称标签 = nullptr;
-    QLabel *权限标签 = nullptr;
-    QComboBox *班主任组合框 = nullptr;
     QLabel *首页校名标签 = nullptr;
     QLabel *首页底色标签 = nullptr;
     QFrame *图片框5 = nullptr;     // home banner
@@ -112,10 +93,6 @@ public:
     QMenu *学离菜单 = nullptr;
     QMenu *教离菜单 = nullptr;
     QMenu *工资菜单 = nullptr;
-
-signals:
-    // ResetToHomePage ran; the score page empties its query.
-    void ReturnedHome();
 
 public slots:
     // "&S.校务管理"
@@ -202,8 +179,8 @@ public slots:
     void OnMainResized();
     void OnMainActivated();
     void OnMainDeactivated();
-    void LayoutScoreSheet();
-    void LayoutSalarySheet();
+    void LayoutScoreSheet() override;
+    void LayoutSalarySheet() override;
     void LayoutRosterColumns();
     void LayoutTeacherDetailsPanel();
     void LayoutChildDetailsPanel();
@@ -222,9 +199,11 @@ private:
     void BuildHomePage();
     void BuildStatusBar();
     void LayoutHomePage(int cw, int pageHeight, int ch);
+    // The home page's title 首页校名标签 reads `title`, sized to it and kept
+    // at the banner's lower right corner.
+    void ShowHomeTitle(const QString &title);
     void LayoutPageFrames(int cw);
     void LayoutSheetGrid(SheetGridKind kind, const QString &gridName);
-    void UncheckSalaryTableItems();
     template <typename T>
     T *Unit(const QString &name) const;
 

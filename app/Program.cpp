@@ -1,6 +1,6 @@
 #include "Program.h"
 
-#include "AppState.h"
+#include "core/AppState.h"
 #include "MainWindow.h"
 #include "core/Administrators.h"
 #include "core/DataStore.h"
@@ -9,36 +9,12 @@
 #include "core/Settings.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
+#include "platform/QtTranslations.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <memory>
-
-namespace {
-bool &Ended()
-{
-    static bool ended = false;
-    return ended;
-}
-} // namespace
-
-bool ProgramHasEnded()
-{
-    return Ended();
-}
-
-void ResetProgramEnded()
-{
-    Ended() = false;
-}
-
-void EndProgram()
-{
-    CloseDatabases();
-    Ended() = true;
-    QCoreApplication::exit(0);
-}
 
 QString GreetingText(const QDate &today)
 {
@@ -75,6 +51,7 @@ int StartProgram()
 
     InitializeSodium();
     RegisterCjkFontSubstitutes();
+    InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
     if (!PrepareRunDirectory()) {
         ShowMessage(AlreadyRunningMessage(), QStringLiteral("错误"), MessageIcon::Stop);

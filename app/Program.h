@@ -1,5 +1,7 @@
 #pragma once
 // Start and end of the program.
+#include "core/ProgramEnd.h"
+
 #include <QDate>
 #include <QString>
 
@@ -13,14 +15,6 @@ int StartProgram();
 bool PrepareRunDirectory();
 // The message of a start refused because another copy runs.
 QString AlreadyRunningMessage();
-
-// Ends the program: closes the databases in order and leaves the event loop.
-// The caller returns at once.
-void EndProgram();
-// True once EndProgram ran (tests read it; StartProgram does not enter the
-// event loop when start-up already ended the program).
-bool ProgramHasEnded();
-void ResetProgramEnded();
 
 // "        欢迎使用校务管理系统！ 今天是" + the date text + the weekday.
 QString GreetingText(const QDate &today);

@@ -1,6 +1,6 @@
 #include "SplashWindow.h"
 
-#include "AppState.h"
+#include "core/AppState.h"
 #include "MainWindow.h"
 #include "core/AdministratorWindow.h"
 
@@ -59,8 +59,9 @@ void SplashWindow::OnSplashTimerTick()
     if (state.SplashTicks < 14 || !main || main->windowTitle() != MainTitle)
         return;
     启动时钟->stop();
-    state.DialogMode = 0;
     OpenLoginWindow(main);
+    // The login takes the start-up window's place.
+    deleteLater();
 }
 
 void StartSplashWindow()

@@ -3,8 +3,8 @@
 #include "ChildListFill.h"
 #include "ChildRecords.h"
 #include "ChildWidgets.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
@@ -204,7 +204,7 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
         超级列表框2->setColumnWidth(i, RecordColumnWidths[i]);
     outer->addWidget(超级列表框2, 1);
 
-    connect(查看班级名组合框1, &QComboBox::currentIndexChanged, this, [this] { OnMainAttendanceClassSelected(); });
+    connect(查看班级名组合框1, &QComboBox::activated, this, [this] { OnMainAttendanceClassSelected(); });
     connect(查看学生列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnMainAttendanceChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnMainAttendanceAddClicked(); });
     connect(按钮4, &QPushButton::clicked, this, [this] { OnMainAttendanceDeleteClicked(); });
@@ -215,11 +215,11 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
 
 void AttendancePage::OnMainMenuAttendance()
 {
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->ShowPage(MainPage::Attendance);
     // The refilled combo shows its first class; the page is loaded for the
     // class that it shows, so both lists always match the combo.
-    const bool anyClass = LoadClassCombo(查看班级名组合框1);
+    const bool anyClass = bool(LoadClassCombo(查看班级名组合框1));
     LoadAttendanceRecords();
     if (!anyClass)
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"));
@@ -388,7 +388,7 @@ void AttendancePage::OnMainAttendanceFindClicked()
     ShowMessage(QStringLiteral("未找到符合条件的资料！"));
 }
 
-void InstallAttendancePage(MainWindow *window)
+void InstallAttendancePage(MainFrame *window)
 {
     InstallPage<AttendancePage>(window->Page(MainPage::Attendance));
 }

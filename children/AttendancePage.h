@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class MainWindow;
+class MainFrame;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -82,7 +82,7 @@ private:
 
 // Builds page 11 into the main window; a second call for the same window
 // does nothing.
-void InstallAttendancePage(MainWindow *window);
+void InstallAttendancePage(MainFrame *window);
 AttendancePage *TheAttendancePage();
 
 // Menu item "幼儿考勤管理" and the tool-bar attendance button.

@@ -4,8 +4,8 @@
 #include "ScorePage.h"
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ListSorting.h"
 
 #include <QApplication>
@@ -82,8 +82,8 @@ void AverageScoresPage::OnMainAverageScoresClicked()
     state.SortColumn = 1;
 
     const int exam = m_scores->考试时间组合框->currentIndex() == FinalExam ? FinalExam : MidTermExam;
-    MainWindow *main = TheMainWindow();
-    成绩统计表标题标签->setText((main ? main->学校名称标签->text() : QString()) + ScoreExamWord(exam)
+    MainFrame *main = TheMainFrame();
+    成绩统计表标题标签->setText(State().SchoolName + ScoreExamWord(exam)
                                 + QStringLiteral("考试各班级各科平均成绩表"));
 
     QStringList classes;
@@ -134,13 +134,13 @@ void AverageScoresPage::OnMainAverageScoresDoubleClicked()
     }
     m_scores->BuildScoreSheetHeader();
     m_scores->LoadScoreSheet();
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->ShowPage(MainPage::Score);
 }
 
 void AverageScoresPage::OnMainAverageScoresBackClicked()
 {
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(3, QStringLiteral("  提示：用鼠标或方向键移动方格光标，在光标内输入成绩后按回车键。"));
         main->ShowPage(MainPage::Score);
     }

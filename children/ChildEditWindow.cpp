@@ -8,11 +8,13 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "NoPhotoPicture.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "core/DataEvents.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -113,15 +115,14 @@ QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int 
     return text.left(low);
 }
 
-void OpenChildEditWindow(int editMode)
+void OpenChildEditWindow(EditMode mode)
 {
-    if (!HasRight(editMode == 0 ? 1 : 4)) {
+    if (!HasRight(mode == EditMode::Add ? 1 : 4)) {
         ShowMessage(NoRightMessage());
         return;
     }
-    State().EditMode = editMode;
-    if (editMode == 0) {
-        auto window = std::make_unique<ChildEditWindow>(TheMainWindow());
+    if (mode == EditMode::Add) {
+        auto window = std::make_unique<ChildEditWindow>(MainFrameWidget(), mode);
         if (!window->OnChildEditCreated()) {
             window.reset();
             OpenSchoolSettingsCommand();
@@ -130,7 +131,7 @@ void OpenChildEditWindow(int editMode)
         ExecModal(window.get());
         return;
     }
-    auto *window = new ChildEditWindow(TheMainWindow());
+    auto *window = new ChildEditWindow(MainFrameWidget(), mode);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->OnChildEditCreated()) {
         delete window;
@@ -145,12 +146,14 @@ void ChildEditWindow::SetPhotoFileChooser(FileChooser chooser)
     ::SetPhotoFileChooser(std::move(chooser));
 }
 
-ChildEditWindow::ChildEditWindow(QWidget *parent) : QDialog(parent)
+ChildEditWindow::ChildEditWindow(QWidget *parent, EditMode mode) : QDialog(parent), m_mode(mode)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("ChildEditWindow"));
     setWindowFlag(Qt::Window);
     BuildUnits();
     BuildNavigation();
+    ForgetSavedChildOnChange();
     resize(800, 600);
 }
 
@@ -158,11 +161,11 @@ ChildEditWindow::~ChildEditWindow()
 {
     // Closing after a save: the main window leaves a page that shows this
     // class, so that it never shows the class's old rows.
-    MainWindow *main = TheMainWindow();
-    if (!main || !State().ChildDataChanged)
+    MainFrame *main = TheMainFrame();
+    if (!main || !m_dataChanged)
         return;
     const QString className = 学生班级组合框->currentText();
-    const int page = main->选择夹1->currentIndex();
+    const int page = main->CurrentPage();
     class ChildViewPage *view = TheChildViewPage();
     class ChildRosterPage *roster = TheChildRosterPage();
     if ((page == 1 && view && view->查看班级名组合框->currentText() == className)
@@ -175,8 +178,10 @@ void ChildEditWindow::BuildUnits()
     QVBoxLayout *body = nullptr;
     QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框1"), &外形框1, &窗口标题标签, &底座2, &body, 6);
 
-    // Fields in two columns of label and unit, the photo at the right.
+    // Fields in two columns of label and unit, the photo at the right edge
+    // of the right column (no spacing: the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(0);
     学号编辑框 = new QLineEdit(底座2);
     学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
     学号编辑框->setValidator(
@@ -246,8 +251,23 @@ void ChildEditWindow::BuildUnits()
     parents->setColumnStretch(5, 1);
     body->addLayout(parents);
 
-    // Comments at the left, class and names at the right.
+    // The comment switches in a row of their own, so that the comment
+    // heading and the class row beside it fit the narrowest main window.
+    auto *switchRow = new QHBoxLayout;
+    switchRow->addWidget(MakePlainLabel(底座2, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
+    本学期评语钮 = MakeButton(底座2, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
+    综合评价钮 = MakeButton(底座2, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
+    清除评语钮 = MakeButton(底座2, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
+    for (QPushButton *b : {本学期评语钮, 综合评价钮, 清除评语钮}) {
+        b->setFlat(true);
+        switchRow->addWidget(b);
+    }
+    switchRow->addStretch();
+    body->addLayout(switchRow);
+
+    // Comments at the left, class and names 20 pixels to their right.
     auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(20);
     图片框1 = new QWidget(底座2);
     图片框1->setObjectName(QStringLiteral("图片框1"));
     auto *commentLayout = new QVBoxLayout(图片框1);
@@ -258,14 +278,6 @@ void ChildEditWindow::BuildUnits()
     commentHeader->addWidget(评语标题标签);
     commentHeader->addWidget(输入提示标签);
     commentHeader->addStretch();
-    commentHeader->addWidget(MakePlainLabel(图片框1, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
-    本学期评语钮 = MakeButton(图片框1, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
-    综合评价钮 = MakeButton(图片框1, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
-    清除评语钮 = MakeButton(图片框1, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
-    for (QPushButton *b : {本学期评语钮, 综合评价钮, 清除评语钮}) {
-        b->setFlat(true);
-        commentHeader->addWidget(b);
-    }
     commentLayout->addLayout(commentHeader);
     本学期评语编辑框 = new QPlainTextEdit(图片框1);
     本学期评语编辑框->setObjectName(QStringLiteral("本学期评语编辑框"));
@@ -313,7 +325,7 @@ void ChildEditWindow::BuildUnits()
     状态条1 = MakeEditStatusBar(this, m_statusParts);
     outer->addWidget(状态条1);
 
-    connect(学生班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnChildEditClassSelected(); });
+    connect(学生班级组合框, &QComboBox::activated, this, [this] { OnChildEditClassSelected(); });
     connect(学生姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnChildEditNameListSelected(); });
     connect(学号编辑框, &QLineEdit::textEdited, this, [this] { OnChildEditNumberChanged(); });
     connect(保存数据钮, &QPushButton::clicked, this, [this] { OnChildEditSaveClicked(); });
@@ -392,7 +404,7 @@ void ChildEditWindow::resizeEvent(QResizeEvent *event)
 void ChildEditWindow::OnChildEditMoved()
 {
     // Widths follow the main window's width W; the layouts place the units.
-    const int w = TheMainWindow() ? TheMainWindow()->width() : width();
+    const int w = MainFrameWidget() ? MainFrameWidget()->width() : width();
     const int photoWidth = int(w / 5.71);
     SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.35), 学生照片, photoWidth, 选择照片钮,
                            删除照片钮);
@@ -412,11 +424,11 @@ QString ChildEditWindow::StatusText(int part) const
 
 bool ChildEditWindow::OnChildEditCreated()
 {
-    AppState &state = State();
+    const AppState &state = State();
     FillReceiptDigitTable();
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (main) {
-        setGeometry(main->geometry());
+        setGeometry(main->FrameWidget()->geometry());
         m_statusParts[0]->setText(main->StatusText(1));
     }
     if (!LoadClassCombo(学生班级组合框)) {
@@ -424,7 +436,7 @@ bool ChildEditWindow::OnChildEditCreated()
         return false;
     }
     LoadChildEditNameList();
-    if (state.EditMode == 1) {
+    if (m_mode == EditMode::Modify) {
         SetNumberBoxReadOnly(true);
         m_statusParts[2]->setText(QStringLiteral("  提示：请先选择要修改资料的学生姓名，修改完成后按[保存修改]。"));
         setWindowTitle(QStringLiteral("修改学生资料"));
@@ -433,7 +445,7 @@ bool ChildEditWindow::OnChildEditCreated()
         // The class and child that the main window shows, by the child's 学号.
         std::optional<qint64> wanted;
         int classIndex = 0;
-        const int page = main ? main->选择夹1->currentIndex() : 0;
+        const int page = main ? main->CurrentPage() : 0;
         class ChildViewPage *view = TheChildViewPage();
         class ChildRosterPage *roster = TheChildRosterPage();
         if (page == 1 && view && state.ListMode == QStringLiteral("在校学生")) {
@@ -479,7 +491,11 @@ bool ChildEditWindow::OnChildEditCreated()
     }
     LoadChildEditFees();
     所在班级->setText(学生班级组合框->currentText());
-    state.ChildDataChanged = false;
+    m_dataChanged = false;
+    if (m_mode == EditMode::Modify) {
+        connect(&Events(), &DataEvents::ChildrenChanged, this, &ChildEditWindow::OnStoredChildrenChanged);
+        connect(&Events(), &DataEvents::ClassesChanged, this, &ChildEditWindow::OnStoredChildrenChanged);
+    }
     return true;
 }
 
@@ -527,17 +543,14 @@ QTreeWidgetItem *ChildEditWindow::AppendNameRow(const ChildNameRow &row)
 void ChildEditWindow::LoadChildEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppState &state = State();
-    state.MaleCount = 0;
-    state.FemaleCount = 0;
+    m_counts = {};
     const ChildNameList list = ReadClassChildren(学生班级组合框->currentText());
     if (list.ok) {
         const QSignalBlocker block(学生姓名列表框);
         学生姓名列表框->clear();
         for (const ChildNameRow &row : list.rows)
             AppendNameRow(row);
-        state.MaleCount = list.maleCount;
-        state.FemaleCount = list.femaleCount;
+        m_counts = {list.maleCount, list.femaleCount};
         m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(list.rows.size()));
     } else {
         ShowMessage(QStringLiteral("载入学生姓名数据失败！"));
@@ -549,12 +562,11 @@ void ChildEditWindow::LoadChildEditNameList()
 
 void ChildEditWindow::RefreshStatistics()
 {
-    const AppState &state = State();
     学生统计标签->setText(QStringLiteral("目前%1共有%2名学生  其中男生%3人  女生%4人")
                                .arg(学生班级组合框->currentText())
                                .arg(学生姓名列表框->topLevelItemCount())
-                               .arg(state.MaleCount)
-                               .arg(state.FemaleCount));
+                               .arg(m_counts.male)
+                               .arg(m_counts.female));
 }
 
 void ChildEditWindow::LoadChildEditFees()
@@ -638,7 +650,7 @@ void ChildEditWindow::LoadChildEditRecord()
         本学期评语编辑框->setPlainText(ShownLineBreaks(c.本学期评语));
         综合评价编辑框->setPlainText(ShownLineBreaks(c.综合评语));
     }
-    State().LoadedChildGender = 性别组合框->currentText();
+    m_loadedGender = 性别组合框->currentText();
     窗口标题标签->setText(QStringLiteral("您现在修改的是") + className + item->text(1) + QStringLiteral("同学的资料"));
 }
 
@@ -661,7 +673,7 @@ void ChildEditWindow::OnChildEditClassSelected()
     LoadChildEditNameList();
     LoadChildEditFees();
     const QString className = 学生班级组合框->currentText();
-    if (State().EditMode == 1) {
+    if (m_mode == EditMode::Modify) {
         if (学生姓名列表框->topLevelItemCount() > 0) {
             const QSignalBlocker block(学生姓名列表框);
             学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
@@ -676,8 +688,40 @@ void ChildEditWindow::OnChildEditClassSelected()
 
 void ChildEditWindow::OnChildEditNameListSelected()
 {
-    if (State().EditMode == 1)
+    if (m_mode == EditMode::Modify)
         LoadChildEditRecord();
+}
+
+void ChildEditWindow::AnnounceChildrenChanged()
+{
+    // This window already shows its own change.
+    const QScopedValueRollback guard(m_announcing, true);
+    emit Events().ChildrenChanged();
+}
+
+void ChildEditWindow::OnStoredChildrenChanged()
+{
+    if (m_announcing)
+        return;
+    const QString className = 学生班级组合框->currentText();
+    const std::optional<qint64> shown = m_loadedNumber;
+    if (!LoadClassCombo(学生班级组合框))
+        return;
+    {
+        const QSignalBlocker block(学生班级组合框);
+        学生班级组合框->setCurrentIndex(qMax(0, 学生班级组合框->findText(className)));
+    }
+    LoadChildEditNameList();
+    if (shown)
+        SelectNameRow(*shown);
+    if (学生姓名列表框->currentItem() && 学生姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong() == shown)
+        return; // the child shown is still in this class; what is typed stays
+    if (学生姓名列表框->topLevelItemCount() > 0) {
+        const QSignalBlocker block(学生姓名列表框);
+        学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
+    }
+    LoadChildEditRecord();
+    所在班级->setText(学生班级组合框->currentText());
 }
 
 ChildRecord ChildEditWindow::RecordFromFields() const
@@ -747,7 +791,6 @@ void ChildEditWindow::OnChildEditSaveClicked()
 
 void ChildEditWindow::SaveNewChild()
 {
-    AppState &state = State();
     qint64 number = 0;
     const QString numberProblem = ChildNumberProblem(学号编辑框->text(), &number);
     if (!numberProblem.isEmpty()) {
@@ -781,15 +824,16 @@ void ChildEditWindow::SaveNewChild()
     本学期评语编辑框->clear();
     综合评价编辑框->clear();
     SetPhoto(NoPhotoPicture());
-    ++(child.性别 == QStringLiteral("男") ? state.MaleCount : state.FemaleCount);
+    m_counts.Add(child.性别);
     RefreshStatistics();
     姓名编辑框->setFocus();
-    state.ChildDataChanged = true;
+    m_dataChanged = true;
+    AnnounceChildrenChanged();
+    m_savedChild = FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->date(), 入学日期框2->date()};
 }
 
 void ChildEditWindow::SaveChangedChild()
 {
-    AppState &state = State();
     const QString className = 学生班级组合框->currentText();
     if (学生姓名列表框->topLevelItemCount() == 0) {
         ShowMessage(ClassMessageNoChildren(className));
@@ -811,14 +855,11 @@ void ChildEditWindow::SaveChangedChild()
     if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
         item->setText(1, child.姓名);
     姓名编辑框->setFocus();
-    if (child.性别 != state.LoadedChildGender) {
-        const bool male = child.性别 == QStringLiteral("男");
-        state.MaleCount += male ? 1 : -1;
-        state.FemaleCount += male ? -1 : 1;
-        state.LoadedChildGender = child.性别;
-    }
+    m_counts.Change(m_loadedGender, child.性别);
+    m_loadedGender = child.性别;
     RefreshStatistics();
-    state.ChildDataChanged = true;
+    m_dataChanged = true;
+    AnnounceChildrenChanged();
     ShowMessage(QStringLiteral("修改数据已保存！"));
 }
 
@@ -829,6 +870,7 @@ void ChildEditWindow::OnChildEditExitClicked()
 
 void ChildEditWindow::SetPhoto(const QByteArray &bytes)
 {
+    m_savedChild.reset();
     m_photo = bytes.isEmpty() ? NoPhotoPicture() : bytes;
     ShowPhoto();
 }
@@ -919,12 +961,37 @@ void ChildEditWindow::OnChildEditTermCommentChanged()
     CutBoxToLineLimit(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评价最多输入14行内容！"));
 }
 
+void ChildEditWindow::ForgetSavedChildOnChange()
+{
+    // A change of any box (or of the class) begins the next child.
+    const auto forget = [this] { m_savedChild.reset(); };
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textChanged, this, forget);
+    for (QComboBox *combo : findChildren<QComboBox *>())
+        connect(combo, &QComboBox::currentIndexChanged, this, forget);
+    for (QDateEdit *box : findChildren<QDateEdit *>())
+        connect(box, &QDateEdit::dateChanged, this, forget);
+    for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>())
+        connect(box, &QPlainTextEdit::textChanged, this, forget);
+}
+
+ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
+{
+    if (m_savedChild)
+        return *m_savedChild;
+    return {学号编辑框->text(), 姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(),
+            入学日期框2->date()};
+}
+
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
-    BookChildFee(学生班级组合框->currentText(), 学号编辑框->text(), 姓名编辑框->text(), 入学日期框1->date());
+    // Books only for a child stored in 学籍表 (checked as it books).
+    const FeeChild child = FeeChildNow();
+    BookChildFee(child.className, child.number, child.name, child.entryDate);
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
-    OpenReceiptWindow(姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(), 入学日期框2->date());
+    const FeeChild child = FeeChildNow();
+    OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, this);
 }

@@ -4,6 +4,7 @@
 // with photo and comments, the class's statistics and fee total.
 #include "children/ChildRecords.h"
 #include "children/ChildWidgets.h"
+#include "core/EditMode.h"
 
 #include <QDialog>
 #include <QHash>
@@ -12,10 +13,10 @@
 
 class QTreeWidgetItem;
 
-// Opens the window for `editMode` (0 add, 1 modify) after the rights test
-// (add: right 1, modify: right 4). The add window is modal, the modify
-// window modeless; both are owned by the main window.
-void OpenChildEditWindow(int editMode);
+// Opens the window for `mode` after the rights test (add: right 1, modify:
+// right 4). The add window is modal, the modify window modeless; both are
+// owned by the main window.
+void OpenChildEditWindow(EditMode mode);
 
 // The items of the ethnicity combo and of the two relation combos.
 QStringList EthnicityItems();
@@ -34,16 +35,24 @@ class ChildEditWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ChildEditWindow(QWidget *parent = nullptr);
+    explicit ChildEditWindow(QWidget *parent = nullptr, EditMode mode = EditMode::Add);
     ~ChildEditWindow() override; // OnChildEditDestroying
 
     // The opening; false when there is no class and the window must not show.
     bool OnChildEditCreated();
+    EditMode Mode() const { return m_mode; }
+    // A save happened since the window opened.
+    bool DataChanged() const { return m_dataChanged; }
 
     void LoadChildEditNameList();
     void LoadChildEditFees();
     void LoadChildEditRecord();
     void ClearChildEditFields();
+    // Another window changed the children or the classes: the modify window
+    // reads its class list and the children of its class again, keeping the
+    // class and the child shown.
+    void OnStoredChildrenChanged();
+    void AnnounceChildrenChanged();
 
     void OnChildEditClassSelected();
     void OnChildEditNameListSelected();
@@ -126,6 +135,19 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The child that 确认收费 and 打印收据 act on.
+    struct FeeChild
+    {
+        QString number;
+        QString name;
+        QString className;
+        QDate entryDate;
+        QDate paidUpDate;
+    };
+    // The child just added until a box changes, otherwise the boxes.
+    FeeChild FeeChildNow() const;
+    void ForgetSavedChildOnChange();
+
     void BuildUnits();
     void BuildNavigation();
     void OnChildEditMoved(); // the layout
@@ -152,5 +174,13 @@ private:
     QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
     std::optional<qint64> m_loadedNumber;
+    // After an add: the child just stored, whose fee may be booked and whose
+    // receipt printed while the boxes wait empty for the next child.
+    std::optional<FeeChild> m_savedChild;
     bool m_cuttingComment = false;
+    EditMode m_mode;
+    GenderCounts m_counts; // of the class shown
+    QString m_loadedGender;
+    bool m_dataChanged = false;
+    bool m_announcing = false;
 };

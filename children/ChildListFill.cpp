@@ -1,11 +1,9 @@
 #include "ChildListFill.h"
 
 #include "ChildRecords.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/MainFrame.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QTreeWidget>
 
 namespace {
@@ -19,18 +17,14 @@ ListFill::ListFill(QTreeWidget *list, qsizetype rows) : m_list(list), m_block(li
 {
     m_list->setUpdatesEnabled(false);
     m_list->clear();
-    if (MainWindow *main = TheMainWindow(); main && rows > 0) {
-        main->进度条1->setRange(0, BarMaximum);
-        main->进度条1->setValue(0);
-        main->进度条1->raise();
-        main->进度条1->show();
-    }
+    if (MainFrame *main = TheMainFrame(); main && rows > 0)
+        main->StartProgress(BarMaximum);
 }
 
 ListFill::~ListFill()
 {
-    if (MainWindow *main = TheMainWindow())
-        main->进度条1->hide();
+    if (MainFrame *main = TheMainFrame())
+        main->EndProgress();
     m_list->setUpdatesEnabled(true);
 }
 
@@ -38,8 +32,8 @@ void ListFill::Step()
 {
     if (++m_done % RowsPerStep != 0)
         return;
-    if (MainWindow *main = TheMainWindow())
-        main->进度条1->setValue(int(m_done / RowsPerStep % BarMaximum));
+    if (MainFrame *main = TheMainFrame())
+        main->SetProgress(int(m_done / RowsPerStep % BarMaximum));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -56,11 +50,4 @@ void FillChildNameList(QTreeWidget *list, const ChildNameList &names)
         fill.Step();
     }
     list->addTopLevelItems(items);
-}
-
-void FillNameListRows(QTreeWidget *list, const ChildNameList &names)
-{
-    FillChildNameList(list, names);
-    State().MaleCount = names.maleCount;
-    State().FemaleCount = names.femaleCount;
 }

@@ -27,7 +27,4 @@ private:
 // Fills a name list (hidden column 0 keeps each row's 学号 as item data,
 // column 1 the name) from `names`, with the progress bar of ListFill.
 void FillChildNameList(QTreeWidget *list, const ChildNameList &names);
-// Fills a name list (hidden column 0 keeps each row's number as item data,
-// the name in column 1) from `names`, with progress, and sets AppState's
-// MaleCount and FemaleCount from it.
-void FillNameListRows(QTreeWidget *list, const ChildNameList &names);
+

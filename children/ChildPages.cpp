@@ -4,10 +4,12 @@
 #include "ChildRecords.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
+#include "core/DataEvents.h"
 #include "core/InstalledPage.h"
 #include "core/Rights.h"
+#include "core/SchoolSettingsWindow.h"
 #include "platform/MessageBox.h"
 
 #include <QLabel>
@@ -37,20 +39,22 @@ bool Confirm(const QString &question)
 // and leaves the list as it is.
 bool DeleteOrReport(ChildTable table, qint64 number)
 {
-    if (DeleteChildRecord(table, number))
+    if (DeleteChildRecord(table, number)) {
+        emit Events().ChildrenChanged();
         return true;
+    }
     ShowMessage(QStringLiteral("删除数据失败！"));
     return false;
 }
 
-void DeleteOnViewPage(class ChildViewPage *view)
+void DeleteOnViewPage(class ChildViewPage *view, DeleteQuestion question)
 {
     QTreeWidgetItem *item = view->查看学生列表框->currentItem();
     if (!item) {
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
         return;
     }
-    if (!Confirm(VoidNumberQuestion(item->text(1))))
+    if (!Confirm(VoidNumberQuestion(question == DeleteQuestion::NamesTheChild ? item->text(1) : QString())))
         return;
     if (!DeleteOrReport(ChildTableForListMode(State().ListMode), item->data(0, Qt::UserRole).toLongLong()))
         return;
@@ -82,7 +86,7 @@ void RemoveCurrentRow(QTreeWidget *list)
     list->setCurrentItem(list->topLevelItem(0));
 }
 
-void InstallChildPages(MainWindow *window)
+void InstallChildPages(MainFrame *window)
 {
     if (!InstallPage<class ChildViewPage>(window->Page(1)))
         return;
@@ -90,11 +94,11 @@ void InstallChildPages(MainWindow *window)
     CommentAndResumeHolder(window);
 }
 
-QLabel *CommentAndResumeHolder(MainWindow *window)
+QLabel *CommentAndResumeHolder(MainFrame *window)
 {
-    if (auto *holder = window->findChild<QLabel *>(QStringLiteral("评语与简历")))
+    if (auto *holder = window->FrameWidget()->findChild<QLabel *>(QStringLiteral("评语与简历")))
         return holder;
-    auto *holder = new QLabel(window->选择夹1->widget(9));
+    auto *holder = new QLabel(window->Page(MainPage::Holder));
     holder->setObjectName(QStringLiteral("评语与简历"));
     holder->setTextFormat(Qt::PlainText);
     holder->hide();
@@ -113,20 +117,20 @@ class ChildRosterPage *TheChildRosterPage()
 
 void OpenSchoolSettingsCommand()
 {
-    if (MainWindow *main = TheMainWindow())
-        main->OnMainMenuSchoolSettings();
+    if (QWidget *main = MainFrameWidget())
+        OpenSchoolSettingsWindow(main);
 }
 
 void PopupClassAffairsMenu(const QPoint &global)
 {
-    if (MainWindow *main = TheMainWindow(); main && main->班务管理菜单)
-        main->班务管理菜单->popup(global);
+    if (MainFrame *main = TheMainFrame())
+        main->PopupMenu(FrameMenu::ClassAffairs, global);
 }
 
 void PopupGraduateLeaverMenu(const QPoint &global)
 {
-    if (MainWindow *main = TheMainWindow(); main && main->学离菜单)
-        main->学离菜单->popup(global);
+    if (MainFrame *main = TheMainFrame())
+        main->PopupMenu(FrameMenu::GraduateLeaver, global);
 }
 
 std::optional<qint64> RowNumber(QTreeWidget *list, int row)
@@ -151,12 +155,12 @@ void ViewExpiringChildrenCommand()
 
 void AddChildCommand()
 {
-    OpenChildEditWindow(0);
+    OpenChildEditWindow(EditMode::Add);
 }
 
 void ModifyChildCommand()
 {
-    OpenChildEditWindow(1);
+    OpenChildEditWindow(EditMode::Modify);
 }
 
 void ChildRosterCommand()
@@ -165,25 +169,26 @@ void ChildRosterCommand()
         roster->OnMainMenuChildRoster();
 }
 
-void DeleteChildCommand()
+void DeleteChildCommand(DeleteQuestion question)
 {
     if (RightsString() != QStringLiteral("1111")) {
         ShowMessage(NoRightMessage());
         return;
     }
-    MainWindow *main = TheMainWindow();
-    const int page = main ? main->选择夹1->currentIndex() : 0;
+    MainFrame *main = TheMainFrame();
+    const int page = main ? main->CurrentPage() : 0;
     class ChildViewPage *view = TheChildViewPage();
     class ChildRosterPage *roster = TheChildRosterPage();
     if (page == 1 && view) {
-        DeleteOnViewPage(view);
+        DeleteOnViewPage(view, question);
     } else if (page == 2) {
         // The graduate and leaver roster: the table follows ListMode.
         const bool leavers = State().ListMode == QStringLiteral("离校学生");
-        auto *list = main->findChild<QTreeWidget *>(QStringLiteral("毕业离校列表框"));
+        auto *list = main->FrameWidget()->findChild<QTreeWidget *>(QStringLiteral("毕业离校列表框"));
         QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
+        const bool named = item && question == DeleteQuestion::NamesTheChild;
         DeleteOnRoster(list, leavers ? ChildTable::Left : ChildTable::Graduated,
-                       VoidNumberQuestion(item ? item->text(2) : QString()));
+                       VoidNumberQuestion(named ? item->text(2) : QString()));
     } else if (page == 3 && roster) {
         QTreeWidgetItem *item = roster->在校生列表框->currentItem();
         DeleteOnRoster(roster->在校生列表框, ChildTable::AtSchool,

@@ -6,17 +6,17 @@
 
 class ChildRosterPage;
 class ChildViewPage;
-class MainWindow;
+class MainFrame;
 class QLabel;
 class QTreeWidget;
 
 // Builds page 1 (ChildViewPage) and page 3 (ChildRosterPage) into the main
 // window's page container; a second call for the same window does nothing.
-void InstallChildPages(MainWindow *window);
+void InstallChildPages(MainFrame *window);
 class ChildViewPage *TheChildViewPage();
 // The hidden holder 评语与简历 on page 9 (the term comment of the child or
 // the resume of the teacher shown); made on first use.
-QLabel *CommentAndResumeHolder(MainWindow *window);
+QLabel *CommentAndResumeHolder(MainFrame *window);
 class ChildRosterPage *TheChildRosterPage();
 
 // The main window's school settings command (its own right test included).
@@ -31,7 +31,9 @@ void ViewChildrenCommand();         // "查看幼儿资料"
 void ViewExpiringChildrenCommand(); // "查看到期幼儿"
 void AddChildCommand();             // "添加幼儿资料", tool bar "入园登记"
 void ModifyChildCommand();          // "修改幼儿资料"
-void DeleteChildCommand();          // "删除幼儿资料"
+// "删除幼儿资料"; the pop-up "学离" asks `unnamed`, a question that names no child.
+enum class DeleteQuestion { NamesTheChild, Unnamed };
+void DeleteChildCommand(DeleteQuestion question = DeleteQuestion::NamesTheChild);
 void ChildRosterCommand();          // "在校幼儿列表"
 
 // Removes the current row of `list` and selects row 0 without running the

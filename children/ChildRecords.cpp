@@ -1,6 +1,6 @@
 #include "ChildRecords.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -398,4 +398,17 @@ QString ShownLineBreaks(const QString &stored)
 QString StoredLineBreaks(const QString &shown)
 {
     return ShownLineBreaks(shown).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void GenderCounts::Add(const QString &gender)
+{
+    ++(gender == QStringLiteral("男") ? male : female);
+}
+
+void GenderCounts::Change(const QString &from, const QString &to)
+{
+    if (from == to)
+        return;
+    --(from == QStringLiteral("男") ? male : female);
+    Add(to);
 }

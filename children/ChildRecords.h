@@ -97,6 +97,16 @@ struct ChildNameRow
     QString 姓名;
     bool male = false;
 };
+// The men and women (boys and girls) of a list a window shows.
+struct GenderCounts
+{
+    int male = 0;
+    int female = 0;
+    // One more of `gender` ("男" counts as male, anything else as female).
+    void Add(const QString &gender);
+    // One person's gender went from `from` to `to`.
+    void Change(const QString &from, const QString &to);
+};
 struct ChildNameList
 {
     bool ok = false;

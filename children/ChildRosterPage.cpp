@@ -5,8 +5,8 @@
 #include "ChildWidgets.h"
 #include "ChildRecords.h"
 #include "ChildViewPage.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -39,12 +39,10 @@ void ResetRosterSortMarks(QTreeWidget *list)
     state.SortColumn = 2;
 }
 
-void FillRosterList(QTreeWidget *list, const RosterRows &rows)
+GenderCounts FillRosterList(QTreeWidget *list, const RosterRows &rows)
 {
-    AppState &state = State();
     ResetRosterSortMarks(list);
-    state.MaleCount = 0;
-    state.FemaleCount = 0;
+    GenderCounts counts;
     ListFill fill(list, rows.rows.size());
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.rows.size());
@@ -53,24 +51,24 @@ void FillRosterList(QTreeWidget *list, const RosterRows &rows)
         item->setText(0, QStringLiteral("0"));
         for (int i = 0; i < 9; ++i)
             item->setText(i + 1, row.cells[i]);
-        ++(row.male ? state.MaleCount : state.FemaleCount);
+        ++(row.male ? counts.male : counts.female);
         items.append(item);
         fill.Step();
     }
     list->addTopLevelItems(items);
     if (!items.isEmpty())
         list->setCurrentItem(items.first());
+    return counts;
 }
 
-void ShowRosterSearchResult(QLineEdit *box, int rows, const QString &where)
+void ShowRosterSearchResult(QLineEdit *box, int rows, const GenderCounts &counts, const QString &where)
 {
-    const AppState &state = State();
     if (rows > 0)
         ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：%1搜索到%2个符合条件的学生资料 其中男生%3人 女生%4人  ")
                         .arg(where)
                         .arg(rows)
-                        .arg(state.MaleCount)
-                        .arg(state.FemaleCount));
+                        .arg(counts.male)
+                        .arg(counts.female));
     else
         ShowMessage(QStringLiteral("未找到符合条件的资料！"));
     box->setFocus();
@@ -133,8 +131,8 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
                                 RosterWidths);
     pageLayout->addWidget(在校生列表框, 1);
 
-    connect(在校生列表班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildRosterClassSelected(); });
-    connect(搜索在校生组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildSearchFieldSelected(); });
+    connect(在校生列表班级组合框, &QComboBox::activated, this, [this] { OnMainChildRosterClassSelected(); });
+    connect(搜索在校生组合框, &QComboBox::activated, this, [this] { OnMainChildSearchFieldSelected(); });
     connect(班内搜索, &QPushButton::clicked, this, [this] { OnMainClassSearchClicked(); });
     connect(全校搜索, &QPushButton::clicked, this, [this] { OnMainWholeSchoolSearchClicked(); });
     connect(在校生列表框->header(), &QHeaderView::sectionClicked, this,
@@ -146,7 +144,7 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
 
 QString ChildRosterPage::SchoolName() const
 {
-    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+    return State().SchoolName;
 }
 
 void ChildRosterPage::OnMainMenuChildRoster()
@@ -162,7 +160,7 @@ void ChildRosterPage::OnMainMenuChildRoster()
     }
     State().ListIsSearchResult = false;
     FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->ShowPage(3);
         main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
         main->EnablePrintAndUncheckSalaryTables();
@@ -180,8 +178,8 @@ void ChildRosterPage::FillChildRoster(const RosterRows &rows)
 {
     AppState &state = State();
     在校生列表标题标签->setText(SchoolName() + 在校生列表班级组合框->currentText() + QStringLiteral("学生花名册"));
-    FillRosterList(在校生列表框, rows);
-    MainWindow *main = TheMainWindow();
+    m_counts = FillRosterList(在校生列表框, rows);
+    MainFrame *main = TheMainFrame();
     if (state.ListIsSearchResult) {
         if (main)
             main->SetStatusText(2, QStringLiteral("    当前状态：搜索学生资料"));
@@ -189,9 +187,9 @@ void ChildRosterPage::FillChildRoster(const RosterRows &rows)
         if (main)
             main->SetStatusText(2, QStringLiteral("    当前状态：在校学生列表"));
         在校生统计标签->setText(QStringLiteral("本班共有%1人 其中男生%2人 女生%3人")
-                                    .arg(state.MaleCount + state.FemaleCount)
-                                    .arg(state.MaleCount)
-                                    .arg(state.FemaleCount));
+                                    .arg(m_counts.male + m_counts.female)
+                                    .arg(m_counts.male)
+                                    .arg(m_counts.female));
     }
 }
 
@@ -215,7 +213,7 @@ void ChildRosterPage::Search(bool wholeSchool)
     FillChildRoster(SearchRoster(搜索在校生组合框->currentIndex(), text, wholeSchool ? QString() : className));
     在校生列表标题标签->setText(SchoolName() + (wholeSchool ? QString() : className)
                                 + QStringLiteral("部分学生花名册"));
-    ShowRosterSearchResult(搜索在校生编辑框, 在校生列表框->topLevelItemCount(),
+    ShowRosterSearchResult(搜索在校生编辑框, 在校生列表框->topLevelItemCount(), m_counts,
                            QStringLiteral("在") + (wholeSchool ? QStringLiteral("全校") : className));
 }
 

@@ -4,6 +4,8 @@
 // column.
 #include "core/ListSorting.h"
 
+#include "children/ChildRecords.h"
+
 #include <QObject>
 
 class QComboBox;
@@ -17,13 +19,13 @@ struct RosterRows;
 // Clears the sort marks of `list`, marks column 2 ascending and sets the
 // shared sort state to column 2, ascending (the fills order by name).
 void ResetRosterSortMarks(QTreeWidget *list);
-// Fills a roster list (columns 1 .. 9) from `rows`: sort marks reset, the
-// shared MaleCount and FemaleCount counted, row 0 selected.
-void FillRosterList(QTreeWidget *list, const RosterRows &rows);
-// Tells the outcome of a roster search: the rows found in `where` with the
-// shared MaleCount and FemaleCount, or that nothing was found; then puts the
-// focus back into the search box `box` with its text selected.
-void ShowRosterSearchResult(QLineEdit *box, int rows, const QString &where);
+// Fills a roster list (columns 1 .. 9) from `rows`: sort marks reset, row 0
+// selected; returns the boys and girls counted.
+GenderCounts FillRosterList(QTreeWidget *list, const RosterRows &rows);
+// Tells the outcome of a roster search: the rows found in `where` with their
+// boys and girls, or that nothing was found; then puts the focus back into
+// the search box `box` with its text selected.
+void ShowRosterSearchResult(QLineEdit *box, int rows, const GenderCounts &counts, const QString &where);
 // How roster column `column` (1 .. 9) sorts: numbers, dates or text.
 SortKind RosterColumnSortKind(int column);
 
@@ -65,4 +67,5 @@ private:
     QString SchoolName() const;
 
     QWidget *m_page = nullptr;
+    GenderCounts m_counts; // of the rows shown
 };

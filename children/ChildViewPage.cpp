@@ -4,10 +4,13 @@
 #include "ChildPages.h"
 #include "ChildWidgets.h"
 #include "ChildRecords.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
 #include "core/ClassCombo.h"
+#include "core/ClassSettings.h"
+#include "core/DataEvents.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -43,7 +46,7 @@ QString ScoreText(int score)
 
 QLabel *Holder(const char16_t *name)
 {
-    MainWindow *main = TheMainWindow();
+    QWidget *main = MainFrameWidget();
     return main ? main->findChild<QLabel *>(QString::fromUtf16(name)) : nullptr;
 }
 
@@ -162,7 +165,8 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     listRow->addWidget(查看学生列表框, 46);
     base->addLayout(listRow, 1);
 
-    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildClassSelected(); });
+    connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnMainChildClassSelected(); });
+    connect(&Events(), &DataEvents::ClassesChanged, this, [this] { OnClassesChanged(); });
     connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });
@@ -180,7 +184,7 @@ bool ChildViewPage::eventFilter(QObject *watched, QEvent *event)
 
 void ChildViewPage::SetStatusText(int part, const QString &text)
 {
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->SetStatusText(part, text);
 }
 
@@ -203,7 +207,7 @@ void ChildViewPage::LoadClassSubjectCaptions()
 
 void ChildViewPage::FillNameList(const ChildNameList &list)
 {
-    FillNameListRows(查看学生列表框, list);
+    FillChildNameList(查看学生列表框, list);
 }
 
 void ChildViewPage::LoadChildNameList()
@@ -214,8 +218,8 @@ void ChildViewPage::LoadChildNameList()
         ReadChildNameList(ChildTableForListMode(state.ListMode), 查看班级名组合框->currentText());
     FillNameList(list);
     const int n = 查看学生列表框->topLevelItemCount();
-    const QString m = QString::number(state.MaleCount);
-    const QString f = QString::number(state.FemaleCount);
+    const QString m = QString::number(list.maleCount);
+    const QString f = QString::number(list.femaleCount);
     if (state.ListMode == Graduates) {
         SetStatusText(2, QStringLiteral("    当前状态：查看毕业学生资料"));
         查看学生统计标签->setText(QStringLiteral("共有%1人毕业 其中男%2人 女%3人").arg(n).arg(m, f));
@@ -240,8 +244,8 @@ void ChildViewPage::ClearChildDetails()
         期末标签[i]->clear();
         科目标签[i]->clear();
     }
-    if (MainWindow *main = TheMainWindow())
-        main->首页底色标签->clear();
+    if (MainFrame *main = TheMainFrame())
+        main->SetHomeNote({});
     if (QLabel *holder = Holder(u"评语与简历"))
         holder->clear();
     综合评价编辑框->clear();
@@ -258,7 +262,7 @@ void ChildViewPage::SelectNameRow(int row)
 
 void ChildViewPage::SetTitleForEmptyList()
 {
-    const QString school = TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+    const QString school = State().SchoolName;
     const QString mode = State().ListMode;
     if (mode == Graduates)
         查看页标题标签->setText(QStringLiteral("没有") + 查看班级名组合框->currentText()
@@ -320,21 +324,21 @@ void ChildViewPage::ShowChildDetails()
         期中标签[i]->setText(ScoreText(c.期中[i - 1]));
         期末标签[i]->setText(ScoreText(c.期末[i - 1]));
     }
-    MainWindow *main = TheMainWindow();
-    const QString school = main ? main->学校名称标签->text() : QString();
+    MainFrame *main = TheMainFrame();
+    const QString school = State().SchoolName;
     if (mode == Graduates || mode == Leavers) {
         班主任标签->setText(QStringLiteral("个人详细资料"));
         班主任->clear();
     } else {
         班主任标签->setText(QStringLiteral("本班班主任："));
-        班主任->setText(main ? main->班主任组合框->currentText() : QString());
+        班主任->setText(m_headTeachers.value(c.所在班级));
     }
     if (mode == Leavers) {
         变动标签->setText(c.姓名 + QStringLiteral("同学已离开本校(点击查看详细)"));
         变动标签->show();
         if (main)
-            main->首页底色标签->setText(QStringLiteral("    ") + c.姓名 + QStringLiteral("同学已于") + c.离校时间
-                                        + QStringLiteral("离开本校\r\n\r\n    离开本校的原因是：") + c.离校原因);
+            main->SetHomeNote(QStringLiteral("    ") + c.姓名 + QStringLiteral("同学已于") + c.离校时间
+                              + QStringLiteral("离开本校\r\n\r\n    离开本校的原因是：") + c.离校原因);
         查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料(已离校)"));
     } else {
         变动标签->hide();
@@ -345,6 +349,29 @@ void ChildViewPage::ShowChildDetails()
         else
             查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料"));
     }
+}
+
+bool ChildViewPage::LoadClasses()
+{
+    const LoadedClasses loaded = LoadClassCombo(查看班级名组合框);
+    if (!loaded)
+        return false;
+    m_headTeachers.clear();
+    for (int i = 0; i < 查看班级名组合框->count(); ++i)
+        m_headTeachers.insert(查看班级名组合框->itemText(i), loaded.headTeachers.value(i));
+    return true;
+}
+
+void ChildViewPage::OnClassesChanged()
+{
+    QVector<ClassRow> rows;
+    if (!ReadClassRows(rows))
+        return;
+    m_headTeachers.clear();
+    for (const ClassRow &row : rows)
+        m_headTeachers.insert(row.name, row.headTeacher);
+    if (State().ListMode == AtSchool && !学生所在班级->text().isEmpty())
+        班主任->setText(m_headTeachers.value(学生所在班级->text()));
 }
 
 void ChildViewPage::ShowPhoto()
@@ -359,7 +386,7 @@ bool ChildViewPage::StartClassView(bool showClassCombo)
         ShowMessage(NoRightMessage());
         return false;
     }
-    if (!LoadClassCombo(查看班级名组合框)) {
+    if (!LoadClasses()) {
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
         OpenSchoolSettingsCommand();
         return false;
@@ -371,7 +398,7 @@ bool ChildViewPage::StartClassView(bool showClassCombo)
 
 void ChildViewPage::BringPageToFront()
 {
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(3, ViewHint);
         main->EnablePrintAndUncheckSalaryTables();
         main->ShowPage(1);
@@ -417,10 +444,6 @@ void ChildViewPage::ShowExpiringChildDetails()
 
 void ChildViewPage::OnMainChildClassSelected()
 {
-    if (MainWindow *main = TheMainWindow()) {
-        const QSignalBlocker block(main->班主任组合框);
-        main->班主任组合框->setCurrentIndex(查看班级名组合框->currentIndex());
-    }
     if (State().ListMode == AtSchool)
         LoadClassSubjectCaptions();
     else
@@ -448,14 +471,14 @@ void ChildViewPage::OnMainChildNameListRightClicked(const QPoint &pos)
 
 void ChildViewPage::OnMainChildLeavingLinkClicked()
 {
-    LeavingNoteWindow window(TheMainWindow());
+    LeavingNoteWindow window(MainFrameWidget());
     window.OnLeavingNoteCreated();
     ExecModal(&window);
 }
 
 bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
 {
-    if (!LoadClassCombo(查看班级名组合框)) {
+    if (!LoadClasses()) {
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"));
         OpenSchoolSettingsCommand();
         return false;
@@ -465,10 +488,6 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
     {
         const QSignalBlocker block(查看班级名组合框);
         查看班级名组合框->setCurrentIndex(index >= 0 ? index : 0);
-    }
-    if (MainWindow *main = TheMainWindow()) {
-        const QSignalBlocker block(main->班主任组合框);
-        main->班主任组合框->setCurrentIndex(查看班级名组合框->currentIndex());
     }
     LoadClassSubjectCaptions();
     LoadChildNameList();
@@ -487,6 +506,7 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
 
 LeavingNoteWindow::LeavingNoteWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("LeavingNoteWindow"));
     setWindowTitle(QStringLiteral("离开本校的说明"));
     auto *layout = new QVBoxLayout(this);
@@ -499,6 +519,6 @@ LeavingNoteWindow::LeavingNoteWindow(QWidget *parent) : QDialog(parent)
 void LeavingNoteWindow::OnLeavingNoteCreated()
 {
     resize(286, 80);
-    const QString note = TheMainWindow() ? TheMainWindow()->首页底色标签->text() : QString();
+    const QString note = TheMainFrame() ? TheMainFrame()->HomeNote() : QString();
     编辑框1->setPlainText(QStringLiteral("\r\n") + note);
 }

@@ -4,6 +4,7 @@
 // a date, or the leavers), and the view of the children whose paid-up date
 // is today.
 #include <QDialog>
+#include <QHash>
 #include <QObject>
 
 class QComboBox;
@@ -97,9 +98,14 @@ private:
     void ShowPhoto();
     void SetTitleForEmptyList();
     void SetStatusText(int part, const QString &text);
+    // Fills the class combo and keeps the head teacher of each class.
+    bool LoadClasses();
+    // Another window changed the classes: the head teachers are read again.
+    void OnClassesChanged();
 
     QWidget *m_page = nullptr;
     QByteArray m_photo;
+    QHash<QString, QString> m_headTeachers; // class name -> head teacher
 };
 
 // The small window that shows the leaving note of a child or teacher.

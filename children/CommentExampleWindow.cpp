@@ -3,7 +3,8 @@
 #include "ChildEditWindow.h"
 #include "CommentEntryWindow.h"
 #include "CommentLibrary.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
@@ -17,8 +18,10 @@ const QString AddCaption = QStringLiteral("添加评语范例");
 const QString ModifyCaption = QStringLiteral("修改评语范例");
 } // namespace
 
-CommentExampleWindow::CommentExampleWindow(CommentEntryWindow *owner) : QDialog(owner), m_owner(owner)
+CommentExampleWindow::CommentExampleWindow(CommentEntryWindow *owner, EditMode mode)
+    : QDialog(owner), m_owner(owner), m_mode(mode)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CommentExampleWindow"));
     setWindowTitle(QStringLiteral("编辑评语范例"));
     分组框1 = new QGroupBox(this);
@@ -45,7 +48,7 @@ void CommentExampleWindow::OnCommentExampleCreated()
 {
     setFixedSize(406, 260);
     const QScopedValueRollback guard(m_trimming, true);
-    if (State().EditMode == 1) {
+    if (m_mode == EditMode::Modify) {
         编辑框1->setPlainText(m_owner->详细评语编辑框->toPlainText());
         分组框1->setTitle(ModifyCaption);
     } else {
@@ -64,8 +67,7 @@ void CommentExampleWindow::OnCommentExampleOkClicked()
 {
     const QString library = m_owner->选择范例库组合框->currentText();
     const QString text = 编辑框1->toPlainText();
-    const int mode = State().EditMode;
-    if (mode == 0 && 分组框1->title() == AddCaption) {
+    if (m_mode == EditMode::Add && 分组框1->title() == AddCaption) {
         const QString kind = m_owner->ChosenExampleKind();
         if (!kind.isEmpty() && AddExample(library, kind, text))
             m_owner->ShowAddedExample(kind);
@@ -74,7 +76,7 @@ void CommentExampleWindow::OnCommentExampleOkClicked()
         accept();
         return;
     }
-    if (mode == 1 && 分组框1->title() == ModifyCaption) {
+    if (m_mode == EditMode::Modify && 分组框1->title() == ModifyCaption) {
         const std::optional<qint64> number = m_owner->CurrentExampleNumber();
         if (number && UpdateExample(*number, text))
             m_owner->ShowModifiedExample(text);

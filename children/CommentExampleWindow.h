@@ -1,6 +1,8 @@
 #pragma once
-// The small dialog in which an example comment is written (EditMode 0) or
-// changed (EditMode 1) for the example list of the comment entry window.
+// The small dialog in which an example comment is written (add mode) or
+// changed (modify mode) for the example list of the comment entry window.
+#include "core/EditMode.h"
+
 #include <QDialog>
 
 class CommentEntryWindow;
@@ -12,7 +14,7 @@ class CommentExampleWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CommentExampleWindow(CommentEntryWindow *owner);
+    CommentExampleWindow(CommentEntryWindow *owner, EditMode mode);
 
     void OnCommentExampleCreated();
     void OnCommentExampleTextChanged();
@@ -27,4 +29,5 @@ public:
 private:
     CommentEntryWindow *m_owner;
     bool m_trimming = false;
+    EditMode m_mode;
 };

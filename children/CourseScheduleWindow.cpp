@@ -3,9 +3,10 @@
 #include "ChildPages.h"
 #include "CourseSchedule.h"
 #include "CourseSchedulePrint.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -76,8 +77,8 @@ bool IsScheduleKey(int key)
 
 QString SchoolName()
 {
-    MainWindow *main = TheMainWindow();
-    return main && main->学校名称标签 ? main->学校名称标签->text() : QString();
+    MainFrame *main = TheMainFrame();
+    return State().SchoolName;
 }
 
 } // namespace
@@ -105,6 +106,7 @@ void ScheduleShapeBox::paintEvent(QPaintEvent *)
 
 CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CourseScheduleWindow"));
     setWindowTitle(QStringLiteral("编辑课程安排表"));
 
@@ -120,7 +122,6 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
         auto *button = new QPushButton(caption, 外形框A);
         button->setObjectName(name);
         button->setGeometry(left, 6, 71, 23);
-        button->setAutoDefault(false);
         button->installEventFilter(this);
         return button;
     };
@@ -221,7 +222,7 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     // The client area is 360 pixels high.
     setFixedSize(541, 360);
 
-    connect(课程表班级组合框, &QComboBox::currentIndexChanged, this,
+    connect(课程表班级组合框, &QComboBox::activated, this,
             &CourseScheduleWindow::OnCourseScheduleClassSelected);
     课程表班级组合框->view()->window()->installEventFilter(this);
     connect(科目组合框, &QComboBox::editTextChanged, this, &CourseScheduleWindow::OnCourseScheduleSubjectTextChanged);
@@ -431,6 +432,7 @@ void CourseScheduleWindow::BeginScheduleCellEdit()
         const QSignalBlocker block(科目组合框);
         科目组合框->setEditText(state.ScheduleCellLabels[d][p]->text());
     }
+    m_subjectChanged = false;
     科目组合框->show();
     科目组合框->raise();
     科目组合框->setFocus();
@@ -438,12 +440,12 @@ void CourseScheduleWindow::BeginScheduleCellEdit()
 
 void CourseScheduleWindow::OnCourseScheduleSubjectTextChanged()
 {
-    State().EditMode = 1;
+    m_subjectChanged = true;
 }
 
 void CourseScheduleWindow::OnCourseScheduleSubjectSelected()
 {
-    State().EditMode = 1;
+    m_subjectChanged = true;
 }
 
 void CourseScheduleWindow::EndScheduleCellEdit()
@@ -454,7 +456,7 @@ void CourseScheduleWindow::EndScheduleCellEdit()
     QLabel *caption = state.ScheduleCellLabels[size_t(day - 1)][size_t(period - 1)];
     caption->setText(科目组合框->currentText());
     PaintCell(day, period, true);
-    if (state.EditMode == 1) {
+    if (m_subjectChanged) {
         // As the grid shows it; a failed write is not reported.
         WriteScheduleCell(ShownClass(), day, period, caption->text());
         m_schedule.SetCellText(period + 2, day + 2, caption->text());
@@ -591,5 +593,5 @@ void OpenCourseScheduleWindow(QWidget *owner)
 
 void CourseScheduleCommand()
 {
-    OpenCourseScheduleWindow(TheMainWindow());
+    OpenCourseScheduleWindow(MainFrameWidget());
 }

@@ -101,6 +101,7 @@ private:
 
     Sheet m_schedule; // 课程源
     Sheet m_print;    // 打印源
+    bool m_subjectChanged = false; // the cell edited got another subject
 };
 
 // The main window's command "编辑课程表": opens the window modally over `owner`.

@@ -5,8 +5,8 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "ChildWidgets.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ListSorting.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -38,13 +38,13 @@ QString Counts(int male, int female)
 
 void SetStatus(int part, const QString &text)
 {
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->SetStatusText(part, text);
 }
 
 void SwitchToPage(int page)
 {
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->EnablePrintAndUncheckSalaryTables();
         main->ShowPage(page);
     }
@@ -134,8 +134,8 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
                                 RosterWidths);
     pageLayout->addWidget(毕业离校列表框, 1);
 
-    connect(毕业日期组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainGraduationYearSelected(); });
-    connect(搜索离校生组合框, &QComboBox::currentIndexChanged, this,
+    connect(毕业日期组合框, &QComboBox::activated, this, [this] { OnMainGraduationYearSelected(); });
+    connect(搜索离校生组合框, &QComboBox::activated, this,
             [this] { OnMainGraduateLeaverSearchFieldSelected(); });
     connect(搜索离校, &QPushButton::clicked, this, [this] { OnMainGraduateLeaverSearchClicked(); });
     connect(历届搜索, &QPushButton::clicked, this, [this] { OnMainAllGraduatesSearchClicked(); });
@@ -149,13 +149,13 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
 
 QString GraduateLeaverRosterPage::SchoolName() const
 {
-    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+    return State().SchoolName;
 }
 
 void GraduateLeaverRosterPage::FillGraduateLeaverRoster(const RosterRows &rows)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FillRosterList(毕业离校列表框, rows);
+    m_counts = FillRosterList(毕业离校列表框, rows);
     QApplication::restoreOverrideCursor();
 }
 
@@ -170,7 +170,7 @@ void GraduateLeaverRosterPage::SetGraduateStatistics()
 {
     const AppState &state = State();
     SetStatus(2, GraduateListStatus);
-    毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(state.MaleCount, state.FemaleCount));
+    毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
 }
 
 void GraduateLeaverRosterPage::OnMainMenuGraduateRoster()
@@ -218,7 +218,7 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
         return;
     }
     离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有")
-                          + Counts(state.MaleCount, state.FemaleCount));
+                          + Counts(m_counts.male, m_counts.female));
     毕业离校列表框->headerItem()->setText(8, QStringLiteral("离校时间"));
     离校统计标签->show();
     离校统计标签->raise();
@@ -247,7 +247,7 @@ QString GraduateLeaverRosterPage::SearchText()
 
 void GraduateLeaverRosterPage::ShowSearchResult(const QString &where)
 {
-    ShowRosterSearchResult(搜索离校生编辑框, 毕业离校列表框->topLevelItemCount(), where);
+    ShowRosterSearchResult(搜索离校生编辑框, 毕业离校列表框->topLevelItemCount(), m_counts, where);
 }
 
 void GraduateLeaverRosterPage::OnMainGraduateLeaverSearchClicked()

@@ -2,6 +2,8 @@
 // Page 2 of the main window: the roster of the graduates of one graduation
 // date, or of every child who left for another reason, with searches,
 // sorting by any column, and a double-click that opens the child on page 1.
+#include "children/ChildRecords.h"
+
 #include <QObject>
 
 class QComboBox;
@@ -31,7 +33,7 @@ public:
     void OnMainGraduateLeaverRosterDoubleClicked();
     void OnMainGraduateLeaverRosterRightClicked(const QPoint &pos);
 
-    // Fills the roster from `rows` and counts MaleCount and FemaleCount.
+    // Fills the roster from `rows` and counts its boys and girls.
     void FillGraduateLeaverRoster(const RosterRows &rows);
 
     QFrame *离校生列表外形框1 = nullptr;
@@ -56,4 +58,5 @@ private:
     QString SchoolName() const;
 
     QWidget *m_page = nullptr;
+    GenderCounts m_counts; // of the rows shown
 };

@@ -6,8 +6,8 @@
 #include "ChildViewPage.h"
 #include "GraduateLeaverRosterPage.h"
 #include "StatusChangeWindow.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
@@ -27,13 +27,13 @@ const QString ChooseChildMessage = QStringLiteral("  请先选择需要调整班
 
 int ShownPage()
 {
-    MainWindow *main = TheMainWindow();
-    return main ? main->选择夹1->currentIndex() : MainPage::Home;
+    MainFrame *main = TheMainFrame();
+    return main ? main->CurrentPage() : MainPage::Home;
 }
 
 void BringViewPageToFront(const QString &hint)
 {
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(3, hint);
         main->EnablePrintAndUncheckSalaryTables();
         main->ShowPage(MainPage::ChildView);
@@ -82,7 +82,7 @@ class ChildViewPage *HistoryViewPage()
 
 } // namespace
 
-void InstallGraduateLeaverPage(MainWindow *window)
+void InstallGraduateLeaverPage(MainFrame *window)
 {
     InstallPage<GraduateLeaverRosterPage>(window->Page(MainPage::GraduateLeaverRoster));
 }
@@ -179,8 +179,8 @@ void DeleteGraduateLeaverCommand()
         || (page != MainPage::ChildView && page != MainPage::GraduateLeaverRoster))
         return;
     // Page 1 or page 2, with the table of the list mode; the question warns
-    // that the number becomes void.
-    DeleteChildCommand();
+    // that the number becomes void and names no child.
+    DeleteChildCommand(DeleteQuestion::Unnamed);
 }
 
 void ReEnrollChildCommand()
@@ -189,17 +189,17 @@ void ReEnrollChildCommand()
         ShowMessage(NoRightMessage());
         return;
     }
-    OpenStatusChangeWindow(StatusPage::ReEnroll);
+    OpenStatusChangeWindow(StatusChangePage::ReEnroll);
 }
 
 void ChildLeaveCommand()
 {
     if (ChildAtSchoolChosen())
-        OpenStatusChangeWindow(StatusPage::Leave);
+        OpenStatusChangeWindow(StatusChangePage::LeaveSchool);
 }
 
 void ChangeClassCommand()
 {
     if (ChildAtSchoolChosen())
-        OpenStatusChangeWindow(StatusPage::ChangeClass);
+        OpenStatusChangeWindow(StatusChangePage::ChangeClass);
 }

@@ -3,12 +3,12 @@
 // changes of children: the commands that the main window's menus, tool bar
 // and pop-ups call.
 class GraduateLeaverRosterPage;
-class MainWindow;
+class MainFrame;
 
 // Builds page 2 (GraduateLeaverRosterPage) into the main window's page
 // container; a second call for the same window does nothing. Call after
 // InstallChildPages.
-void InstallGraduateLeaverPage(MainWindow *window);
+void InstallGraduateLeaverPage(MainFrame *window);
 GraduateLeaverRosterPage *TheGraduateLeaverRosterPage();
 
 void GraduateRosterCommand();          // "毕业幼儿列表"

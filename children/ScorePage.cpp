@@ -4,8 +4,8 @@
 #include "ChildWidgets.h"
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
@@ -49,7 +49,7 @@ public:
 
 void SetStatus(int part, const QString &text)
 {
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->SetStatusText(part, text);
 }
 
@@ -110,11 +110,11 @@ ScorePage::ScorePage(QWidget *page) : QObject(page), m_page(page)
     base->addWidget(成绩表格);
     pageLayout->addWidget(成绩表底座, 1);
 
-    connect(成绩表班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreClassSelected(); });
-    connect(考试时间组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainExamTermSelected(); });
-    connect(成绩表排序组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreSortKeySelected(); });
-    connect(排序方向组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreSortDirectionSelected(); });
-    connect(清除科目成绩组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreClearSubjectSelected(); });
+    connect(成绩表班级组合框, &QComboBox::activated, this, [this] { OnMainScoreClassSelected(); });
+    connect(考试时间组合框, &QComboBox::activated, this, [this] { OnMainExamTermSelected(); });
+    connect(成绩表排序组合框, &QComboBox::activated, this, [this] { OnMainScoreSortKeySelected(); });
+    connect(排序方向组合框, &QComboBox::activated, this, [this] { OnMainScoreSortDirectionSelected(); });
+    connect(清除科目成绩组合框, &QComboBox::activated, this, [this] { OnMainScoreClearSubjectSelected(); });
     connect(清空成绩钮, &QPushButton::clicked, this, [this] { OnMainClearScoresClicked(); });
     connect(成绩表格, &SheetView::cellEdited, this,
             [this](int row, int column) { OnMainScoreSheetCellChanged(row, column); });
@@ -145,7 +145,7 @@ void ScorePage::OnMainMenuScores()
         考试时间组合框->setCurrentIndex(MidTermExam);
     }
     LoadScoreSheet();
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->EnablePrintAndUncheckSalaryTables();
         main->ShowPage(MainPage::Score);
     }
@@ -177,7 +177,7 @@ void ScorePage::BuildScoreSheetHeader()
     成绩源.SetSheetFixedRows(1);
     // The main window sizes the columns of the sheet the grid shows.
     成绩表格->SetDataSource(&成绩源);
-    if (MainWindow *main = TheMainWindow())
+    if (MainFrame *main = TheMainFrame())
         main->LayoutScoreSheet();
 }
 
@@ -203,7 +203,7 @@ void ScorePage::LoadScoreSheet()
 
     成绩表格->SetDataSource(&成绩源);
     成绩表格->SetTableCursor(2, FirstScoreColumn);
-    成绩表标题标签->setText((TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString())
+    成绩表标题标签->setText(State().SchoolName
                             + 成绩表班级组合框->currentText() + 考试时间组合框->currentText());
     FocusGrid();
     SetStatus(2, QStringLiteral("    当前状态：学生成绩管理"));

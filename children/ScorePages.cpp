@@ -2,12 +2,13 @@
 
 #include "AverageScoresPage.h"
 #include "ScorePage.h"
-#include "app/MainWindow.h"
+#include "core/DataEvents.h"
+#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
 
 #include <QPushButton>
 
-void InstallScorePages(MainWindow *window)
+void InstallScorePages(MainFrame *window)
 {
     if (!InstallPage<ScorePage>(window->Page(MainPage::Score)))
         return;
@@ -16,7 +17,7 @@ void InstallScorePages(MainWindow *window)
         PageSlot<AverageScoresPage>().Build(window->Page(MainPage::AverageScores), scores);
     QObject::connect(scores->平均成绩统计钮, &QPushButton::clicked, averages,
                      [averages] { averages->OnMainAverageScoresClicked(); });
-    QObject::connect(window, &MainWindow::ReturnedHome, scores, [scores] { scores->ClearScoreQuery(); });
+    QObject::connect(&Events(), &DataEvents::ReturnedHome, scores, [scores] { scores->ClearScoreQuery(); });
 }
 
 ScorePage *TheScorePage()

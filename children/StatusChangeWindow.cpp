@@ -8,10 +8,12 @@
 #include "GraduateLeaverRosterPage.h"
 #include "GraduatePages.h"
 #include "StatusMoves.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "core/DataEvents.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -35,8 +37,8 @@ constexpr int ClientHeight = 190;
 
 int ShownPage()
 {
-    MainWindow *main = TheMainWindow();
-    return main ? main->选择夹1->currentIndex() : MainPage::Home;
+    MainFrame *main = TheMainFrame();
+    return main ? main->CurrentPage() : MainPage::Home;
 }
 
 QWidget *AddPage(QTabWidget *tabs, const QString &name)
@@ -84,21 +86,6 @@ QComboBox *MakeCombo(QWidget *page, const QString &name, bool editable)
     return combo;
 }
 
-// LoadClassCombo also refills the main window's head-teacher holder, from
-// which page 1 reads the head teacher of the class it shows; its row is put
-// back.
-bool LoadClassesKeepingHeadTeacher(QComboBox *combo)
-{
-    MainWindow *main = TheMainWindow();
-    const int headTeacherRow = main ? main->班主任组合框->currentIndex() : -1;
-    const bool any = LoadClassCombo(combo);
-    if (main) {
-        const QSignalBlocker block(main->班主任组合框);
-        main->班主任组合框->setCurrentIndex(headTeacherRow);
-    }
-    return any;
-}
-
 void RefreshViewPage(class ChildViewPage *view)
 {
     RemoveCurrentRow(view->查看学生列表框);
@@ -120,8 +107,11 @@ void RemoveChildAtSchoolFromPage()
 
 } // namespace
 
-StatusChangeWindow::StatusChangeWindow(QWidget *parent) : QDialog(parent)
+StatusChangeWindow::StatusChangeWindow(StatusChangePage page, QWidget *parent,
+                                       std::optional<TeacherLeaveTarget> teacherTarget)
+    : QDialog(parent), m_page(page), m_teacher(std::move(teacherTarget))
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("StatusChangeWindow"));
     resize(WindowWidth, ClientHeight);
 
@@ -206,37 +196,35 @@ void StatusChangeWindow::SetTitles(const QString &title, const QString &band)
 
 bool StatusChangeWindow::TakeChildAtSchool()
 {
-    AppState &state = State();
     const int page = ShownPage();
     if (class ChildViewPage *view = TheChildViewPage(); page == MainPage::ChildView && view) {
-        state.StatusTargetKey = view->学生学号->text();
-        state.StatusTargetName = view->学生姓名->text();
-        state.StatusTargetClass = view->学生所在班级->text();
+        m_targetNumber = view->学生学号->text().toLongLong();
+        m_targetName = view->学生姓名->text();
+        m_targetClass = view->学生所在班级->text();
         return true;
     }
     class ChildRosterPage *roster = TheChildRosterPage();
     QTreeWidgetItem *item = page == MainPage::ChildRoster && roster ? roster->在校生列表框->currentItem() : nullptr;
     if (!item)
         return false;
-    state.StatusTargetKey = item->text(1);
-    state.StatusTargetName = item->text(2);
-    state.StatusTargetClass = item->text(5);
+    m_targetNumber = item->text(1).toLongLong();
+    m_targetName = item->text(2);
+    m_targetClass = item->text(5);
     return true;
 }
 
 bool StatusChangeWindow::TakeFormerChild()
 {
-    AppState &state = State();
     QTreeWidgetItem *item = nullptr;
     if (ShownPage() == MainPage::ChildView) {
         if (class ChildViewPage *view = TheChildViewPage(); view && (item = view->查看学生列表框->currentItem())) {
-            state.StatusTargetKey = QString::number(item->data(0, Qt::UserRole).toLongLong());
-            state.StatusTargetName = item->text(1);
+            m_targetNumber = item->data(0, Qt::UserRole).toLongLong();
+            m_targetName = item->text(1);
         }
     } else if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage();
                roster && (item = roster->毕业离校列表框->currentItem())) {
-        state.StatusTargetKey = item->text(1);
-        state.StatusTargetName = item->text(2);
+        m_targetNumber = item->text(1).toLongLong();
+        m_targetName = item->text(2);
     }
     return item != nullptr;
 }
@@ -244,32 +232,33 @@ bool StatusChangeWindow::TakeFormerChild()
 bool StatusChangeWindow::OnStatusChangeCreated()
 {
     resize(WindowWidth, ClientHeight);
-    AppState &state = State();
-    switch (state.DialogMode) {
-    case StatusPage::Leave:
-        选择夹1->setCurrentIndex(StatusPage::Leave);
+    switch (m_page) {
+    case StatusChangePage::LeaveSchool:
+        选择夹1->setCurrentIndex(int(StatusChangePage::LeaveSchool));
         SetTitles(QStringLiteral("学生因转学、退学等原因离开本校"), QStringLiteral("学生转学退学离校"));
         if (!TakeChildAtSchool())
             return false;
-        离校标签->setText(QStringLiteral("您确定") + state.StatusTargetClass + QStringLiteral("的")
-                          + state.StatusTargetName + QStringLiteral("同学要离开本校吗？"));
+        离校标签->setText(QStringLiteral("您确定") + m_targetClass + QStringLiteral("的")
+                          + m_targetName + QStringLiteral("同学要离开本校吗？"));
         return true;
-    case StatusPage::ChangeClass:
-        选择夹1->setCurrentIndex(StatusPage::ChangeClass);
+    case StatusChangePage::ChangeClass:
+        选择夹1->setCurrentIndex(int(StatusChangePage::ChangeClass));
         SetTitles(QStringLiteral("调整学生班级"), QStringLiteral("调整学生班级"));
-        if (!LoadClassesKeepingHeadTeacher(调整班名组合框)) {
+        if (!LoadClassCombo(调整班名组合框)) {
             ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
             OpenSchoolSettingsCommand();
             return false;
         }
         if (!TakeChildAtSchool())
             return false;
-        标签5->setText(state.StatusTargetName + QStringLiteral("同学目前在本校") + state.StatusTargetClass
-                       + QStringLiteral("就读。您确定要调整") + state.StatusTargetName
+        标签5->setText(m_targetName + QStringLiteral("同学目前在本校") + m_targetClass
+                       + QStringLiteral("就读。您确定要调整") + m_targetName
                        + QStringLiteral("同学的班级吗？"));
         return true;
-    case StatusPage::Teacher: {
-        const TeacherLeavePage page = CurrentTeacherLeavePage();
+    case StatusChangePage::Teacher: {
+        if (!m_teacher)
+            return false;
+        const TeacherLeavePage page = TeacherLeavePageFor(*m_teacher);
         SetTitles(page.title, page.title);
         退休调离组合框->clear();
         退休调离组合框->addItems(page.reasons);
@@ -277,11 +266,11 @@ bool StatusChangeWindow::OnStatusChangeCreated()
         标签2->setText(page.reasonCaption);
         标签11->setText(page.dateCaption);
         退休标签->setText(page.question);
-        选择夹1->setCurrentIndex(StatusPage::Teacher);
+        选择夹1->setCurrentIndex(int(StatusChangePage::Teacher));
         return true;
     }
-    case StatusPage::ReEnroll:
-        if (!LoadClassesKeepingHeadTeacher(复学班级组合框)) {
+    case StatusChangePage::ReEnroll:
+        if (!LoadClassCombo(复学班级组合框)) {
             ShowMessage(QStringLiteral("  载入班级数据失败！  "), QStringLiteral("错误"), MessageIcon::Stop);
             return false;
         }
@@ -290,8 +279,8 @@ bool StatusChangeWindow::OnStatusChangeCreated()
             ShowMessage(QStringLiteral("  请选择要复学的学生姓名！  "), QStringLiteral("提示"));
             return false;
         }
-        复学标签->setText(QStringLiteral("您确定姓名为") + state.StatusTargetName + QStringLiteral("的学生复学吗？"));
-        选择夹1->setCurrentIndex(StatusPage::ReEnroll);
+        复学标签->setText(QStringLiteral("您确定姓名为") + m_targetName + QStringLiteral("的学生复学吗？"));
+        选择夹1->setCurrentIndex(int(StatusChangePage::ReEnroll));
         return true;
     default:
         return false;
@@ -305,34 +294,31 @@ void StatusChangeWindow::OnStatusChangeLeaveConfirmClicked()
         ShowMessage(QStringLiteral("请选择学生离校的原因！"));
         return;
     }
-    const qint64 number = State().StatusTargetKey.toLongLong();
-    const bool done = MoveChildOut(number, 离校日期框->date(), reason);
+    const bool done = MoveChildOut(m_targetNumber, 离校日期框->date(), reason);
     if (done)
-        RemoveChildAtSchoolFromPage();
+        ChildrenMoved();
     ShowMessage(done ? QStringLiteral("完成学生转学退学离校操作！") : QStringLiteral("学生转学退学离校操作失败！"));
     done ? accept() : reject();
 }
 
 void StatusChangeWindow::OnStatusChangeClassConfirmClicked()
 {
-    const AppState &state = State();
     const QString className = 调整班名组合框->currentText();
-    if (className == state.StatusTargetClass) {
+    if (className == m_targetClass) {
         ShowMessage(QStringLiteral("该生目前已在") + className + QStringLiteral("，无须调整！"));
         return;
     }
-    const bool done = ChangeChildClass(state.StatusTargetKey.toLongLong(), className);
+    const bool done = ChangeChildClass(m_targetNumber, className);
     if (done)
-        RemoveChildAtSchoolFromPage();
+        ChildrenMoved();
     ShowMessage(done ? QStringLiteral("完成调班操作！") : QStringLiteral("调班操作失败！"));
     done ? accept() : reject();
 }
 
 void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
 {
-    const AppState &state = State();
-    const ChildTable from = state.ListMode == QStringLiteral("毕业学生") ? ChildTable::Graduated : ChildTable::Left;
-    if (!ReEnrollChild(from, state.StatusTargetKey.toLongLong(), 复学班级组合框->currentText())) {
+    const ChildTable from = State().ListMode == QStringLiteral("毕业学生") ? ChildTable::Graduated : ChildTable::Left;
+    if (!ReEnrollChild(from, m_targetNumber, 复学班级组合框->currentText())) {
         ShowMessage(QStringLiteral("学生复学操作失败！"));
         reject();
         return;
@@ -341,6 +327,7 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
         RefreshViewPage(view);
     else if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage())
         RemoveCurrentRow(roster->毕业离校列表框);
+    emit Events().ChildrenChanged();
     ShowMessage(QStringLiteral("学生复学操作完成！"));
     accept();
 }
@@ -348,7 +335,8 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
 void StatusChangeWindow::OnStatusChangeRetireTransferConfirmClicked()
 {
     // Moves the teacher, takes the row out of the page in front and reports.
-    ConfirmTeacherLeave(退休日期框->date(), 退休调离组合框->currentText()) ? accept() : reject();
+    const bool done = m_teacher && ConfirmTeacherLeave(*m_teacher, 退休日期框->date(), 退休调离组合框->currentText());
+    done ? accept() : reject();
 }
 
 void StatusChangeWindow::OnStatusChangeCancelClicked()
@@ -356,9 +344,27 @@ void StatusChangeWindow::OnStatusChangeCancelClicked()
     reject();
 }
 
-int OpenStatusChangeWindow(int dialogMode)
+void StatusChangeWindow::ChildrenMoved()
 {
-    State().DialogMode = dialogMode;
-    StatusChangeWindow window;
+    RemoveChildAtSchoolFromPage();
+    emit Events().ChildrenChanged();
+}
+
+namespace {
+int RunStatusChangeWindow(StatusChangeWindow &window)
+{
     return window.OnStatusChangeCreated() ? ExecModal(&window) : int(QDialog::Rejected);
+}
+} // namespace
+
+int OpenStatusChangeWindow(StatusChangePage page)
+{
+    StatusChangeWindow window(page);
+    return RunStatusChangeWindow(window);
+}
+
+int OpenTeacherLeaveWindow(const TeacherLeaveTarget &target)
+{
+    StatusChangeWindow window(StatusChangePage::Teacher, nullptr, target);
+    return RunStatusChangeWindow(window);
 }

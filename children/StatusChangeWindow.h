@@ -1,9 +1,12 @@
 #pragma once
 // The small modal window that confirms a status change: a child leaves the
 // kindergarten, changes class or is re-enrolled, or a teacher retires or is
-// transferred. The page is chosen once, from AppState's DialogMode, when the
-// window is created; the user never switches pages.
+// transferred. The page is chosen once, when the window is made; the user
+// never switches pages.
+#include "staff/TeacherPages.h"
+
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -12,18 +15,18 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
-// Pages of 选择夹1, as DialogMode numbers them.
-namespace StatusPage {
-enum Index : int { Leave = 0, ChangeClass = 1, Graduate = 2, Teacher = 3, ReEnroll = 4 };
-}
+// Pages of 选择夹1.
+enum class StatusChangePage : int { LeaveSchool = 0, ChangeClass = 1, Graduate = 2, Teacher = 3, ReEnroll = 4 };
 
 class StatusChangeWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit StatusChangeWindow(QWidget *parent = nullptr);
+    // `teacher`: the teacher the teacher page acts on.
+    explicit StatusChangeWindow(StatusChangePage page, QWidget *parent = nullptr,
+                                std::optional<TeacherLeaveTarget> teacher = std::nullopt);
 
-    // Sets the window up for DialogMode; false when it found nothing to act
+    // Sets the window up for its page; false when it found nothing to act
     // on and closed itself (its message has been shown).
     bool OnStatusChangeCreated();
     void OnStatusChangeLeaveConfirmClicked();
@@ -62,9 +65,19 @@ private:
     bool TakeChildAtSchool();
     bool TakeFormerChild();
     void SetTitles(const QString &title, const QString &band);
+    // Tells the windows left open that the children changed.
+    void ChildrenMoved();
+
+    StatusChangePage m_page;
+    std::optional<TeacherLeaveTarget> m_teacher;
+    // The child acted on: 学号, name and class.
+    qint64 m_targetNumber = 0;
+    QString m_targetName;
+    QString m_targetClass;
 };
 
-// Sets DialogMode and opens the window modally without owner; Accepted when
-// a change was made. For the teacher page the caller sets TeacherLeaveKind,
-// StatusTargetKey (编号) and StatusTargetName first.
-int OpenStatusChangeWindow(int dialogMode);
+// Opens the window on `page` modally without owner; Accepted when a change
+// was made.
+int OpenStatusChangeWindow(StatusChangePage page);
+// Opens the teacher page for `target` the same way.
+int OpenTeacherLeaveWindow(const TeacherLeaveTarget &target);

@@ -1,14 +1,14 @@
 #include "AdministratorWindow.h"
 
-#include "app/AppState.h"
-#include "app/MainWindow.h"
-#include "app/Program.h"
-#include "app/SplashWindow.h"
+#include "core/AppState.h"
+#include "core/ProgramEnd.h"
 #include "core/Administrators.h"
 #include "core/DataStore.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -39,9 +39,10 @@ const QString NameTakenText = QStringLiteral("输入的管理员用户名已经�
 const QString EmptyDataText = QStringLiteral("管理员的用户名或密码不能有空数据！");
 const QString ModifiedText = QStringLiteral("   当前管理员数据被成功修改！  ");
 
-void Say(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None)
+void Say(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None,
+         QWidget *over = nullptr)
 {
-    ShowMessage(text, title, icon);
+    ShowMessage(text, title, icon, MessageButtons::Ok, over);
 }
 
 QLineEdit *PasswordBox(const QString &name, int maxBytes, QWidget *parent)
@@ -57,8 +58,6 @@ QPushButton *Button(const QString &name, const QString &caption, QWidget *parent
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    // Enter in a box runs the box's own handler, never a default button.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -68,9 +67,9 @@ QIcon RightsIcon(const QString &rights)
                                  : QIcon::fromTheme(QStringLiteral("avatar-default-symbolic"));
 }
 
-MainWindow *Main()
+MainFrame *Main()
 {
-    return TheMainWindow();
+    return TheMainFrame();
 }
 
 QString LoggedInName()
@@ -79,8 +78,10 @@ QString LoggedInName()
 }
 } // namespace
 
-AdministratorWindow::AdministratorWindow(QWidget *owner) : QDialog(owner)
+AdministratorWindow::AdministratorWindow(QWidget *owner, AdministratorPage page, bool relogin)
+    : QDialog(owner), m_openingPage(page), m_relogin(relogin)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("AdministratorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("系统管理员设置"));
@@ -99,7 +100,6 @@ AdministratorWindow::AdministratorWindow(QWidget *owner) : QDialog(owner)
 AdministratorWindow::~AdministratorWindow()
 {
     AdministratorDatabase().CloseDatabase();
-    State().ReloginActive = false;
 }
 
 void AdministratorWindow::BuildLoginPage()
@@ -275,7 +275,6 @@ void AdministratorWindow::BuildListPage()
 
 void AdministratorWindow::OnAdministratorCreated()
 {
-    AppState &state = State();
     setFixedSize(460, 215);
     // A missing file gets the empty template; an existing file that cannot
     // be opened is never overwritten, so no administrator is lost.
@@ -283,12 +282,11 @@ void AdministratorWindow::OnAdministratorCreated()
         WriteAdministratorDatabaseTemplate();
         OpenAdministratorDatabase();
     }
-    state.LoginFailureCount = 0;
     LoadAdministratorRows();
     const QString unreadable = QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！");
 
-    switch (state.DialogMode) {
-    case OwnAccountPage:
+    switch (m_openingPage) {
+    case AdministratorPage::OwnAccount:
         setWindowTitle(QStringLiteral("修改管理员资料"));
         改用户名组合框->setEditText(LoggedInName());
         SelectRowNamed(LoggedInName());
@@ -296,7 +294,7 @@ void AdministratorWindow::OnAdministratorCreated()
         if (!m_tableRead)
             Say(unreadable);
         break;
-    case ListPage:
+    case AdministratorPage::List:
         setWindowTitle(QStringLiteral("设置管理员资料"));
         管理员列表框->setCurrentRow(-1);
         隐藏列表->setCurrentItem(nullptr);
@@ -306,8 +304,9 @@ void AdministratorWindow::OnAdministratorCreated()
         break;
     default: {
         setWindowTitle(QStringLiteral("欢迎登录"));
-        if (TheSplashWindow())
-            TheSplashWindow()->deleteLater();
+        // Visible first, so that the notices below stand over the login
+        // window rather than on an empty screen.
+        show();
         if (登陆名组合框->count() > 0) {
             登陆名组合框->setCurrentIndex(0);
             登陆名组合框->setFocus();
@@ -317,10 +316,11 @@ void AdministratorWindow::OnAdministratorCreated()
             QSignalBlocker block(登陆名组合框);
             登陆名组合框->addItem(Settings().BuiltInAdministratorName);
             登陆名组合框->setCurrentIndex(0);
-            Say(QStringLiteral("目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"), QStringLiteral("提示"));
+            Say(QStringLiteral("目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"), QStringLiteral("提示"),
+                MessageIcon::None, this);
             登陆密码编辑框->setFocus();
         } else {
-            Say(unreadable);
+            Say(unreadable, {}, MessageIcon::None, this);
         }
         SelectRowNamed(LoggedInName());
         ShowAdministratorPage(LoginPage);
@@ -483,8 +483,8 @@ void AdministratorWindow::OnAdministratorLoginClicked()
 void AdministratorWindow::CompleteLogin(const QString &name, const QString &rights)
 {
     AppState &state = State();
-    MainWindow *main = Main();
-    const bool relogin = state.ReloginActive;
+    MainFrame *main = Main();
+    const bool relogin = m_relogin;
     main->SetStatusText(1, name);
     SetRightsString(rights);
     main->ApplyAdministratorMenus(rights);
@@ -492,23 +492,22 @@ void AdministratorWindow::CompleteLogin(const QString &name, const QString &righ
     if (relogin) {
         // The new user starts at home, without the windows of the previous one.
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != main && w != this && w->isVisible() && w != TheSplashWindow())
+            if (w != main->FrameWidget() && w != this && w->isVisible())
                 w->close();
         }
         main->ResetToHomePage();
     }
-    main->show();
+    main->FrameWidget()->show();
     CloseQuietly();
 }
 
 void AdministratorWindow::HandleFailedLogin()
 {
-    AppState &state = State();
-    if (state.LoginFailureCount == 2) {
+    if (m_loginFailures == 2) {
         Say(QStringLiteral("抱歉！非本系统管理员无权使用本系统！"), QStringLiteral("错误！"), MessageIcon::Stop);
         CloseDatabases();
         if (Main())
-            Main()->hide();
+            Main()->FrameWidget()->hide();
         CloseQuietly();
         EndProgram();
         return;
@@ -516,12 +515,12 @@ void AdministratorWindow::HandleFailedLogin()
     Say(QStringLiteral("用户名或密码错误，请重新登录！  "), QStringLiteral("错误！"), MessageIcon::Stop);
     登陆密码编辑框->clear();
     登陆密码编辑框->setFocus();
-    ++state.LoginFailureCount;
+    ++m_loginFailures;
 }
 
 void AdministratorWindow::OnAdministratorLoginExitClicked()
 {
-    if (State().ReloginActive) {
+    if (m_relogin) {
         CloseQuietly(); // the previous user stays logged in
         return;
     }
@@ -553,7 +552,7 @@ bool AdministratorWindow::OnAdministratorCloseQuery()
         return false;
     CloseDatabases();
     if (Main())
-        Main()->hide();
+        Main()->FrameWidget()->hide();
     EndProgram();
     return true;
 }
@@ -770,7 +769,7 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
         Main()->SetStatusText(1, name);
         SetRightsString(rights);
         State().OperatorName = name;
-        if (Main()->选择夹1->currentIndex() != MainPage::Home)
+        if (Main()->CurrentPage() != MainPage::Home)
             Main()->ResetToHomePage();
     }
     SetRow(selected, name, hash, rights);
@@ -815,13 +814,13 @@ void AdministratorWindow::OnAdministratorDeleteClicked()
 
 // ---- opening -------------------------------------------------------------------
 
-void OpenLoginWindow(MainWindow *main)
+void OpenLoginWindow(QWidget *main)
 {
-    (new AdministratorWindow(main))->show(); // deleted when closed
+    (new AdministratorWindow(main, AdministratorPage::Login))->show(); // deleted when closed
 }
 
-void OpenAdministratorWindowModal()
+void OpenAdministratorWindowModal(AdministratorPage page, bool relogin)
 {
-    auto *window = new AdministratorWindow(nullptr);
+    auto *window = new AdministratorWindow(nullptr, page, relogin);
     ExecModal(window);
 }

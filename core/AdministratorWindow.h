@@ -1,10 +1,9 @@
 #pragma once
 // The administrator window: login (page 0), own account (page 1), adding or
 // modifying an administrator (page 2) and the administrator list (page 3).
-// It opens on the page given by AppState::DialogMode.
+// It opens on the page it is made for.
 #include <QDialog>
 
-class MainWindow;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -16,16 +15,24 @@ class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
 
+// The page the window opens on.
+enum class AdministratorPage { Login = 0, OwnAccount = 1, List = 3 };
+
 class AdministratorWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AdministratorWindow(QWidget *owner = nullptr);
+    // `relogin`: the login page is a second login while a user is logged in,
+    // who stays logged in when it is left.
+    explicit AdministratorWindow(QWidget *owner = nullptr, AdministratorPage page = AdministratorPage::Login,
+                                 bool relogin = false);
     ~AdministratorWindow() override; // OnAdministratorDestroying
 
     // True when 用户表 was read without error when the window opened.
     bool TableRead() const { return m_tableRead; }
     int CurrentPage() const;
+    // Failed logins since the window opened; the third ends the program.
+    int LoginFailures() const { return m_loginFailures; }
 
     // Page 0: login
     QComboBox *登陆名组合框 = nullptr;
@@ -108,9 +115,12 @@ private:
     bool m_tableRead = false;
     bool m_addMode = true;
     bool m_closingQuietly = false;
+    AdministratorPage m_openingPage;
+    bool m_relogin;
+    int m_loginFailures = 0;
 };
 
 // Opens the login page modeless, owned by the main window (start-up).
-void OpenLoginWindow(MainWindow *main);
-// Opens the window modal with no owner on the page of AppState::DialogMode.
-void OpenAdministratorWindowModal();
+void OpenLoginWindow(QWidget *main);
+// Opens the window modal with no owner on `page`.
+void OpenAdministratorWindowModal(AdministratorPage page, bool relogin = false);

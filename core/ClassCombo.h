@@ -1,9 +1,20 @@
 #pragma once
+#include <QStringList>
+
 class QComboBox;
 
-// Empties `combo` and MainWindow's head-teacher holder 班主任组合框, then fills
-// them in parallel from 班级表 in database order (item i of both belongs to
-// one class) and selects item 0 of both, with their signals blocked: the
-// caller loads the chosen class itself. Returns whether any class exists;
-// when the query fails returns false and leaves `combo` as it was.
-bool LoadClassCombo(QComboBox *combo);
+// The classes put into a combo, with the head teacher of each: item i of the
+// combo belongs to headTeachers[i]. True (as a condition) when any class
+// exists.
+struct LoadedClasses
+{
+    QStringList headTeachers;
+    bool any = false;
+    explicit operator bool() const { return any; }
+};
+
+// Empties `combo`, then fills it from 班级表 in database order and selects
+// item 0, with its signals blocked: the caller loads the chosen class
+// itself. Returns the head teachers of the classes; when the query fails
+// returns no class and leaves `combo` as it was.
+LoadedClasses LoadClassCombo(QComboBox *combo);

@@ -1,7 +1,6 @@
 #include "ClassSettings.h"
 
 #include "DataStore.h"
-#include "app/MainWindow.h"
 
 #include <QTabWidget>
 
@@ -119,16 +118,4 @@ bool SaveSubjectNamesForAllClasses(const QStringList &names)
 bool IsBlankText(const QString &text)
 {
     return text.trimmed().isEmpty();
-}
-
-bool MainWindowShowsPage(std::initializer_list<int> pages)
-{
-    const MainWindow *main = TheMainWindow();
-    if (!main || !main->选择夹1)
-        return false;
-    const int current = main->选择夹1->currentIndex();
-    for (int page : pages)
-        if (page == current)
-            return true;
-    return false;
 }

@@ -48,5 +48,3 @@ bool SaveSubjectNamesForAllClasses(const QStringList &names);
 // True when a head teacher or name text holds nothing but blanks.
 bool IsBlankText(const QString &text);
 
-// True when the main window exists and shows one of `pages`.
-bool MainWindowShowsPage(std::initializer_list<int> pages);

@@ -1,7 +1,8 @@
 #include "Configuration.h"
 
 #include "RunDirectory.h"
-#include "app/MainWindow.h"
+#include "AppState.h"
+#include "MainFrame.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -44,10 +45,9 @@ bool ChangeSchoolName(const QString &name)
 {
     if (!WriteSchoolName(name))
         return false;
-    if (MainWindow *main = TheMainWindow()) {
-        main->学校名称标签->setText(name);
-        main->首页校名标签->setText(name + QStringLiteral("校务管理系统"));
-    }
+    State().SchoolName = name;
+    if (MainFrame *main = TheMainFrame())
+        main->ShowSchoolName(name);
     return true;
 }
 

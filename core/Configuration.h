@@ -14,8 +14,8 @@ int ReadInterfaceStyle();
 
 // [School] Name := name; false when config.ini could not be written.
 bool WriteSchoolName(const QString &name);
-// Writes the school name and shows it: MainWindow's 学校名称标签 and the home
-// page's 首页校名标签 (the name followed by "校务管理系统"). Nothing is shown
+// Writes the school name and takes it as the program's (AppState::SchoolName)
+// and the home page's (the name followed by "校务管理系统"). Nothing changes
 // when the write fails.
 bool ChangeSchoolName(const QString &name);
 // [Interface] Style := "0" .. "3".

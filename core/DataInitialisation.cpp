@@ -1,6 +1,6 @@
 #include "DataInitialisation.h"
 
-#include "app/Program.h"
+#include "core/ProgramEnd.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"

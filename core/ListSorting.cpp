@@ -1,6 +1,6 @@
 #include "ListSorting.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "platform/ChineseOrder.h"
 #include "platform/DateText.h"
 

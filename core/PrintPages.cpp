@@ -1,7 +1,7 @@
 #include "PrintPages.h"
 
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "children/ChildPages.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
@@ -30,12 +30,12 @@ QPointer<SheetView> &TableHolder()
 }
 
 template <typename T>
-T *Unit(const MainWindow &window, const QString &name)
+T *Unit(const QWidget &window, const QString &name)
 {
     return window.findChild<T *>(name);
 }
 
-QString Caption(const MainWindow &window, const QString &name)
+QString Caption(const QWidget &window, const QString &name)
 {
     const QLabel *label = Unit<QLabel>(window, name);
     return label ? label->text() : QString();
@@ -50,7 +50,7 @@ struct BusyCursor
 };
 
 // A roster page: its list and title label must exist.
-bool BuildRosterPrint(const MainWindow &window, const QString &listName, const QString &titleName,
+bool BuildRosterPrint(const QWidget &window, const QString &listName, const QString &titleName,
                       const std::function<Sheet(const ReportListRows &, const QString &)> &build)
 {
     const QTreeWidget *list = Unit<QTreeWidget>(window, listName);
@@ -61,7 +61,7 @@ bool BuildRosterPrint(const MainWindow &window, const QString &listName, const Q
 }
 
 // A sheet page: the sheet its grid shows, appended under the print's title.
-const Sheet *GridSheet(const MainWindow &window, const QString &gridName)
+const Sheet *GridSheet(const QWidget &window, const QString &gridName)
 {
     const SheetView *grid = Unit<SheetView>(window, gridName);
     return grid ? grid->DataSource() : nullptr;
@@ -75,11 +75,11 @@ Sheet &PrintDataSource()
     return sheet;
 }
 
-void InstallPrintTable(MainWindow *window)
+void InstallPrintTable(MainFrame *frame)
 {
-    if (TableHolder() && TableHolder()->window() == window)
+    if (TableHolder() && TableHolder()->window() == frame->FrameWidget())
         return;
-    auto *table = new SheetView(window->Page(MainPage::Holder));
+    auto *table = new SheetView(frame->Page(MainPage::Holder));
     table->setObjectName(QStringLiteral("打印表格"));
     table->SetDataSource(&PrintDataSource());
     table->hide();
@@ -124,10 +124,10 @@ QByteArray PhotoOfBox(const QWidget *box)
 ChildCardData ReadChildCardData(const ChildViewPage &p)
 {
     ChildCardData d;
-    if (MainWindow *main = TheMainWindow()) {
-        d.schoolName = main->学校名称标签->text();
-        d.leavingNote = main->首页底色标签->text();
-        d.comment = Caption(*main, QStringLiteral("评语与简历"));
+    d.schoolName = State().SchoolName;
+    if (MainFrame *main = TheMainFrame()) {
+        d.leavingNote = main->HomeNote();
+        d.comment = Caption(*main->FrameWidget(), QStringLiteral("评语与简历"));
     }
     d.title = p.查看页标题标签->text();
     d.atSchool = State().ListMode == QStringLiteral("在校学生");
@@ -161,26 +161,26 @@ ChildCardData ReadChildCardData(const ChildViewPage &p)
     return d;
 }
 
-TeacherCardData ReadTeacherCardData(const MainWindow &window)
+TeacherCardData ReadTeacherCardData(const QWidget &window)
 {
     static const char *const fieldUnits[16] = {
         "教员姓名",     "教员性别",         "教员民族",     "教员出生日期", "教员学历",     "教员政治面貌",
         "教员职称",     "教员职务",         "教员参加工作时间", "教员调入本校时间", "教员身份证", "教员手机号",
         "教员家庭住址", "教员住宅电话", "教员户籍",     "教员籍贯"};
     TeacherCardData d;
-    d.schoolName = window.学校名称标签->text();
+    d.schoolName = State().SchoolName;
     d.title = Caption(window, QStringLiteral("查看教员标题标签"));
     for (int i = 0; i < 16; ++i)
         d.fields[i] = Caption(window, QString::fromUtf8(fieldUnits[i]));
     d.photo = PhotoOfBox(Unit<QWidget>(window, QStringLiteral("教员照片")));
     d.resume = Caption(window, QStringLiteral("评语与简历"));
-    d.leavingNote = window.首页底色标签->text();
+    d.leavingNote = TheMainFrame() ? TheMainFrame()->HomeNote() : QString();
     return d;
 }
 
 bool BuildPagePrintSheet(int page, PrintKind kind)
 {
-    const MainWindow *main = TheMainWindow();
+    const QWidget *main = MainFrameWidget();
     if (!main)
         return false;
     Sheet &sheet = PrintDataSource();
@@ -223,7 +223,7 @@ bool BuildPagePrintSheet(int page, PrintKind kind)
         if (!scores || !classes || !exams)
             return false;
         const BusyCursor busy;
-        sheet = BuildScoreSheetPrintTable(*scores, main->学校名称标签->text(), classes->currentText(),
+        sheet = BuildScoreSheetPrintTable(*scores, State().SchoolName, classes->currentText(),
                                           exams->currentText());
         return true;
     }
@@ -265,8 +265,8 @@ namespace {
 
 int CurrentPage()
 {
-    const MainWindow *main = TheMainWindow();
-    return main ? main->选择夹1->currentIndex() : MainPage::Home;
+    const MainFrame *main = TheMainFrame();
+    return main ? main->CurrentPage() : MainPage::Home;
 }
 
 } // namespace
@@ -278,7 +278,7 @@ void PrintPreviewCommand()
     if (SheetView *table = ThePrintTable())
         PreviewTable(*table);
     else
-        PreviewSheet(PrintDataSource(), TheMainWindow());
+        PreviewSheet(PrintDataSource(), MainFrameWidget());
 }
 
 void PrintCommand()
@@ -288,5 +288,5 @@ void PrintCommand()
     if (SheetView *table = ThePrintTable())
         ::PrintTable(*table, DocumentName);
     else
-        PrintSheet(PrintDataSource(), DocumentName, true, TheMainWindow());
+        PrintSheet(PrintDataSource(), DocumentName, true, MainFrameWidget());
 }

@@ -12,14 +12,14 @@
 #include <optional>
 
 class ChildViewPage;
-class MainWindow;
+class MainFrame;
 class SheetView;
 
 enum class PrintKind { Preview, Print };
 
 // The print sheet and the hidden table that shows it (on the holder page).
 Sheet &PrintDataSource();
-void InstallPrintTable(MainWindow *window);
+void InstallPrintTable(MainFrame *frame);
 SheetView *ThePrintTable();
 
 // Empties `sheet` and loads saved template bytes; on failure shows the
@@ -28,7 +28,8 @@ bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
 
 // What the view pages show, for the cards.
 ChildCardData ReadChildCardData(const ChildViewPage &page);
-TeacherCardData ReadTeacherCardData(const MainWindow &window);
+// `window`: the main window, whose teacher page units are read by name.
+TeacherCardData ReadTeacherCardData(const QWidget &window);
 // The bytes of the photo a photo box shows: its "photoBytes" property when
 // the page keeps one, else its picture as PNG; empty when it shows none.
 QByteArray PhotoOfBox(const QWidget *box);

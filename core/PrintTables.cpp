@@ -1,6 +1,6 @@
 #include "PrintTables.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "platform/DateText.h"
 #include "platform/PrintService.h"
 

@@ -1,29 +1,15 @@
 #include "Rights.h"
 
-#include "app/MainWindow.h"
-
-#include <QLabel>
-
-namespace {
-QString &FallbackRights()
-{
-    static QString rights;
-    return rights;
-}
-} // namespace
+#include "AppState.h"
 
 QString RightsString()
 {
-    if (MainWindow *w = TheMainWindow())
-        return w->权限标签->text();
-    return FallbackRights();
+    return State().Rights;
 }
 
 void SetRightsString(const QString &rights)
 {
-    FallbackRights() = rights;
-    if (MainWindow *w = TheMainWindow())
-        w->权限标签->setText(rights);
+    State().Rights = rights;
 }
 
 bool HasRight(const QString &rights, int position)

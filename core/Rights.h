@@ -1,7 +1,6 @@
 #pragma once
 // The logged-in user's rights: four characters "0"/"1" for children's data,
-// teacher records, salary data and administrator, held as the caption of
-// MainWindow's hidden label 权限标签.
+// teacher records, salary data and administrator (AppState::Rights).
 #include <QString>
 
 QString RightsString();

@@ -5,8 +5,10 @@
 #include "HeadTeacherWindow.h"
 #include "Rights.h"
 #include "SubjectNamesWindow.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/DataEvents.h"
+#include "core/MainFrame.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -71,6 +73,7 @@ QComboBox *EditableCombo(const QString &name, int maxBytes, QWidget *parent)
 
 SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     g_openWindow = this;
     setObjectName(QStringLiteral("SchoolSettingsWindow"));
     setWindowTitle(QStringLiteral("系统设置"));
@@ -198,7 +201,7 @@ SchoolSettingsWindow *SchoolSettingsWindow::OpenWindow()
 void SchoolSettingsWindow::OnSchoolSettingsCreated()
 {
     选择夹1->setCurrentIndex(0);
-    const QString schoolName = TheMainWindow() ? TheMainWindow()->学校名称标签->text() : ReadSchoolName();
+    const QString schoolName = State().SchoolName;
     学校名标签->setText(schoolName);
     学校名编辑框->setText(schoolName);
 
@@ -219,7 +222,7 @@ void SchoolSettingsWindow::OnSchoolSettingsCreated()
     if (!read)
         ShowMessage(QStringLiteral("班级数据载入失败！"), QStringLiteral("错误"), MessageIcon::Stop,
                     MessageButtons::Ok, this);
-    State().MainNeedsRefresh = false;
+    m_mainNeedsRefresh = false;
 }
 
 void SchoolSettingsWindow::AppendClassRow(const QString &name, const QString &headTeacher)
@@ -230,8 +233,9 @@ void SchoolSettingsWindow::AppendClassRow(const QString &name, const QString &he
 
 void SchoolSettingsWindow::FlagMainRefreshForClassChange()
 {
-    if (MainWindowShowsPage({1, 3, 4, 8}))
-        State().MainNeedsRefresh = true;
+    if (MainFrameShowsPage({1, 3, 4, 8}))
+        m_mainNeedsRefresh = true;
+    emit Events().ClassesChanged();
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
@@ -322,6 +326,7 @@ void SchoolSettingsWindow::OnSchoolSettingsHeadTeacherClicked()
     const int row = 班级名列表框->indexOfTopLevelItem(item);
     item->setText(1, window.NewHeadTeacher());
     班主任组合框->setItemText(row, window.NewHeadTeacher());
+    emit Events().ClassesChanged();
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsModifySchoolNameClicked()
@@ -339,8 +344,8 @@ void SchoolSettingsWindow::OnSchoolSettingsModifySchoolNameClicked()
 
 void SchoolSettingsWindow::OnSchoolSettingsSubjectsClicked()
 {
-    if (MainWindowShowsPage({1, 4, 8}))
-        State().MainNeedsRefresh = true;
+    if (MainFrameShowsPage({1, 4, 8}))
+        m_mainNeedsRefresh = true;
     班级名列表框->setFocus();
     OpenSubjectNamesWindow(this);
 }
@@ -369,8 +374,8 @@ void SchoolSettingsWindow::OnSchoolSettingsGradeChosen()
 
 void SchoolSettingsWindow::done(int result)
 {
-    if (State().MainNeedsRefresh) {
-        if (MainWindow *main = TheMainWindow())
+    if (m_mainNeedsRefresh) {
+        if (MainFrame *main = TheMainFrame())
             main->ResetToHomePage();
     }
     QDialog::done(result);
@@ -402,7 +407,7 @@ void OpenSchoolSettingsWindow(QWidget *owner)
         return;
     }
     if (!owner)
-        owner = TheMainWindow();
+        owner = MainFrameWidget();
     SchoolSettingsWindow window(owner);
     ExecModal(&window);
 }

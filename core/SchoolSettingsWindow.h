@@ -52,6 +52,8 @@ public:
     // Closing, however it happens: sends the main window home when a change
     // touched what it shows.
     void done(int result) override;
+    // A change touched what the main window shows; it goes home on closing.
+    bool MainNeedsRefresh() const { return m_mainNeedsRefresh; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -60,6 +62,8 @@ protected:
 private:
     void AppendClassRow(const QString &name, const QString &headTeacher);
     void FlagMainRefreshForClassChange();
+
+    bool m_mainNeedsRefresh = false;
 };
 
 // The school-settings command (menu "校务设置", and every operation that finds

@@ -3,7 +3,8 @@
 #include "ClassCombo.h"
 #include "ClassSettings.h"
 #include "SchoolSettingsWindow.h"
-#include "app/MainWindow.h"
+#include "core/MainFrame.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -22,6 +23,7 @@
 
 SubjectNamesWindow::SubjectNamesWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("SubjectNamesWindow"));
     setWindowTitle(QStringLiteral("设置修改科目名称"));
 
@@ -99,8 +101,8 @@ SubjectNamesWindow::SubjectNamesWindow(QWidget *owner) : QDialog(owner)
 SubjectNamesWindow::~SubjectNamesWindow()
 {
     // Back to the score sheet when the main window shows it.
-    if (MainWindowShowsPage({4})) {
-        if (QWidget *sheet = TheMainWindow()->findChild<QWidget *>(QStringLiteral("成绩表格")))
+    if (MainFrameShowsPage({4})) {
+        if (QWidget *sheet = MainFrameWidget()->findChild<QWidget *>(QStringLiteral("成绩表格")))
             sheet->setFocus();
     }
 }

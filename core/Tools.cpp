@@ -4,7 +4,7 @@
 #include "PhotoZoomWindow.h"
 #include "PrintPages.h"
 #include "RunDirectory.h"
-#include "app/MainWindow.h"
+#include "core/MainFrame.h"
 #include "children/ChildPages.h"
 #include "children/ChildViewPage.h"
 #include "platform/MessageBox.h"
@@ -64,7 +64,7 @@ const char *const MusicItems[3] = {"背景音乐一", "背景音乐二", "其它
 // Checks music item `index` (0 .. 2) and unchecks the others; -1 unchecks all.
 void CheckMusicItem(int index)
 {
-    MainWindow *main = TheMainWindow();
+    QWidget *main = MainFrameWidget();
     if (!main)
         return;
     for (int i = 0; i < 3; ++i) {
@@ -145,7 +145,7 @@ void MusicTwoCommand()
 
 void OtherMusicCommand()
 {
-    QFileDialog dialog(TheMainWindow());
+    QFileDialog dialog(MainFrameWidget());
     dialog.setObjectName(QStringLiteral("通用对话框1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -225,11 +225,12 @@ void WatchPhotoDoubleClicks(QWidget *box)
 
 void PhotoZoomCommand()
 {
-    MainWindow *main = TheMainWindow();
-    if (!main)
+    MainFrame *frame = TheMainFrame();
+    if (!frame)
         return;
+    QWidget *main = frame->FrameWidget();
     QByteArray photo;
-    const int page = main->选择夹1->currentIndex();
+    const int page = frame->CurrentPage();
     if (page == MainPage::ChildView) {
         if (const ChildViewPage *view = TheChildViewPage())
             photo = view->PhotoBytes();
@@ -242,11 +243,11 @@ void PhotoZoomCommand()
 
 void AboutCommand()
 {
-    AboutWindow window(TheMainWindow());
+    AboutWindow window(MainFrameWidget());
     ExecModal(&window);
 }
 
-void InstallToolCommands(MainWindow *window)
+void InstallToolCommands(QWidget *window)
 {
     for (const char *name : MusicItems) {
         if (QAction *item = window->findChild<QAction *>(QString::fromUtf8(name)))

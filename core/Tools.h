@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class MainWindow;
 class QWidget;
 
 // ---- Background music ----------------------------------------------------
@@ -64,4 +63,4 @@ void AboutCommand();
 // Makes the music items checkable and watches the photo boxes of the pages
 // that exist; call after the pages are installed. A second call for the
 // same window adds nothing.
-void InstallToolCommands(MainWindow *window);
+void InstallToolCommands(QWidget *window);

@@ -1,6 +1,6 @@
 #include "FeeBooking.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"

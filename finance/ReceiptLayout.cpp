@@ -2,7 +2,7 @@
 
 #include "CapitalMoney.h"
 #include "FeeNamesFile.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "platform/DateText.h"
 

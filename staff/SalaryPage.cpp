@@ -2,8 +2,8 @@
 
 #include "SalarySettingsWindow.h"
 #include "SalaryTable.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
 #include "children/ChildWidgets.h"
 #include "core/Configuration.h"
@@ -107,8 +107,8 @@ bool SalaryPage::TableShown() const
     // returns to the home page).
     if (State().SalaryFile.isEmpty() || !IsSalarySheet(m_sheet))
         return false;
-    const MainWindow *main = TheMainWindow();
-    return !main || main->选择夹1->currentIndex() == MainPage::Salary;
+    const MainFrame *main = TheMainFrame();
+    return !main || main->CurrentPage() == MainPage::Salary;
 }
 
 void SalaryPage::FocusGrid()
@@ -118,25 +118,31 @@ void SalaryPage::FocusGrid()
 
 bool SalaryPage::OpenSalaryTable(int table)
 {
-    if (table < 1 || table > SalaryTableCount || !LoadSalaryTable(SalaryTableFile(table)))
-        return false;
+    const bool loaded = table >= 1 && table <= SalaryTableCount && LoadSalaryTable(SalaryTableFile(table));
+    if (loaded)
+        m_shownTable = table;
     {
+        // A table that failed to open leaves the combo on the table shown,
+        // so that the combo, the sheet and the settings name one table.
         const QSignalBlocker block(工资表组合框);
-        工资表组合框->setCurrentIndex(table - 1);
+        工资表组合框->setCurrentIndex(m_shownTable - 1);
     }
+    if (!loaded)
+        return false;
     const QString title = ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), SalaryTableKey(table));
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (title.isEmpty())
-        工资表标题标签->setText(SalaryFallbackTitle(table, main ? main->学校名称标签->text() : QString()));
+        工资表标题标签->setText(SalaryFallbackTitle(table, State().SchoolName));
     else
         工资表标题标签->setText(title);
-    if (main) {
-        for (int i = 0; i < SalaryTableCount; ++i) {
-            main->打开工资表[size_t(i)]->setChecked(i == table - 1);
-            main->工资表项[size_t(i)]->setChecked(i == table - 1);
-        }
-    }
+    if (main)
+        main->CheckSalaryTable(table);
     return true;
+}
+
+QString SalaryPage::ShownTableKey() const
+{
+    return m_shownTable > 0 ? SalaryTableKey(m_shownTable) : QString();
 }
 
 bool SalaryPage::LoadSalaryTable(const QString &path)
@@ -152,7 +158,7 @@ bool SalaryPage::LoadSalaryTable(const QString &path)
     }
     State().SalaryFile = path;
     m_sheet = loaded;
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (main)
         main->LayoutSalarySheet();
     PrepareSalarySheet(m_sheet);
@@ -240,8 +246,8 @@ void SalaryPage::OnMainPopupSalarySettings()
 
 void SalaryPage::OnMainSalarySheetRightMouseDown(const QPoint &globalPosition)
 {
-    if (MainWindow *main = TheMainWindow(); main && main->工资菜单)
-        main->工资菜单->popup(globalPosition);
+    if (MainFrame *main = TheMainFrame())
+        main->PopupMenu(FrameMenu::Salary, globalPosition);
 }
 
 void SalaryPage::OnMainSalarySheetCellChanged(int row, int column)
@@ -268,7 +274,10 @@ void SalaryPage::OnMainSalarySheetCursorMoved(int row, int column)
     int &highlighted = State().HighlightedRow;
     PaintSalaryRow(m_sheet, highlighted, false);
     highlighted = 工资表格->TableCursorRow();
-    PaintSalaryRow(m_sheet, highlighted, true);
+    // Only a teacher row is painted as current: in a table without teachers
+    // the cursor rests on the totals row, which stays white.
+    if (highlighted <= lastTeacherRow)
+        PaintSalaryRow(m_sheet, highlighted, true);
 }
 
 void SalaryPage::OnMainSalarySheetKeyUp(int key)
@@ -291,7 +300,7 @@ void SalaryPage::OnMainSalarySheetKeyUp(int key)
     }
 }
 
-void InstallSalaryPage(MainWindow *window)
+void InstallSalaryPage(MainFrame *window)
 {
     InstallPage<SalaryPage>(window->Page(MainPage::Salary));
 }

@@ -7,10 +7,11 @@
 #include "children/ChildListFill.h"
 #include "children/ChildWidgets.h"
 #include "children/NoPhotoPicture.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -51,7 +52,7 @@ QComboBox *MakeEditableCombo(QWidget *parent, const QString &name, const QString
 
 QString SchoolName()
 {
-    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+    return State().SchoolName;
 }
 
 } // namespace
@@ -79,21 +80,21 @@ QStringList TeacherPostItems()
         .split(u' ');
 }
 
-void OpenTeacherEditWindow(int editMode)
+void OpenTeacherEditWindow(EditMode mode)
 {
     if (!HasRight(2)) {
         ShowMessage(NoRightMessage());
         return;
     }
-    State().EditMode = editMode;
-    auto window = std::make_unique<TeacherEditWindow>(TheMainWindow());
+    auto window = std::make_unique<TeacherEditWindow>(MainFrameWidget(), mode);
     if (!window->OnTeacherEditCreated())
         return;
     ExecModal(window.get());
 }
 
-TeacherEditWindow::TeacherEditWindow(QWidget *parent) : QDialog(parent)
+TeacherEditWindow::TeacherEditWindow(QWidget *parent, EditMode mode) : QDialog(parent), m_mode(mode)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("TeacherEditWindow"));
     setWindowFlag(Qt::Window);
     BuildUnits();
@@ -105,10 +106,10 @@ TeacherEditWindow::~TeacherEditWindow()
 {
     // Closing after a save: the main window leaves a teacher page, so that
     // it never shows the old rows.
-    MainWindow *main = TheMainWindow();
-    if (!main || !State().TeacherDataChanged)
+    MainFrame *main = TheMainFrame();
+    if (!main || !m_dataChanged)
         return;
-    const int page = main->选择夹1->currentIndex();
+    const int page = main->CurrentPage();
     if (page == MainPage::TeacherView || page == MainPage::TeacherRoster)
         main->ResetToHomePage();
 }
@@ -118,7 +119,10 @@ void TeacherEditWindow::BuildUnits()
     QVBoxLayout *body = nullptr;
     QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框2"), &外形框2, &窗口标题标签, &底座2, &body, 7);
 
+    // The photo starts at the right edge of the right column (no spacing:
+    // the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(0);
     教员姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员姓名编辑框"), 10);
     教员性别组合框 = MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
     教员民族组合框 = MakeFixedCombo(底座2, QStringLiteral("教员民族组合框"), EthnicityItems());
@@ -286,10 +290,22 @@ void TeacherEditWindow::resizeEvent(QResizeEvent *event)
     OnTeacherEditMoved();
 }
 
+void TeacherEditWindow::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    OnTeacherEditMoved();
+}
+
 void TeacherEditWindow::OnTeacherEditMoved()
 {
+    // The main window goes where this window goes (its size unchanged), so
+    // that it stays hidden behind it. Client areas are compared: the frame
+    // of a window not yet shown is not known.
+    QWidget *main = MainFrameWidget();
+    if (main && isVisible() && main->geometry().topLeft() != geometry().topLeft())
+        main->move(main->pos() + geometry().topLeft() - main->geometry().topLeft());
     // Widths follow the main window's width W; the layouts place the units.
-    const int w = TheMainWindow() ? TheMainWindow()->width() : width();
+    const int w = main ? main->width() : width();
     SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.333), 教员照片, int(w / 5.71), 选择照片钮,
                            删除照片钮);
     ShowPictureIn(教员照片, m_photo);
@@ -303,14 +319,14 @@ QString TeacherEditWindow::StatusText(int part) const
 bool TeacherEditWindow::OnTeacherEditCreated()
 {
     AppState &state = State();
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (main) {
-        setGeometry(main->geometry());
+        setGeometry(main->FrameWidget()->geometry());
         m_statusParts[0]->setText(main->StatusText(1));
     }
-    state.TeacherDataChanged = false;
+    m_dataChanged = false;
     LoadTeacherEditNameList();
-    if (state.EditMode == 1) {
+    if (m_mode == EditMode::Modify) {
         教员姓名列表框->setEnabled(true);
         if (教员姓名列表框->topLevelItemCount() == 0) {
             ShowMessage(QStringLiteral("目前本校没有在职教员数据！请先添加教员数据！"));
@@ -319,7 +335,7 @@ bool TeacherEditWindow::OnTeacherEditCreated()
         // The teacher on duty that the page in front shows, by 编号; none
         // when that page shows a former teacher.
         std::optional<qint64> wanted;
-        const int page = main ? main->选择夹1->currentIndex() : MainPage::Home;
+        const int page = main ? main->CurrentPage() : MainPage::Home;
         const bool onDuty = state.ListMode == OnDutyMode;
         if (page == MainPage::TeacherView) {
             QTreeWidgetItem *item = TheTeacherViewPage() ? TheTeacherViewPage()->查看教员列表框->currentItem() : nullptr;
@@ -364,7 +380,7 @@ bool TeacherEditWindow::OnTeacherEditCreated()
         ShowMessage(QStringLiteral("  错误：找不到系统数据序列号！  "), QStringLiteral("错误"), MessageIcon::Stop);
         return false;
     }
-    state.NextTeacherNumber = int(*next);
+    m_nextNumber = *next;
     教员姓名编辑框->setFocus();
     return true;
 }
@@ -372,12 +388,11 @@ bool TeacherEditWindow::OnTeacherEditCreated()
 void TeacherEditWindow::LoadTeacherEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppState &state = State();
-    state.MaleCount = 0;
-    state.FemaleCount = 0;
+    m_counts = {};
     const ChildNameList names = ReadTeacherNameList(TeacherTable::OnDuty);
     if (names.ok) {
-        FillNameListRows(教员姓名列表框, names);
+        FillChildNameList(教员姓名列表框, names);
+        m_counts = {names.maleCount, names.femaleCount};
         m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(names.rows.size()));
     } else {
         ShowMessage(QStringLiteral("载入教员姓名数据失败！"));
@@ -389,11 +404,10 @@ void TeacherEditWindow::LoadTeacherEditNameList()
 
 void TeacherEditWindow::RefreshStatistics(const QString &prefix)
 {
-    const AppState &state = State();
     教员统计标签->setText(prefix + QStringLiteral("%1人，其中男%2人，女%3人。")
                                       .arg(教员姓名列表框->topLevelItemCount())
-                                      .arg(state.MaleCount)
-                                      .arg(state.FemaleCount));
+                                      .arg(m_counts.male)
+                                      .arg(m_counts.female));
 }
 
 void TeacherEditWindow::LoadTeacherEditRecord()
@@ -438,7 +452,7 @@ void TeacherEditWindow::LoadTeacherEditRecord()
         简历编辑框->setPlainText(ShownLineBreaks(t.个人简历));
         其它资料编辑框->setPlainText(ShownLineBreaks(t.其他资料));
     }
-    State().LoadedTeacherGender = t.性别;
+    m_loadedGender = t.性别;
     窗口标题标签->setText(QStringLiteral("您现在修改的是") + SchoolName() + item->text(1) + QStringLiteral("同志的资料"));
 }
 
@@ -525,7 +539,6 @@ void TeacherEditWindow::OnTeacherEditSaveClicked()
 
 void TeacherEditWindow::SaveNewTeacher()
 {
-    AppState &state = State();
     if (教员姓名编辑框->text().trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("请输入教员姓名！"), QStringLiteral("错误"), MessageIcon::Stop);
         教员姓名编辑框->setFocus();
@@ -535,13 +548,13 @@ void TeacherEditWindow::SaveNewTeacher()
         return;
     FillBlankTeacherEditFields();
     TeacherRecord teacher = RecordFromFields();
-    teacher.编号 = state.NextTeacherNumber;
+    teacher.编号 = m_nextNumber;
     if (!InsertTeacher(teacher)) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
     WriteTeacherCounter(teacher.编号);
-    state.NextTeacherNumber += 1;
+    m_nextNumber += 1;
     {
         const QSignalBlocker block(教员姓名列表框);
         auto *item = new QTreeWidgetItem(教员姓名列表框);
@@ -550,16 +563,15 @@ void TeacherEditWindow::SaveNewTeacher()
         教员姓名列表框->setCurrentItem(item);
         教员姓名列表框->scrollToItem(item);
     }
-    ++(teacher.性别 == QStringLiteral("男") ? state.MaleCount : state.FemaleCount);
+    m_counts.Add(teacher.性别);
     RefreshStatistics(QStringLiteral("目前本校共有教员"));
     ClearForNextTeacher();
     教员姓名编辑框->setFocus();
-    state.TeacherDataChanged = true;
+    m_dataChanged = true;
 }
 
 void TeacherEditWindow::SaveChangedTeacher()
 {
-    AppState &state = State();
     if (教员姓名编辑框->text().trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("请输入要修改资料的教员姓名！"), QString(), MessageIcon::Information);
         教员姓名编辑框->setFocus();
@@ -581,20 +593,16 @@ void TeacherEditWindow::SaveChangedTeacher()
     }
     item->setText(1, teacher.姓名);
     教员姓名编辑框->setFocus();
-    if (teacher.性别 != state.LoadedTeacherGender) {
-        const bool male = teacher.性别 == QStringLiteral("男");
-        state.MaleCount += male ? 1 : -1;
-        state.FemaleCount += male ? -1 : 1;
-        state.LoadedTeacherGender = teacher.性别;
-    }
+    m_counts.Change(m_loadedGender, teacher.性别);
+    m_loadedGender = teacher.性别;
     RefreshStatistics(QStringLiteral("目前本校共有教员"));
-    state.TeacherDataChanged = true;
+    m_dataChanged = true;
     ShowMessage(QStringLiteral("修改数据已保存！"));
 }
 
 void TeacherEditWindow::OnTeacherEditNameListSelected()
 {
-    if (State().EditMode == 1)
+    if (m_mode == EditMode::Modify)
         LoadTeacherEditRecord();
 }
 

@@ -3,14 +3,16 @@
 // other) or changed (modify mode): the sixteen details, the photo, the resume
 // and the other information, beside the list of the teachers on duty.
 #include "children/ChildWidgets.h"
+#include "children/ChildRecords.h"
+#include "core/EditMode.h"
 #include "staff/TeacherRecords.h"
 
 #include <QDialog>
 #include <QHash>
 
-// Opens the window for `editMode` (0 add, 1 modify) after the test of right
-// 2; modal, owned by the main window.
-void OpenTeacherEditWindow(int editMode);
+// Opens the window for `mode` after the test of right 2; modal, owned by the
+// main window.
+void OpenTeacherEditWindow(EditMode mode);
 
 // The items of the window's lists.
 QStringList TeacherEducationItems();
@@ -24,11 +26,16 @@ class TeacherEditWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TeacherEditWindow(QWidget *parent = nullptr);
+    explicit TeacherEditWindow(QWidget *parent = nullptr, EditMode mode = EditMode::Add);
     ~TeacherEditWindow() override; // OnTeacherEditDestroying
 
     // The opening; false when the window must close at once.
     bool OnTeacherEditCreated();
+    EditMode Mode() const { return m_mode; }
+    // The 编号 the next teacher added gets.
+    qint64 NextTeacherNumber() const { return m_nextNumber; }
+    // A save happened since the window opened.
+    bool DataChanged() const { return m_dataChanged; }
 
     void LoadTeacherEditNameList();
     void LoadTeacherEditRecord();
@@ -89,12 +96,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void BuildUnits();
     void BuildNavigation();
-    void OnTeacherEditMoved(); // the layout
+    void OnTeacherEditMoved(); // takes the main window along, then the layout
     void ClearForNextTeacher();
     void RefreshStatistics(const QString &prefix);
     TeacherRecord RecordFromFields() const;
@@ -110,4 +118,9 @@ private:
     QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
     bool m_cuttingText = false;
+    EditMode m_mode;
+    GenderCounts m_counts;
+    QString m_loadedGender;
+    qint64 m_nextNumber = 0;
+    bool m_dataChanged = false;
 };

@@ -5,8 +5,8 @@
 #include "TeacherRosterPage.h"
 #include "TeacherViewPage.h"
 #include "children/ChildPages.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
@@ -24,8 +24,8 @@ const QString ChooseToDelete = QStringLiteral("  请选择要删除资料的教�
 
 int PageInFront()
 {
-    MainWindow *main = TheMainWindow();
-    return main ? main->选择夹1->currentIndex() : MainPage::Home;
+    MainFrame *main = TheMainFrame();
+    return main ? main->CurrentPage() : MainPage::Home;
 }
 
 // The teacher selected on the page in front: page 5's name list (编号 as
@@ -106,7 +106,7 @@ Selection RowOfKey(qint64 key)
 
 } // namespace
 
-void InstallTeacherPages(MainWindow *window)
+void InstallTeacherPages(MainFrame *window)
 {
     if (!InstallPage<TeacherViewPage>(window->Page(MainPage::TeacherView)))
         return;
@@ -126,12 +126,10 @@ TeacherRosterPage *TheTeacherRosterPage()
 
 void PopupTeacherMenu(const QPoint &global)
 {
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (!main)
         return;
-    QMenu *menu = State().ListMode == OnDutyMode ? main->教员管理菜单 : main->教离菜单;
-    if (menu)
-        menu->popup(global);
+    main->PopupMenu(State().ListMode == OnDutyMode ? FrameMenu::TeacherAffairs : FrameMenu::FormerTeacher, global);
 }
 
 void ViewTeachersCommand()
@@ -172,12 +170,12 @@ void TransferredTeacherRosterCommand()
 
 void AddTeacherCommand()
 {
-    OpenTeacherEditWindow(0);
+    OpenTeacherEditWindow(EditMode::Add);
 }
 
 void ModifyTeacherCommand()
 {
-    OpenTeacherEditWindow(1);
+    OpenTeacherEditWindow(EditMode::Modify);
 }
 
 void DeleteTeacherCommand()
@@ -254,42 +252,36 @@ void ReinstateTeacherCommand()
     ShowMessage(QStringLiteral("恢复%1教员档案操作完成！").arg(kind));
 }
 
-bool StartTeacherLeave(const QString &kind)
+std::optional<TeacherLeaveTarget> StartTeacherLeave(const QString &kind)
 {
     const QString chooseFirst = kind == QStringLiteral("退休") ? QStringLiteral("  请先选择要退休的教员姓名！  ")
                                                               : QStringLiteral("  请先选择要调离本校的教员姓名！  ");
     if (!HasRight(2)) {
         ShowMessage(NoRightMessage());
-        return false;
+        return std::nullopt;
     }
     if (!TeacherPageInFront()) {
         ShowMessage(chooseFirst);
         ViewTeachersCommand();
-        return false;
+        return std::nullopt;
     }
-    AppState &state = State();
-    if (state.ListMode != OnDutyMode) {
-        ShowMessage(QStringLiteral("  本操作只能对在职教员操作！您现在操作的是：") + state.ListMode
-                    + QStringLiteral("资料。  "));
-        return false;
+    const QString mode = State().ListMode;
+    if (mode != OnDutyMode) {
+        ShowMessage(QStringLiteral("  本操作只能对在职教员操作！您现在操作的是：") + mode + QStringLiteral("资料。  "));
+        return std::nullopt;
     }
     const Selection s = SelectedTeacher();
     if (!s.item) {
         ShowMessage(chooseFirst);
-        return false;
+        return std::nullopt;
     }
-    state.TeacherLeaveKind = kind;
-    state.DialogMode = 3;
-    state.StatusTargetKey = QString::number(s.key);
-    state.StatusTargetName = s.name;
-    return true;
+    return TeacherLeaveTarget{kind, s.key, s.name};
 }
 
-TeacherLeavePage CurrentTeacherLeavePage()
+TeacherLeavePage TeacherLeavePageFor(const TeacherLeaveTarget &target)
 {
-    const AppState &state = State();
     TeacherLeavePage page;
-    if (state.TeacherLeaveKind == QStringLiteral("退休")) {
+    if (target.kind == QStringLiteral("退休")) {
         page.title = QStringLiteral("本校教员退休");
         page.reasons = {QStringLiteral("正常退休"), QStringLiteral("内退")};
         page.reasonCaption = QStringLiteral("退休说明：");
@@ -300,17 +292,15 @@ TeacherLeavePage CurrentTeacherLeavePage()
         page.reasonCaption = QStringLiteral("调离原因：");
         page.dateCaption = QStringLiteral("教员调离日期：");
     }
-    page.question = QStringLiteral("您确定姓名为") + state.StatusTargetName + QStringLiteral("的教员离开本校吗？");
+    page.question = QStringLiteral("您确定姓名为") + target.name + QStringLiteral("的教员离开本校吗？");
     return page;
 }
 
-bool ConfirmTeacherLeave(const QDate &date, const QString &reason)
+bool ConfirmTeacherLeave(const TeacherLeaveTarget &target, const QDate &date, const QString &reason)
 {
-    const AppState &state = State();
-    const bool retire = state.TeacherLeaveKind == QStringLiteral("退休");
-    bool keyOk = false;
-    const qint64 key = state.StatusTargetKey.toLongLong(&keyOk);
-    const bool moved = keyOk && (retire ? RetireTeacher(key, date, reason) : TransferTeacher(key, date, reason));
+    const bool retire = target.kind == QStringLiteral("退休");
+    const qint64 key = target.key;
+    const bool moved = retire ? RetireTeacher(key, date, reason) : TransferTeacher(key, date, reason);
     if (!moved) {
         ShowMessage(retire ? QStringLiteral("教员退休操作失败！") : QStringLiteral("教员调离操作失败！"));
         return false;

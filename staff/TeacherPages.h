@@ -8,14 +8,14 @@
 #include <QStringList>
 #include <optional>
 
-class MainWindow;
+class MainFrame;
 class TeacherRosterPage;
 class TeacherViewPage;
 
 // Builds page 5 (TeacherViewPage) and page 6 (TeacherRosterPage) into the
 // main window's page container; a second call for the same window does
 // nothing.
-void InstallTeacherPages(MainWindow *window);
+void InstallTeacherPages(MainFrame *window);
 TeacherViewPage *TheTeacherViewPage();
 TeacherRosterPage *TheTeacherRosterPage();
 
@@ -39,14 +39,20 @@ void ReinstateTeacherCommand();        // pop-up "教离": "恢复教员资料"
 // Retirement and transfer go through the teacher page (page 3) of the
 // status-change window.
 //
-// "教员退休操作" / "教员调离操作": StartTeacherLeave(u"退休") or (u"调离") checks
-// the right, the page in front and the selection (with their messages), then
-// sets TeacherLeaveKind, StatusTargetKey, StatusTargetName and DialogMode 3;
-// true when the status-change window is to open now.
-bool StartTeacherLeave(const QString &kind);
+// The teacher a retirement or a transfer acts on.
+struct TeacherLeaveTarget
+{
+    QString kind; // "退休" or "调离"
+    qint64 key = 0; // 编号
+    QString name;
+};
 
-// What the teacher page of the status-change window shows for
-// AppState::TeacherLeaveKind.
+// "教员退休操作" / "教员调离操作": StartTeacherLeave(u"退休") or (u"调离") checks
+// the right, the page in front and the selection (with their messages); the
+// teacher to act on when the status-change window is to open now.
+std::optional<TeacherLeaveTarget> StartTeacherLeave(const QString &kind);
+
+// What the teacher page of the status-change window shows for `target`.
 struct TeacherLeavePage
 {
     QString title;         // window title and 标签1
@@ -55,10 +61,10 @@ struct TeacherLeavePage
     QString dateCaption;   // 标签11
     QString question;      // 退休标签, names the teacher StatusTargetKey
 };
-TeacherLeavePage CurrentTeacherLeavePage();
+TeacherLeavePage TeacherLeavePageFor(const TeacherLeaveTarget &target);
 
 // The button 退休确定钮: moves the teacher StatusTargetKey into 退休表 or
 // 调离表 (by TeacherLeaveKind) with the date and reason, removes the
 // teacher from the page in front, and reports success or failure. The
 // window closes itself afterwards in both cases.
-bool ConfirmTeacherLeave(const QDate &date, const QString &reason);
+bool ConfirmTeacherLeave(const TeacherLeaveTarget &target, const QDate &date, const QString &reason);

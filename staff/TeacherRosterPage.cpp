@@ -4,8 +4,8 @@
 #include "TeacherViewPage.h"
 #include "children/ChildListFill.h"
 #include "children/ChildWidgets.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -51,7 +51,7 @@ RosterTexts TextsOf(TeacherTable table)
 
 QString SchoolName()
 {
-    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+    return State().SchoolName;
 }
 
 
@@ -136,8 +136,7 @@ void TeacherRosterPage::FillTeacherRoster(const TeacherRosterRows &rows)
     SetHeaderImage(教员列表框, 1, 0);
     state.SortDirection = 1;
     state.SortColumn = 1;
-    state.MaleCount = 0;
-    state.FemaleCount = 0;
+    m_counts = {};
     {
         ListFill fill(教员列表框, rows.rows.size());
         QList<QTreeWidgetItem *> items;
@@ -147,14 +146,14 @@ void TeacherRosterPage::FillTeacherRoster(const TeacherRosterRows &rows)
             item->setText(0, QString::number(row.编号));
             for (int i = 0; i < 9; ++i)
                 item->setText(i + 1, row.cells[i]);
-            ++(row.male ? state.MaleCount : state.FemaleCount);
+            ++(row.male ? m_counts.male : m_counts.female);
             items.append(item);
             fill.Step();
         }
         教员列表框->addTopLevelItems(items);
     }
     if (state.ListIsSearchResult) {
-        if (MainWindow *main = TheMainWindow())
+        if (MainFrame *main = TheMainFrame())
             main->SetStatusText(2, QStringLiteral("    当前状态：搜索教员资料"));
     }
     教员列表框->setFocus();
@@ -175,12 +174,12 @@ void TeacherRosterPage::ShowRoster(TeacherTable table)
     搜索教员组合框->setItemText(7, TeacherSearchFields(table).at(7));
     FillTeacherRoster(ReadTeacherRoster(table));
     教员列表统计标签->setText(QString::fromUtf16(texts.statistics)
-                                  .arg(state.MaleCount + state.FemaleCount)
-                                  .arg(state.MaleCount)
-                                  .arg(state.FemaleCount));
+                                  .arg(m_counts.male + m_counts.female)
+                                  .arg(m_counts.male)
+                                  .arg(m_counts.female));
     教员表标题标签->setText(教员列表框->topLevelItemCount() == 0 ? QString::fromUtf16(texts.emptyTitle)
                                                                  : SchoolName() + QString::fromUtf16(texts.title));
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(2, QString::fromUtf16(texts.status));
         main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
         main->EnablePrintAndUncheckSalaryTables();
@@ -221,8 +220,8 @@ void TeacherRosterPage::OnMainTeacherSearchClicked()
     if (n > 0)
         ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：在全校搜索到%1个符合条件的教员资料 其中男%2人 女%3人  ")
                         .arg(n)
-                        .arg(state.MaleCount)
-                        .arg(state.FemaleCount));
+                        .arg(m_counts.male)
+                        .arg(m_counts.female));
     else
         ShowMessage(QStringLiteral("未找到符合条件的资料！"));
     搜索教员编辑框->setFocus();

@@ -5,6 +5,8 @@
 #include "core/ListSorting.h"
 #include "staff/TeacherRecords.h"
 
+#include "children/ChildRecords.h"
+
 #include <QObject>
 
 class QComboBox;
@@ -50,4 +52,5 @@ private:
     void ShowRoster(TeacherTable table);
 
     QWidget *m_page = nullptr;
+    GenderCounts m_counts; // of the rows shown
 };

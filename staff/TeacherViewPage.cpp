@@ -5,8 +5,8 @@
 #include "children/ChildPages.h"
 #include "children/ChildViewPage.h"
 #include "children/ChildWidgets.h"
-#include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "core/AppState.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -48,7 +48,7 @@ ModeTexts TextsOf(TeacherTable table)
 
 QString SchoolName()
 {
-    return TheMainWindow() ? TheMainWindow()->学校名称标签->text() : QString();
+    return State().SchoolName;
 }
 
 
@@ -155,12 +155,12 @@ void TeacherViewPage::LoadTeacherNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AppState &state = State();
-    state.MaleCount = 0;
-    state.FemaleCount = 0;
+    m_counts = {};
     const ChildNameList names = ReadTeacherNameList(TeacherTableForListMode(state.ListMode));
-    if (names.ok)
-        FillNameListRows(查看教员列表框, names);
-    else
+    if (names.ok) {
+        FillChildNameList(查看教员列表框, names);
+        m_counts = {names.maleCount, names.femaleCount};
+    } else
         ShowMessage(QStringLiteral("载入教员姓名数据失败！"));
     QApplication::restoreOverrideCursor();
 }
@@ -171,8 +171,8 @@ void TeacherViewPage::ClearTeacherDetails()
         label->clear();
     教员当前去向->clear();
     查看教员统计标签->clear();
-    if (MainWindow *main = TheMainWindow()) {
-        main->首页底色标签->clear();
+    if (MainFrame *main = TheMainFrame()) {
+        main->SetHomeNote({});
         CommentAndResumeHolder(main)->clear();
     }
     教员简历与资料编辑框->clear();
@@ -204,7 +204,7 @@ void TeacherViewPage::ShowTeacherDetails()
     const QString mode = State().ListMode;
     const TeacherTable table = TeacherTableForListMode(mode);
     const std::optional<TeacherRecord> found = LoadTeacher(table, item->data(0, Qt::UserRole).toLongLong());
-    MainWindow *main = TheMainWindow();
+    MainFrame *main = TheMainFrame();
     if (!found) {
         // The row went away since the list was filled: show nobody's details
         // rather than the teacher shown before.
@@ -236,8 +236,8 @@ void TeacherViewPage::ShowTeacherDetails()
         教员当前去向->setText(t.姓名 + link);
         教员当前去向->show();
         if (main)
-            main->首页底色标签->setText(QStringLiteral("    ") + t.姓名 + QStringLiteral("同志已于") + t.离校时间 + how
-                                        + t.离校原因);
+            main->SetHomeNote(QStringLiteral("    ") + t.姓名 + QStringLiteral("同志已于") + t.离校时间 + how
+                              + t.离校原因);
     };
     switch (table) {
     case TeacherTable::OnDuty:
@@ -261,8 +261,8 @@ void TeacherViewPage::SetModeTexts()
     const AppState &state = State();
     const ModeTexts texts = TextsOf(TeacherTableForListMode(state.ListMode));
     查看教员统计标签->setText(TeacherViewStatistics(state.ListMode, 查看教员列表框->topLevelItemCount(),
-                                                    state.MaleCount, state.FemaleCount));
-    if (MainWindow *main = TheMainWindow()) {
+                                                    m_counts.male, m_counts.female));
+    if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(2, QString::fromUtf16(texts.status));
         main->SetStatusText(3, QString::fromUtf16(texts.hint));
     }
@@ -291,7 +291,7 @@ void TeacherViewPage::ShowTeacherOfTable(TeacherTable table, std::optional<qint6
     }
     SelectNameRow(row);
     ShowTeacherDetails();
-    if (MainWindow *main = TheMainWindow()) {
+    if (MainFrame *main = TheMainFrame()) {
         main->EnablePrintAndUncheckSalaryTables();
         main->ShowPage(5);
     }
@@ -324,7 +324,7 @@ void TeacherViewPage::OnMainTeacherNameListRightClicked(const QPoint &pos)
 
 void TeacherViewPage::OnMainTeacherLeavingLinkClicked()
 {
-    LeavingNoteWindow window(TheMainWindow());
+    LeavingNoteWindow window(MainFrameWidget());
     window.OnLeavingNoteCreated();
     ExecModal(&window);
 }

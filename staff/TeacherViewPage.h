@@ -4,6 +4,8 @@
 // transferred teachers.
 #include "staff/TeacherRecords.h"
 
+#include "children/ChildRecords.h"
+
 #include <QObject>
 
 class QFrame;
@@ -77,6 +79,7 @@ private:
     QList<QLabel *> ValueLabels() const;
 
     QWidget *m_page = nullptr;
+    GenderCounts m_counts; // of the rows shown
     QByteArray m_photo;
 };
 

@@ -2,7 +2,7 @@
 // A started main window over a fresh run directory, as the login finds it.
 #include "common/TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/SplashWindow.h"
@@ -65,7 +65,6 @@ public:
 
     AdministratorWindow *openLogin()
     {
-        State().DialogMode = 0;
         OpenLoginWindow(main.get());
         return main->findChild<AdministratorWindow *>();
     }

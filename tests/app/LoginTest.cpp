@@ -76,7 +76,6 @@ private slots:
         QCOMPARE(ProgramHasEnded(), ended);
         QVERIFY(!f.main->findChild<AdministratorWindow *>());
         QVERIFY(!AdministratorDatabase().IsOpen());
-        QVERIFY(!State().ReloginActive);
         if (loggedIn) {
             const QString rights = name == "张老师" ? "1111" : "1110";
             QCOMPARE(f.main->StatusText(1), name);
@@ -102,7 +101,7 @@ private slots:
         QTest::mouseClick(w->登录钮, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{"请输入管理员密码！  "});
         QCOMPARE(f.messages.shown().last().title, QString("提示"));
-        QCOMPARE(State().LoginFailureCount, 0);
+        QCOMPARE(w->LoginFailures(), 0);
         QVERIFY(!ProgramHasEnded());
         w->close();
     }
@@ -125,6 +124,24 @@ private slots:
         QCOMPARE(State().OperatorName, QString("系统维护者"));
         QVERIFY(f.main->管理员设置->isVisible());
         QVERIFY(!f.main->修改管理员资料->isVisible());
+    }
+
+    // The first-login notice stands over the visible login window.
+    void firstLoginNoticeOverTheLoginWindow()
+    {
+        LoginFixture f;
+        QWidget *over = nullptr;
+        bool overVisible = false;
+        SetMessageHandler([&](const ShownMessage &message) {
+            over = message.parent;
+            overVisible = over && over->isVisible();
+            return MessageAnswer::Ok;
+        });
+        AdministratorWindow *w = f.openLogin();
+        QVERIFY(w);
+        QCOMPARE(over, static_cast<QWidget *>(w));
+        QVERIFY(overVisible);
+        w->close();
     }
 
     void builtInRefusedOnceAccountExists()
@@ -159,7 +176,7 @@ private slots:
         }
         LoginFixture::login(w, "系统维护者", "38383");
         QVERIFY(RightsString().isEmpty());
-        QCOMPARE(State().LoginFailureCount, 1);
+        QCOMPARE(w->LoginFailures(), 1);
         QVERIFY(!f.main->isVisible());
         w->close();
     }
@@ -286,7 +303,6 @@ private slots:
         QVERIFY(!ProgramHasEnded());
         QCOMPARE(f.main->StatusText(1), QString("李老师"));
         QCOMPARE(RightsString(), QString("1110"));
-        QVERIFY(!State().ReloginActive);
 
         f.messages.queueAnswer(MessageAnswer::No);
         f.messages.queueAnswer(MessageAnswer::Yes);

@@ -1,7 +1,8 @@
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
+#include "core/DataEvents.h"
 #include "app/MainWindow.h"
 #include "platform/ModalRunner.h"
 #include "app/Program.h"
@@ -106,8 +107,6 @@ private slots:
         QCOMPARE(m_window->选择夹1->count(), 12);
         QCOMPARE(m_window->Page(MainPage::Salary)->objectName(), QString("SalaryPage"));
         QCOMPARE(m_window->Page(MainPage::Attendance)->objectName(), QString("AttendancePage"));
-        QCOMPARE(m_window->权限标签->parentWidget(), m_window->Page(MainPage::Holder));
-        QCOMPARE(m_window->学校名称标签->parentWidget(), m_window->Page(MainPage::Holder));
         QVERIFY(!m_window->打印->isEnabled());
         QVERIFY(!m_window->打印预览->isEnabled());
         QCOMPARE(m_window->StatusText(0), QString("  当前系统管理员："));
@@ -190,7 +189,7 @@ private slots:
         m_window->工资表项[2]->setChecked(true);
         m_window->首页底色标签->setText("离校原因：转学");
         m_window->SetStatusText(2, "    当前状态：工资管理");
-        QSignalSpy home(m_window, &MainWindow::ReturnedHome);
+        QSignalSpy home(&Events(), &DataEvents::ReturnedHome);
         m_window->工具条1->actions().at(14)->trigger();
         QCOMPARE(m_window->选择夹1->currentIndex(), int(MainPage::Home));
         QVERIFY(!m_window->打印->isEnabled());
@@ -269,6 +268,26 @@ private slots:
         QVERIFY2(exit.bottom() < pageHeight, "exit panel fits on the page");
         QRect progress = m_window->进度条1->geometry();
         QCOMPARE(progress.bottom() + 1, m_window->height() - 2);
+    }
+
+    // Every tool-bar button carries an icon of the bar's icon size, so that
+    // the captions below the icons stand on one line.
+    void toolbarIconsOfOneSize()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const QSize iconSize = m_window->工具条1->iconSize();
+        QList<int> buttonHeights;
+        for (QAction *action : m_window->工具条1->actions()) {
+            if (action->isSeparator())
+                continue;
+            auto *button = qobject_cast<QToolButton *>(m_window->工具条1->widgetForAction(action));
+            QVERIFY(button);
+            QCOMPARE(action->icon().actualSize(iconSize), iconSize);
+            buttonHeights.append(button->sizeHint().height());
+        }
+        QCOMPARE(buttonHeights.size(), 11);
+        QCOMPARE(buttonHeights.count(buttonHeights.first()), buttonHeights.size());
     }
 
     void smallWindowSnapsToMinimum()

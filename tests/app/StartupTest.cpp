@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "core/Configuration.h"
@@ -39,7 +40,7 @@ private slots:
         QVERIFY(SchoolDatabase().IsOpen());
         QVERIFY(TeacherDatabase().IsOpen());
         QCOMPARE(window.windowTitle(), QStringLiteral("财务校务管理系统"));
-        QCOMPARE(window.学校名称标签->text(), QStringLiteral("(请设置学校名称)"));
+        QCOMPARE(State().SchoolName, QStringLiteral("(请设置学校名称)"));
         QCOMPARE(window.首页校名标签->text(), QStringLiteral("(请设置学校名称)财务校务管理系统"));
         QCOMPARE(window.StatusText(2), QStringLiteral("    当前状态：请选择操作"));
         QCOMPARE(window.StatusText(3), GreetingText(QDate::currentDate()));

@@ -3,7 +3,7 @@
 // open, a main window with the children's pages, all rights, and a recorder
 // that answers every message box.
 #include "common/TestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "children/ChildPages.h"
 #include "children/ChildRecords.h"

@@ -63,7 +63,6 @@ private slots:
         f.AddClass(QStringLiteral("大班"), QStringLiteral("赵老师"));
         f.SetCell(QStringLiteral("小班"), 3, 6, QStringLiteral("音乐"));
         f.SetCell(QStringLiteral("小班"), 5, 8, QStringLiteral("手工"));
-        State().EditMode = 0;
         auto w = f.Open();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("编辑课程安排表"));
@@ -96,10 +95,9 @@ private slots:
         for (int i = 0; i < w->科目组合框->count(); ++i)
             offered.append(w->科目组合框->itemText(i));
         QCOMPARE(offered, SmallSubjects);
-        QCOMPARE(State().EditMode, 0);
 
         // Another class: its cells (all empty), teacher and subjects.
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         QCOMPARE(w->课程表标题标签->text(), QStringLiteral("阳光幼儿园大班课程表"));
         QCOMPARE(w->班主任标签->text(), QStringLiteral("班主任：赵老师"));
         for (int d = 1; d <= 5; ++d)
@@ -107,7 +105,6 @@ private slots:
                 QVERIFY(f.Caption(d, p)->text().isEmpty());
         QCOMPARE(w->科目组合框->count(), 10);
         QCOMPARE(w->科目组合框->itemText(0), QString());
-        QCOMPARE(State().EditMode, 0);
         QVERIFY(f.messages.shown().isEmpty());
     }
 
@@ -155,10 +152,9 @@ private slots:
         f.AddClass(QStringLiteral("小班"), QStringLiteral("王老师"), SmallSubjects);
         f.AddClass(QStringLiteral("中班"), QStringLiteral("钱老师"));
         f.SetCell(QStringLiteral("中班"), 2, 3, QStringLiteral("舞蹈"));
-        State().EditMode = 0;
         auto w = f.Open();
         QVERIFY(w);
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         Key(*w, Qt::Key_Right);
         Key(*w, Qt::Key_Down);
         Key(*w, Qt::Key_Down);
@@ -170,7 +166,6 @@ private slots:
 
         w->科目组合框->lineEdit()->selectAll();
         f.Type(w->科目组合框->lineEdit(), QStringLiteral("英语故事"));
-        QCOMPARE(State().EditMode, 1);
         QTest::keyClick(w->科目组合框->lineEdit(), Qt::Key_Return);
         QVERIFY(!w->IsEditingCell());
         QCOMPARE(f.Caption(2, 3)->text(), QStringLiteral("英语故事"));
@@ -183,7 +178,7 @@ private slots:
         QCOMPARE(w->科目组合框->count(), 10);
 
         // A double click on a cell edits it; a subject picked from the list is saved.
-        w->课程表班级组合框->setCurrentIndex(0);
+        ChooseComboItem(w->课程表班级组合框, 0);
         QTest::mouseDClick(f.Caption(4, 7), Qt::LeftButton);
         QVERIFY(w->IsEditingCell());
         QCOMPARE(f.Current(), QPoint(4, 7));
@@ -196,25 +191,22 @@ private slots:
         QVERIFY(f.messages.shown().isEmpty());
     }
 
-    // Ending an edit writes its cell only once some change was made in the
-    // window (or another window left EditMode at 1).
-    void unchangedEndWritesOnlyAfterAChange_data()
+    // Ending an edit writes its cell only when that edit changed the
+    // subject: neither an earlier edit of the window nor another window counts.
+    void unchangedEndWritesNothing()
     {
-        QTest::addColumn<int>("editModeAtOpen");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("no change yet") << 0 << QStringLiteral("改过");
-        QTest::newRow("changed before") << 1 << QStringLiteral("语文");
-    }
-    void unchangedEndWritesOnlyAfterAChange()
-    {
-        QFETCH(int, editModeAtOpen);
-        QFETCH(QString, stored);
         CourseScheduleFixture f;
         f.AddClass(QStringLiteral("小班"));
         f.SetCell(QStringLiteral("小班"), 1, 1, QStringLiteral("语文"));
-        State().EditMode = editModeAtOpen;
         auto w = f.Open();
         QVERIFY(w);
+        Key(*w, Qt::Key_Down);
+        Key(*w, Qt::Key_Return);
+        QVERIFY(w->IsEditingCell());
+        f.Type(w->科目组合框->lineEdit(), QStringLiteral("美术"));
+        QTest::keyClick(w->科目组合框->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.StoredCell(QStringLiteral("小班"), 1, 2), QStringLiteral("美术"));
+        Key(*w, Qt::Key_Up);
         // Someone else changes the cell while the window shows it.
         f.SetCell(QStringLiteral("小班"), 1, 1, QStringLiteral("改过"));
         Key(*w, Qt::Key_Return);
@@ -222,8 +214,7 @@ private slots:
         QVERIFY(w->IsEditingCell());
         QTest::keyClick(w->科目组合框->lineEdit(), Qt::Key_Return);
         QVERIFY(!w->IsEditingCell());
-        QCOMPARE(f.StoredCell(QStringLiteral("小班"), 1, 1), stored);
-        QCOMPARE(State().EditMode, editModeAtOpen);
+        QCOMPARE(f.StoredCell(QStringLiteral("小班"), 1, 1), QStringLiteral("改过"));
     }
 
     void editingBlocksEverythingElse()
@@ -259,9 +250,9 @@ private slots:
         QVERIFY(w->IsEditingCell());
 
         // Choosing another class drops the edit: nothing is written or shown.
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         QVERIFY(!w->IsEditingCell());
-        w->课程表班级组合框->setCurrentIndex(0);
+        ChooseComboItem(w->课程表班级组合框, 0);
         QCOMPARE(f.Caption(1, 2)->text(), QStringLiteral("美术"));
         QCOMPARE(f.StoredCell(QStringLiteral("小班"), 1, 2), QStringLiteral("美术"));
         QCOMPARE(f.Current(), QPoint(1, 1));
@@ -282,7 +273,7 @@ private slots:
         QVERIFY(w);
         QTest::mouseClick(f.Caption(3, 3), Qt::LeftButton);
         SchoolDatabase().CloseDatabase();
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         QCOMPARE(f.messages.texts(),
                  (QStringList{QStringLiteral("载入课程科目数据失败！"), QStringLiteral("载入课程表数据失败！")}));
         for (const ShownMessage &m : f.messages.shown()) {
@@ -301,7 +292,6 @@ private slots:
     {
         CourseScheduleFixture f;
         f.AddClass(QStringLiteral("小班"));
-        State().EditMode = 0;
         auto w = f.Open();
         QVERIFY(w);
         Key(*w, Qt::Key_Return);
@@ -329,7 +319,7 @@ private slots:
                 QCOMPARE(CourseScheduleFixture::Current(), QPoint(1, 1));
                 QCOMPARE(PaintedCurrent(), QPoint(1, 1));
             }();
-            w->课程表班级组合框->setCurrentIndex(1);
+            ChooseComboItem(w->课程表班级组合框, 1);
             QTest::mouseClick(CourseScheduleFixture::Caption(4, 4), Qt::LeftButton);
             QTest::mouseClick(w->退出钮, Qt::LeftButton);
             return 0;

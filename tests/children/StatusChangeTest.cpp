@@ -181,7 +181,8 @@ private slots:
         view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
         const qint64 number = view->学生学号->text().toLongLong();
         const QString name = view->学生姓名->text();
-        const QString headTeacher = f.main->班主任组合框->currentText();
+        const QString headTeacher = view->班主任->text();
+        QVERIFY(!headTeacher.isEmpty());
         QStringList seen;
         WindowDriver driver([&](StatusChangeWindow *w) {
             seen << w->windowTitle() << w->标签5->text();
@@ -203,7 +204,7 @@ private slots:
         QCOMPARE(view->查看学生列表框->topLevelItemCount(), 2);
         // The panel shows a child still in the list, with its class's head teacher.
         QVERIFY(view->学生学号->text().toLongLong() != number);
-        QCOMPARE(f.main->班主任组合框->currentText(), headTeacher);
+        QCOMPARE(view->班主任->text(), headTeacher);
     }
 
     void leavingTheLastChildOfTheViewPageClearsIt()
@@ -212,7 +213,7 @@ private slots:
         FillSchool();
         ViewChildrenCommand();
         class ChildViewPage *view = TheChildViewPage();
-        view->查看班级名组合框->setCurrentIndex(1); // 大班: one child
+        ChooseComboItem(view->查看班级名组合框, 1); // 大班: one child
         WindowDriver driver([](StatusChangeWindow *w) {
             w->离校原因组合框->setEditText(QStringLiteral("转学"));
             QTest::mouseClick(w->离校确定钮, Qt::LeftButton);
@@ -344,10 +345,7 @@ private slots:
         QVERIFY(OpenTeacherDatabase());
         QVERIFY(TeacherDatabase().ExecuteSql(
             QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 离校时间, 离校原因) VALUES (8, '钱老师', '-', '-')")));
-        AppState &state = State();
-        state.TeacherLeaveKind = kind;
-        state.StatusTargetKey = QStringLiteral("8");
-        state.StatusTargetName = QStringLiteral("钱老师");
+        const TeacherLeaveTarget target{kind, 8, QStringLiteral("钱老师")};
         QStringList items;
         QString question;
         WindowDriver driver([&](StatusChangeWindow *w) {
@@ -360,7 +358,7 @@ private slots:
             w->退休调离组合框->setEditText(QStringLiteral("回老家"));
             QTest::mouseClick(w->退休确定钮, Qt::LeftButton);
         });
-        QCOMPARE(OpenStatusChangeWindow(StatusPage::Teacher), int(QDialog::Accepted));
+        QCOMPARE(OpenTeacherLeaveWindow(target), int(QDialog::Accepted));
         QCOMPARE(items, reasons);
         QCOMPARE(question, QStringLiteral("您确定姓名为钱老师的教员离开本校吗？"));
         QCOMPARE(f.messages.lastText(), message);
@@ -370,7 +368,7 @@ private slots:
         QCOMPARE(rs.ReadText(1), QStringLiteral("2024年8月31日"));
         QCOMPARE(rs.ReadText(2), QStringLiteral("回老家"));
         // A second move of the same teacher finds nobody on duty.
-        QCOMPARE(OpenStatusChangeWindow(StatusPage::Teacher), int(QDialog::Rejected));
+        QCOMPARE(OpenTeacherLeaveWindow(target), int(QDialog::Rejected));
         QCOMPARE(f.messages.lastText(), QStringLiteral("教员") + kind + QStringLiteral("操作失败！"));
     }
 };

@@ -1,19 +1,26 @@
 #include "TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 TempRunDirectory::TempRunDirectory()
 {
@@ -75,7 +82,7 @@ MainWindowFixture::MainWindowFixture(const char *what, const std::function<bool(
         qFatal("%s could not be set up", what);
     main = std::make_unique<MainWindow>();
     main->resize(1024, 768);
-    main->学校名称标签->setText(QStringLiteral("阳光幼儿园"));
+    State().SchoolName = QStringLiteral("阳光幼儿园");
     SetRightsString(QStringLiteral("1111"));
     install(main.get());
 }
@@ -117,4 +124,43 @@ qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)
 {
     const RecordSet rs = db.QueryRecordSet(sql, values);
     return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+}
+
+void ChooseComboItem(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act)
+{
+    bool acted = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // List fills process events before the loop of the window is entered.
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (waited.elapsed() > 5000)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        acted = true;
+        act(modal);
+        if (modal)
+            modal->close();
+    });
+    poll.start();
+    open();
+    return acted;
+}
+
+void ClickThroughWindow(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(window, widget->rect().center()));
 }

@@ -1,7 +1,7 @@
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "core/ListSorting.h"
 
 #include <QElapsedTimer>

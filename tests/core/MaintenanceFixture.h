@@ -3,7 +3,7 @@
 // school and teacher databases open and a main window, for the backup,
 // restore and initialisation tests.
 #include "common/TestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "core/DataStore.h"

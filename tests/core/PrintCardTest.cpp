@@ -2,7 +2,7 @@
 #include "common/TestRegistry.h"
 #include "PictureBytes.h"
 #include "common/TestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "core/CardPrint.h"
 #include "core/PrintPages.h"
 #include "platform/SheetData.h"

@@ -4,7 +4,7 @@
 // message box recorded.
 #include "common/TestSupport.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "core/ClassSettings.h"
 #include "core/Configuration.h"
@@ -32,7 +32,7 @@ struct SchoolSettingsFixture
         WriteDefaultConfigIfMissing();
         OpenSchoolDatabase();
         main = std::make_unique<MainWindow>();
-        main->学校名称标签->setText(ReadSchoolName());
+        State().SchoolName = ReadSchoolName();
         SetRightsString(QStringLiteral("1111"));
     }
     ~SchoolSettingsFixture()

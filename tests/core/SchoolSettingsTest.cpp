@@ -266,18 +266,19 @@ private slots:
         AddThroughWindow(w, 0, QStringLiteral("大班"), QStringLiteral("2班"), {}, QStringLiteral("赵"));
         AddThroughWindow(w, 1, {}, {}, QStringLiteral("阳光班"), QStringLiteral("钱"));
         AddThroughWindow(w, 0, QStringLiteral("小班"), QStringLiteral("1班"), {}, QStringLiteral("孙"));
-        QVERIFY(LoadClassCombo(&combo));
+        LoadedClasses loaded = LoadClassCombo(&combo);
+        QVERIFY(loaded);
         // Database order, not sorted.
         QCOMPARE(ComboItems(&combo), QStringList({"大班2班", "阳光班", "小班1班"}));
-        QCOMPARE(ComboItems(f.main->班主任组合框), QStringList({"赵", "钱", "孙"}));
+        QCOMPARE(loaded.headTeachers, QStringList({"赵", "钱", "孙"}));
         QCOMPARE(combo.currentIndex(), 0);
-        QCOMPARE(f.main->班主任组合框->currentIndex(), 0);
 
         SelectRow(w, 1);
         Click(w.删除班级按钮);
-        QVERIFY(LoadClassCombo(&combo));
+        loaded = LoadClassCombo(&combo);
+        QVERIFY(loaded);
         QCOMPARE(ComboItems(&combo), QStringList({"大班2班", "小班1班"}));
-        QCOMPARE(ComboItems(f.main->班主任组合框), QStringList({"赵", "孙"}));
+        QCOMPARE(loaded.headTeachers, QStringList({"赵", "孙"}));
 
         // A failed query reports no class and leaves the combo as it was.
         SchoolDatabase().CloseDatabase();
@@ -345,7 +346,7 @@ private slots:
                      QStringLiteral("赵"));
         }
         // A head-teacher change never sends the main window home.
-        QVERIFY(!State().MainNeedsRefresh);
+        QVERIFY(!w.MainNeedsRefresh());
     }
 
     void headTeacherNeedsASelectedClass()
@@ -373,12 +374,11 @@ private slots:
         QFETCH(bool, refresh);
         SchoolSettingsFixture f;
         f.main->ShowPage(page);
-        State().MainNeedsRefresh = true; // left from before: the window clears it
         SchoolSettingsWindow w(f.main.get());
         w.show();
-        QVERIFY(!State().MainNeedsRefresh);
+        QVERIFY(!w.MainNeedsRefresh());
         AddThroughWindow(w, 0, QStringLiteral("中班"), QStringLiteral("1班"), {}, QStringLiteral("王"));
-        QCOMPARE(State().MainNeedsRefresh, refresh);
+        QCOMPARE(w.MainNeedsRefresh(), refresh);
         Click(w.退出设置按钮);
         QVERIFY(!w.isVisible());
         QCOMPARE(f.main->选择夹1->currentIndex(), refresh ? 0 : page);
@@ -458,8 +458,14 @@ private slots:
         Click(w.添加学校按钮);
         QVERIFY(f.boxes.shown().isEmpty());
         QCOMPARE(w.学校名标签->text(), name);
-        QCOMPARE(f.main->学校名称标签->text(), name);
+        QCOMPARE(State().SchoolName, name);
         QCOMPARE(f.main->首页校名标签->text(), name + QStringLiteral("校务管理系统"));
+        // The banner's title takes the new text's size at once, at the
+        // banner's lower right corner.
+        const QLabel *title = f.main->首页校名标签;
+        QVERIFY(title->width() >= title->sizeHint().width());
+        QCOMPARE(title->geometry().right() + 1, f.main->图片框5->width() - 80);
+        QCOMPARE(title->geometry().bottom() + 1, f.main->图片框5->height());
         QCOMPARE(ReadSchoolName(), name);
         // Stored in GBK, the other keys kept.
         QFile file(ConfigFilePath());
@@ -500,7 +506,7 @@ private slots:
         Type(w.学校名编辑框, QStringLiteral("新名"));
         Click(w.添加学校按钮);
         QCOMPARE(f.boxes.lastText(), QStringLiteral("保存学校名称失败！"));
-        QCOMPARE(f.main->学校名称标签->text(), QStringLiteral("(请设置学校名称)"));
+        QCOMPARE(State().SchoolName, QStringLiteral("(请设置学校名称)"));
         QCOMPARE(w.学校名标签->text(), QStringLiteral("(请设置学校名称)"));
     }
 };

@@ -169,7 +169,7 @@ private slots:
             settings.show();
             ModalScript script([](QDialog *dialog) { return 0; }); // closed without saving
             QTest::mouseClick(settings.课程设置按钮, Qt::LeftButton);
-            QVERIFY(State().MainNeedsRefresh);
+            QVERIFY(settings.MainNeedsRefresh());
             QCOMPARE(f.main->选择夹1->currentIndex(), 4);
             QTest::mouseClick(settings.退出设置按钮, Qt::LeftButton);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh run directory with the school database open, the given rights and
 // helpers that put classes, children and ledger rows straight into the tables.
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "common/TestSupport.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"

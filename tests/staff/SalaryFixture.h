@@ -3,7 +3,7 @@
 // config.ini with its defaults, a main window with the salary page, all
 // rights and a recorder that answers every message box.
 #include "common/TestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"

@@ -69,7 +69,7 @@ private slots:
             QCOMPARE(w->窗口标题标签->text(), QStringLiteral("添加阳光幼儿园的教员资料"));
             QVERIFY(!w->教员姓名列表框->isEnabled());
             QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校在职教员有1人，其中男1人，女0人。"));
-            QCOMPARE(State().NextTeacherNumber, 6);
+            QCOMPARE(w->NextTeacherNumber(), 6);
             QCOMPARE(w->PhotoBytes(), NoPhotoPicture());
             // A name of blanks only is refused.
             QTest::keyClicks(w->教员姓名编辑框, QStringLiteral("  "));
@@ -95,7 +95,7 @@ private slots:
             QCOMPARE(added->个人简历, QStringLiteral("-"));
             QCOMPARE(added->照片, NoPhotoPicture());
             QCOMPARE(ReadTeacherCounter(), 6);
-            QCOMPARE(State().NextTeacherNumber, 7);
+            QCOMPARE(w->NextTeacherNumber(), 7);
             QCOMPARE(w->教员姓名列表框->topLevelItemCount(), 2);
             QCOMPARE(w->教员姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong(), 6);
             QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员2人，其中男1人，女1人。"));
@@ -110,18 +110,20 @@ private slots:
             QCOMPARE(ReadText(QStringLiteral("学历"), 7), QStringLiteral("硕士"));
             QCOMPARE(ReadText(QStringLiteral("职称"), 7), QStringLiteral("高级教师"));
             // An insert that fails leaves the number, list and counts alone.
+            // (Someone else stores number 8 meanwhile.)
             QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 调离表 SELECT * FROM 教员表 WHERE 编号=7")));
             QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("UPDATE 调离表 SET 编号=8")));
+            QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 教员表 SELECT * FROM 调离表")));
             w->教员姓名编辑框->setText(QStringLiteral("赵四"));
-            State().NextTeacherNumber = 7;
+            QCOMPARE(w->NextTeacherNumber(), 8);
             Click(w->保存数据钮);
             QCOMPARE(f.messages.lastText(), QStringLiteral("保存数据失败！"));
-            QCOMPARE(State().NextTeacherNumber, 7);
+            QCOMPARE(w->NextTeacherNumber(), 8);
             QCOMPARE(w->教员姓名列表框->topLevelItemCount(), 3);
             QCOMPARE(w->教员身份证编辑框->text(), QStringLiteral("-"));
         }));
         // The next opening never proposes a number in use.
-        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *) { QCOMPARE(State().NextTeacherNumber, 9); }));
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) { QCOMPARE(w->NextTeacherNumber(), 9); }));
     }
 
     void counterUnreadable()
@@ -304,6 +306,21 @@ private slots:
             Click(w->保存数据钮);
             QCOMPARE(f.messages.lastText(), QStringLiteral("籍贯最多只能输入50个字节（25个汉字）！"));
             QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 教员表")), 0);
+        }));
+    }
+
+    void movingTakesTheMainWindowAlong()
+    {
+        TeacherFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        const QSize mainSize = f.main->size();
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->geometry(), f.main->geometry());
+            w->move(w->pos() + QPoint(40, 25));
+            QTRY_COMPARE(f.main->geometry().topLeft(), w->geometry().topLeft());
+            QCOMPARE(f.main->size(), mainSize);
         }));
     }
 };

@@ -3,7 +3,7 @@
 // open, a main window with the teacher pages, all rights, and a recorder
 // that answers every message box.
 #include "common/TestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "children/NoPhotoPicture.h"
 #include "core/DataStore.h"

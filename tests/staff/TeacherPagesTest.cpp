@@ -276,18 +276,18 @@ private slots:
         TeacherViewPage *view = TheTeacherViewPage();
         SelectRow(view->查看教员列表框, 0); // 李明, 编号 3
         SetRightsString(QStringLiteral("0100")); // right 2 is enough
-        QVERIFY(StartTeacherLeave(QStringLiteral("退休")));
-        const AppState &state = State();
-        QCOMPARE(state.DialogMode, 3);
-        QCOMPARE(state.StatusTargetKey, QStringLiteral("3"));
-        const TeacherLeavePage page = CurrentTeacherLeavePage();
+        const std::optional<TeacherLeaveTarget> target = StartTeacherLeave(QStringLiteral("退休"));
+        QVERIFY(target);
+        QCOMPARE(target->key, 3);
+        QCOMPARE(target->name, QStringLiteral("李明"));
+        const TeacherLeavePage page = TeacherLeavePageFor(*target);
         QCOMPARE(page.title, QStringLiteral("本校教员退休"));
         QCOMPARE(page.reasons, (QStringList{QStringLiteral("正常退休"), QStringLiteral("内退")}));
         QCOMPARE(page.reasonCaption, QStringLiteral("退休说明："));
         QCOMPARE(page.dateCaption, QStringLiteral("教员退休日期："));
         QCOMPARE(page.question, QStringLiteral("您确定姓名为李明的教员离开本校吗？"));
         f.messages.clear();
-        QVERIFY(ConfirmTeacherLeave(QDate(2024, 7, 1), QStringLiteral("内退")));
+        QVERIFY(ConfirmTeacherLeave(*target, QDate(2024, 7, 1), QStringLiteral("内退")));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("完成教员退休操作！")});
         const std::optional<TeacherRecord> retired = LoadTeacher(TeacherTable::Retired, 3);
         QVERIFY(retired);
@@ -298,13 +298,13 @@ private slots:
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有3人，其中男2人，女1人。"));
         // The same teacher again: the copy fails and nothing changes.
         f.messages.clear();
-        QVERIFY(!ConfirmTeacherLeave(QDate(2024, 7, 1), QStringLiteral("内退")));
+        QVERIFY(!ConfirmTeacherLeave(*target, QDate(2024, 7, 1), QStringLiteral("内退")));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("教员退休操作失败！")});
         QCOMPARE(view->查看教员列表框->topLevelItemCount(), 2);
         // Transfer texts.
-        State().TeacherLeaveKind = QStringLiteral("调离");
-        QCOMPARE(CurrentTeacherLeavePage().reasons, QStringList{QStringLiteral("正常调动工作")});
-        QCOMPARE(CurrentTeacherLeavePage().title, QStringLiteral("教员调离本校"));
+        const TeacherLeaveTarget transfer{QStringLiteral("调离"), 3, QStringLiteral("李明")};
+        QCOMPARE(TeacherLeavePageFor(transfer).reasons, QStringList{QStringLiteral("正常调动工作")});
+        QCOMPARE(TeacherLeavePageFor(transfer).title, QStringLiteral("教员调离本校"));
     }
 
     void leaveNeedsTeacherOnDuty()
@@ -326,8 +326,9 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请先选择要退休的教员姓名！  ")});
         // From the roster: the row leaves the roster.
         SelectRow(TheTeacherRosterPage()->教员列表框, 1); // 编号 1
-        QVERIFY(StartTeacherLeave(QStringLiteral("调离")));
-        QVERIFY(ConfirmTeacherLeave(QDate(2024, 1, 2), QStringLiteral("另有高就")));
+        const std::optional<TeacherLeaveTarget> target = StartTeacherLeave(QStringLiteral("调离"));
+        QVERIFY(target);
+        QVERIFY(ConfirmTeacherLeave(*target, QDate(2024, 1, 2), QStringLiteral("另有高就")));
         QCOMPARE(Column(TheTeacherRosterPage()->教员列表框, 0), (QStringList{"3", "2"}));
         QCOMPARE(LoadTeacher(TeacherTable::Transferred, 1)->离校原因, QStringLiteral("另有高就"));
     }

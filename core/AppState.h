@@ -19,19 +19,17 @@ struct ReceiptDigits
 
 struct AppState
 {
+    // The school's name as config.ini gives it.
+    QString SchoolName;
+    // The logged-in user's rights (see Rights.h).
+    QString Rights;
     QString SalaryFile;
     QString ListMode;
-    int DialogMode = 0;
-    int MaleCount = 0;
-    int FemaleCount = 0;
     RecordSet CurrentRecordSet;
-    int EditMode = 0;
     bool ListIsSearchResult = false;
     int SortDirection = 0;
     int SortColumn = 0;
-    bool ReloginActive = false;
     std::unique_ptr<::PrintSettings> PrintSettings;
-    bool ChildDataChanged = false;
     int HighlightedRow = 0;
     std::array<std::array<QWidget *, 8>, 5> ScheduleCellFrames{};
     int SchedulePeriod = 0;
@@ -43,17 +41,7 @@ struct AppState
     int FeeCare = 0;
     int FeeTotal = 0;
     QString FeeTotalText;
-    QString LoadedChildGender;
-    int NextTeacherNumber = 0;
-    bool TeacherDataChanged = false;
-    QString LoadedTeacherGender;
     QString AbsenceRefundAmount;
-    QString TeacherLeaveKind;
-    QString StatusTargetKey;
-    QString StatusTargetName;
-    QString StatusTargetClass;
-    int LoginFailureCount = 0;
-    bool MainNeedsRefresh = false;
     int PhraseCategory = 0;
     QString PhraseCategoryText;
     QString OperatorName;

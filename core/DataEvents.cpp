@@ -1,0 +1,7 @@
+#include "DataEvents.h"
+
+DataEvents &Events()
+{
+    static DataEvents events;
+    return events;
+}

@@ -1,0 +1,211 @@
+#include "ChildFixture.h"
+#include "TestRegistry.h"
+
+#include "children/BookIssueWindow.h"
+#include "children/ChildEditWindow.h"
+#include "children/ChildRosterPage.h"
+#include "children/ChildViewPage.h"
+#include "core/PrintPages.h"
+#include "platform/ModalRunner.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+// A clerk keeps the modeless windows open while other windows come and go:
+// each window acts on its own mode, class, counts and "changed" flag, and
+// hears when another window changed the children it shows.
+namespace {
+
+// 大一班: 王芳 and 李丽 (girls); 大二班: 张强 and 赵刚 (boys) with their own
+// head teacher.
+void FillTwoClasses()
+{
+    ChildFixture::AddClass(QStringLiteral("大一班"), QStringLiteral("周老师"));
+    ChildFixture::AddClass(QStringLiteral("大二班"), QStringLiteral("吴老师"));
+    ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班"), QStringLiteral("女")));
+    ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("李丽"), QStringLiteral("大一班"), QStringLiteral("女")));
+    ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("张强"), QStringLiteral("大二班")));
+    ChildFixture::AddChild(ChildFixture::Child(4, QStringLiteral("赵刚"), QStringLiteral("大二班")));
+    WriteChildCounter(4);
+}
+
+// Chooses `text` in `combo` as a user does.
+void Choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// "修改幼儿资料": the modeless window, left open.
+ChildEditWindow *OpenModifyWindow(MainWindow *main)
+{
+    ModifyChildCommand();
+    auto *window = main->findChild<ChildEditWindow *>();
+    if (window)
+        window->show();
+    return window;
+}
+
+// "添加幼儿资料" in its real modal loop: `act` runs inside it, then the window
+// is closed as with its close box.
+bool InRealAddWindow(const std::function<void(ChildEditWindow *)> &act)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<ChildEditWindow *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        if (window->Mode() == EditMode::Add)
+            act(window);
+        ran = true;
+        window->close();
+    });
+    SetModalHandler({});
+    AddChildCommand();
+    return ran;
+}
+
+QString ClassOf(qint64 number)
+{
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 所在班级 FROM 学籍表 WHERE 学号=?"),
+                                                         {number});
+    return rs.ReadText(1);
+}
+
+} // namespace
+
+class SideBySideWindowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // An add window opened and closed beside the modify window leaves the
+    // modify window in modify mode: another class loads its first child,
+    // and saving changes that child only.
+    void addWindowLeavesTheModifyWindowModifying()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *modify = OpenModifyWindow(f.main.get());
+        QVERIFY(modify);
+        QVERIFY(InRealAddWindow([](ChildEditWindow *) {}));
+        Choose(modify->学生班级组合框, QStringLiteral("大二班"));
+        QCOMPARE(modify->窗口标题标签->text(), QStringLiteral("您现在修改的是大二班张强同学的资料"));
+        QCOMPARE(modify->姓名编辑框->text(), QStringLiteral("张强"));
+        QCOMPARE(modify->保存数据钮->text(), QStringLiteral("保存修改"));
+        modify->住址编辑框->setText(QStringLiteral("新家"));
+        f.messages.clear();
+        QTest::mouseClick(modify->保存数据钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
+        // 王芳, shown before the add window, stays in her class.
+        QCOMPARE(ClassOf(1), QStringLiteral("大一班"));
+        QCOMPARE(ClassOf(3), QStringLiteral("大二班"));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 所在班级='大二班'")), 2);
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 家庭住址='新家' AND 学号=3")), 1);
+        delete modify;
+    }
+
+    // Windows that fill their own class combo never change the head teacher
+    // page 1 shows for its class, nor the one the child card prints.
+    void headTeacherOfPageOneStaysWithItsClass()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ViewChildrenCommand();
+        ChildViewPage *view = TheChildViewPage();
+        Choose(view->查看班级名组合框, QStringLiteral("大二班"));
+        QCOMPARE(view->班主任->text(), QStringLiteral("吴老师"));
+        ChildEditWindow *modify = OpenModifyWindow(f.main.get());
+        QVERIFY(modify);
+        std::unique_ptr<BookIssueWindow> books(OpenBookIssueWindowCommand());
+        QVERIFY(books);
+        // The next child of page 1.
+        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
+        QCOMPARE(view->学生所在班级->text(), QStringLiteral("大二班"));
+        QCOMPARE(view->班主任->text(), QStringLiteral("吴老师"));
+        QCOMPARE(ReadChildCardData(*view).headTeacher, QStringLiteral("吴老师"));
+        delete modify;
+    }
+
+    // The modify window counts the boys and girls of its own class, whatever
+    // page 1 or page 3 fill meanwhile.
+    void modifyWindowKeepsItsOwnCounts_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("page 1 refilled") << int(MainPage::ChildView);
+        QTest::newRow("page 3 refilled") << int(MainPage::ChildRoster);
+    }
+    void modifyWindowKeepsItsOwnCounts()
+    {
+        QFETCH(int, page);
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *modify = OpenModifyWindow(f.main.get());
+        QVERIFY(modify);
+        const QString girls = QStringLiteral("目前大一班共有2名学生  其中男生0人  女生2人");
+        QCOMPARE(modify->学生统计标签->text(), girls);
+        if (page == MainPage::ChildView) {
+            ViewChildrenCommand();
+            Choose(TheChildViewPage()->查看班级名组合框, QStringLiteral("大二班"));
+        } else {
+            ChildRosterCommand();
+            Choose(TheChildRosterPage()->在校生列表班级组合框, QStringLiteral("大二班"));
+        }
+        QCOMPARE(f.main->CurrentPage(), page);
+        QTest::mouseClick(modify->保存数据钮, Qt::LeftButton);
+        QCOMPARE(modify->学生统计标签->text(), girls);
+        delete modify;
+    }
+
+    // A modify window that saved sends the main window home when it closes,
+    // even after an add window opened and closed beside it without saving.
+    void modifyWindowRemembersItsOwnSave()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ViewChildrenCommand();
+        ChildEditWindow *modify = OpenModifyWindow(f.main.get());
+        QVERIFY(modify);
+        modify->住址编辑框->setText(QStringLiteral("新家"));
+        QTest::mouseClick(modify->保存数据钮, Qt::LeftButton);
+        QVERIFY(InRealAddWindow([](ChildEditWindow *) {}));
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::ChildView));
+        modify->close(); // deleted on close
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.main->findChild<ChildEditWindow *>());
+        QCOMPARE(f.main->CurrentPage(), int(MainPage::Home));
+    }
+
+    // A child registered in the add window shows at once in the modify window
+    // left open on the same class, with the class's counts.
+    void modifyWindowHearsOfAChildAdded()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *modify = OpenModifyWindow(f.main.get());
+        QVERIFY(modify);
+        QCOMPARE(modify->学生班级组合框->currentText(), QStringLiteral("大一班"));
+        modify->学生姓名列表框->setCurrentItem(modify->学生姓名列表框->topLevelItem(1));
+        const QString shown = modify->姓名编辑框->text();
+        QVERIFY(InRealAddWindow([](ChildEditWindow *add) {
+            add->学生班级组合框->setCurrentIndex(add->学生班级组合框->findText(QStringLiteral("大一班")));
+            add->姓名编辑框->setText(QStringLiteral("孙小明"));
+            add->性别组合框->setCurrentText(QStringLiteral("男"));
+            QTest::mouseClick(add->保存数据钮, Qt::LeftButton);
+        }));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 姓名='孙小明'")), 1);
+        QCOMPARE(Column(modify->学生姓名列表框, 1).count(), 3);
+        QVERIFY(Column(modify->学生姓名列表框, 1).contains(QStringLiteral("孙小明")));
+        QCOMPARE(modify->学生统计标签->text(), QStringLiteral("目前大一班共有3名学生  其中男生1人  女生2人"));
+        // The child the modify window showed stays shown.
+        QCOMPARE(modify->姓名编辑框->text(), shown);
+        delete modify;
+    }
+};
+
+KG_TEST(SideBySideWindowsTest)
+#include "SideBySideWindowsTest.moc"
