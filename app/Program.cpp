@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "Log.h"
 #include "core/AppState.h"
 #include "MainWindow.h"
 #include "core/Administrators.h"
@@ -10,6 +11,7 @@
 #include "children/CommentLibrary.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
+#include "platform/QtTranslations.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
 #include "staff/SalaryTable.h"
@@ -35,18 +37,21 @@ void RegisterFreshDataContents()
 
 bool PrepareRunDirectory()
 {
-    EnsureRunDirectory();
+    if (!EnsureRunDirectory())
+        qCWarning(kgLogApp).noquote() << "start-up: cannot create the run directory" << RunDirectory();
     // Taken before any data file is opened or written.
     if (!LockRunDirectory())
         return false;
     FinishInterruptedSwap();
-    WriteRecoveryNote();
+    if (!WriteRecoveryNote())
+        qCWarning(kgLogApp).noquote() << "start-up: cannot write" << RunPath(QStringLiteral("readme.txt"));
     LoadSettings();
     // First start: an empty data folder gets the complete fresh set of files.
     // When only some are missing, nothing is written: the start-up reports
     // the missing database instead.
-    if (DataFilesAbsent())
-        WriteFreshDataSet();
+    if (DataFilesAbsent() && !WriteFreshDataSet())
+        qCWarning(kgLogApp).noquote() << "start-up: the fresh data set in" << RunPath(QStringLiteral("data"))
+                                      << "is incomplete";
     return true;
 }
 
@@ -56,8 +61,10 @@ int StartProgram()
     qAddPostRoutine(FreeGlobals);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    InitializeSodium();
+    if (!InitializeSodium())
+        qCWarning(kgLogApp) << "start-up: libsodium does not start; no password can be checked";
     RegisterCjkFontSubstitutes();
+    InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
     RegisterFreshDataContents();
     if (!PrepareRunDirectory()) {

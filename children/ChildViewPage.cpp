@@ -166,7 +166,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     listRow->addWidget(查看学生列表框, 46);
     base->addLayout(listRow, 1);
 
-    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildClassSelected(); });
+    connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnMainChildClassSelected(); });
     connect(&Events(), &DataEvents::ClassesChanged, this, [this] { OnClassesChanged(); });
     connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
@@ -305,7 +305,7 @@ void ChildViewPage::ShowChildDetails()
     学生户籍->setText(c.户籍所在地);
     // Address, telephone and parents only for the administrator right;
     // emptied otherwise, so another child's never stay on the page.
-    const bool private4 = HasRight(4);
+    const bool private4 = HasRight(Right::Administrator);
     学生家庭住址->setText(private4 ? c.家庭住址 : QString());
     学生住宅电话->setText(private4 ? c.联系电话 : QString());
     家长1标签->setText(private4 ? c.家长A + QStringLiteral("姓名") : ParentCaption);
@@ -386,7 +386,7 @@ void ChildViewPage::ShowPhoto()
 bool ChildViewPage::StartClassView(bool showClassCombo)
 {
     查看班级名组合框->setVisible(showClassCombo);
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return false;
     }

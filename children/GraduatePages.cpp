@@ -44,7 +44,7 @@ void BringViewPageToFront(const QString &hint)
 // window may open.
 bool ChildAtSchoolChosen()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return false;
     }
@@ -73,7 +73,7 @@ bool ChildAtSchoolChosen()
 class ChildViewPage *HistoryViewPage()
 {
     class ChildViewPage *view = TheChildViewPage();
-    if (view && !HasRight(1)) {
+    if (view && !HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return nullptr;
     }
@@ -179,8 +179,8 @@ void DeleteGraduateLeaverCommand()
         || (page != MainPage::ChildView && page != MainPage::GraduateLeaverRoster))
         return;
     // Page 1 or page 2, with the table of the list mode; the question warns
-    // that the number becomes void.
-    DeleteChildCommand();
+    // that the number becomes void and names no child.
+    DeleteChildCommand(DeleteQuestion::Unnamed);
 }
 
 void ReEnrollChildCommand()

@@ -1,6 +1,7 @@
 #include "DataStore.h"
 
 #include "DataSwap.h"
+#include "Log.h"
 #include "RunDirectory.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -109,6 +110,8 @@ bool WriteSchoolDatabaseTemplate(const QString &folder)
     const SchoolDatabaseSeed &seed = TheSchoolDatabaseSeed();
     if (!seed || seed(file, Settings().SchoolDatabasePassword))
         return true;
+    qCWarning(kgLogCore).noquote() << QStringLiteral("data store %1: comment library seed not written; file removed")
+                                          .arg(file);
     QFile::remove(file);
     return false;
 }

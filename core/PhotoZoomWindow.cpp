@@ -1,6 +1,7 @@
 #include "PhotoZoomWindow.h"
 
 #include "core/AppState.h"
+#include "platform/DialogKeys.h"
 
 #include <QEvent>
 #include <QImage>
@@ -42,6 +43,7 @@ QRect FitZoomedPhoto(QSize picture, QSize client)
 PhotoZoomWindow::PhotoZoomWindow(const QByteArray &photo, QWidget *parent)
     : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("PhotoZoomWindow"));
     setWindowTitle(QStringLiteral("放大照片"));
     照片框 = new QLabel(this);

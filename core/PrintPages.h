@@ -24,7 +24,7 @@ SheetView *ThePrintTable();
 
 // Empties `sheet` and loads saved template bytes; on failure shows the
 // command's message and returns false.
-bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
+[[nodiscard]] bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
 
 // What the teacher view page shows, for the card. `window`: the main
 // window, whose teacher page units are read by name.
@@ -41,7 +41,7 @@ void SetPagePrintBuilder(int page, PagePrintBuilder build);
 
 // Builds the print sheet of page `page` into PrintDataSource(); false when
 // the page prints nothing or its template could not be loaded.
-bool BuildPagePrintSheet(int page, PrintKind kind);
+[[nodiscard]] bool BuildPagePrintSheet(int page, PrintKind kind);
 
 // The main window's handlers OnMainMenuPrintPreview and OnMainMenuPrint
 // (and the tool-bar buttons "打印当前页" and "打印报表").

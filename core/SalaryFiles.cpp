@@ -1,5 +1,6 @@
 #include "SalaryFiles.h"
 
+#include "Log.h"
 #include "RunDirectory.h"
 #include "Settings.h"
 #include "platform/FileCipher.h"
@@ -11,16 +12,21 @@
 
 namespace {
 
+bool LogFailure(const QString &file, const char *operation, const QString &reason)
+{
+    qCWarning(kgLogCore).noquote() << QStringLiteral("salary file %1: %2 failed: %3")
+                                          .arg(file, QLatin1String(operation), reason);
+    return false;
+}
+
 bool WriteFileWhole(const QString &relativePath, const QByteArray &bytes)
 {
     QSaveFile file(RunPath(relativePath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() && MakeOwnerOnly(RunPath(relativePath));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()
+        && MakeOwnerOnly(RunPath(relativePath)))
+        return true;
+    file.cancelWriting();
+    return LogFailure(file.fileName(), "write", file.errorString());
 }
 
 } // namespace
@@ -44,20 +50,30 @@ bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet)
 bool ReadSalaryFile(const QString &relativePath, Sheet &sheet)
 {
     QFile file(RunPath(relativePath));
-    return !relativePath.isEmpty() && file.open(QIODevice::ReadOnly) && OpenSalarySheet(file.readAll(), sheet);
+    if (relativePath.isEmpty())
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return LogFailure(file.fileName(), "read", file.errorString());
+    if (!OpenSalarySheet(file.readAll(), sheet))
+        return LogFailure(file.fileName(), "open", QStringLiteral("the file does not open with the salary-file key"));
+    return true;
 }
 
 bool WriteSalaryFile(const QString &relativePath, const Sheet &sheet)
 {
     QByteArray sealed;
-    return !relativePath.isEmpty() && SealSalarySheet(sheet, &sealed) && WriteFileWhole(relativePath, sealed);
+    if (relativePath.isEmpty())
+        return false;
+    if (!SealSalarySheet(sheet, &sealed))
+        return LogFailure(RunPath(relativePath), "write", QStringLiteral("the table could not be sealed"));
+    return WriteFileWhole(relativePath, sealed);
 }
 
 bool WriteAllSalaryFiles(const Sheet &table, const QString &folder)
 {
     QByteArray sealed;
     if (!SealSalarySheet(table, &sealed))
-        return false;
+        return LogFailure(folder, "write", QStringLiteral("the table could not be sealed"));
     bool ok = true;
     for (int number = 1; number <= SalaryTableCount; ++number)
         ok = WriteFileWhole(folder + u'/' + QFileInfo(SalaryTableFile(number)).fileName(), sealed) && ok;

@@ -15,15 +15,15 @@ QString SalaryTableFile(int table);
 
 // A sheet sealed with the salary-file key setting, and opened again; on
 // failure the sheet is unchanged.
-bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes);
-bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet);
+[[nodiscard]] bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes);
+[[nodiscard]] bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet);
 
 // Reads and opens the file `relativePath`; false (and `sheet` unchanged)
 // when it is missing, unreadable, sealed with another key or changed.
-bool ReadSalaryFile(const QString &relativePath, Sheet &sheet);
+[[nodiscard]] bool ReadSalaryFile(const QString &relativePath, Sheet &sheet);
 // Seals `sheet` and replaces the file whole, readable by its owner only; a
 // failed write leaves the old file in place and returns false.
-bool WriteSalaryFile(const QString &relativePath, const Sheet &sheet);
+[[nodiscard]] bool WriteSalaryFile(const QString &relativePath, const Sheet &sheet);
 // Writes `table`, sealed once, into the five files under `folder` (relative
 // to the run directory); false when any write failed.
-bool WriteAllSalaryFiles(const Sheet &table, const QString &folder);
+[[nodiscard]] bool WriteAllSalaryFiles(const Sheet &table, const QString &folder);

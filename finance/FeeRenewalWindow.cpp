@@ -1,9 +1,11 @@
 #include "FeeRenewalWindow.h"
 
+#include "Log.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -68,12 +70,17 @@ bool StoreChildPaidUpDate(qint64 number, const QDate &date)
     if (!date.isValid())
         return false;
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 到期日期 = ? WHERE 学号 = ?"), {DateText(date), number})
-           && db.ChangedRows() == 1;
+    if (!db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 到期日期 = ? WHERE 学号 = ?"), {DateText(date), number}))
+        return false;
+    if (db.ChangedRows() == 1)
+        return true;
+    qCWarning(kgLogFinance) << "fee renewal: no row in 学籍表 for child" << number << "; paid-up date not stored";
+    return false;
 }
 
 FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("幼儿续费"));
     setObjectName(QStringLiteral("FeeRenewalWindow"));
 
@@ -112,8 +119,8 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
     grid->setColumnStretch(1, 1);
     resize(320, sizeHint().height());
 
-    connect(组合框1, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalClassSelected(); });
-    connect(组合框2, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalChildSelected(); });
+    connect(组合框1, &QComboBox::activated, this, [this] { OnFeeRenewalClassSelected(); });
+    connect(组合框2, &QComboBox::activated, this, [this] { OnFeeRenewalChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnFeeRenewalConfirmClicked(); });
 
     OnFeeRenewalCreated();
@@ -162,7 +169,7 @@ void FeeRenewalWindow::OnFeeRenewalChildSelected()
 
 void FeeRenewalWindow::OnFeeRenewalConfirmClicked()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }

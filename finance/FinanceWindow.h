@@ -14,7 +14,7 @@ enum class LedgerKind { Income, Refund };
 
 // The rows of 财务表 or 退费表 for one class in database order, each as the six
 // texts 所在班级, 学号, 姓名, amount, date, 操作员. False when the query failed.
-bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows);
+[[nodiscard]] bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows);
 
 class FinanceWindow : public QDialog
 {
@@ -23,6 +23,7 @@ public:
     explicit FinanceWindow(QWidget *parent = nullptr);
 
     void OnFinanceCreated();
+    // A class chosen or a page turned to: the page shown lists the class's records.
     void OnFinanceClassSelected();
     void LoadIncomeRecords();
     void LoadRefundRecords();

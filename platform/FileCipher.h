@@ -16,13 +16,13 @@
 
 inline constexpr int CipherAlgorithmSecretBox = 1;
 
-bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *sealed,
-                  int algorithm = CipherAlgorithmSecretBox);
+[[nodiscard]] bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *sealed,
+                                int algorithm = CipherAlgorithmSecretBox);
 // On failure `plain` is left empty.
-bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *plain,
-                  int algorithm = CipherAlgorithmSecretBox);
+[[nodiscard]] bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *plain,
+                                int algorithm = CipherAlgorithmSecretBox);
 
 // A whole sheet (SheetData) sealed with a key text, and opened again; on
 // failure the sheet is unchanged.
-bool SealSheet(const Sheet &sheet, const QString &keyText, QByteArray *sealed);
-bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sheet);
+[[nodiscard]] bool SealSheet(const Sheet &sheet, const QString &keyText, QByteArray *sealed);
+[[nodiscard]] bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sheet);

@@ -118,12 +118,17 @@ void SalaryPage::FocusGrid()
 
 bool SalaryPage::OpenSalaryTable(int table)
 {
-    if (table < 1 || table > SalaryTableCount || !LoadSalaryTable(SalaryTableFile(table)))
-        return false;
+    const bool loaded = table >= 1 && table <= SalaryTableCount && LoadSalaryTable(SalaryTableFile(table));
+    if (loaded)
+        m_shownTable = table;
     {
+        // A table that failed to open leaves the combo on the table shown,
+        // so that the combo, the sheet and the settings name one table.
         const QSignalBlocker block(工资表组合框);
-        工资表组合框->setCurrentIndex(table - 1);
+        工资表组合框->setCurrentIndex(m_shownTable - 1);
     }
+    if (!loaded)
+        return false;
     const QString title = ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), SalaryTableKey(table));
     MainFrame *main = TheMainFrame();
     if (title.isEmpty())
@@ -135,9 +140,14 @@ bool SalaryPage::OpenSalaryTable(int table)
     return true;
 }
 
+QString SalaryPage::ShownTableKey() const
+{
+    return m_shownTable > 0 ? SalaryTableKey(m_shownTable) : QString();
+}
+
 bool SalaryPage::LoadSalaryTable(const QString &path)
 {
-    if (!HasRight(3)) {
+    if (!HasRight(Right::SalaryData)) {
         ShowMessage(NoRightMessage());
         return false;
     }
@@ -185,7 +195,7 @@ void SalaryPage::RecalculateSalaryTotals()
 
 void SalaryPage::OnMainSalaryTableSelected(int index)
 {
-    OpenSalaryTable(index + 1);
+    (void)OpenSalaryTable(index + 1); // a failure is reported inside
 }
 
 void SalaryPage::OnMainPopupAddSalaryRow()
@@ -196,7 +206,7 @@ void SalaryPage::OnMainPopupAddSalaryRow()
     InsertSalaryRow(m_sheet, row);
     PaintSalaryRow(m_sheet, row + 1, false);
     工资表格->SetTableCursor(row, 1);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -220,7 +230,7 @@ void SalaryPage::OnMainPopupDeleteSalaryRow()
     // The cursor keeps its place; when that is now the totals row it moves
     // up to the last teacher, and its row is painted as current.
     OnMainSalarySheetCursorMoved(工资表格->TableCursorRow(), 工资表格->TableCursorColumn());
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -230,7 +240,7 @@ void SalaryPage::OnMainPopupSalarySettings()
         return;
     SalarySettingsWindow window(this);
     ExecModal(&window);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -245,7 +255,7 @@ void SalaryPage::OnMainSalarySheetCellChanged(int row, int column)
     if (!TableShown())
         return;
     ApplySalaryCellEdit(m_sheet, row, column);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -264,7 +274,10 @@ void SalaryPage::OnMainSalarySheetCursorMoved(int row, int column)
     int &highlighted = State().HighlightedRow;
     PaintSalaryRow(m_sheet, highlighted, false);
     highlighted = 工资表格->TableCursorRow();
-    PaintSalaryRow(m_sheet, highlighted, true);
+    // Only a teacher row is painted as current: in a table without teachers
+    // the cursor rests on the totals row, which stays white.
+    if (highlighted <= lastTeacherRow)
+        PaintSalaryRow(m_sheet, highlighted, true);
 }
 
 void SalaryPage::OnMainSalarySheetKeyUp(int key)
@@ -300,7 +313,7 @@ SalaryPage *TheSalaryPage()
 void OpenSalaryTableCommand(int table)
 {
     if (SalaryPage *page = TheSalaryPage())
-        page->OpenSalaryTable(table);
+        (void)page->OpenSalaryTable(table); // a failure is reported inside
 }
 
 void AddSalaryRowCommand()

@@ -1,6 +1,8 @@
 #include "SalaryTable.h"
 
+#include "Log.h"
 #include "core/DataStore.h"
+#include "core/RunDirectory.h"
 
 #include <cmath>
 
@@ -40,6 +42,13 @@ void SetColumnTotal(Sheet &sheet, int column)
     for (int row = 2; row <= LastTeacherRow(sheet); ++row)
         sum += SalaryCellCents(sheet, row, column);
     sheet.SetCellText(totalsRow, column, SalaryCentsText(sum));
+}
+
+bool LogFailure(const QString &file, const char *operation, const QString &reason)
+{
+    qCWarning(kgLogStaff).noquote() << QStringLiteral("salary table %1: %2 failed: %3")
+                                           .arg(file, QLatin1String(operation), reason);
+    return false;
 }
 
 } // namespace
@@ -182,8 +191,10 @@ void RegisterEmptySalaryTable()
 bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet)
 {
     Sheet opened;
-    if (!ReadSalaryFile(relativePath, opened) || !IsSalarySheet(opened))
+    if (!ReadSalaryFile(relativePath, opened))
         return false;
+    if (!IsSalarySheet(opened))
+        return LogFailure(RunPath(relativePath), "open", QStringLiteral("the file holds no salary table"));
     sheet = opened;
     return true;
 }

@@ -69,4 +69,4 @@ void RegisterEmptySalaryTable();
 // Reads and opens the table file `relativePath`; false (and `sheet`
 // unchanged) when it is missing, unreadable, sealed with another key,
 // changed or no table.
-bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet);
+[[nodiscard]] bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet);

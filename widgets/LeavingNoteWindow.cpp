@@ -1,6 +1,7 @@
 #include "LeavingNoteWindow.h"
 
 #include "core/MainFrame.h"
+#include "platform/DialogKeys.h"
 #include "platform/ModalRunner.h"
 
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 
 LeavingNoteWindow::LeavingNoteWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("LeavingNoteWindow"));
     setWindowTitle(QStringLiteral("离开本校的说明"));
     auto *layout = new QVBoxLayout(this);

@@ -48,7 +48,7 @@ void AddChildren(int from, int to)
 {
     static const QStringList surnames = QStringLiteral("王 李 张 刘 陈 杨 赵 黄 周 吴").split(u' ');
     static const QStringList given = QStringLiteral("明 芳 乐 天 悦 思 雨 晨 宇 涵 欣 浩").split(u' ');
-    SchoolDatabase().RunInTransaction([&] {
+    const bool added = SchoolDatabase().RunInTransaction([&] {
         for (int n = from; n < to; ++n) {
             ChildRecord c = ChildFixture::Child(n + 1,
                                                 surnames.at(n % surnames.size()) + given.at(n / 7 % given.size())
@@ -59,6 +59,8 @@ void AddChildren(int from, int to)
         }
         return true;
     });
+    if (!added)
+        qFatal("could not add children %d to %d", from + 1, to);
 }
 
 } // namespace
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
     ChildRosterCommand();
     class ChildRosterPage *roster = TheChildRosterPage();
     const QString className = ClassName(7);
-    roster->在校生列表班级组合框->setCurrentIndex(7);
+    ChooseComboItem(roster->在校生列表班级组合框, 7);
     const int classRows = roster->在校生列表框->topLevelItemCount();
     const double rawClass = MedianMs([&] {
         SchoolDatabase().QueryRecordSet(RosterSql + QStringLiteral("WHERE 所在班级=? ORDER BY 姓名 COLLATE ZH, 学号"),
@@ -85,7 +87,7 @@ int main(int argc, char **argv)
     const double fillClass = MedianMs([&] { roster->OnMainChildRosterClassSelected(); });
 
     AddChildren(3000, 10000);
-    roster->搜索在校生组合框->setCurrentIndex(0);
+    ChooseComboItem(roster->搜索在校生组合框, 0);
     roster->搜索在校生编辑框->setText(QStringLiteral("王"));
     const double rawSearch = MedianMs([&] {
         SchoolDatabase().QueryRecordSet(RosterSql + QStringLiteral("WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY 姓名 COLLATE ZH, 学号"),

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QKeySequence>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -25,7 +26,8 @@ struct BookFixture : ChildFixture
         IniFile ini;
         for (int n = 1; n <= names.size(); ++n)
             ini.SetValue(QStringLiteral("教材名称"), QStringLiteral("教材%1").arg(n), names.at(n - 1));
-        ini.Save(run.file(QStringLiteral("data/sjpz.edb")));
+        if (!ini.Save(run.file(QStringLiteral("data/sjpz.edb"))))
+            qWarning("could not write the textbook names");
         if (withClasses) {
             AddClass(QStringLiteral("小班"));
             AddClass(QStringLiteral("大班"));
@@ -58,8 +60,9 @@ struct BookFixture : ChildFixture
     QStringList Record(int number)
     {
         RecordStore &store = BookIssueStore();
-        store.GoTo(number);
         QStringList fields;
+        if (!store.GoTo(number))
+            return fields;
         for (int field = 1; field <= 11; ++field)
             fields.append(store.ReadField(field));
         return fields;
@@ -223,6 +226,16 @@ private slots:
         // The file is GBK text with case-insensitive lookups.
         QCOMPARE(ReadIniText(RunPath(TextbookNamesFile()), QStringLiteral("教材名称"), QStringLiteral("教材10")),
                  QStringLiteral("体育"));
+    }
+
+    // A "&" in a textbook name is shown and taken as itself.
+    void ampersandInATextbookName()
+    {
+        BookFixture f({QStringLiteral("语文&数学")});
+        QVERIFY(QKeySequence::mnemonic(f.window->选择框[1]->text()).isEmpty());
+        f.ChooseClass(0);
+        f.Tick(1);
+        QCOMPARE(f.window->编辑框[1]->text(), QStringLiteral("语文&数学"));
     }
 
     void aClosedStoreIsReported()

@@ -2,12 +2,19 @@
 
 #include "platform/PrintService.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 MessageRecorder::MessageRecorder()
 {
@@ -69,6 +76,69 @@ qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)
 void KeepPdf(const Sheet &sheet, const QString &name)
 {
     const QString dir = qEnvironmentVariable("KG_PRINT_OUTPUT");
-    if (!dir.isEmpty())
-        WriteSheetPdf(sheet, dir + u'/' + name + QStringLiteral(".pdf"));
+    const QString file = dir + u'/' + name + QStringLiteral(".pdf");
+    if (!dir.isEmpty() && !WriteSheetPdf(sheet, file))
+        qWarning("could not write %s", qPrintable(file));
+}
+
+namespace {
+LogCapture *g_logCapture = nullptr;
+} // namespace
+
+LogCapture::LogCapture()
+{
+    g_logCapture = this;
+    m_previous = qInstallMessageHandler(&LogCapture::Handle);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+    g_logCapture = nullptr;
+}
+
+void LogCapture::Handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (g_logCapture)
+        g_logCapture->m_lines.append(QLatin1String(context.category ? context.category : "default")
+                                     + QStringLiteral(": ") + message);
+}
+
+void ChooseComboItem(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act)
+{
+    bool acted = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // List fills process events before the loop of the window is entered.
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (waited.elapsed() > 5000)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        acted = true;
+        act(modal);
+        if (modal)
+            modal->close();
+    });
+    poll.start();
+    open();
+    return acted;
+}
+
+void ClickThroughWindow(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(window, widget->rect().center()));
 }

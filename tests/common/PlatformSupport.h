@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QWidget>
+#include <functional>
 
 class QDialog;
 class Sheet;
@@ -29,6 +30,21 @@ private:
     QList<ShownMessage> m_shown;
 };
 
+// Collects the messages logged while it lives, one "category: text" line
+// each, in place of printing them.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QString text() const { return m_lines.join(u'\n'); }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
 // The first field of the first row `sql` gives in `db` as a number (a
 // count); -1 when it gives no row.
 qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values = {});
@@ -45,6 +61,22 @@ int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QS
 // Writes `sheet` as `name`.pdf into the folder KG_PRINT_OUTPUT names, so
 // that the prints the tests lay out can be looked at; nothing without it.
 void KeepPdf(const Sheet &sheet, const QString &name);
+
+class QComboBox;
+
+// Chooses item `index` of `combo` as a user does in its list: the item
+// becomes current and activated() is emitted, also when it was current.
+void ChooseComboItem(QComboBox *combo, int index);
+
+// Runs `open`, which enters the real modal loop of a window (exec()). As soon
+// as a modal window is active, `act` runs inside that loop with it, and then
+// the window is closed unless `act` closed it. False when no modal window
+// came up within five seconds.
+bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act);
+
+// A left click in the middle of `widget`, delivered through the window system
+// as a user's click is, so that a window that a modal one blocks ignores it.
+void ClickThroughWindow(QWidget *widget);
 
 template <typename T>
 T *FindChild(QObject *parent, const QString &name)

@@ -15,7 +15,8 @@ TempRunDirectory::TempRunDirectory()
     // Test files need no costly key derivation.
     MdbDatabase::SetKeyDerivationRounds(64);
     SetRunDirectory(m_dir.path());
-    EnsureRunDirectory();
+    if (!EnsureRunDirectory())
+        qWarning("could not create the run directory %s", qPrintable(m_dir.path()));
     LoadSettings();
 }
 

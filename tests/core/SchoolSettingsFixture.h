@@ -29,7 +29,8 @@ struct SchoolSettingsFixture
         InitializeGlobals();
         WriteFreshSchoolDatabase();
         WriteDefaultConfigIfMissing();
-        OpenSchoolDatabase();
+        if (!OpenSchoolDatabase())
+            qWarning("the school database does not open");
         main = std::make_unique<FakeMainFrame>();
         State().SchoolName = ReadSchoolName();
         SetRightsString(QStringLiteral("1111"));
