@@ -202,6 +202,19 @@ private slots:
         QCOMPARE(home.count(), 1);
     }
 
+    // The banner's title takes the school name's size at once, at the
+    // banner's lower right corner.
+    void schoolNameInTheBanner()
+    {
+        const QString name = QStringLiteral("阳光实验幼儿园第一分园");
+        m_window->ShowSchoolName(name);
+        const QLabel *title = m_window->首页校名标签;
+        QCOMPARE(title->text(), name + QStringLiteral("校务管理系统"));
+        QVERIFY(title->width() >= title->sizeHint().width());
+        QCOMPARE(title->geometry().right() + 1, m_window->图片框5->width() - 80);
+        QCOMPARE(title->geometry().bottom() + 1, m_window->图片框5->height());
+    }
+
     void enablePrintOnlyWhenBothDisabled()
     {
         m_window->打印->setEnabled(true);
