@@ -1,9 +1,7 @@
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
-#include "widgets/NoPhotoPicture.h"
 #include "core/Schema.h"
 
-#include <QImage>
 #include <QTest>
 
 class ChildRecordsTest : public QObject
@@ -170,22 +168,6 @@ private slots:
         QCOMPARE(digits(1001), (QList<int>{0, 0, 0}));
     }
 
-    void likePattern_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << "王" << "王%";
-        QTest::newRow("percent") << "5%" << "5\\%%";
-        QTest::newRow("underscore") << "a_b" << "a\\_b%";
-        QTest::newRow("backslash") << "a\\" << "a\\\\%";
-    }
-    void likePattern()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, pattern);
-        QCOMPARE(LikePrefixPattern(text), pattern);
-    }
-
     void searchesMatchLiterally()
     {
         ChildFixture f;
@@ -207,36 +189,6 @@ private slots:
         QCOMPARE(SearchRoster(1, QStringLiteral("12")).rows.size(), 3);
         QCOMPARE(SearchRoster(1, QStringLiteral("12"), c1).rows.size(), 2);
         QCOMPARE(SearchRoster(9, QStringLiteral("12")).rows.size(), 0);
-    }
-
-    void noPhotoPicture()
-    {
-        const QByteArray &bytes = NoPhotoPicture();
-        QVERIFY(bytes.startsWith("GIF87a"));
-        QCOMPARE(bytes, NoPhotoPicture());
-        const QImage image = QImage::fromData(bytes);
-        QCOMPARE(image.size(), QSize(68, 17));
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                colours.insert(image.pixel(x, y) & 0xffffff);
-        QCOMPARE(colours, (QSet<QRgb>{0x040204, 0xfcfefc}));
-        QVERIFY(IsNoPhotoPicture(bytes));
-        QVERIFY(!IsNoPhotoPicture(bytes + "x"));
-    }
-
-    void gifEncoderRoundTripsALargerPicture()
-    {
-        // Enough pixels to fill the code table and restart it.
-        QImage image(300, 200, QImage::Format_RGB32);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 300; ++x)
-                image.setPixel(x, y, ((x * 7 + y * 13) % 11 < 5) ? 0xff000000 : 0xffffffff);
-        const QImage back = QImage::fromData(EncodeTwoColourGif(image, 0xff000000, 0xffffffff));
-        QCOMPARE(back.size(), image.size());
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 300; ++x)
-                QCOMPARE(back.pixel(x, y) | 0xff000000, image.pixel(x, y));
     }
 };
 

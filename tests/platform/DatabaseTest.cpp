@@ -277,6 +277,22 @@ private slots:
         MdbDatabase third;
         QVERIFY(!third.OpenConnection(text)); // closed units leave no usable text behind
     }
+
+    void likePattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("plain") << "王" << "王%";
+        QTest::newRow("percent") << "5%" << "5\\%%";
+        QTest::newRow("underscore") << "a_b" << "a\\_b%";
+        QTest::newRow("backslash") << "a\\" << "a\\\\%";
+    }
+    void likePattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QCOMPARE(LikePrefixPattern(text), pattern);
+    }
 };
 
 KG_TEST(DatabaseTest)
