@@ -261,10 +261,9 @@ void SalaryPage::OnMainSalarySheetCursorMoved(int row, int column)
         工资表格->SetTableCursor(keptRow, keptColumn);
         m_movingCursor = false;
     }
-    int &highlighted = State().HighlightedRow;
-    PaintSalaryRow(m_sheet, highlighted, false);
-    highlighted = 工资表格->TableCursorRow();
-    PaintSalaryRow(m_sheet, highlighted, true);
+    PaintSalaryRow(m_sheet, m_highlightedRow, false);
+    m_highlightedRow = 工资表格->TableCursorRow();
+    PaintSalaryRow(m_sheet, m_highlightedRow, true);
 }
 
 void SalaryPage::OnMainSalarySheetKeyUp(int key)

@@ -74,6 +74,7 @@ private:
     QWidget *m_page = nullptr;
     Sheet m_sheet;
     bool m_movingCursor = false;
+    int m_highlightedRow = 0; // the row painted as the cursor's
 };
 
 // Builds page 7 into the main window's page container; a second call for
