@@ -38,6 +38,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,6 +90,7 @@ const ToolbarEntry ToolbarEntries[] = {
     {"回主界面", {"user-home", "go-home", "go-home-symbolic"}, &MainWindow::ResetToHomePage},
 };
 constexpr int ToolbarCount = int(sizeof(ToolbarEntries) / sizeof(ToolbarEntries[0]));
+constexpr QSize ToolbarIconSize(32, 32);
 
 QIcon ThemeIcon(const char *const names[3])
 {
@@ -97,6 +99,21 @@ QIcon ThemeIcon(const char *const names[3])
             return QIcon::fromTheme(QString::fromUtf8(names[i]));
     }
     return {};
+}
+
+// A theme icon drawn at exactly `size`: a theme that has the picture only
+// in a smaller size gets it scaled up, and a missing one leaves an empty
+// square, so that every tool-bar caption stands at one height.
+QIcon SizedThemeIcon(const char *const names[3], QSize size)
+{
+    QPixmap picture = ThemeIcon(names).pixmap(size);
+    if (picture.isNull()) {
+        picture = QPixmap(size);
+        picture.fill(Qt::transparent);
+    } else if (picture.size() != size) {
+        picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return QIcon(picture);
 }
 
 // The freedesktop theme is used when the platform names none of its own.
@@ -435,7 +452,7 @@ void MainWindow::BuildToolBar()
     工具条1->setObjectName(QStringLiteral("工具条1"));
     工具条1->setMovable(false);
     工具条1->setFloatable(false);
-    工具条1->setIconSize(QSize(32, 32));
+    工具条1->setIconSize(ToolbarIconSize);
     工具条1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     工具条1->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, 工具条1);
@@ -445,7 +462,8 @@ void MainWindow::BuildToolBar()
             工具条1->addSeparator();
             continue;
         }
-        QAction *action = 工具条1->addAction(ThemeIcon(entry.icons), QString::fromUtf8(entry.caption));
+        QAction *action =
+            工具条1->addAction(SizedThemeIcon(entry.icons, ToolbarIconSize), QString::fromUtf8(entry.caption));
         action->setObjectName(QString::fromUtf8(entry.caption));
         connect(action, &QAction::triggered, this, [this, i] { OnMainToolbarButtonClicked(i); });
     }
@@ -498,7 +516,7 @@ QString MainWindow::StatusText(int part) const
 
 void MainWindow::ShowSchoolName(const QString &name)
 {
-    首页校名标签->setText(name + QStringLiteral("校务管理系统"));
+    ShowHomeTitle(name + QStringLiteral("校务管理系统"));
 }
 
 QString MainWindow::HomeNote() const
@@ -599,8 +617,7 @@ void MainWindow::OnMainCreated()
         return;
     }
     state.SchoolName = ReadSchoolName();
-    首页校名标签->setText(state.SchoolName + QStringLiteral("财务校务管理系统"));
-    首页校名标签->adjustSize();
+    ShowHomeTitle(state.SchoolName + QStringLiteral("财务校务管理系统"));
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));
     SetStatusText(3, GreetingText(QDate::currentDate()));
     // The start-up timer waits for this title: it must stay the last step.
@@ -1052,14 +1069,20 @@ void MainWindow::LayoutHomePage(int cw, int pageHeight, int ch)
     首页底色标签->setGeometry(0, 0, cw, pageHeight);
     const int bannerHeight = int(0.6 * ch);
     图片框5->setGeometry(0, ch / 2 - bannerHeight / 2 - 30, cw, bannerHeight);
-    首页校名标签->adjustSize();
-    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
-                       图片框5->height() - 首页校名标签->height());
+    ShowHomeTitle(首页校名标签->text());
     const int bannerBottom = 图片框5->y() + 图片框5->height();
     图片框4->move(图片框5->width() - 图片框4->width() - 50,
                   (首页底色标签->height() - bannerBottom) / 2 - 图片框4->height() / 2 + bannerBottom);
     图片框5->raise();
     图片框4->raise();
+}
+
+void MainWindow::ShowHomeTitle(const QString &title)
+{
+    首页校名标签->setText(title);
+    首页校名标签->adjustSize();
+    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
+                       图片框5->height() - 首页校名标签->height());
 }
 
 void MainWindow::LayoutPageFrames(int cw)

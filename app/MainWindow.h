@@ -199,6 +199,9 @@ private:
     void BuildHomePage();
     void BuildStatusBar();
     void LayoutHomePage(int cw, int pageHeight, int ch);
+    // The home page's title 首页校名标签 reads `title`, sized to it and kept
+    // at the banner's lower right corner.
+    void ShowHomeTitle(const QString &title);
     void LayoutPageFrames(int cw);
     void LayoutSheetGrid(SheetGridKind kind, const QString &gridName);
     template <typename T>

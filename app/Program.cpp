@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
+#include "platform/QtTranslations.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
 
@@ -50,6 +51,7 @@ int StartProgram()
 
     InitializeSodium();
     RegisterCjkFontSubstitutes();
+    InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
     if (!PrepareRunDirectory()) {
         ShowMessage(AlreadyRunningMessage(), QStringLiteral("错误"), MessageIcon::Stop);

@@ -206,7 +206,7 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
         超级列表框2->setColumnWidth(i, RecordColumnWidths[i]);
     outer->addWidget(超级列表框2, 1);
 
-    connect(查看班级名组合框1, &QComboBox::currentIndexChanged, this, [this] { OnMainAttendanceClassSelected(); });
+    connect(查看班级名组合框1, &QComboBox::activated, this, [this] { OnMainAttendanceClassSelected(); });
     connect(查看学生列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnMainAttendanceChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnMainAttendanceAddClicked(); });
     connect(按钮4, &QPushButton::clicked, this, [this] { OnMainAttendanceDeleteClicked(); });

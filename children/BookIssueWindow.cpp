@@ -6,6 +6,7 @@
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -103,6 +104,7 @@ bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &te
 
 BookIssueWindow::BookIssueWindow()
 {
+    KeepEnterFromButtons(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("幼儿发书"));
     setObjectName(QStringLiteral("BookIssueWindow"));
@@ -206,9 +208,10 @@ void BookIssueWindow::OnBookIssueCreated()
 
 void BookIssueWindow::LoadTextbookNames()
 {
-    const QStringList names = ReadTextbookNames();
+    m_textbookNames = ReadTextbookNames();
+    // A "&" in a name is shown as itself, never as a keyboard mnemonic.
     for (int n = 1; n <= 10; ++n)
-        选择框[n]->setText(names.at(n - 1));
+        选择框[n]->setText(QString(m_textbookNames.at(n - 1)).replace(u'&', QStringLiteral("&&")));
 }
 
 void BookIssueWindow::ClearIssueForm()
@@ -282,7 +285,7 @@ void BookIssueWindow::OnBookIssueRecordSelected()
 
 void BookIssueWindow::OnBookIssueTextbookClicked(int n)
 {
-    编辑框[n]->setText(选择框[n]->isChecked() ? 选择框[n]->text() : QString());
+    编辑框[n]->setText(选择框[n]->isChecked() ? m_textbookNames.at(n - 1) : QString());
 }
 
 void BookIssueWindow::OnBookIssueAddOrSaveClicked()

@@ -74,6 +74,7 @@ private:
     QStringList BoxTexts() const;
 
     int m_selectedRecord = 0; // the record that "保存" rewrites
+    QStringList m_textbookNames; // the names the ten tick boxes show
 };
 
 // Tool-bar button "幼儿发书": opens the window (not modal, no owner), or

@@ -14,6 +14,7 @@
 #include "core/DataEvents.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -147,10 +148,12 @@ void ChildEditWindow::SetPhotoFileChooser(FileChooser chooser)
 
 ChildEditWindow::ChildEditWindow(QWidget *parent, EditMode mode) : QDialog(parent), m_mode(mode)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("ChildEditWindow"));
     setWindowFlag(Qt::Window);
     BuildUnits();
     BuildNavigation();
+    ForgetSavedChildOnChange();
     resize(800, 600);
 }
 
@@ -175,8 +178,10 @@ void ChildEditWindow::BuildUnits()
     QVBoxLayout *body = nullptr;
     QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框1"), &外形框1, &窗口标题标签, &底座2, &body, 6);
 
-    // Fields in two columns of label and unit, the photo at the right.
+    // Fields in two columns of label and unit, the photo at the right edge
+    // of the right column (no spacing: the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(0);
     学号编辑框 = new QLineEdit(底座2);
     学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
     学号编辑框->setValidator(
@@ -246,8 +251,23 @@ void ChildEditWindow::BuildUnits()
     parents->setColumnStretch(5, 1);
     body->addLayout(parents);
 
-    // Comments at the left, class and names at the right.
+    // The comment switches in a row of their own, so that the comment
+    // heading and the class row beside it fit the narrowest main window.
+    auto *switchRow = new QHBoxLayout;
+    switchRow->addWidget(MakePlainLabel(底座2, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
+    本学期评语钮 = MakeButton(底座2, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
+    综合评价钮 = MakeButton(底座2, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
+    清除评语钮 = MakeButton(底座2, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
+    for (QPushButton *b : {本学期评语钮, 综合评价钮, 清除评语钮}) {
+        b->setFlat(true);
+        switchRow->addWidget(b);
+    }
+    switchRow->addStretch();
+    body->addLayout(switchRow);
+
+    // Comments at the left, class and names 20 pixels to their right.
     auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(20);
     图片框1 = new QWidget(底座2);
     图片框1->setObjectName(QStringLiteral("图片框1"));
     auto *commentLayout = new QVBoxLayout(图片框1);
@@ -258,14 +278,6 @@ void ChildEditWindow::BuildUnits()
     commentHeader->addWidget(评语标题标签);
     commentHeader->addWidget(输入提示标签);
     commentHeader->addStretch();
-    commentHeader->addWidget(MakePlainLabel(图片框1, QStringLiteral("请选择录入标签"), QStringLiteral("请选择录入")));
-    本学期评语钮 = MakeButton(图片框1, QStringLiteral("本学期评语钮"), QStringLiteral("● 本学期评语"));
-    综合评价钮 = MakeButton(图片框1, QStringLiteral("综合评价钮"), QStringLiteral("综合评价"));
-    清除评语钮 = MakeButton(图片框1, QStringLiteral("清除评语钮"), QStringLiteral("清除评语"));
-    for (QPushButton *b : {本学期评语钮, 综合评价钮, 清除评语钮}) {
-        b->setFlat(true);
-        commentHeader->addWidget(b);
-    }
     commentLayout->addLayout(commentHeader);
     本学期评语编辑框 = new QPlainTextEdit(图片框1);
     本学期评语编辑框->setObjectName(QStringLiteral("本学期评语编辑框"));
@@ -313,7 +325,7 @@ void ChildEditWindow::BuildUnits()
     状态条1 = MakeEditStatusBar(this, m_statusParts);
     outer->addWidget(状态条1);
 
-    connect(学生班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnChildEditClassSelected(); });
+    connect(学生班级组合框, &QComboBox::activated, this, [this] { OnChildEditClassSelected(); });
     connect(学生姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnChildEditNameListSelected(); });
     connect(学号编辑框, &QLineEdit::textEdited, this, [this] { OnChildEditNumberChanged(); });
     connect(保存数据钮, &QPushButton::clicked, this, [this] { OnChildEditSaveClicked(); });
@@ -817,6 +829,7 @@ void ChildEditWindow::SaveNewChild()
     姓名编辑框->setFocus();
     m_dataChanged = true;
     AnnounceChildrenChanged();
+    m_savedChild = FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->date(), 入学日期框2->date()};
 }
 
 void ChildEditWindow::SaveChangedChild()
@@ -857,6 +870,7 @@ void ChildEditWindow::OnChildEditExitClicked()
 
 void ChildEditWindow::SetPhoto(const QByteArray &bytes)
 {
+    m_savedChild.reset();
     m_photo = bytes.isEmpty() ? NoPhotoPicture() : bytes;
     ShowPhoto();
 }
@@ -947,12 +961,37 @@ void ChildEditWindow::OnChildEditTermCommentChanged()
     CutBoxToLineLimit(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评价最多输入14行内容！"));
 }
 
+void ChildEditWindow::ForgetSavedChildOnChange()
+{
+    // A change of any box (or of the class) begins the next child.
+    const auto forget = [this] { m_savedChild.reset(); };
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textChanged, this, forget);
+    for (QComboBox *combo : findChildren<QComboBox *>())
+        connect(combo, &QComboBox::currentIndexChanged, this, forget);
+    for (QDateEdit *box : findChildren<QDateEdit *>())
+        connect(box, &QDateEdit::dateChanged, this, forget);
+    for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>())
+        connect(box, &QPlainTextEdit::textChanged, this, forget);
+}
+
+ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
+{
+    if (m_savedChild)
+        return *m_savedChild;
+    return {学号编辑框->text(), 姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(),
+            入学日期框2->date()};
+}
+
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
-    BookChildFee(学生班级组合框->currentText(), 学号编辑框->text(), 姓名编辑框->text(), 入学日期框1->date());
+    // Books only for a child stored in 学籍表 (checked as it books).
+    const FeeChild child = FeeChildNow();
+    BookChildFee(child.className, child.number, child.name, child.entryDate);
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
-    OpenReceiptWindow(姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(), 入学日期框2->date());
+    const FeeChild child = FeeChildNow();
+    OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, this);
 }

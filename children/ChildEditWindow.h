@@ -135,6 +135,19 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The child that 确认收费 and 打印收据 act on.
+    struct FeeChild
+    {
+        QString number;
+        QString name;
+        QString className;
+        QDate entryDate;
+        QDate paidUpDate;
+    };
+    // The child just added until a box changes, otherwise the boxes.
+    FeeChild FeeChildNow() const;
+    void ForgetSavedChildOnChange();
+
     void BuildUnits();
     void BuildNavigation();
     void OnChildEditMoved(); // the layout
@@ -161,6 +174,9 @@ private:
     QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
     std::optional<qint64> m_loadedNumber;
+    // After an add: the child just stored, whose fee may be booked and whose
+    // receipt printed while the boxes wait empty for the next child.
+    std::optional<FeeChild> m_savedChild;
     bool m_cuttingComment = false;
     EditMode m_mode;
     GenderCounts m_counts; // of the class shown

@@ -47,14 +47,14 @@ bool DeleteOrReport(ChildTable table, qint64 number)
     return false;
 }
 
-void DeleteOnViewPage(class ChildViewPage *view)
+void DeleteOnViewPage(class ChildViewPage *view, DeleteQuestion question)
 {
     QTreeWidgetItem *item = view->查看学生列表框->currentItem();
     if (!item) {
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
         return;
     }
-    if (!Confirm(VoidNumberQuestion(item->text(1))))
+    if (!Confirm(VoidNumberQuestion(question == DeleteQuestion::NamesTheChild ? item->text(1) : QString())))
         return;
     if (!DeleteOrReport(ChildTableForListMode(State().ListMode), item->data(0, Qt::UserRole).toLongLong()))
         return;
@@ -169,7 +169,7 @@ void ChildRosterCommand()
         roster->OnMainMenuChildRoster();
 }
 
-void DeleteChildCommand()
+void DeleteChildCommand(DeleteQuestion question)
 {
     if (RightsString() != QStringLiteral("1111")) {
         ShowMessage(NoRightMessage());
@@ -180,14 +180,15 @@ void DeleteChildCommand()
     class ChildViewPage *view = TheChildViewPage();
     class ChildRosterPage *roster = TheChildRosterPage();
     if (page == 1 && view) {
-        DeleteOnViewPage(view);
+        DeleteOnViewPage(view, question);
     } else if (page == 2) {
         // The graduate and leaver roster: the table follows ListMode.
         const bool leavers = State().ListMode == QStringLiteral("离校学生");
         auto *list = main->FrameWidget()->findChild<QTreeWidget *>(QStringLiteral("毕业离校列表框"));
         QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
+        const bool named = item && question == DeleteQuestion::NamesTheChild;
         DeleteOnRoster(list, leavers ? ChildTable::Left : ChildTable::Graduated,
-                       VoidNumberQuestion(item ? item->text(2) : QString()));
+                       VoidNumberQuestion(named ? item->text(2) : QString()));
     } else if (page == 3 && roster) {
         QTreeWidgetItem *item = roster->在校生列表框->currentItem();
         DeleteOnRoster(roster->在校生列表框, ChildTable::AtSchool,

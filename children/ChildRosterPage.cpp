@@ -131,8 +131,8 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
                                 RosterWidths);
     pageLayout->addWidget(在校生列表框, 1);
 
-    connect(在校生列表班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildRosterClassSelected(); });
-    connect(搜索在校生组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildSearchFieldSelected(); });
+    connect(在校生列表班级组合框, &QComboBox::activated, this, [this] { OnMainChildRosterClassSelected(); });
+    connect(搜索在校生组合框, &QComboBox::activated, this, [this] { OnMainChildSearchFieldSelected(); });
     connect(班内搜索, &QPushButton::clicked, this, [this] { OnMainClassSearchClicked(); });
     connect(全校搜索, &QPushButton::clicked, this, [this] { OnMainWholeSchoolSearchClicked(); });
     connect(在校生列表框->header(), &QHeaderView::sectionClicked, this,

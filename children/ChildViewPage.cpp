@@ -10,6 +10,7 @@
 #include "core/DataEvents.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -164,7 +165,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     listRow->addWidget(查看学生列表框, 46);
     base->addLayout(listRow, 1);
 
-    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainChildClassSelected(); });
+    connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnMainChildClassSelected(); });
     connect(&Events(), &DataEvents::ClassesChanged, this, [this] { OnClassesChanged(); });
     connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
@@ -505,6 +506,7 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
 
 LeavingNoteWindow::LeavingNoteWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("LeavingNoteWindow"));
     setWindowTitle(QStringLiteral("离开本校的说明"));
     auto *layout = new QVBoxLayout(this);

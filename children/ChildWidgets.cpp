@@ -140,8 +140,6 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setDefault(false);
     return button;
 }
 

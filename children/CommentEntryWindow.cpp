@@ -9,6 +9,7 @@
 #include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -76,7 +77,6 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &tex
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setAutoDefault(false); // Enter in a box must not press a button
     button->setGeometry(place);
     return button;
 }
@@ -235,6 +235,7 @@ void OpenCommentEntryWindow()
 
 CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CommentEntryWindow"));
     setWindowTitle(QStringLiteral("评语录入"));
 
@@ -249,7 +250,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
 
     外形框3 = MakeFrame(this, QStringLiteral("外形框3"), {0, 40, 173, 28});
     标签1 = MakeLabel(外形框3, QStringLiteral("标签1"), QStringLiteral("选择"), {7, 6});
-    评语班级名组合框 = MakeFixedCombo(外形框3, QStringLiteral("评语班级名组合框"), {}, {40, 4, 128, 20});
+    评语班级名组合框 = MakeFixedCombo(外形框3, QStringLiteral("评语班级名组合框"), {}, {40, 4, 132, 20});
 
     评语姓名列表框 = MakeList(this, QStringLiteral("评语姓名列表框"), {QStringLiteral("学号"), QStringLiteral("姓名")},
                              {75, 75}, {1, 69, 172, 215});
@@ -351,12 +352,12 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     范例菜单->addAction(QStringLiteral("添加范例评语"), this, [this] { OnCommentEntryPopupAddExample(); });
     范例菜单->addAction(QStringLiteral("删除范例评语"), this, [this] { OnCommentEntryPopupDeleteExample(); });
 
-    connect(评语班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryClassSelected(); });
+    connect(评语班级名组合框, &QComboBox::activated, this, [this] { OnCommentEntryClassSelected(); });
     connect(评语姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryChildSelected(); });
     connect(本学期评语编辑框, &QPlainTextEdit::textChanged, this, [this] { OnCommentEntryTermCommentChanged(); });
     connect(综合评语编辑框, &QPlainTextEdit::textChanged, this,
             [this] { KeepCommentBoxInLimits(综合评语编辑框, 0, QString(), m_trimmingOverall); });
-    connect(选择词条库组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryPhraseLibrarySelected(); });
+    connect(选择词条库组合框, &QComboBox::activated, this, [this] { OnCommentEntryPhraseLibrarySelected(); });
     connect(分类操作转换钮, &QPushButton::clicked, this, [this] { OnCommentEntryCategoryModeClicked(); });
     connect(评语词条列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnCommentEntryPhraseDoubleClicked(); });
     connect(评语词条列表框, &QWidget::customContextMenuRequested, this,
@@ -367,7 +368,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     });
     connect(随机录入按钮, &QPushButton::clicked, this, [this] { OnCommentEntryRandomClicked(); });
     connect(词条范例转换钮, &QPushButton::clicked, this, [this] { OnCommentEntryPhraseExampleModeClicked(); });
-    connect(选择范例库组合框, &QComboBox::currentIndexChanged, this, [this] { OnCommentEntryExampleLibrarySelected(); });
+    connect(选择范例库组合框, &QComboBox::activated, this, [this] { OnCommentEntryExampleLibrarySelected(); });
     connect(范例评语列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryExampleSelected(); });
     connect(范例评语列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnCommentEntryExampleDoubleClicked(); });
     connect(范例评语列表框, &QTreeWidget::itemClicked, this, [this] { 范例评语列表框->setFocus(); });
@@ -377,9 +378,9 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     connect(保存评语按钮, &QPushButton::clicked, this, [this] { OnCommentEntrySaveClicked(); });
     connect(清空按钮, &QPushButton::clicked, this, [this] { OnCommentEntryClearClicked(); });
     connect(退出按钮, &QPushButton::clicked, this, [this] { OnCommentEntryExitClicked(); });
-    connect(方案组合框, &QComboBox::currentIndexChanged, this,
+    connect(方案组合框, &QComboBox::activated, this,
             [this](int index) { OnCommentEntryColorSchemeSelected(index); });
-    connect(字体组合框, &QComboBox::currentIndexChanged, this,
+    connect(字体组合框, &QComboBox::activated, this,
             [this](int index) { OnCommentEntryFontSizeSelected(index); });
 }
 

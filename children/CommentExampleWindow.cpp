@@ -4,6 +4,7 @@
 #include "CommentEntryWindow.h"
 #include "CommentLibrary.h"
 #include "core/AppState.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@ const QString ModifyCaption = QStringLiteral("修改评语范例");
 CommentExampleWindow::CommentExampleWindow(CommentEntryWindow *owner, EditMode mode)
     : QDialog(owner), m_owner(owner), m_mode(mode)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CommentExampleWindow"));
     setWindowTitle(QStringLiteral("编辑评语范例"));
     分组框1 = new QGroupBox(this);

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -105,6 +106,7 @@ void ScheduleShapeBox::paintEvent(QPaintEvent *)
 
 CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("CourseScheduleWindow"));
     setWindowTitle(QStringLiteral("编辑课程安排表"));
 
@@ -120,7 +122,6 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
         auto *button = new QPushButton(caption, 外形框A);
         button->setObjectName(name);
         button->setGeometry(left, 6, 71, 23);
-        button->setAutoDefault(false);
         button->installEventFilter(this);
         return button;
     };
@@ -221,7 +222,7 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     // The client area is 360 pixels high.
     setFixedSize(541, 360);
 
-    connect(课程表班级组合框, &QComboBox::currentIndexChanged, this,
+    connect(课程表班级组合框, &QComboBox::activated, this,
             &CourseScheduleWindow::OnCourseScheduleClassSelected);
     课程表班级组合框->view()->window()->installEventFilter(this);
     connect(科目组合框, &QComboBox::editTextChanged, this, &CourseScheduleWindow::OnCourseScheduleSubjectTextChanged);

@@ -134,8 +134,8 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
                                 RosterWidths);
     pageLayout->addWidget(毕业离校列表框, 1);
 
-    connect(毕业日期组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainGraduationYearSelected(); });
-    connect(搜索离校生组合框, &QComboBox::currentIndexChanged, this,
+    connect(毕业日期组合框, &QComboBox::activated, this, [this] { OnMainGraduationYearSelected(); });
+    connect(搜索离校生组合框, &QComboBox::activated, this,
             [this] { OnMainGraduateLeaverSearchFieldSelected(); });
     connect(搜索离校, &QPushButton::clicked, this, [this] { OnMainGraduateLeaverSearchClicked(); });
     connect(历届搜索, &QPushButton::clicked, this, [this] { OnMainAllGraduatesSearchClicked(); });

@@ -179,8 +179,8 @@ void DeleteGraduateLeaverCommand()
         || (page != MainPage::ChildView && page != MainPage::GraduateLeaverRoster))
         return;
     // Page 1 or page 2, with the table of the list mode; the question warns
-    // that the number becomes void.
-    DeleteChildCommand();
+    // that the number becomes void and names no child.
+    DeleteChildCommand(DeleteQuestion::Unnamed);
 }
 
 void ReEnrollChildCommand()

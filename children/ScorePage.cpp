@@ -110,11 +110,11 @@ ScorePage::ScorePage(QWidget *page) : QObject(page), m_page(page)
     base->addWidget(成绩表格);
     pageLayout->addWidget(成绩表底座, 1);
 
-    connect(成绩表班级组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreClassSelected(); });
-    connect(考试时间组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainExamTermSelected(); });
-    connect(成绩表排序组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreSortKeySelected(); });
-    connect(排序方向组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreSortDirectionSelected(); });
-    connect(清除科目成绩组合框, &QComboBox::currentIndexChanged, this, [this] { OnMainScoreClearSubjectSelected(); });
+    connect(成绩表班级组合框, &QComboBox::activated, this, [this] { OnMainScoreClassSelected(); });
+    connect(考试时间组合框, &QComboBox::activated, this, [this] { OnMainExamTermSelected(); });
+    connect(成绩表排序组合框, &QComboBox::activated, this, [this] { OnMainScoreSortKeySelected(); });
+    connect(排序方向组合框, &QComboBox::activated, this, [this] { OnMainScoreSortDirectionSelected(); });
+    connect(清除科目成绩组合框, &QComboBox::activated, this, [this] { OnMainScoreClearSubjectSelected(); });
     connect(清空成绩钮, &QPushButton::clicked, this, [this] { OnMainClearScoresClicked(); });
     connect(成绩表格, &SheetView::cellEdited, this,
             [this](int row, int column) { OnMainScoreSheetCellChanged(row, column); });

@@ -13,6 +13,7 @@
 #include "core/ClassCombo.h"
 #include "core/DataEvents.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -110,6 +111,7 @@ StatusChangeWindow::StatusChangeWindow(StatusChangePage page, QWidget *parent,
                                        std::optional<TeacherLeaveTarget> teacherTarget)
     : QDialog(parent), m_page(page), m_teacher(std::move(teacherTarget))
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("StatusChangeWindow"));
     resize(WindowWidth, ClientHeight);
 

@@ -1,4 +1,5 @@
 #include "AboutWindow.h"
+#include "platform/DialogKeys.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@ QString AboutText()
 AboutWindow::AboutWindow(QWidget *parent)
     : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("关于"));
     关于标签 = new QLabel(AboutText(), this);
@@ -26,7 +28,6 @@ AboutWindow::AboutWindow(QWidget *parent)
     关于标签->setAlignment(Qt::AlignCenter);
     确定按钮 = new QPushButton(QStringLiteral("确定"), this);
     确定按钮->setObjectName(QStringLiteral("确定按钮"));
-    确定按钮->setDefault(true);
     connect(确定按钮, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -8,6 +8,7 @@
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -38,9 +39,10 @@ const QString NameTakenText = QStringLiteral("输入的管理员用户名已经�
 const QString EmptyDataText = QStringLiteral("管理员的用户名或密码不能有空数据！");
 const QString ModifiedText = QStringLiteral("   当前管理员数据被成功修改！  ");
 
-void Say(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None)
+void Say(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None,
+         QWidget *over = nullptr)
 {
-    ShowMessage(text, title, icon);
+    ShowMessage(text, title, icon, MessageButtons::Ok, over);
 }
 
 QLineEdit *PasswordBox(const QString &name, int maxBytes, QWidget *parent)
@@ -56,8 +58,6 @@ QPushButton *Button(const QString &name, const QString &caption, QWidget *parent
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    // Enter in a box runs the box's own handler, never a default button.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -81,6 +81,7 @@ QString LoggedInName()
 AdministratorWindow::AdministratorWindow(QWidget *owner, AdministratorPage page, bool relogin)
     : QDialog(owner), m_openingPage(page), m_relogin(relogin)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("AdministratorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("系统管理员设置"));
@@ -303,6 +304,9 @@ void AdministratorWindow::OnAdministratorCreated()
         break;
     default: {
         setWindowTitle(QStringLiteral("欢迎登录"));
+        // Visible first, so that the notices below stand over the login
+        // window rather than on an empty screen.
+        show();
         if (登陆名组合框->count() > 0) {
             登陆名组合框->setCurrentIndex(0);
             登陆名组合框->setFocus();
@@ -312,10 +316,11 @@ void AdministratorWindow::OnAdministratorCreated()
             QSignalBlocker block(登陆名组合框);
             登陆名组合框->addItem(Settings().BuiltInAdministratorName);
             登陆名组合框->setCurrentIndex(0);
-            Say(QStringLiteral("目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"), QStringLiteral("提示"));
+            Say(QStringLiteral("目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"), QStringLiteral("提示"),
+                MessageIcon::None, this);
             登陆密码编辑框->setFocus();
         } else {
-            Say(unreadable);
+            Say(unreadable, {}, MessageIcon::None, this);
         }
         SelectRowNamed(LoggedInName());
         ShowAdministratorPage(LoginPage);

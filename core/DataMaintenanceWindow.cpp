@@ -5,6 +5,7 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
 
@@ -65,11 +66,15 @@ QString Display(const QString &text)
 
 DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("系统数据维护"));
     setObjectName(QStringLiteral("DataMaintenanceWindow"));
 
+    // Tight margins: the four ticks, their group and the exit button fit a
+    // client area 175 pixels high.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
     选择夹1->tabBar()->hide();
@@ -77,10 +82,13 @@ DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
 
     auto *options = new QWidget;
     auto *optionsLayout = new QGridLayout(options);
-    optionsLayout->setContentsMargins(4, 4, 4, 4);
+    optionsLayout->setContentsMargins(4, 2, 4, 2);
+    optionsLayout->setVerticalSpacing(2);
     分组框0 = new QGroupBox(QStringLiteral("选择要备份或还原的系统数据资料"), options);
     分组框0->setObjectName(QStringLiteral("分组框0"));
     auto *data = new QVBoxLayout(分组框0);
+    data->setContentsMargins(8, 2, 8, 2);
+    data->setSpacing(0);
     备份或还原学生数据 = MakeCheck(分组框0, QStringLiteral("备份或还原学生数据"), QStringLiteral("备份或还原学生数据"));
     备份或还原教员数据 = MakeCheck(分组框0, QStringLiteral("备份或还原教员数据"), QStringLiteral("备份或还原教员数据"));
     备份或还原管理员数据 =
@@ -92,6 +100,8 @@ DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
     分组框1 = new QGroupBox(QStringLiteral("选择要备份或还原的工资表数据"), options);
     分组框1->setObjectName(QStringLiteral("分组框1"));
     auto *salary = new QGridLayout(分组框1);
+    salary->setContentsMargins(8, 2, 8, 2);
+    salary->setVerticalSpacing(0);
     for (int n = 1; n <= 5; ++n) {
         工资表[n] = MakeCheck(分组框1, QStringLiteral("工资表%1").arg(n), QStringLiteral("工资表%1").arg(n));
         salary->addWidget(工资表[n], (n - 1) / 2, (n - 1) % 2);
@@ -132,6 +142,8 @@ DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
     for (QCheckBox *box : {备份或还原学生数据, 备份或还原教员数据, 备份或还原管理员数据, 备份或还原全部工资表})
         box->setChecked(true);
     OnDataMaintenanceAllSalaryTablesClicked();
+    // The tab bar is hidden, yet the tab control still counts its height.
+    选择夹1->setMinimumHeight(选择夹1->minimumSizeHint().height() - 选择夹1->tabBar()->sizeHint().height());
     resize(460, 175);
 
     connect(备份或还原全部工资表, &QCheckBox::clicked, this, [this] { OnDataMaintenanceAllSalaryTablesClicked(); });

@@ -1,6 +1,7 @@
 #include "HeadTeacherWindow.h"
 
 #include "ClassSettings.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -13,6 +14,7 @@
 HeadTeacherWindow::HeadTeacherWindow(const QString &className, const QString &headTeacher, QWidget *owner)
     : QDialog(owner), m_className(className)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("HeadTeacherWindow"));
     setWindowTitle(QStringLiteral("修改班主任姓名"));
 
@@ -25,7 +27,6 @@ HeadTeacherWindow::HeadTeacherWindow(const QString &className, const QString &he
     LimitGbkInput(编辑框1, HeadTeacherMaxBytes);
     按钮1 = new QPushButton(QStringLiteral("确 定"), this);
     按钮1->setObjectName(QStringLiteral("按钮1"));
-    按钮1->setDefault(true);
     按钮2 = new QPushButton(QStringLiteral("取 消"), this);
     按钮2->setObjectName(QStringLiteral("按钮2"));
 

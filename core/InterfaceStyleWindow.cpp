@@ -2,6 +2,7 @@
 
 #include "Configuration.h"
 #include "core/MainFrame.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
 
@@ -64,6 +65,7 @@ void ApplyInterfaceStyle(int style)
 
 InterfaceStyleWindow::InterfaceStyleWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("InterfaceStyleWindow"));
     setWindowTitle(QStringLiteral("设置系统界面"));
     单选框1 = new QRadioButton(QStringLiteral("默认界面"), this);
@@ -80,7 +82,6 @@ InterfaceStyleWindow::InterfaceStyleWindow(QWidget *owner) : QDialog(owner)
     }
     按钮1 = new QPushButton(QStringLiteral("确 定"), this);
     按钮1->setObjectName(QStringLiteral("按钮1"));
-    按钮1->setDefault(true);
     按钮2 = new QPushButton(QStringLiteral("取 消"), this);
     按钮2->setObjectName(QStringLiteral("按钮2"));
     auto *buttons = new QHBoxLayout;

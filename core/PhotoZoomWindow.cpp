@@ -1,5 +1,7 @@
 #include "PhotoZoomWindow.h"
 
+#include "platform/DialogKeys.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -40,6 +42,7 @@ QRect FitZoomedPhoto(QSize picture, QSize client)
 PhotoZoomWindow::PhotoZoomWindow(const QByteArray &photo, QWidget *parent)
     : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("PhotoZoomWindow"));
     setWindowTitle(QStringLiteral("放大照片"));
     照片框 = new QLabel(this);

@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/DataEvents.h"
 #include "core/MainFrame.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -72,6 +73,7 @@ QComboBox *EditableCombo(const QString &name, int maxBytes, QWidget *parent)
 
 SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     g_openWindow = this;
     setObjectName(QStringLiteral("SchoolSettingsWindow"));
     setWindowTitle(QStringLiteral("系统设置"));

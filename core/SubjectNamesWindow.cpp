@@ -4,6 +4,7 @@
 #include "ClassSettings.h"
 #include "SchoolSettingsWindow.h"
 #include "core/MainFrame.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -22,6 +23,7 @@
 
 SubjectNamesWindow::SubjectNamesWindow(QWidget *owner) : QDialog(owner)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("SubjectNamesWindow"));
     setWindowTitle(QStringLiteral("设置修改科目名称"));
 

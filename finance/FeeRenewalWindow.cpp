@@ -4,6 +4,7 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ bool StoreChildPaidUpDate(qint64 number, const QDate &date)
 
 FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("幼儿续费"));
     setObjectName(QStringLiteral("FeeRenewalWindow"));
 
@@ -112,8 +114,8 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
     grid->setColumnStretch(1, 1);
     resize(320, sizeHint().height());
 
-    connect(组合框1, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalClassSelected(); });
-    connect(组合框2, &QComboBox::currentIndexChanged, this, [this] { OnFeeRenewalChildSelected(); });
+    connect(组合框1, &QComboBox::activated, this, [this] { OnFeeRenewalClassSelected(); });
+    connect(组合框2, &QComboBox::activated, this, [this] { OnFeeRenewalChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnFeeRenewalConfirmClicked(); });
 
     OnFeeRenewalCreated();

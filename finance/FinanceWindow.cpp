@@ -3,6 +3,7 @@
 #include "FinanceRights.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
+#include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -17,6 +18,19 @@
 
 namespace {
 
+// The least width of each column; column 0 is the report lists' hidden one.
+const int LedgerColumnWidths[] = {0, 80, 50, 70, 70, 100, 70};
+
+// Each shown column at least as wide as its longest text and its title.
+void FitLedgerColumns(QTreeWidget *list)
+{
+    for (int column = 1; column < list->columnCount(); ++column) {
+        list->resizeColumnToContents(column);
+        if (list->columnWidth(column) < LedgerColumnWidths[column])
+            list->setColumnWidth(column, LedgerColumnWidths[column]);
+    }
+}
+
 QTreeWidget *MakeLedgerList(QWidget *parent, const QString &name)
 {
     auto *list = new QTreeWidget(parent);
@@ -29,9 +43,8 @@ QTreeWidget *MakeLedgerList(QWidget *parent, const QString &name)
     // Column 0 is the report lists' hidden, zero-width column.
     list->setHeaderLabels({QString(), QStringLiteral("所在班级"), QStringLiteral("学号"), QStringLiteral("姓名"),
                            QStringLiteral("收费金额"), QStringLiteral("操作日期"), QStringLiteral("操作员")});
-    const int widths[] = {0, 80, 50, 70, 70, 100, 70};
     for (int column = 0; column < 7; ++column)
-        list->setColumnWidth(column, widths[column]);
+        list->setColumnWidth(column, LedgerColumnWidths[column]);
     list->setColumnHidden(0, true);
     return list;
 }
@@ -61,6 +74,7 @@ bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringLis
 
 FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("财务管理"));
     setObjectName(QStringLiteral("FinanceWindow"));
     resize(520, 420);
@@ -105,7 +119,9 @@ FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
     layout->addLayout(classRow);
     layout->addWidget(选择夹1, 1);
 
-    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this, [this] { OnFinanceClassSelected(); });
+    connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnFinanceClassSelected(); });
+    // A page shows the records of the class chosen as soon as it is turned to.
+    connect(选择夹1, &QTabWidget::currentChanged, this, [this] { OnFinanceClassSelected(); });
 
     OnFinanceCreated();
 }
@@ -151,6 +167,7 @@ void FinanceWindow::LoadLedger(LedgerKind kind, QTreeWidget *list)
             items.append(new QTreeWidgetItem(QStringList{QString()} + row));
         list->addTopLevelItems(items);
     }
+    FitLedgerColumns(list);
     QApplication::restoreOverrideCursor();
     list->setFocus();
 }

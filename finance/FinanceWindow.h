@@ -23,6 +23,7 @@ public:
     explicit FinanceWindow(QWidget *parent = nullptr);
 
     void OnFinanceCreated();
+    // A class chosen or a page turned to: the page shown lists the class's records.
     void OnFinanceClassSelected();
     void LoadIncomeRecords();
     void LoadRefundRecords();

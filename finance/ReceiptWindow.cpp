@@ -1,6 +1,7 @@
 #include "ReceiptWindow.h"
 
 #include "core/Rights.h"
+#include "platform/DialogKeys.h"
 #include "platform/PrintService.h"
 #include "platform/SheetView.h"
 
@@ -63,6 +64,7 @@ void ApplyReceiptSheet(const ReceiptSheet &receipt, Sheet &sheet)
 
 ReceiptWindow::ReceiptWindow(const ReceiptInput &input, bool editable, QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("打印收据"));
     setObjectName(QStringLiteral("ReceiptWindow"));
 
@@ -102,9 +104,10 @@ void ReceiptWindow::OnReceiptExitClicked()
 }
 
 ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate)
+                                 const QDate &paidUpDate, QWidget *owner)
 {
-    auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate), HasRight(4));
+    auto *window =
+        new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate), HasRight(4), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

@@ -5,6 +5,7 @@
 #include "FinanceRights.h"
 #include "core/ClassCombo.h"
 #include "core/SchoolSettingsWindow.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -33,6 +34,7 @@ QLineEdit *MakeBox(QWidget *parent, const QString &name, const QString &text)
 
 TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepEnterFromButtons(this);
     setWindowTitle(QStringLiteral("学费设置"));
     setObjectName(QStringLiteral("TuitionSettingsWindow"));
 
@@ -83,7 +85,7 @@ TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
     layout->addWidget(分组框1);
     layout->addLayout(buttonRow);
 
-    connect(查看班级名组合框, &QComboBox::currentIndexChanged, this,
+    connect(查看班级名组合框, &QComboBox::activated, this,
             [this] { OnTuitionSettingsClassSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnTuitionSettingsSaveClicked(); });
 

@@ -20,7 +20,7 @@ MessageAnswer ShowMessage(const QString &text, const QString &title, MessageIcon
                           MessageButtons buttons, QWidget *parent)
 {
     if (Handler())
-        return Handler()(ShownMessage{text, title, icon, buttons});
+        return Handler()(ShownMessage{text, title, icon, buttons, parent});
 
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);

@@ -16,6 +16,7 @@ struct ShownMessage
     QString title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    QWidget *parent = nullptr; // the window the box stands over; none: the active one
 };
 
 MessageAnswer ShowMessage(const QString &text, const QString &title = {},

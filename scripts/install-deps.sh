@@ -10,8 +10,10 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev
   # encrypted data files, password hashing and the file cipher
   libsqlcipher-dev libsodium-dev
-  # Chinese fonts for screen and print
-  fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai
+  # Chinese fonts for screen and print (Noto CJK: 黑体 and 宋体 with real bold faces)
+  fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai
+  # Qt's own Chinese texts (message-box buttons, print dialogs)
+  qt6-translations-l10n
   # sound codecs for WAV, MP3 and MIDI
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   # icon theme of the tool bar

@@ -118,12 +118,17 @@ void SalaryPage::FocusGrid()
 
 bool SalaryPage::OpenSalaryTable(int table)
 {
-    if (table < 1 || table > SalaryTableCount || !LoadSalaryTable(SalaryTableFile(table)))
-        return false;
+    const bool loaded = table >= 1 && table <= SalaryTableCount && LoadSalaryTable(SalaryTableFile(table));
+    if (loaded)
+        m_shownTable = table;
     {
+        // A table that failed to open leaves the combo on the table shown,
+        // so that the combo, the sheet and the settings name one table.
         const QSignalBlocker block(工资表组合框);
-        工资表组合框->setCurrentIndex(table - 1);
+        工资表组合框->setCurrentIndex(m_shownTable - 1);
     }
+    if (!loaded)
+        return false;
     const QString title = ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), SalaryTableKey(table));
     MainFrame *main = TheMainFrame();
     if (title.isEmpty())
@@ -133,6 +138,11 @@ bool SalaryPage::OpenSalaryTable(int table)
     if (main)
         main->CheckSalaryTable(table);
     return true;
+}
+
+QString SalaryPage::ShownTableKey() const
+{
+    return m_shownTable > 0 ? SalaryTableKey(m_shownTable) : QString();
 }
 
 bool SalaryPage::LoadSalaryTable(const QString &path)
@@ -263,7 +273,10 @@ void SalaryPage::OnMainSalarySheetCursorMoved(int row, int column)
     }
     PaintSalaryRow(m_sheet, m_highlightedRow, false);
     m_highlightedRow = 工资表格->TableCursorRow();
-    PaintSalaryRow(m_sheet, m_highlightedRow, true);
+    // Only a teacher row is painted as current: in a table without teachers
+    // the cursor rests on the totals row, which stays white.
+    if (m_highlightedRow <= lastTeacherRow)
+        PaintSalaryRow(m_sheet, m_highlightedRow, true);
 }
 
 void SalaryPage::OnMainSalarySheetKeyUp(int key)

@@ -37,8 +37,12 @@ public:
     Sheet &SalarySheet() { return m_sheet; }
 
     // Opens table 1 .. 5: loads it, then selects it in the combo, shows its
-    // title and checks its two menu items. False when it was not loaded.
+    // title and checks its two menu items. False when it was not loaded; the
+    // combo then still names the table shown.
     bool OpenSalaryTable(int table);
+    // The [Wages] key of the table shown ("工资表一" .. "工资表五"); empty
+    // before a table has been opened.
+    QString ShownTableKey() const;
     // Loads the table file `path` (relative to the run directory) into the
     // grid and shows the page; needs right 3. On any failure the table shown
     // stays as it was.
@@ -73,6 +77,7 @@ private:
 
     QWidget *m_page = nullptr;
     Sheet m_sheet;
+    int m_shownTable = 0; // 1 .. 5, 0 before the first open
     bool m_movingCursor = false;
     int m_highlightedRow = 0; // the row painted as the cursor's
 };

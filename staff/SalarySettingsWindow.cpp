@@ -3,6 +3,7 @@
 #include "SalaryPage.h"
 #include "SalaryTable.h"
 #include "core/Configuration.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -35,6 +36,7 @@ QLineEdit *MakeBox(QWidget *parent, const QString &name, int width)
 
 SalarySettingsWindow::SalarySettingsWindow(SalaryPage *page, QWidget *parent) : QDialog(parent), m_page(page)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("SalarySettingsWindow"));
     setWindowTitle(QStringLiteral("工资管理设置"));
 
@@ -75,7 +77,6 @@ SalarySettingsWindow::SalarySettingsWindow(SalaryPage *page, QWidget *parent) : 
 
     确定按钮 = new QPushButton(QStringLiteral("确 定"), this);
     确定按钮->setObjectName(QStringLiteral("确定按钮"));
-    确定按钮->setDefault(true);
     取消按钮 = new QPushButton(QStringLiteral("取 消"), this);
     取消按钮->setObjectName(QStringLiteral("取消按钮"));
     auto *buttons = new QHBoxLayout;
@@ -105,7 +106,7 @@ SalarySettingsWindow::SalarySettingsWindow(SalaryPage *page, QWidget *parent) : 
 void SalarySettingsWindow::OnSalarySettingsCreated()
 {
     setFixedHeight(145);
-    标签1->setText(QStringLiteral("设置修改 ") + m_page->工资表组合框->currentText()
+    标签1->setText(QStringLiteral("设置修改 ") + m_page->ShownTableKey()
                    + QStringLiteral(" 的工资项目名称"));
     const QDate today = QDate::currentDate();
     年份组合框->clear();
@@ -124,7 +125,7 @@ void SalarySettingsWindow::OnSalarySettingsCreated()
 void SalarySettingsWindow::OnSalarySettingsOkClicked()
 {
     const QString title = 工资表标题编辑框->text();
-    if (!WriteIniText(ConfigFilePath(), QStringLiteral("Wages"), m_page->工资表组合框->currentText(), title)) {
+    if (!WriteIniText(ConfigFilePath(), QStringLiteral("Wages"), m_page->ShownTableKey(), title)) {
         ShowMessage(QStringLiteral("保存工资表标题失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }

@@ -11,6 +11,7 @@
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
@@ -93,6 +94,7 @@ void OpenTeacherEditWindow(EditMode mode)
 
 TeacherEditWindow::TeacherEditWindow(QWidget *parent, EditMode mode) : QDialog(parent), m_mode(mode)
 {
+    KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("TeacherEditWindow"));
     setWindowFlag(Qt::Window);
     BuildUnits();
@@ -117,7 +119,10 @@ void TeacherEditWindow::BuildUnits()
     QVBoxLayout *body = nullptr;
     QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框2"), &外形框2, &窗口标题标签, &底座2, &body, 7);
 
+    // The photo starts at the right edge of the right column (no spacing:
+    // the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(0);
     教员姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员姓名编辑框"), 10);
     教员性别组合框 = MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
     教员民族组合框 = MakeFixedCombo(底座2, QStringLiteral("教员民族组合框"), EthnicityItems());
@@ -285,10 +290,22 @@ void TeacherEditWindow::resizeEvent(QResizeEvent *event)
     OnTeacherEditMoved();
 }
 
+void TeacherEditWindow::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    OnTeacherEditMoved();
+}
+
 void TeacherEditWindow::OnTeacherEditMoved()
 {
+    // The main window goes where this window goes (its size unchanged), so
+    // that it stays hidden behind it. Client areas are compared: the frame
+    // of a window not yet shown is not known.
+    QWidget *main = MainFrameWidget();
+    if (main && isVisible() && main->geometry().topLeft() != geometry().topLeft())
+        main->move(main->pos() + geometry().topLeft() - main->geometry().topLeft());
     // Widths follow the main window's width W; the layouts place the units.
-    const int w = MainFrameWidget() ? MainFrameWidget()->width() : width();
+    const int w = main ? main->width() : width();
     SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.333), 教员照片, int(w / 5.71), 选择照片钮,
                            删除照片钮);
     ShowPictureIn(教员照片, m_photo);

@@ -96,12 +96,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void BuildUnits();
     void BuildNavigation();
-    void OnTeacherEditMoved(); // the layout
+    void OnTeacherEditMoved(); // takes the main window along, then the layout
     void ClearForNextTeacher();
     void RefreshStatistics(const QString &prefix);
     TeacherRecord RecordFromFields() const;

@@ -126,6 +126,24 @@ private slots:
         QVERIFY(!f.main->修改管理员资料->isVisible());
     }
 
+    // The first-login notice stands over the visible login window.
+    void firstLoginNoticeOverTheLoginWindow()
+    {
+        LoginFixture f;
+        QWidget *over = nullptr;
+        bool overVisible = false;
+        SetMessageHandler([&](const ShownMessage &message) {
+            over = message.parent;
+            overVisible = over && over->isVisible();
+            return MessageAnswer::Ok;
+        });
+        AdministratorWindow *w = f.openLogin();
+        QVERIFY(w);
+        QCOMPARE(over, static_cast<QWidget *>(w));
+        QVERIFY(overVisible);
+        w->close();
+    }
+
     void builtInRefusedOnceAccountExists()
     {
         LoginFixture f({{"张老师", "abc123", "1111"}});

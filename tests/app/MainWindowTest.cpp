@@ -270,6 +270,26 @@ private slots:
         QCOMPARE(progress.bottom() + 1, m_window->height() - 2);
     }
 
+    // Every tool-bar button carries an icon of the bar's icon size, so that
+    // the captions below the icons stand on one line.
+    void toolbarIconsOfOneSize()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const QSize iconSize = m_window->工具条1->iconSize();
+        QList<int> buttonHeights;
+        for (QAction *action : m_window->工具条1->actions()) {
+            if (action->isSeparator())
+                continue;
+            auto *button = qobject_cast<QToolButton *>(m_window->工具条1->widgetForAction(action));
+            QVERIFY(button);
+            QCOMPARE(action->icon().actualSize(iconSize), iconSize);
+            buttonHeights.append(button->sizeHint().height());
+        }
+        QCOMPARE(buttonHeights.size(), 11);
+        QCOMPARE(buttonHeights.count(buttonHeights.first()), buttonHeights.size());
+    }
+
     void smallWindowSnapsToMinimum()
     {
         m_window->resize(1000, 800);

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     ChildRosterCommand();
     class ChildRosterPage *roster = TheChildRosterPage();
     const QString className = ClassName(7);
-    roster->在校生列表班级组合框->setCurrentIndex(7);
+    ChooseComboItem(roster->在校生列表班级组合框, 7);
     const int classRows = roster->在校生列表框->topLevelItemCount();
     const double rawClass = MedianMs([&] {
         SchoolDatabase().QueryRecordSet(RosterSql + QStringLiteral("WHERE 所在班级=? ORDER BY 姓名 COLLATE ZH, 学号"),
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     const double fillClass = MedianMs([&] { roster->OnMainChildRosterClassSelected(); });
 
     AddChildren(3000, 10000);
-    roster->搜索在校生组合框->setCurrentIndex(0);
+    ChooseComboItem(roster->搜索在校生组合框, 0);
     roster->搜索在校生编辑框->setText(QStringLiteral("王"));
     const double rawSearch = MedianMs([&] {
         SchoolDatabase().QueryRecordSet(RosterSql + QStringLiteral("WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY 姓名 COLLATE ZH, 学号"),

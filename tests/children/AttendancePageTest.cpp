@@ -83,7 +83,7 @@ private slots:
         f.ClickRow(f.page->查看学生列表框1, 1);
         QCOMPARE(f.page->编辑框1->text(), QStringLiteral("7"));
         QCOMPARE(f.page->编辑框2->text(), QStringLiteral("张三"));
-        f.page->查看班级名组合框1->setCurrentIndex(1);
+        ChooseComboItem(f.page->查看班级名组合框1, 1);
         QCOMPARE(f.Column(f.page->查看学生列表框1, 1), QStringList{QStringLiteral("王五")});
         QVERIFY(!f.page->查看学生列表框1->currentItem());
         QCOMPARE(f.page->编辑框1->text(), QStringLiteral("7"));
@@ -145,7 +145,7 @@ private slots:
         // The boxes keep their text after an add.
         QCOMPARE(f.page->编辑框2->text(), QStringLiteral("李四"));
         // The record shows only in its own class.
-        f.page->查看班级名组合框1->setCurrentIndex(1);
+        ChooseComboItem(f.page->查看班级名组合框1, 1);
         QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 0);
     }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QKeySequence>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -223,6 +224,16 @@ private slots:
         // The file is GBK text with case-insensitive lookups.
         QCOMPARE(ReadIniText(RunPath(TextbookNamesFile()), QStringLiteral("教材名称"), QStringLiteral("教材10")),
                  QStringLiteral("体育"));
+    }
+
+    // A "&" in a textbook name is shown and taken as itself.
+    void ampersandInATextbookName()
+    {
+        BookFixture f({QStringLiteral("语文&数学")});
+        QVERIFY(QKeySequence::mnemonic(f.window->选择框[1]->text()).isEmpty());
+        f.ChooseClass(0);
+        f.Tick(1);
+        QCOMPARE(f.window->编辑框[1]->text(), QStringLiteral("语文&数学"));
     }
 
     void aClosedStoreIsReported()

@@ -4,8 +4,10 @@
 #include "children/ChildEditWindow.h"
 #include "children/ChildRosterPage.h"
 #include "children/NoPhotoPicture.h"
+#include "finance/ReceiptWindow.h"
 #include "platform/ModalRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +129,63 @@ private slots:
         });
         QCOMPARE(ReadChildCounter(), 27);
         QCOMPARE(ReadText(QStringLiteral("姓名"), 27), QStringLiteral("乙"));
+    }
+
+    // After an add the boxes wait empty for the next child, while the fee is
+    // booked and the receipt printed for the child just stored, until the
+    // clerk begins the next one.
+    void feeAndReceiptOfTheChildJustAdded_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("booked");
+        QTest::addColumn<QString>("receiptName");
+        QTest::newRow("straight after the save") << "" << true << "甲";
+        QTest::newRow("next name typed") << "name" << false << "乙";
+        QTest::newRow("entry date changed") << "date" << false << "";
+        QTest::newRow("other class chosen") << "class" << false << "";
+        QTest::newRow("child deleted meanwhile") << "delete" << false << "甲";
+    }
+    void feeAndReceiptOfTheChildJustAdded()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, booked);
+        QFETCH(QString, receiptName);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
+        WriteChildCounter(5);
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->姓名编辑框->setText(QStringLiteral("甲"));
+            Click(w->保存数据钮);
+            QCOMPARE(ReadText(QStringLiteral("姓名"), 6), QStringLiteral("甲"));
+            QCOMPARE(w->姓名编辑框->text(), QString());
+            if (after == QStringLiteral("name"))
+                QTest::sendKeyEvent(QTest::Click, w->姓名编辑框, Qt::Key_unknown, QStringLiteral("乙"), {});
+            else if (after == QStringLiteral("date"))
+                w->入学日期框1->setDate(w->入学日期框1->date().addDays(1));
+            else if (after == QStringLiteral("class"))
+                ChooseComboItem(w->学生班级组合框, 1);
+            else if (after == QStringLiteral("delete"))
+                QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号 = 6")));
+            f.messages.clear();
+
+            Click(w->保存数据钮2);
+            QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表")), booked ? 1 : 0);
+            QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表 WHERE 学号 = ? AND 姓名 = ? "
+                                                        "AND 所在班级 = ? AND 收费金额 = ?"),
+                                         {QStringLiteral("6"), QStringLiteral("甲"), QStringLiteral("大一班"),
+                                          QStringLiteral("650")}),
+                     booked ? 1 : 0);
+            QCOMPARE(f.messages.texts(), QStringList{booked ? QStringLiteral("已记录收费数据！")
+                                                            : QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")});
+
+            Click(w->保存数据钮1);
+            auto *receipt = w->findChild<ReceiptWindow *>();
+            QVERIFY(receipt);
+            QCOMPARE(receipt->ReceiptSheetData().GetCellText(3, 1),
+                     QStringLiteral("兹收到 ") + receiptName + QStringLiteral("                      交来下列款项此据"));
+        });
     }
 
     // A counter left behind a graduate's number once made every save fail;
@@ -310,7 +370,7 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("丙"), QStringLiteral("大二班")));
         ChildRosterCommand();
         class ChildRosterPage *roster = TheChildRosterPage();
-        roster->在校生列表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(roster->在校生列表班级组合框, 1);
         roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(1)); // 乙 after 丙
         WithEditWindow(1, [&](ChildEditWindow *w) {
             QCOMPARE(w->学生班级组合框->currentText(), QStringLiteral("大二班"));
@@ -389,7 +449,7 @@ private slots:
             QCOMPARE(State().FeeTotalText, QStringLiteral("650"));
             QCOMPARE(w->学费统计标签->text(), QStringLiteral("该生共缴纳学费：650元"));
             QCOMPARE((*State().ReceiptDigitTable)[999].Hundreds, quint8(9));
-            w->学生班级组合框->setCurrentIndex(1);
+            ChooseComboItem(w->学生班级组合框, 1);
             QCOMPARE(State().FeeTotal, 0);
             QCOMPARE(State().FeeMeals, 0);
             QCOMPARE(w->所在班级->text(), QStringLiteral("小班"));
@@ -397,6 +457,33 @@ private slots:
             QVERIFY(w->findChild<QPushButton *>(QStringLiteral("保存数据钮2")));
             QVERIFY(w->findChild<QPushButton *>(QStringLiteral("保存数据钮1")));
         });
+    }
+
+    void receiptTakesInputWhileTheAddWindowRunsModal()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        bool opened = false;
+        bool closedByClick = false;
+        QVERIFY(RunInsideModal(AddChildCommand, [&](QWidget *modal) {
+            auto *w = qobject_cast<ChildEditWindow *>(modal);
+            if (!w)
+                return;
+            ClickThroughWindow(w->保存数据钮1);
+            QPointer<ReceiptWindow> receipt;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *r = qobject_cast<ReceiptWindow *>(top); r && r->isVisible())
+                    receipt = r;
+            }
+            opened = receipt;
+            if (!receipt)
+                return;
+            ClickThroughWindow(receipt->按钮2);
+            closedByClick = !receipt || !receipt->isVisible();
+            delete receipt;
+        }));
+        QVERIFY(opened);
+        QVERIFY(closedByClick);
     }
 
     void photoRoundTripAndRefusals()
@@ -570,7 +657,7 @@ private slots:
         // A save in another class leaves the roster in front.
         ChildRosterCommand();
         WithEditWindow(0, [&](ChildEditWindow *w) {
-            w->学生班级组合框->setCurrentIndex(1);
+            ChooseComboItem(w->学生班级组合框, 1);
             w->姓名编辑框->setText(QStringLiteral("乙"));
             Click(w->保存数据钮);
         });

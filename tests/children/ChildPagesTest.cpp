@@ -1,5 +1,6 @@
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
+#include "children/AttendancePage.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "core/ListSorting.h"
@@ -50,7 +51,7 @@ private slots:
         QCOMPARE(roster->在校生列表标题标签->text(), QStringLiteral("阳光幼儿园小班学生花名册"));
         QCOMPARE(roster->在校生列表框->topLevelItemCount(), 0);
         QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有0人 其中男生0人 女生0人"));
-        roster->在校生列表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(roster->在校生列表班级组合框, 1);
         QTreeWidget *list = roster->在校生列表框;
         QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("李四"), QStringLiteral("王%"), QStringLiteral("王小明")}));
         QCOMPARE(Column(list, 1), (QStringList{"3", "120", "12"}));
@@ -93,8 +94,8 @@ private slots:
         FillSchool();
         ChildRosterCommand();
         class ChildRosterPage *roster = TheChildRosterPage();
-        roster->在校生列表班级组合框->setCurrentIndex(1);
-        roster->搜索在校生组合框->setCurrentIndex(field);
+        ChooseComboItem(roster->在校生列表班级组合框, 1);
+        ChooseComboItem(roster->搜索在校生组合框, field);
         roster->搜索在校生编辑框->setText(text);
         f.messages.clear();
         QTest::mouseClick(wholeSchool ? roster->全校搜索 : roster->班内搜索, Qt::LeftButton);
@@ -115,7 +116,7 @@ private slots:
         FillSchool();
         ChildRosterCommand();
         class ChildRosterPage *roster = TheChildRosterPage();
-        roster->在校生列表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(roster->在校生列表班级组合框, 1);
         QTreeWidget *list = roster->在校生列表框;
         roster->OnMainChildRosterColumnClicked(9);
         QCOMPARE(Column(list, 9), (QStringList{"80", "900", "1000"}));
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(f.main->选择夹1->currentIndex(), 1);
         QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班目前没有学生资料"));
         QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("本班共有0人 其中男0人 女0人"));
-        view->查看班级名组合框->setCurrentIndex(1);
+        ChooseComboItem(view->查看班级名组合框, 1);
         QCOMPARE(view->科目标签[2]->text(), QStringLiteral("计算"));
         QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("本班共有3人 其中男2人 女1人"));
         QCOMPARE(view->学生姓名->text(), QStringLiteral("李四"));
@@ -273,10 +274,10 @@ private slots:
         WriteChildCounter(1200);
         if (page == 1) {
             ViewChildrenCommand();
-            TheChildViewPage()->查看班级名组合框->setCurrentIndex(1);
+            ChooseComboItem(TheChildViewPage()->查看班级名组合框, 1);
         } else {
             ChildRosterCommand();
-            TheChildRosterPage()->在校生列表班级组合框->setCurrentIndex(1);
+            ChooseComboItem(TheChildRosterPage()->在校生列表班级组合框, 1);
         }
         SetRightsString(rights);
         f.messages.clear();
@@ -306,7 +307,7 @@ private slots:
         ChildFixture f;
         FillSchool();
         ChildRosterCommand();
-        TheChildRosterPage()->在校生列表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(TheChildRosterPage()->在校生列表班级组合框, 1);
         f.messages.queueAnswer(MessageAnswer::Cancel);
         DeleteChildCommand();
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
@@ -326,6 +327,56 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请选择要删除资料的学生姓名！  ")});
         QCOMPARE(f.main->选择夹1->currentIndex(), 1);
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
+    }
+
+    // Choosing the class a page already shows lists it afresh: a child that
+    // another window stored meanwhile appears, and a search result gives way
+    // to the class's roster.
+    void choosingTheShownClassListsItAgain_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("searchFirst");
+        QTest::newRow("view page") << "view" << false;
+        QTest::newRow("roster page") << "roster" << false;
+        QTest::newRow("roster page after a search") << "roster" << true;
+        QTest::newRow("attendance page") << "attendance" << false;
+    }
+    void choosingTheShownClassListsItAgain()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, searchFirst);
+        ChildFixture f;
+        FillSchool();
+        QComboBox *combo = nullptr;
+        QTreeWidget *list = nullptr;
+        int nameColumn = 1;
+        if (page == QStringLiteral("view")) {
+            ViewChildrenCommand();
+            combo = TheChildViewPage()->查看班级名组合框;
+            list = TheChildViewPage()->查看学生列表框;
+        } else if (page == QStringLiteral("roster")) {
+            ChildRosterCommand();
+            combo = TheChildRosterPage()->在校生列表班级组合框;
+            list = TheChildRosterPage()->在校生列表框;
+            nameColumn = 2;
+        } else {
+            InstallAttendancePage(f.main.get());
+            AttendanceCommand();
+            combo = TheAttendancePage()->查看班级名组合框1;
+            list = TheAttendancePage()->查看学生列表框1;
+        }
+        ChooseComboItem(combo, 1);
+        QCOMPARE(Column(list, nameColumn).size(), 3);
+        if (searchFirst) {
+            TheChildRosterPage()->搜索在校生编辑框->setText(QStringLiteral("王五"));
+            QTest::mouseClick(TheChildRosterPage()->全校搜索, Qt::LeftButton);
+            QCOMPARE(Column(list, nameColumn), QStringList{QStringLiteral("王五")});
+        }
+        ChildFixture::AddChild(ChildFixture::Child(50, QStringLiteral("新来"), QStringLiteral("中班")));
+
+        ChooseComboItem(combo, 1);
+        QCOMPARE(Column(list, nameColumn).size(), 4);
+        QVERIFY(Column(list, nameColumn).contains(QStringLiteral("新来")));
     }
 };
 

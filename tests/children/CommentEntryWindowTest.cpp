@@ -120,6 +120,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("评语录入"));
         QCOMPARE(w->评语班级名组合框->currentText(), QStringLiteral("大一班"));
+        QCOMPARE(w->评语班级名组合框->geometry(), QRect(40, 4, 132, 20));
         QCOMPARE(f.Names().size(), 3);
         // Ordered by name: 李四 (2), 王五 (3), 张三 (1).
         QCOMPARE(w->评语姓名列表框->currentItem()->text(0), QStringLiteral("2"));
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(w->本学期评语编辑框->font().pointSize(), 9);
 
         // Another library: its category 1; a click on a caption lists that category.
-        w->选择词条库组合框->setCurrentIndex(1);
+        ChooseComboItem(w->选择词条库组合框, 1);
         QCOMPARE(w->评语词条列表框->topLevelItemCount(), 20);
         QTest::mouseClick(w->标题[2], Qt::LeftButton);
         QCOMPARE(HighlightedCategory(w), 3);
@@ -278,7 +279,7 @@ private slots:
         CommentFixture f;
         CommentEntryWindow *w = f.Open();
         QVERIFY(w);
-        w->评语班级名组合框->setCurrentIndex(1);
+        ChooseComboItem(w->评语班级名组合框, 1);
         QCOMPARE(f.messages.lastText(), QStringLiteral("  目前小二班没有学生数据，请选择其它班级！  "));
         QCOMPARE(w->标签2->text(), QStringLiteral("目前小二班没有学生数据，请选择其它班级！"));
         QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("")); // 李四's, kept
@@ -364,7 +365,7 @@ private slots:
         QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("    ") + third.范例);
 
         // The other library lists its 优等生 examples whatever was chosen.
-        w->选择范例库组合框->setCurrentIndex(1);
+        ChooseComboItem(w->选择范例库组合框, 1);
         QCOMPARE(w->ChosenExampleKind(), QStringLiteral("优等生评语范例"));
         QCOMPARE(w->范例评语列表框->topLevelItemCount(), 20);
         QTest::mouseClick(w->词条范例转换钮, Qt::LeftButton);
@@ -452,11 +453,11 @@ private slots:
         CommentFixture f;
         CommentEntryWindow *w = f.Open();
         QVERIFY(w);
-        w->方案组合框->setCurrentIndex(2);
+        ChooseComboItem(w->方案组合框, 2);
         QCOMPARE(w->本学期评语编辑框->palette().color(QPalette::Base), QColor(0, 96, 192));
         QCOMPARE(w->范例评语列表框->palette().color(QPalette::Text), QColor(255, 255, 255));
         QCOMPARE(w->评语底座->palette().color(QPalette::Window), QColor(0, 96, 192));
-        w->字体组合框->setCurrentIndex(3);
+        ChooseComboItem(w->字体组合框, 3);
         QCOMPARE(w->评语姓名列表框->font().pointSize(), 12);
         QCOMPARE(w->详细评语编辑框->font().pointSize(), 12);
     }

@@ -109,7 +109,7 @@ private slots:
         f.SetCell(QStringLiteral("大班"), 2, 8, QStringLiteral("手工"));
         auto w = f.Open();
         QVERIFY(w);
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         f.messages.queueAnswer(MessageAnswer::No);
         QVERIFY(w->PrepareCourseSchedulePrint());
         QCOMPARE(f.messages.shown().size(), 1);
@@ -153,7 +153,7 @@ private slots:
         }
         auto w = f.Open();
         QVERIFY(w);
-        w->课程表班级组合框->setCurrentIndex(2);
+        ChooseComboItem(w->课程表班级组合框, 2);
         QTest::mouseClick(CourseScheduleFixture::Caption(3, 3), Qt::LeftButton);
         f.messages.queueAnswer(MessageAnswer::Yes);
         QVERIFY(w->PrepareCourseSchedulePrint());
@@ -203,7 +203,7 @@ private slots:
         f.AddClass(QStringLiteral("大班"));
         auto w = f.Open();
         QVERIFY(w);
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         QTest::mouseClick(CourseScheduleFixture::Caption(2, 2), Qt::LeftButton);
         QTemporaryDir dir;
         PrintScript script(dir.filePath(QStringLiteral("schedule.pdf")));

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(offered, SmallSubjects);
 
         // Another class: its cells (all empty), teacher and subjects.
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         QCOMPARE(w->课程表标题标签->text(), QStringLiteral("阳光幼儿园大班课程表"));
         QCOMPARE(w->班主任标签->text(), QStringLiteral("班主任：赵老师"));
         for (int d = 1; d <= 5; ++d)
@@ -153,7 +153,7 @@ private slots:
         f.SetCell(QStringLiteral("中班"), 2, 3, QStringLiteral("舞蹈"));
         auto w = f.Open();
         QVERIFY(w);
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         Key(*w, Qt::Key_Right);
         Key(*w, Qt::Key_Down);
         Key(*w, Qt::Key_Down);
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(w->科目组合框->count(), 10);
 
         // A double click on a cell edits it; a subject picked from the list is saved.
-        w->课程表班级组合框->setCurrentIndex(0);
+        ChooseComboItem(w->课程表班级组合框, 0);
         QTest::mouseDClick(f.Caption(4, 7), Qt::LeftButton);
         QVERIFY(w->IsEditingCell());
         QCOMPARE(f.Current(), QPoint(4, 7));
@@ -249,9 +249,9 @@ private slots:
         QVERIFY(w->IsEditingCell());
 
         // Choosing another class drops the edit: nothing is written or shown.
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         QVERIFY(!w->IsEditingCell());
-        w->课程表班级组合框->setCurrentIndex(0);
+        ChooseComboItem(w->课程表班级组合框, 0);
         QCOMPARE(f.Caption(1, 2)->text(), QStringLiteral("美术"));
         QCOMPARE(f.StoredCell(QStringLiteral("小班"), 1, 2), QStringLiteral("美术"));
         QCOMPARE(f.Current(), QPoint(1, 1));
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(w);
         QTest::mouseClick(f.Caption(3, 3), Qt::LeftButton);
         SchoolDatabase().CloseDatabase();
-        w->课程表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(w->课程表班级组合框, 1);
         QCOMPARE(f.messages.texts(),
                  (QStringList{QStringLiteral("载入课程科目数据失败！"), QStringLiteral("载入课程表数据失败！")}));
         for (const ShownMessage &m : f.messages.shown()) {
@@ -318,7 +318,7 @@ private slots:
                 QCOMPARE(CourseScheduleFixture::Current(), QPoint(1, 1));
                 QCOMPARE(PaintedCurrent(), QPoint(1, 1));
             }();
-            w->课程表班级组合框->setCurrentIndex(1);
+            ChooseComboItem(w->课程表班级组合框, 1);
             QTest::mouseClick(CourseScheduleFixture::Caption(4, 4), Qt::LeftButton);
             QTest::mouseClick(w->退出钮, Qt::LeftButton);
             return 0;

@@ -72,7 +72,7 @@ private slots:
         QVERIFY(page->历届搜索->isVisibleTo(page->Page()));
         QCOMPARE(page->搜索离校->text(), QStringLiteral("本届搜索"));
         QCOMPARE(f.main->StatusText(2), QStringLiteral("    当前状态：毕业学生列表"));
-        page->毕业日期组合框->setCurrentIndex(1);
+        ChooseComboItem(page->毕业日期组合框, 1);
         QCOMPARE(Column(list, 1), QStringList{"1200"});
         QCOMPARE(page->离校生列表标题标签->text(), QStringLiteral("阳光幼儿园2003年毕业学生花名册"));
         QCOMPARE(page->毕业统计标签->text(), QStringLiteral("本年度毕业生1人 其中男生0人 女生1人"));
@@ -146,7 +146,7 @@ private slots:
         leavers ? LeaverRosterCommand() : GraduateRosterCommand();
         GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
         const QString statistics = (leavers ? page->离校统计标签 : page->毕业统计标签)->text();
-        page->搜索离校生组合框->setCurrentIndex(field);
+        ChooseComboItem(page->搜索离校生组合框, field);
         page->搜索离校生编辑框->setText(text);
         QTest::mouseClick(everyYear ? page->历届搜索 : page->搜索离校, Qt::LeftButton);
         QCOMPARE(Column(page->毕业离校列表框, 1), numbers);
@@ -176,7 +176,7 @@ private slots:
         GraduateRosterCommand();
         GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
         page->搜索离校生编辑框->setText(QStringLiteral("1"));
-        page->搜索离校生组合框->setCurrentIndex(1);
+        ChooseComboItem(page->搜索离校生组合框, 1);
         QTest::mouseClick(page->历届搜索, Qt::LeftButton);
         page->OnMainGraduateLeaverRosterColumnClicked(9);
         QCOMPARE(Column(page->毕业离校列表框, 9), (QStringList{"80", "900", "1000"}));
@@ -263,6 +263,9 @@ private slots:
         QCOMPARE(StatusFixture::Rows(QStringLiteral("毕业表"), 120), 0);
         QCOMPARE(Column(page->毕业离校列表框, 1), QStringList{"12"});
         QCOMPARE(f.messages.shown().first().title, QStringLiteral("询问"));
+        QCOMPARE(f.messages.shown().first().text,
+                 QStringLiteral("  删除资料后其学号也将会作废且不能再次利用！建议如非必要请使用修改资料方法。\r\n\r\n"
+                                "  现在您还确认要删除当前学生的资料吗？  "));
     }
 };
 

@@ -96,8 +96,8 @@ private slots:
         // The final exam, with the subject titles of the class shown.
         a->统计表返回钮->click();
         QCOMPARE(f.main->选择夹1->currentIndex(), int(MainPage::Score));
-        f.page()->成绩表班级组合框->setCurrentIndex(2);
-        f.page()->考试时间组合框->setCurrentIndex(1);
+        ChooseComboItem(f.page()->成绩表班级组合框, 2);
+        ChooseComboItem(f.page()->考试时间组合框, 1);
         f.page()->平均成绩统计钮->click();
         QCOMPARE(a->成绩统计表标题标签->text(), QStringLiteral("阳光幼儿园期末考试各班级各科平均成绩表"));
         QCOMPARE(list->headerItem()->text(3), QStringLiteral("计算1"));
@@ -137,8 +137,8 @@ private slots:
         f.main->show();
         ScoresCommand();
         ScorePage *p = f.page();
-        p->考试时间组合框->setCurrentIndex(1);
-        p->清除科目成绩组合框->setCurrentIndex(3);
+        ChooseComboItem(p->考试时间组合框, 1);
+        ChooseComboItem(p->清除科目成绩组合框, 3);
         p->平均成绩统计钮->click();
         QTreeWidget *list = TheAverageScoresPage()->平均成绩统计列表框;
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));

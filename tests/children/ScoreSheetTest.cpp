@@ -139,9 +139,9 @@ private slots:
         QFETCH(QStringList, numbers);
         ScoreFixture f;
         ScorePage *p = ShowFilledScores(f);
-        p->考试时间组合框->setCurrentIndex(exam);
-        p->成绩表排序组合框->setCurrentIndex(sortKey);
-        p->排序方向组合框->setCurrentIndex(direction);
+        ChooseComboItem(p->考试时间组合框, exam);
+        ChooseComboItem(p->成绩表排序组合框, sortKey);
+        ChooseComboItem(p->排序方向组合框, direction);
         QCOMPARE(f.SheetColumn(1), numbers);
         QCOMPARE(p->考试时间组合框->currentIndex(), exam);
         QCOMPARE(p->成绩表标题标签->text(),
@@ -155,10 +155,10 @@ private slots:
     {
         ScoreFixture f;
         ScorePage *p = ShowFilledScores(f);
-        p->考试时间组合框->setCurrentIndex(1);
-        p->清除科目成绩组合框->setCurrentIndex(4);
-        p->成绩表排序组合框->setCurrentIndex(0);
-        p->成绩表班级组合框->setCurrentIndex(1);
+        ChooseComboItem(p->考试时间组合框, 1);
+        ChooseComboItem(p->清除科目成绩组合框, 4);
+        ChooseComboItem(p->成绩表排序组合框, 0);
+        ChooseComboItem(p->成绩表班级组合框, 1);
         QCOMPARE(p->考试时间组合框->currentIndex(), 1);
         QCOMPARE(p->成绩表排序组合框->currentIndex(), 1);
         QCOMPARE(p->成绩表排序组合框->itemText(2), QStringLiteral("美术1"));
@@ -263,8 +263,8 @@ private slots:
     {
         ScoreFixture f;
         ScorePage *p = ShowFilledScores(f);
-        p->考试时间组合框->setCurrentIndex(1);
-        p->清除科目成绩组合框->setCurrentIndex(2);
+        ChooseComboItem(p->考试时间组合框, 1);
+        ChooseComboItem(p->清除科目成绩组合框, 2);
 
         f.messages.queueAnswer(MessageAnswer::Cancel);
         p->清空成绩钮->click();

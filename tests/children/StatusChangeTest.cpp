@@ -213,7 +213,7 @@ private slots:
         FillSchool();
         ViewChildrenCommand();
         class ChildViewPage *view = TheChildViewPage();
-        view->查看班级名组合框->setCurrentIndex(1); // 大班: one child
+        ChooseComboItem(view->查看班级名组合框, 1); // 大班: one child
         WindowDriver driver([](StatusChangeWindow *w) {
             w->离校原因组合框->setEditText(QStringLiteral("转学"));
             QTest::mouseClick(w->离校确定钮, Qt::LeftButton);

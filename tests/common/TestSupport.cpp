@@ -7,13 +7,20 @@
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 TempRunDirectory::TempRunDirectory()
 {
@@ -117,4 +124,43 @@ qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)
 {
     const RecordSet rs = db.QueryRecordSet(sql, values);
     return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
+}
+
+void ChooseComboItem(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act)
+{
+    bool acted = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // List fills process events before the loop of the window is entered.
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (waited.elapsed() > 5000)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        acted = true;
+        act(modal);
+        if (modal)
+            modal->close();
+    });
+    poll.start();
+    open();
+    return acted;
+}
+
+void ClickThroughWindow(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(window, widget->rect().center()));
 }

@@ -75,6 +75,22 @@ struct MainWindowFixture
     ~MainWindowFixture();
 };
 
+class QComboBox;
+
+// Chooses item `index` of `combo` as a user does in its list: the item
+// becomes current and activated() is emitted, also when it was current.
+void ChooseComboItem(QComboBox *combo, int index);
+
+// Runs `open`, which enters the real modal loop of a window (exec()). As soon
+// as a modal window is active, `act` runs inside that loop with it, and then
+// the window is closed unless `act` closed it. False when no modal window
+// came up within five seconds.
+bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act);
+
+// A left click in the middle of `widget`, delivered through the window system
+// as a user's click is, so that a window that a modal one blocks ignores it.
+void ClickThroughWindow(QWidget *widget);
+
 template <typename T>
 T *FindChild(QObject *parent, const QString &name)
 {

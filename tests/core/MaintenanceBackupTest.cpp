@@ -49,6 +49,15 @@ private slots:
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("系统数据维护"));
+        // A client area 175 pixels high that holds every unit.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.height(), 175);
+        const QRect exit(w.退出数据维护按钮->mapTo(&w, QPoint(0, 0)), w.退出数据维护按钮->size());
+        QVERIFY(w.rect().contains(exit));
+        const QRect ticks(w.分组框0->mapTo(&w, QPoint(0, 0)), w.分组框0->size());
+        QVERIFY(w.rect().contains(ticks));
+        QVERIFY(w.分组框0->minimumSizeHint().height() <= w.分组框0->height());
         for (int i = 0; i < 8; ++i)
             QVERIFY(w.IsTicked(i));
         QVERIFY(!w.分组框1->isEnabled());

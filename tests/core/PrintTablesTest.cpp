@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(opened, 0);
 
         ChildRosterCommand();
-        TheChildRosterPage()->在校生列表班级组合框->setCurrentIndex(0);
+        ChooseComboItem(TheChildRosterPage()->在校生列表班级组合框, 0);
         PrintPreviewCommand();
         QCOMPARE(opened, 1);
         Sheet &sheet = PrintDataSource();
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(sheet.GetCellText(2, 1), QString());
 
         ViewChildrenCommand();
-        TheChildViewPage()->查看班级名组合框->setCurrentIndex(0);
+        ChooseComboItem(TheChildViewPage()->查看班级名组合框, 0);
         QCOMPARE(f.main->选择夹1->currentIndex(), 1);
         PrintPreviewCommand();
         QCOMPARE(opened, 3);

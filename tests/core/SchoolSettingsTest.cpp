@@ -460,6 +460,12 @@ private slots:
         QCOMPARE(w.学校名标签->text(), name);
         QCOMPARE(State().SchoolName, name);
         QCOMPARE(f.main->首页校名标签->text(), name + QStringLiteral("校务管理系统"));
+        // The banner's title takes the new text's size at once, at the
+        // banner's lower right corner.
+        const QLabel *title = f.main->首页校名标签;
+        QVERIFY(title->width() >= title->sizeHint().width());
+        QCOMPARE(title->geometry().right() + 1, f.main->图片框5->width() - 80);
+        QCOMPARE(title->geometry().bottom() + 1, f.main->图片框5->height());
         QCOMPARE(ReadSchoolName(), name);
         // Stored in GBK, the other keys kept.
         QFile file(ConfigFilePath());

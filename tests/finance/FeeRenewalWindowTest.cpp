@@ -42,21 +42,21 @@ private slots:
         FeeRenewalWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("幼儿续费"));
         QCOMPARE(ComboTexts(w.组合框2), QStringList{QStringLiteral("安娜")});
-        w.组合框1->setCurrentIndex(1);
+        ChooseComboItem(w.组合框1, 1);
         // Chinese (pinyin) order of the names.
         QCOMPARE(ComboTexts(w.组合框2),
                  (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳"), QStringLiteral("张三"), QStringLiteral("赵六")}));
         QCOMPARE(w.入学日期框1->date(), QDate(2024, 2, 29));
-        w.组合框2->setCurrentIndex(1);
+        ChooseComboItem(w.组合框2, 1);
         QCOMPARE(w.入学日期框1->date(), QDate(2024, 3, 1));
-        w.组合框2->setCurrentIndex(3);
+        ChooseComboItem(w.组合框2, 3);
         QCOMPARE(w.入学日期框1->date(), QDate(2024, 1, 31));
         // An empty paid-up date shows an empty box.
-        w.组合框2->setCurrentIndex(2);
+        ChooseComboItem(w.组合框2, 2);
         QCOMPARE(w.入学日期框1->text().trimmed(), QString());
 
         // Renew the second 王芳 (number 3) only.
-        w.组合框2->setCurrentIndex(1);
+        ChooseComboItem(w.组合框2, 1);
         w.入学日期框2->setDate(QDate(2024, 9, 1));
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  已保存续费到期日期：2024年9月1日！  ")});
@@ -94,7 +94,7 @@ private slots:
 
         // A class without children: nothing to renew.
         f.messages.clear();
-        w.组合框1->setCurrentIndex(1);
+        ChooseComboItem(w.组合框1, 1);
         QCOMPARE(w.组合框2->count(), 0);
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请先选择要续费的幼儿！  ")});

@@ -69,15 +69,74 @@ private slots:
 
         // On the refund page a class fills only the refund list.
         w.选择夹1->setCurrentIndex(1);
-        w.查看班级名组合框->setCurrentIndex(1);
+        ChooseComboItem(w.查看班级名组合框, 1);
         QCOMPARE(ListRows(w.超级列表框2), (QList<QStringList>{kRefund}));
         QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kIncome1, kIncome2}));
+        // Turning back to the income page lists the class chosen there.
+        w.选择夹1->setCurrentIndex(0);
+        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kOtherIncome}));
 
         // A class without bookings shows an empty list.
-        w.选择夹1->setCurrentIndex(0);
-        w.查看班级名组合框->setCurrentIndex(2);
+        ChooseComboItem(w.查看班级名组合框, 2);
         QCOMPARE(w.超级列表框1->topLevelItemCount(), 0);
         QVERIFY(f.messages.texts().isEmpty());
+    }
+
+    // With one class the combo offers nothing else to choose: turning to a
+    // page, or choosing the class shown, lists that page's records.
+    void oneClassSeesItsRecords_data()
+    {
+        QTest::addColumn<bool>("chooseShownClass");
+        QTest::newRow("page turned to") << false;
+        QTest::newRow("shown class chosen again") << true;
+    }
+    void oneClassSeesItsRecords()
+    {
+        QFETCH(bool, chooseShownClass);
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("中一班"));
+        AddLedgerRow(QStringLiteral("财务表"), kOtherIncome);
+        FinanceWindow w;
+        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kOtherIncome}));
+        w.选择夹1->setCurrentIndex(1);
+        QCOMPARE(w.超级列表框2->topLevelItemCount(), 0);
+        // A refund booked meanwhile (the attendance page books them).
+        AddLedgerRow(QStringLiteral("退费表"), kRefund);
+        if (chooseShownClass)
+            ChooseComboItem(w.查看班级名组合框, 0);
+        else {
+            w.选择夹1->setCurrentIndex(0);
+            w.选择夹1->setCurrentIndex(1);
+        }
+        QCOMPARE(ListRows(w.超级列表框2), (QList<QStringList>{kRefund}));
+    }
+
+    // A column holds its longest text, and is never narrower than its
+    // design width.
+    void columnsHoldTheirLongestText_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::newRow("short texts") << kIncome1;
+        QTest::newRow("long texts") << QStringList{QStringLiteral("小一班"), "1234567890", QStringLiteral("欧阳小明明"),
+                                                   "12345.50", QStringLiteral("2026年12月12日"),
+                                                   QStringLiteral("系统维护者")};
+    }
+    void columnsHoldTheirLongestText()
+    {
+        QFETCH(QStringList, row);
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        AddLedgerRow(QStringLiteral("财务表"), row);
+        FinanceWindow w;
+        w.show();
+        QTreeWidget *list = w.超级列表框1;
+        QCOMPARE(ListRows(list), QList<QStringList>{row});
+        const int designWidths[] = {0, 80, 50, 70, 70, 100, 70};
+        auto *view = static_cast<QAbstractItemView *>(list);
+        for (int column = 1; column <= 6; ++column) {
+            QVERIFY(list->columnWidth(column) >= designWidths[column]);
+            QVERIFY2(list->columnWidth(column) >= view->sizeHintForColumn(column), qPrintable(row[column - 1]));
+        }
     }
 
     void thousandRowsFillQuickly()

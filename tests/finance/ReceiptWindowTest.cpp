@@ -33,9 +33,10 @@ QString PlaceColumns(const Sheet &sheet, int row)
     return line;
 }
 
-ReceiptWindow *OpenForLiXiaoming()
+ReceiptWindow *OpenForLiXiaoming(QWidget *owner = nullptr)
 {
-    return OpenReceiptWindow(QStringLiteral("李小明"), QStringLiteral("小一班"), QDate(2023, 9, 1), QDate(2024, 1, 31));
+    return OpenReceiptWindow(QStringLiteral("李小明"), QStringLiteral("小一班"), QDate(2023, 9, 1), QDate(2024, 1, 31),
+                             owner);
 }
 
 } // namespace
@@ -50,9 +51,11 @@ private slots:
         QVERIFY(WriteFeeNames({QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"),
                                QStringLiteral("保教费")}));
         SetFees(380, 45, 5, 0);
-        QPointer<ReceiptWindow> w = OpenForLiXiaoming();
+        QDialog owner;
+        QPointer<ReceiptWindow> w = OpenForLiXiaoming(&owner);
         QCOMPARE(w->windowTitle(), QStringLiteral("打印收据"));
-        QVERIFY(w->parent() == nullptr);
+        QVERIFY(w->parentWidget() == &owner);
+        QVERIFY(w->isWindow());
         QVERIFY(!w->isModal());
         const Sheet &sheet = w->ReceiptSheetData();
         QCOMPARE(sheet.SheetRowCount(), 13);

@@ -49,7 +49,7 @@ private slots:
             FinanceFixture::addFees(QStringLiteral("中一班"), 300, 50, 200, 100);
 
         TuitionSettingsWindow w;
-        w.查看班级名组合框->setCurrentIndex(1);
+        ChooseComboItem(w.查看班级名组合框, 1);
         QCOMPARE(w.编辑框1->text(), hasRow ? QStringLiteral("300") : QString());
         SetBoxes(w, {QStringLiteral("380"), QStringLiteral(" 45 "), QStringLiteral("5"), QStringLiteral("0")},
                  kNames);
@@ -64,10 +64,10 @@ private slots:
         QCOMPARE(ReadFeeNames(), kNames);
 
         // Choosing the other class and back reloads only the amounts.
-        w.查看班级名组合框->setCurrentIndex(0);
+        ChooseComboItem(w.查看班级名组合框, 0);
         QCOMPARE(w.编辑框1->text(), QStringLiteral("1"));
         QCOMPARE(w.编辑框5->text(), QStringLiteral("学费"));
-        w.查看班级名组合框->setCurrentIndex(1);
+        ChooseComboItem(w.查看班级名组合框, 1);
         QCOMPARE(w.编辑框2->text(), QStringLiteral("45"));
     }
 
@@ -209,7 +209,7 @@ private slots:
         f.messages.clear();
         SchoolDatabase().CloseDatabase();
         w.编辑框1->setText(QStringLiteral("77"));
-        w.查看班级名组合框->setCurrentIndex(1);
+        ChooseComboItem(w.查看班级名组合框, 1);
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown()[0].text, QStringLiteral("    读取费用列表失败！   "));
         QCOMPARE(f.messages.shown()[0].title, QStringLiteral("错误"));

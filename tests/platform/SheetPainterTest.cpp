@@ -1,5 +1,6 @@
 // Page plans of the sheet painter and the PDF it writes.
 #include "TestRegistry.h"
+#include "platform/CjkFonts.h"
 #include "platform/PrintService.h"
 #include "platform/ModalRunner.h"
 #include "platform/SheetPainter.h"
@@ -11,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,6 +219,44 @@ private slots:
         QCOMPARE(qRound(match.captured(2).toDouble()), 595);
 
         QVERIFY(!WriteSheetPdf(list, dir.filePath(QStringLiteral("no/such/folder/x.pdf"))));
+    }
+
+    // 黑体 and 宋体 resolve to fonts with a real bold face: a bold cell is
+    // drawn with a face whose weight class is bold, not a thickened regular.
+    void boldCellsUseABoldFace_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("黑体") << QStringLiteral("黑体");
+        QTest::newRow("宋体") << QStringLiteral("宋体");
+    }
+    void boldCellsUseABoldFace()
+    {
+        QFETCH(QString, family);
+        RegisterCjkFontSubstitutes();
+        // The usWeightClass field of the face's OS/2 table: 400 regular, 700 bold.
+        const auto weightClass = [&](bool bold) {
+            SheetCell cell;
+            cell.fontName = family;
+            cell.bold = bold;
+            const QRawFont raw = QRawFont::fromFont(SheetCellFont(cell, 1.0), QFontDatabase::SimplifiedChinese);
+            const QByteArray os2 = raw.fontTable("OS/2");
+            return os2.size() < 6 ? -1 : (uchar(os2[4]) << 8) | uchar(os2[5]);
+        };
+        QVERIFY2(weightClass(true) >= 700, qPrintable(QStringLiteral("bold weight class %1").arg(weightClass(true))));
+        QVERIFY(weightClass(false) < 700);
+
+        // On paper: the PDF embeds the bold face.
+        Sheet sheet = TableSheet({80}, 1, 70, 2);
+        sheet.SetCellText(1, 1, QStringLiteral("姓名"));
+        sheet.SetCellFontName(1, 1, 1, 1, family);
+        sheet.SetCellBold(1, 1, 1, 1, true);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bold.pdf"));
+        QVERIFY(WriteSheetPdf(sheet, file));
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(pdf.readAll());
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("/BaseFont\\s*/\\w*\\+?[\\w-]*CJK[\\w-]*Bold"))));
     }
 
     void previewAndPrintThroughTheTable()

@@ -171,6 +171,10 @@ private slots:
     {
         SalaryFixture f;
         OpenSalaryTableCommand(4);
+        // No teacher yet: the cursor rests on the totals row, which is not
+        // painted as current.
+        QCOMPARE(f.sheet().SheetRowCount(), 2);
+        QCOMPARE(f.sheet().Cell(2, 1).backColour, SalaryWhite);
         f.addTeacher(QString(), {QStringLiteral("7")});
         f.addTeacher(QStringLiteral("王老师"), {QStringLiteral("100")});
         QCOMPARE(f.sheet().SheetRowCount(), 4);
@@ -206,6 +210,7 @@ private slots:
         QCOMPARE(f.sheet().SheetRowCount(), 2);
         QCOMPARE(f.fileSheet(4).GetCellText(2, 2), QStringLiteral("0.00"));
         QCOMPARE(f.fileSheet(4).GetCellText(2, 9), QStringLiteral("0.00"));
+        QCOMPARE(f.sheet().Cell(2, 1).backColour, SalaryWhite);
 
         // Now the cursor can only rest on the totals row: refused.
         f.messages.clear();
@@ -318,12 +323,32 @@ private slots:
         QCOMPARE(f.messages.shown().first().title, QString());
         QCOMPARE(State().SalaryFile, SalaryTableFile(1));
         QCOMPARE(f.sheet().GetCellText(2, 1), QStringLiteral("王老师"));
-        QCOMPARE(f.page()->工资表组合框->currentIndex(), 1); // the user's choice stays
+        // The combo goes back to the table shown.
+        QCOMPARE(f.page()->工资表组合框->currentIndex(), 0);
         QCOMPARE(Checks(f.main->打开工资表), OnlyChecked(1));
 
         f.typeInto(2, 3, QStringLiteral("50"));
         QCOMPARE(f.fileSheet(1).GetCellText(2, 9), QStringLiteral("150.00"));
         QCOMPARE(f.fileBytes(2), damaged);
+
+        // The settings name the table shown and write its title.
+        QString heading;
+        SetModalHandler([&](QDialog *dialog) -> int {
+            auto *window = qobject_cast<SalarySettingsWindow *>(dialog);
+            if (!window)
+                return QDialog::Rejected;
+            heading = window->标签1->text();
+            window->工资表标题编辑框->setText(QStringLiteral("秋季工资"));
+            QTest::mouseClick(window->确定按钮, Qt::LeftButton);
+            return dialog->result();
+        });
+        SalarySettingsCommand();
+        SetModalHandler({});
+        QCOMPARE(heading, QStringLiteral("设置修改 工资表一 的工资项目名称"));
+        QCOMPARE(ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), QStringLiteral("工资表一")),
+                 QStringLiteral("秋季工资"));
+        QCOMPARE(ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), QStringLiteral("工资表二")),
+                 QStringLiteral("教员工资表"));
     }
 
     // A table that cannot be written is reported, and the old file stays.

@@ -308,6 +308,21 @@ private slots:
             QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 教员表")), 0);
         }));
     }
+
+    void movingTakesTheMainWindowAlong()
+    {
+        TeacherFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        const QSize mainSize = f.main->size();
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->geometry(), f.main->geometry());
+            w->move(w->pos() + QPoint(40, 25));
+            QTRY_COMPARE(f.main->geometry().topLeft(), w->geometry().topLeft());
+            QCOMPARE(f.main->size(), mainSize);
+        }));
+    }
 };
 
 KG_TEST(TeacherEditWindowTest)
