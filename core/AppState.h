@@ -25,12 +25,6 @@ struct AppState
     int SortDirection = 0;
     int SortColumn = 0;
     std::unique_ptr<::PrintSettings> PrintSettings;
-    int FeeTuition = 0;
-    int FeeManagement = 0;
-    int FeeMeals = 0;
-    int FeeCare = 0;
-    int FeeTotal = 0;
-    QString FeeTotalText;
     QString OperatorName;
     std::unique_ptr<std::array<ReceiptDigits, 3000>> ReceiptDigitTable;
 };

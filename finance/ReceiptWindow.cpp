@@ -104,10 +104,10 @@ void ReceiptWindow::OnReceiptExitClicked()
 }
 
 ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate, QWidget *owner)
+                                 const QDate &paidUpDate, const ClassFees &fees, QWidget *owner)
 {
-    auto *window =
-        new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate), HasRight(4), owner);
+    auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate, fees),
+                                     HasRight(4), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

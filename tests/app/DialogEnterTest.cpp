@@ -20,6 +20,7 @@
 #include "core/SchoolSettingsWindow.h"
 #include "core/SubjectNamesWindow.h"
 #include "core/Tools.h"
+#include "finance/ClassFees.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/FinanceWindow.h"
 #include "finance/ReceiptWindow.h"
@@ -230,7 +231,7 @@ QHash<QString, DialogCase> Cases()
         {QStringLiteral("receipt"),
          {[](MainWindow *m) {
               OpenReceiptWindow(QStringLiteral("张三"), QStringLiteral("大一班"), QDate(2023, 9, 1),
-                                QDate(2024, 1, 31), m);
+                                QDate(2024, 1, 31), ClassFees{}, m);
           },
           {}, false}},
     };
