@@ -563,7 +563,7 @@ void MainWindow::EndProgress()
 
 void MainWindow::ApplyAdministratorMenus(const QString &rights)
 {
-    const bool administrator = HasRight(rights, 4);
+    const bool administrator = HasRight(rights, Right::Administrator);
     管理员设置->setVisible(administrator);
     修改管理员资料->setVisible(!administrator);
 }
@@ -604,7 +604,7 @@ void MainWindow::OnMainCreated()
         setGeometry(screen->availableGeometry());
     WriteDefaultConfigIfMissing();
     (void)ReadInterfaceStyle(); // read, not applied: a style takes effect only when chosen
-    OpenBookIssueStore();       // its result is not used; users then find no records
+    (void)OpenBookIssueStore(); // a failure is logged; users then find no records
     if (!OpenSchoolDatabase()) {
         ShowMessage(QStringLiteral("载入系统数据A失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         EndProgram();
@@ -913,7 +913,7 @@ void MainWindow::OpenFinanceWindow()
 
 void MainWindow::OnMainMenuAdministrators()
 {
-    if (!HasRight(4)) {
+    if (!HasRight(Right::Administrator)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "Log.h"
 #include "core/AppState.h"
 #include "MainWindow.h"
 #include "core/Administrators.h"
@@ -28,18 +29,21 @@ QString AlreadyRunningMessage()
 
 bool PrepareRunDirectory()
 {
-    EnsureRunDirectory();
+    if (!EnsureRunDirectory())
+        qCWarning(kgLogApp).noquote() << "start-up: cannot create the run directory" << RunDirectory();
     // Taken before any data file is opened or written.
     if (!LockRunDirectory())
         return false;
     FinishInterruptedSwap();
-    WriteRecoveryNote();
+    if (!WriteRecoveryNote())
+        qCWarning(kgLogApp).noquote() << "start-up: cannot write" << RunPath(QStringLiteral("readme.txt"));
     LoadSettings();
     // First start: an empty data folder gets the complete fresh set of files.
     // When only some are missing, nothing is written: the start-up reports
     // the missing database instead.
-    if (DataFilesAbsent())
-        WriteFreshDataSet();
+    if (DataFilesAbsent() && !WriteFreshDataSet())
+        qCWarning(kgLogApp).noquote() << "start-up: the fresh data set in" << RunPath(QStringLiteral("data"))
+                                      << "is incomplete";
     return true;
 }
 
@@ -49,7 +53,8 @@ int StartProgram()
     qAddPostRoutine(FreeGlobals);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    InitializeSodium();
+    if (!InitializeSodium())
+        qCWarning(kgLogApp) << "start-up: libsodium does not start; no password can be checked";
     RegisterCjkFontSubstitutes();
     InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();

@@ -12,7 +12,7 @@ int StartProgram();
 // data files that an ended copy left halfway, reads the settings and, on
 // first start (no data file present), writes the fresh set of data files.
 // False (nothing done after the lock) while another copy holds the lock.
-bool PrepareRunDirectory();
+[[nodiscard]] bool PrepareRunDirectory();
 // The message of a start refused because another copy runs.
 QString AlreadyRunningMessage();
 

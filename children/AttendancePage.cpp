@@ -241,7 +241,7 @@ void AttendancePage::LoadAttendanceRecords()
 {
     LoadAttendanceChildNames();
     QList<AttendanceRow> rows;
-    QueryAttendanceRows(查看班级名组合框1->currentText(), &rows);
+    (void)QueryAttendanceRows(查看班级名组合框1->currentText(), &rows); // a failed query (logged) lists no record
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (int column = 0; column < 6; ++column)
         SetHeaderImage(超级列表框2, column, -1);

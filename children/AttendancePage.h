@@ -27,19 +27,19 @@ struct AttendanceRow
 };
 
 // The absences of a class in database order; false when the query failed.
-bool QueryAttendanceRows(const QString &className, QList<AttendanceRow> *rows);
+[[nodiscard]] bool QueryAttendanceRows(const QString &className, QList<AttendanceRow> *rows);
 // Appends one absence; `childNumber` must be a whole number. False when it is
 // not or when the row was not written.
-bool InsertAttendanceRecord(const QString &childNumber, const QString &name, const QString &className,
-                            const QDate &date, const QString &amount, const QString &reason);
+[[nodiscard]] bool InsertAttendanceRecord(const QString &childNumber, const QString &name, const QString &className,
+                                          const QDate &date, const QString &amount, const QString &reason);
 // Deletes the absence `编号`; false unless exactly that row went.
-bool DeleteAttendanceRecord(qint64 id);
+[[nodiscard]] bool DeleteAttendanceRecord(qint64 id);
 // A refund amount as typed: a positive amount of yuan with at most two
 // decimals, returned in its plain form ("100", "12.5"); empty when invalid.
 QString NormalizedRefundAmount(const QString &typed);
 // Appends one refund to 退费表 (all texts); false when it was not written.
-bool InsertRefundRecord(const QString &className, const QString &childNumber, const QString &name,
-                        const QString &amount, const QDate &date, const QString &operatorName);
+[[nodiscard]] bool InsertRefundRecord(const QString &className, const QString &childNumber, const QString &name,
+                                      const QString &amount, const QDate &date, const QString &operatorName);
 
 class AttendancePage : public QObject
 {

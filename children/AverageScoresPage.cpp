@@ -90,7 +90,7 @@ void AverageScoresPage::OnMainAverageScoresClicked()
     for (int i = 0; i < m_scores->成绩表班级组合框->count(); ++i)
         classes.append(m_scores->成绩表班级组合框->itemText(i));
     QVector<ClassAverageRow> rows;
-    ReadClassAverages(classes, exam, rows); // a failed query lists no class
+    (void)ReadClassAverages(classes, exam, rows); // a failed query (logged) lists no class
     {
         const QSignalBlocker block(平均成绩统计列表框);
         平均成绩统计列表框->clear();

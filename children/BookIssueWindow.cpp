@@ -307,7 +307,7 @@ void BookIssueWindow::OnBookIssueAddOrSaveClicked()
 
 void BookIssueWindow::OnBookIssueSettingsClicked()
 {
-    if (!HasRight(4)) {
+    if (!HasRight(Right::Administrator)) {
         ShowMessage(QStringLiteral("你没有该操作权限！"), {}, MessageIcon::None, MessageButtons::Ok, this);
         return;
     }

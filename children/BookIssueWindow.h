@@ -21,7 +21,7 @@ QString TextbookNamesFile();
 // Keys 教材1 .. 教材10 of section 教材名称; a missing key reads as empty text.
 QStringList ReadTextbookNames();
 // Writes the ten names through one save of the file; false when it failed.
-bool WriteTextbookNames(const QStringList &names);
+[[nodiscard]] bool WriteTextbookNames(const QStringList &names);
 
 // One record of the store: the child's name and the ten textbook fields.
 struct BookIssueRecord
@@ -33,7 +33,7 @@ struct BookIssueRecord
 QList<BookIssueRecord> ReadBookIssueRecords();
 // Appends a record, or rewrites record `recordNumber` when it is not 0;
 // false when a write failed.
-bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &textbooks);
+[[nodiscard]] bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &textbooks);
 
 class BookIssueWindow : public QDialog
 {

@@ -117,7 +117,7 @@ QString CutToLineLimit(const QString &text, const QFont &font, qreal width, int 
 
 void OpenChildEditWindow(EditMode mode)
 {
-    if (!HasRight(mode == EditMode::Add ? 1 : 4)) {
+    if (!HasRight(mode == EditMode::Add ? Right::ChildrenData : Right::Administrator)) {
         ShowMessage(NoRightMessage());
         return;
     }
@@ -987,9 +987,10 @@ ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
 
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
-    // Books only for a child stored in 学籍表 (checked as it books).
+    // Books only for a child stored in 学籍表 (checked as it books); reports
+    // its own success or failure.
     const FeeChild child = FeeChildNow();
-    BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(m_fees.Total()));
+    (void)BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(m_fees.Total()));
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()

@@ -171,7 +171,7 @@ void ChildRosterCommand()
 
 void DeleteChildCommand(DeleteQuestion question)
 {
-    if (RightsString() != QStringLiteral("1111")) {
+    if (!HasAllRights()) {
         ShowMessage(NoRightMessage());
         return;
     }

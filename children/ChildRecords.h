@@ -41,13 +41,13 @@ struct ChildRecord
 SqlValues NewChildRowValues(const ChildRecord &child);
 
 // Inserts a new child into 学籍表; false when the statement fails.
-bool InsertChild(const ChildRecord &child);
+[[nodiscard]] bool InsertChild(const ChildRecord &child);
 // Rewrites the register fields (姓名 .. 综合评语) of the 学籍表 row of
 // child.学号; scores, 班内职务 and the leaving columns stay. False unless
 // exactly one row changed.
-bool UpdateChild(const ChildRecord &child);
+[[nodiscard]] bool UpdateChild(const ChildRecord &child);
 // Deletes the row of `number` from `table`; false unless exactly one row went.
-bool DeleteChildRecord(ChildTable table, qint64 number);
+[[nodiscard]] bool DeleteChildRecord(ChildTable table, qint64 number);
 // The row of `number`, or nothing when it is missing or the query failed
 // (`queryOk` tells which).
 std::optional<ChildRecord> LoadChild(ChildTable table, qint64 number, bool *queryOk = nullptr);
@@ -58,7 +58,7 @@ bool ChildNumberInUse(qint64 number);
 // The last child number given out (row ID 1 of 记号表); 0 when unset.
 qint64 ReadChildCounter(bool *ok = nullptr);
 // Raises the counter to `number`; it never goes down.
-bool WriteChildCounter(qint64 number);
+[[nodiscard]] bool WriteChildCounter(qint64 number);
 // The number to propose for the next added child: one above both the counter
 // and the highest number in the three child tables, so that a counter left
 // behind never proposes a number a child already holds. 1 when neither holds
@@ -66,7 +66,7 @@ bool WriteChildCounter(qint64 number);
 std::optional<qint64> NextFreeChildNumber();
 // Inserts a new child into 学籍表 and raises the counter to its number in one
 // transaction: both are written, or neither (false).
-bool InsertChildAndCounter(const ChildRecord &child);
+[[nodiscard]] bool InsertChildAndCounter(const ChildRecord &child);
 
 // Largest child number the number box accepts.
 constexpr qint64 MaxChildNumber = 2147483647;

@@ -149,7 +149,7 @@ QString ChildRosterPage::SchoolName() const
 
 void ChildRosterPage::OnMainMenuChildRoster()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -303,7 +303,7 @@ void ChildViewPage::ShowChildDetails()
     学生户籍->setText(c.户籍所在地);
     // Address, telephone and parents only for the administrator right;
     // emptied otherwise, so another child's never stay on the page.
-    const bool private4 = HasRight(4);
+    const bool private4 = HasRight(Right::Administrator);
     学生家庭住址->setText(private4 ? c.家庭住址 : QString());
     学生住宅电话->setText(private4 ? c.联系电话 : QString());
     家长1标签->setText(private4 ? c.家长A + QStringLiteral("姓名") : ParentCaption);
@@ -382,7 +382,7 @@ void ChildViewPage::ShowPhoto()
 bool ChildViewPage::StartClassView(bool showClassCombo)
 {
     查看班级名组合框->setVisible(showClassCombo);
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return false;
     }

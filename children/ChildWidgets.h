@@ -75,7 +75,7 @@ using PhotoFileChooser = std::function<QString(QWidget *)>;
 void SetPhotoFileChooser(PhotoFileChooser chooser);
 // Reads the picture file `path` into `bytes`; false (with a message) when
 // it is missing, too large, unreadable or not a picture.
-bool ReadPhotoFile(const QString &path, QByteArray *bytes);
+[[nodiscard]] bool ReadPhotoFile(const QString &path, QByteArray *bytes);
 
 // A framed value label of a details panel (plain text).
 QLabel *MakeValueLabel(QWidget *parent, const QString &name);

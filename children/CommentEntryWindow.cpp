@@ -220,7 +220,7 @@ bool HasCaptionHighlight(const QLabel *caption)
 
 void OpenCommentEntryWindow()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }

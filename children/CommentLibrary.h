@@ -34,7 +34,7 @@ QStringList ExampleKinds();
 QVector<CommentLibraryEntry> CommentLibrarySeedRows();
 // Fills 评语表 of the fresh school database `file` with the seed rows in one
 // transaction; false when the file cannot be opened or a row is refused.
-bool WriteCommentLibrarySeed(const QString &file, const QString &password);
+[[nodiscard]] bool WriteCommentLibrarySeed(const QString &file, const QString &password);
 
 // The rows of `library` and `category` (a phrase category or an example
 // kind) in database order; `ok` is false when the query failed.
@@ -51,18 +51,18 @@ bool IsValidPhraseText(const QString &text);
 // Inserts a placeholder phrase and returns the new row; nothing on failure.
 std::optional<CommentLibraryEntry> AddPhrase(const QString &library, const QString &category);
 // Sets 内容 of phrase `number`; false unless exactly that row changed.
-bool UpdatePhrase(qint64 number, const QString &text);
+[[nodiscard]] bool UpdatePhrase(qint64 number, const QString &text);
 // Deletes row `number` (phrase or example) of `library`, any library when
 // `library` is empty; false unless exactly one row went.
-bool DeleteCommentLibraryEntry(qint64 number, const QString &library = {});
+[[nodiscard]] bool DeleteCommentLibraryEntry(qint64 number, const QString &library = {});
 
 // `text` without leading half-width and full-width blanks.
 QString WithoutLeadingBlanks(const QString &text);
 // Inserts an example (text stored without leading blanks); false on failure.
-bool AddExample(const QString &library, const QString &kind, const QString &text);
+[[nodiscard]] bool AddExample(const QString &library, const QString &kind, const QString &text);
 // Sets 范例 of row `number` (text stored without leading blanks); false
 // unless exactly that row changed.
-bool UpdateExample(qint64 number, const QString &text);
+[[nodiscard]] bool UpdateExample(qint64 number, const QString &text);
 // The text of an example-list row: the first 70 GBK bytes, whole characters.
 QString ExampleListText(const QString &example);
 // The detail box's text: four blanks, then the example.
@@ -79,4 +79,4 @@ QString AppendDatedTermComment(const QString &overall, const QString &term, cons
 
 // Writes both comments (shown texts, LF line breaks) of the 学籍表 row of
 // `number` as GBK bytes; false unless exactly that row changed.
-bool SaveChildComments(qint64 number, const QString &termComment, const QString &overallComment);
+[[nodiscard]] bool SaveChildComments(qint64 number, const QString &termComment, const QString &overallComment);

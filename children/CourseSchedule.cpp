@@ -1,5 +1,6 @@
 #include "CourseSchedule.h"
 
+#include "Log.h"
 #include "core/ClassSettings.h"
 #include "core/DataStore.h"
 
@@ -66,6 +67,10 @@ bool WriteScheduleCell(const QString &className, int day, int period, const QStr
     if (column.isEmpty())
         return false;
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1 = ? WHERE 所在班级 = ?").arg(column), {subject, className})
-           && db.ChangedRows() == 1;
+    if (!db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1 = ? WHERE 所在班级 = ?").arg(column), {subject, className}))
+        return false;
+    if (db.ChangedRows() == 1)
+        return true;
+    qCWarning(kgLogChildren) << "course schedule: no row in 班级表 for the class, cell" << day << period << "not written";
+    return false;
 }

@@ -32,8 +32,8 @@ struct ClassScheduleRow
 
 // Reads the row of `className` (all its columns in one query). False when
 // the query fails; a class without a row reads as empty texts.
-bool ReadClassScheduleRow(const QString &className, ClassScheduleRow &row);
+[[nodiscard]] bool ReadClassScheduleRow(const QString &className, ClassScheduleRow &row);
 
 // Writes one cell of the class's schedule; false when the statement fails or
 // no row changed.
-bool WriteScheduleCell(const QString &className, int day, int period, const QString &subject);
+[[nodiscard]] bool WriteScheduleCell(const QString &className, int day, int period, const QString &subject);

@@ -440,8 +440,8 @@ void CourseScheduleWindow::EndScheduleCellEdit()
     caption->setText(科目组合框->currentText());
     PaintCell(day, period, true);
     if (m_subjectChanged) {
-        // As the grid shows it; a failed write is not reported.
-        WriteScheduleCell(ShownClass(), day, period, caption->text());
+        // As the grid shows it; a failed write is logged, not reported.
+        (void)WriteScheduleCell(ShownClass(), day, period, caption->text());
         m_schedule.SetCellText(period + 2, day + 2, caption->text());
     }
     科目组合框->hide();
@@ -555,7 +555,7 @@ void CourseScheduleWindow::OnCourseSchedulePrintClicked()
     if (!RefuseWhileEditing())
         return;
     if (PrepareCourseSchedulePrint())
-        PrintTable(*课程打印表格, QStringLiteral("打印课程表"));
+        (void)PrintTable(*课程打印表格, QStringLiteral("打印课程表")); // a failure is reported inside
 }
 
 void CourseScheduleWindow::OnCourseSchedulePreviewClicked()

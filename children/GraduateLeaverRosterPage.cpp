@@ -175,7 +175,7 @@ void GraduateLeaverRosterPage::SetGraduateStatistics()
 
 void GraduateLeaverRosterPage::OnMainMenuGraduateRoster()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }
@@ -201,7 +201,7 @@ void GraduateLeaverRosterPage::OnMainMenuGraduateRoster()
 
 void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }

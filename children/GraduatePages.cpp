@@ -44,7 +44,7 @@ void BringViewPageToFront(const QString &hint)
 // window may open.
 bool ChildAtSchoolChosen()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return false;
     }
@@ -73,7 +73,7 @@ bool ChildAtSchoolChosen()
 class ChildViewPage *HistoryViewPage()
 {
     class ChildViewPage *view = TheChildViewPage();
-    if (view && !HasRight(1)) {
+    if (view && !HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return nullptr;
     }

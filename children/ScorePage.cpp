@@ -129,7 +129,7 @@ void ScorePage::FocusGrid()
 
 void ScorePage::OnMainMenuScores()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }
@@ -191,7 +191,7 @@ void ScorePage::LoadScoreSheet()
     成绩数据提供者.SetConnectionText(SchoolDatabase().GetConnectionText());
     ConfigureScoreWriteBack(成绩数据提供者, exam);
     // A failed query leaves the provider's sheet empty: the header stands alone.
-    成绩数据提供者.SetQueryText(ScoreQueryText(exam, 成绩表排序组合框->currentIndex(), 排序方向组合框->currentIndex()),
+    (void)成绩数据提供者.SetQueryText(ScoreQueryText(exam, 成绩表排序组合框->currentIndex(), 排序方向组合框->currentIndex()),
                                 {成绩表班级组合框->currentText()});
     成绩源.SetSheetSize(1, ScoreColumns);
     成绩源.AppendSheetRowsFrom(成绩数据源());
@@ -212,7 +212,7 @@ void ScorePage::LoadScoreSheet()
 
 void ScorePage::ClearScoreQuery()
 {
-    成绩数据提供者.SetQueryText(QString());
+    (void)成绩数据提供者.SetQueryText(QString()); // an empty text only empties the sheet
     成绩数据提供者.CloseConnection();
 }
 

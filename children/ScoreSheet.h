@@ -59,4 +59,4 @@ struct ClassAverageRow
 // The averages of `exam` for each class of `classes`, in that order, read in
 // one query. Scores of 0 and missing scores do not count. False when the
 // query fails (`rows` is then empty).
-bool ReadClassAverages(const QStringList &classes, int exam, QVector<ClassAverageRow> &rows);
+[[nodiscard]] bool ReadClassAverages(const QStringList &classes, int exam, QVector<ClassAverageRow> &rows);

@@ -8,8 +8,8 @@
 #include <QString>
 
 // 学籍表 -> 转退表 with the leaving date (as date-only text) and reason.
-bool MoveChildOut(qint64 number, const QDate &date, const QString &reason);
+[[nodiscard]] bool MoveChildOut(qint64 number, const QDate &date, const QString &reason);
 // 所在班级 of the 学籍表 row := className.
-bool ChangeChildClass(qint64 number, const QString &className);
+[[nodiscard]] bool ChangeChildClass(qint64 number, const QString &className);
 // 毕业表 or 转退表 -> 学籍表, into `className`, 离校时间 "-"; 离校原因 stays.
-bool ReEnrollChild(ChildTable from, qint64 number, const QString &className);
+[[nodiscard]] bool ReEnrollChild(ChildTable from, qint64 number, const QString &className);

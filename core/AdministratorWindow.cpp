@@ -279,8 +279,8 @@ void AdministratorWindow::OnAdministratorCreated()
     // A missing file gets the empty template; an existing file that cannot
     // be opened is never overwritten, so no administrator is lost.
     if (!OpenAdministratorDatabase() && !QFile::exists(RunPath(AdministratorDatabaseFile()))) {
-        WriteAdministratorDatabaseTemplate();
-        OpenAdministratorDatabase();
+        // Each failure is logged; the list then stays empty and a save reports it.
+        (void)(WriteAdministratorDatabaseTemplate() && OpenAdministratorDatabase());
     }
     LoadAdministratorRows();
     const QString unreadable = QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！");
@@ -679,7 +679,7 @@ void AdministratorWindow::OnAdministratorModifyClicked()
     添加修改密码框1->setEnabled(true);
     const QString rights = RowText(row, 2);
     for (int i = 0; i < 4; ++i)
-        权限选择框[i]->setChecked(HasRight(rights, i + 1));
+        权限选择框[i]->setChecked(HasRight(rights, AllRights[i]));
     标签5->setText(QStringLiteral("按下确定钮后被修改的管理员用户名、密码及权限将会立即生效！"));
     ShowAdministratorPage(EditPage);
 }

@@ -20,7 +20,7 @@ constexpr int AccountPasswordMaxBytes = 14;
 constexpr int LoginNameDisplayMaxBytes = 51;
 
 // Initialises libsodium once; false when it cannot be used.
-bool InitializeSodium();
+[[nodiscard]] bool InitializeSodium();
 // Tests trade hashing strength for speed; the program always uses the
 // interactive limits.
 void UseFastPasswordHashing(bool fast);
@@ -31,21 +31,21 @@ bool VerifyPassword(const QString &hash, const QString &password);
 
 // Reads every row of 用户表 in database order. False (and no rows) when the
 // query fails or a row holds a NULL name, password or rights.
-bool LoadAdministrators(MdbDatabase &db, QVector<AdministratorRecord> *records);
+[[nodiscard]] bool LoadAdministrators(MdbDatabase &db, QVector<AdministratorRecord> *records);
 
 // Writes one row; the password is hashed here and the hash stored goes to
 // `storedHash`. False when nothing was added.
-bool InsertAdministrator(MdbDatabase &db, const QString &name, const QString &password, const QString &rights,
-                         QString *storedHash = nullptr);
+[[nodiscard]] bool InsertAdministrator(MdbDatabase &db, const QString &name, const QString &password,
+                                       const QString &rights, QString *storedHash = nullptr);
 // Changes the row named `oldName`; an empty `newPassword` keeps the stored
 // one (then `storedHash` is left as it is). False when no row changed.
-bool UpdateAdministrator(MdbDatabase &db, const QString &oldName, const QString &newName,
-                         const QString &newPassword, const QString &rights, QString *storedHash = nullptr);
+[[nodiscard]] bool UpdateAdministrator(MdbDatabase &db, const QString &oldName, const QString &newName,
+                                       const QString &newPassword, const QString &rights, QString *storedHash = nullptr);
 // Changes name and password of the row named `oldName`, rights untouched.
-bool UpdateOwnAccount(MdbDatabase &db, const QString &oldName, const QString &newName, const QString &newPassword,
-                      QString *storedHash = nullptr);
+[[nodiscard]] bool UpdateOwnAccount(MdbDatabase &db, const QString &oldName, const QString &newName,
+                                    const QString &newPassword, QString *storedHash = nullptr);
 // Deletes the row(s) named `name`; false when none was deleted.
-bool DeleteAdministrator(MdbDatabase &db, const QString &name);
+[[nodiscard]] bool DeleteAdministrator(MdbDatabase &db, const QString &name);
 
 enum class LoginKind { Refused, Stored, BuiltIn };
 struct LoginResult
@@ -68,4 +68,4 @@ QString RightsFromChecks(bool children, bool teachers, bool salaries, bool admin
 // readme.txt in the run directory, to which the message on adding a super
 // administrator points: how to get back in once every super administrator's
 // password is lost. Written when missing; false when that fails.
-bool WriteRecoveryNote();
+[[nodiscard]] bool WriteRecoveryNote();

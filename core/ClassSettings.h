@@ -22,7 +22,7 @@ inline constexpr int SubjectCount = 10;
 
 // Every class with its head teacher, in database order; false when the
 // query fails.
-bool ReadClassRows(QVector<ClassRow> &rows);
+[[nodiscard]] bool ReadClassRows(QVector<ClassRow> &rows);
 
 enum class AddClassResult { Added, Duplicate, Failed };
 // Adds a class row: the name, the head teacher, forty empty course cells,
@@ -33,17 +33,17 @@ AddClassResult AddClass(const QString &name, const QString &headTeacher, const Q
 // Deletes the class and every child at school in it, in one transaction:
 // either both go or nothing changes. Graduates, leavers, fees, attendance
 // and income of the class stay. The child-number counter is left as it is.
-bool DeleteClassWithChildren(const QString &name);
+[[nodiscard]] bool DeleteClassWithChildren(const QString &name);
 
 // Sets the head teacher of one class; false unless exactly that row changed.
-bool UpdateHeadTeacher(const QString &className, const QString &headTeacher);
+[[nodiscard]] bool UpdateHeadTeacher(const QString &className, const QString &headTeacher);
 
 // The ten subject names of a class (empty texts when the class has none).
 QStringList ReadSubjectNames(const QString &className);
 // Writes the ten names to one class; false unless its row changed.
-bool SaveSubjectNames(const QString &className, const QStringList &names);
+[[nodiscard]] bool SaveSubjectNames(const QString &className, const QStringList &names);
 // Writes the ten names to every class.
-bool SaveSubjectNamesForAllClasses(const QStringList &names);
+[[nodiscard]] bool SaveSubjectNamesForAllClasses(const QStringList &names);
 
 // True when a head teacher or name text holds nothing but blanks.
 bool IsBlankText(const QString &text);

@@ -23,7 +23,7 @@ void WriteDefaultConfigIfMissing()
     ini.SetValue(QStringLiteral("Interface"), QStringLiteral("Style"), QStringLiteral("0"));
     for (const char *key : {"工资表一", "工资表二", "工资表三", "工资表四", "工资表五"})
         ini.SetValue(QStringLiteral("Wages"), QString::fromUtf8(key), QStringLiteral("教员工资表"));
-    ini.Save(path); // a failed write is silent, as every INI write at start-up
+    (void)ini.Save(path); // a failed write is logged, and silent as every INI write at start-up
 }
 
 QString ReadSchoolName()

@@ -13,10 +13,10 @@ QString ReadSchoolName();
 int ReadInterfaceStyle();
 
 // [School] Name := name; false when config.ini could not be written.
-bool WriteSchoolName(const QString &name);
+[[nodiscard]] bool WriteSchoolName(const QString &name);
 // Writes the school name and takes it as the program's (AppState::SchoolName)
 // and the home page's (the name followed by "校务管理系统"). Nothing changes
 // when the write fails.
-bool ChangeSchoolName(const QString &name);
+[[nodiscard]] bool ChangeSchoolName(const QString &name);
 // [Interface] Style := "0" .. "3".
-bool WriteInterfaceStyle(int style);
+[[nodiscard]] bool WriteInterfaceStyle(int style);

@@ -81,7 +81,7 @@ bool BackupItem(const MaintenanceItem &item)
 
 void MakeBackupPrivate()
 {
-    MakeTreeOwnerOnly(RunPath(BackupFolder()));
+    (void)MakeTreeOwnerOnly(RunPath(BackupFolder())); // a failure is logged; the copies stay as they are
 }
 
 RestoreProblem StageBackups(const QList<int> &ticked)

@@ -21,7 +21,7 @@ QString BackupFolder(); // "backup"
 
 // Copies the whole file `from` over `to` through a temporary file renamed
 // over the target, so a copy that fails leaves `to` as it was.
-bool CopyFileReplacing(const QString &from, const QString &to);
+[[nodiscard]] bool CopyFileReplacing(const QString &from, const QString &to);
 bool CheckBackupFileExists(const QString &path);
 
 // True when the file `path` is a usable copy of the item's data file: a
@@ -30,7 +30,7 @@ bool CheckBackupFileExists(const QString &path);
 bool DataFileIsSound(const MaintenanceItem &item, const QString &path);
 
 // Copies the item's data file over its backup (backup/ made when missing).
-bool BackupItem(const MaintenanceItem &item);
+[[nodiscard]] bool BackupItem(const MaintenanceItem &item);
 // Gives backup/ and its files the owner-only mode.
 void MakeBackupPrivate();
 
@@ -47,4 +47,4 @@ struct RestoreProblem
 RestoreProblem StageBackups(const QList<int> &ticked);
 // Swaps the staged copies of `ticked` into data/; false (data/ as it was)
 // when that fails. The databases among them must be closed.
-bool SwapInBackups(const QList<int> &ticked);
+[[nodiscard]] bool SwapInBackups(const QList<int> &ticked);

@@ -330,7 +330,7 @@ void DataMaintenanceWindow::closeEvent(QCloseEvent *event)
 
 void DataMaintenanceCommand()
 {
-    if (!HasRight(4)) {
+    if (!HasRight(Right::Administrator)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -1,6 +1,7 @@
 #include "DataStore.h"
 
 #include "DataSwap.h"
+#include "Log.h"
 #include "RunDirectory.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -88,6 +89,8 @@ bool WriteSchoolDatabaseTemplate(const QString &folder)
     // The comment library's seed rows, with their texts as bound values.
     if (WriteCommentLibrarySeed(file, Settings().SchoolDatabasePassword))
         return true;
+    qCWarning(kgLogCore).noquote() << QStringLiteral("data store %1: comment library seed not written; file removed")
+                                          .arg(file);
     QFile::remove(file);
     return false;
 }

@@ -15,10 +15,10 @@ RecordStore &BookIssueStore();
 // when the textbook window next needs it.
 void CloseDatabases();
 
-bool OpenSchoolDatabase();
-bool OpenTeacherDatabase();
-bool OpenAdministratorDatabase();
-bool OpenBookIssueStore();
+[[nodiscard]] bool OpenSchoolDatabase();
+[[nodiscard]] bool OpenTeacherDatabase();
+[[nodiscard]] bool OpenAdministratorDatabase();
+[[nodiscard]] bool OpenBookIssueStore();
 
 // Relative paths of the data files.
 QString SchoolDatabaseFile();        // data/006.xsk
@@ -28,10 +28,10 @@ QString BookIssueStoreFile();        // data/datsj.edb
 
 // Fresh files written from the program's templates into `folder` (relative
 // to the run directory), under the names they have in data/.
-bool WriteSchoolDatabaseTemplate(const QString &folder = QStringLiteral("data"));
-bool WriteTeacherDatabaseTemplate(const QString &folder = QStringLiteral("data"));
-bool WriteAdministratorDatabaseTemplate(const QString &folder = QStringLiteral("data"));
-bool WriteBookIssueStoreTemplate(const QString &folder = QStringLiteral("data"));
+[[nodiscard]] bool WriteSchoolDatabaseTemplate(const QString &folder = QStringLiteral("data"));
+[[nodiscard]] bool WriteTeacherDatabaseTemplate(const QString &folder = QStringLiteral("data"));
+[[nodiscard]] bool WriteAdministratorDatabaseTemplate(const QString &folder = QStringLiteral("data"));
+[[nodiscard]] bool WriteBookIssueStoreTemplate(const QString &folder = QStringLiteral("data"));
 
 // True when data/ holds none of the program's data files.
 bool DataFilesAbsent();
@@ -39,4 +39,4 @@ bool DataFilesAbsent();
 // the three databases and the five salary tables, and with
 // `withBookIssueStore` the empty textbook-issue store. False (and data/ as
 // it was) when any write failed.
-bool WriteFreshDataSet(bool withBookIssueStore = true);
+[[nodiscard]] bool WriteFreshDataSet(bool withBookIssueStore = true);

@@ -149,7 +149,7 @@ bool SwapInStagedFiles(const QStringList &dataFiles)
     }
     SyncFolder(RunPath(ReplacedFolder()));
     RemoveSwapFolders();
-    MakeTreeOwnerOnly(RunPath(QStringLiteral("data")));
+    (void)MakeTreeOwnerOnly(RunPath(QStringLiteral("data"))); // a failure is logged; the swap itself is done
     return true;
 }
 

@@ -14,7 +14,7 @@ QString StagingFolder();  // "data.new"
 QString ReplacedFolder(); // "data.old"
 
 // data.new/ emptied (made when missing); false when that fails.
-bool StartStaging();
+[[nodiscard]] bool StartStaging();
 // Where the new copy of `dataFile` ("data/006.xsk") is made, relative to the
 // run directory: "data.new/006.xsk".
 QString StagedFile(const QString &dataFile);
@@ -23,7 +23,7 @@ void DiscardStaging();
 
 // Moves the staged copies of `dataFiles` into data/ as described above. On
 // failure everything is put back (false); data.new/ is gone either way.
-bool SwapInStagedFiles(const QStringList &dataFiles);
+[[nodiscard]] bool SwapInStagedFiles(const QStringList &dataFiles);
 
 // Start-up: a swap that an ended process left under way is undone, and
 // leftovers of a finished one are removed.

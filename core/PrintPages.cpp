@@ -285,8 +285,9 @@ void PrintCommand()
 {
     if (!BuildPagePrintSheet(CurrentPage(), PrintKind::Print))
         return;
+    // A cancel is the user's choice; a failure is reported inside.
     if (SheetView *table = ThePrintTable())
-        ::PrintTable(*table, DocumentName);
+        (void)::PrintTable(*table, DocumentName);
     else
-        PrintSheet(PrintDataSource(), DocumentName, true, MainFrameWidget());
+        (void)PrintSheet(PrintDataSource(), DocumentName, true, MainFrameWidget());
 }

@@ -24,7 +24,7 @@ SheetView *ThePrintTable();
 
 // Empties `sheet` and loads saved template bytes; on failure shows the
 // command's message and returns false.
-bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
+[[nodiscard]] bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
 
 // What the view pages show, for the cards.
 ChildCardData ReadChildCardData(const ChildViewPage &page);
@@ -36,7 +36,7 @@ QByteArray PhotoOfBox(const QWidget *box);
 
 // Builds the print sheet of page `page` into PrintDataSource(); false when
 // the page prints nothing or its template could not be loaded.
-bool BuildPagePrintSheet(int page, PrintKind kind);
+[[nodiscard]] bool BuildPagePrintSheet(int page, PrintKind kind);
 
 // The main window's handlers OnMainMenuPrintPreview and OnMainMenuPrint
 // (and the tool-bar buttons "打印当前页" and "打印报表").

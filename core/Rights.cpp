@@ -12,8 +12,9 @@ void SetRightsString(const QString &rights)
     State().Rights = rights;
 }
 
-bool HasRight(const QString &rights, int position)
+bool HasRight(const QString &rights, Right right)
 {
+    const int position = int(right);
     if (rights.size() != 4 || position < 1 || position > 4)
         return false;
     for (QChar c : rights) {
@@ -23,14 +24,19 @@ bool HasRight(const QString &rights, int position)
     return rights.at(position - 1) == u'1';
 }
 
-bool HasRight(int position)
+bool HasRight(Right right)
 {
-    return HasRight(RightsString(), position);
+    return HasRight(RightsString(), right);
 }
 
 bool HasAllRights()
 {
-    return HasRight(1) && HasRight(2) && HasRight(3) && HasRight(4);
+    const QString rights = RightsString();
+    for (Right right : AllRights) {
+        if (!HasRight(rights, right))
+            return false;
+    }
+    return true;
 }
 
 QString NoRightMessage()

@@ -3,7 +3,9 @@
 #include "platform/PrivateFiles.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <memory>
@@ -37,6 +39,10 @@ bool EnsureRunDirectory()
 }
 
 namespace {
+// A running copy writes its process number into the lock file at once; an
+// empty lock file older than this was left by a copy that ended.
+constexpr int LockWriteSeconds = 5;
+
 struct HeldLock
 {
     QString path;
@@ -60,7 +66,15 @@ bool LockRunDirectory()
     // A lock is stale only when its process is gone, never by its age: a
     // copy of the program may run for weeks.
     held.file->setStaleLockTime(0);
-    return held.file->tryLock(0) && MakeOwnerOnly(path);
+    if (!held.file->tryLock(0) && held.file->error() == QLockFile::LockFailedError
+        && !held.file->getLockInfo(nullptr, nullptr, nullptr)
+        && QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > LockWriteSeconds) {
+        // A copy ended between making the lock file and writing its process
+        // number into it: nobody holds that lock.
+        held.file->removeStaleLockFile();
+        held.file->tryLock(0);
+    }
+    return held.file->isLocked() && MakeOwnerOnly(path);
 }
 
 void UnlockRunDirectory()

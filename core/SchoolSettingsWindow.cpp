@@ -397,7 +397,7 @@ bool SchoolSettingsWindow::eventFilter(QObject *watched, QEvent *event)
 
 void OpenSchoolSettingsWindow(QWidget *owner)
 {
-    if (!HasRight(4)) {
+    if (!HasRight(Right::Administrator)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -207,13 +207,14 @@ bool StartDesktopProgram(const QStringList &programs, const QString &missingMess
 
 void NotepadCommand()
 {
-    StartDesktopProgram(TextEditorPrograms(),
+    (void)StartDesktopProgram(TextEditorPrograms(), // a missing program is reported inside
                         QStringLiteral("  没有找到可以使用的文本编辑器（记事本）程序！  "));
 }
 
 void CalculatorCommand()
 {
-    StartDesktopProgram(CalculatorPrograms(), QStringLiteral("  没有找到可以使用的计算器程序！  "));
+    // A missing program is reported inside.
+    (void)StartDesktopProgram(CalculatorPrograms(), QStringLiteral("  没有找到可以使用的计算器程序！  "));
 }
 
 void WatchPhotoDoubleClicks(QWidget *box)

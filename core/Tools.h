@@ -44,7 +44,7 @@ const QStringList &CalculatorPrograms();
 QString FindProgram(const QStringList &programs);
 // Starts the first program found, without waiting and without arguments;
 // shows `missingMessage` when none is installed or it cannot start.
-bool StartDesktopProgram(const QStringList &programs, const QString &missingMessage);
+[[nodiscard]] bool StartDesktopProgram(const QStringList &programs, const QString &missingMessage);
 
 // Menu items "记事本" and "计算器".
 void NotepadCommand();

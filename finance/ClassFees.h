@@ -16,7 +16,7 @@ constexpr qint64 kMaxFeeAmount = 99999999;
 
 // An amount box's text as a whole number of yuan from 0 to kMaxFeeAmount
 // (surrounding blanks allowed, nothing else). False for anything else.
-bool ParseFeeAmount(const QString &text, qint64 *amount);
+[[nodiscard]] bool ParseFeeAmount(const QString &text, qint64 *amount);
 
 enum class ClassFeesRead { Found, NoRow, Failed };
 
@@ -26,4 +26,4 @@ ClassFeesRead ReadClassFees(const QString &className, ClassFees *fees);
 
 // Stores the class's amounts: updates its row, or inserts one when the class
 // has none yet. True only when a row was written.
-bool SaveClassFees(const QString &className, const ClassFees &fees);
+[[nodiscard]] bool SaveClassFees(const QString &className, const ClassFees &fees);

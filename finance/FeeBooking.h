@@ -9,5 +9,5 @@
 // (AppState's OperatorName). Refused with a message when no saved child of
 // 学籍表 has this number, name and class; reports success or failure in a
 // message box. Every call that succeeds adds a row.
-bool BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                  const QDate &entryDate, const QString &amount);
+[[nodiscard]] bool BookChildFee(const QString &className, const QString &childNumber, const QString &name,
+                                const QDate &entryDate, const QString &amount);

@@ -16,4 +16,4 @@ QStringList ReadFeeNames();
 // Writes the four names (missing entries as empty names). Line breaks and
 // other control characters are dropped, since a value is one line of the file.
 // False when the file could not be written.
-bool WriteFeeNames(const QStringList &names);
+[[nodiscard]] bool WriteFeeNames(const QStringList &names);

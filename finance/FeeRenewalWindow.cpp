@@ -1,5 +1,6 @@
 #include "FeeRenewalWindow.h"
 
+#include "Log.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
@@ -69,8 +70,12 @@ bool StoreChildPaidUpDate(qint64 number, const QDate &date)
     if (!date.isValid())
         return false;
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 到期日期 = ? WHERE 学号 = ?"), {DateText(date), number})
-           && db.ChangedRows() == 1;
+    if (!db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 到期日期 = ? WHERE 学号 = ?"), {DateText(date), number}))
+        return false;
+    if (db.ChangedRows() == 1)
+        return true;
+    qCWarning(kgLogFinance) << "fee renewal: no row in 学籍表 for child" << number << "; paid-up date not stored";
+    return false;
 }
 
 FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
@@ -164,7 +169,7 @@ void FeeRenewalWindow::OnFeeRenewalChildSelected()
 
 void FeeRenewalWindow::OnFeeRenewalConfirmClicked()
 {
-    if (!HasRight(1)) {
+    if (!HasRight(Right::ChildrenData)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -12,15 +12,15 @@ class QPushButton;
 
 // The children of a class as (学号, 姓名), in Chinese order of the names.
 // False when the query failed.
-bool QueryClassChildren(const QString &className, QList<QPair<qint64, QString>> *children);
+[[nodiscard]] bool QueryClassChildren(const QString &className, QList<QPair<qint64, QString>> *children);
 
 // The stored 到期日期 of child `number`; an invalid date when it is empty or
 // not a date. False when the query failed or the child does not exist.
-bool ReadChildPaidUpDate(qint64 number, QDate *date);
+[[nodiscard]] bool ReadChildPaidUpDate(qint64 number, QDate *date);
 
 // Stores `date` as child `number`'s 到期日期. True only when exactly that
 // child's row changed.
-bool StoreChildPaidUpDate(qint64 number, const QDate &date);
+[[nodiscard]] bool StoreChildPaidUpDate(qint64 number, const QDate &date);
 
 class FeeRenewalWindow : public QDialog
 {

@@ -10,7 +10,7 @@
 template <typename Window>
 void ExecWithAdministratorRight()
 {
-    if (!HasRight(4)) {
+    if (!HasRight(Right::Administrator)) {
         ShowMessage(QStringLiteral("您没有操作权限！"));
         return;
     }

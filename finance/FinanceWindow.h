@@ -14,7 +14,7 @@ enum class LedgerKind { Income, Refund };
 
 // The rows of 财务表 or 退费表 for one class in database order, each as the six
 // texts 所在班级, 学号, 姓名, amount, date, 操作员. False when the query failed.
-bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows);
+[[nodiscard]] bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows);
 
 class FinanceWindow : public QDialog
 {

@@ -107,7 +107,7 @@ ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &classN
                                  const QDate &paidUpDate, const ClassFees &fees, QWidget *owner)
 {
     auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate, fees),
-                                     HasRight(4), owner);
+                                     HasRight(Right::Administrator), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ChineseOrder.h"
+#include "Log.h"
 #include "PrivateFiles.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -73,6 +75,22 @@ QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn)
     }
 }
 
+QString ErrorText(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+}
+
+// Logs a failure with the unit, the file, the operation and, when there is
+// one, the statement. Statements hold no values (every value is bound), and
+// neither SQLite's messages nor these texts ever hold a key.
+void LogFailure(const QString &unit, const QString &file, const QString &message, const QString &sql = {})
+{
+    QString text = QStringLiteral("database %1(%2): %3").arg(unit.isEmpty() ? QString() : unit + u' ', file, message);
+    if (!sql.isEmpty())
+        text += QStringLiteral("; statement: ") + sql;
+    qCWarning(kgLogPlatform).noquote() << text;
+}
+
 bool IsTextDeclaration(const char *decl)
 {
     if (!decl)
@@ -114,11 +132,18 @@ MdbDatabase::~MdbDatabase()
     CloseDatabase();
 }
 
-void MdbDatabase::SetError(const QString &what)
+void MdbDatabase::SetError(const QString &what, const QString &sql)
+{
+    Fail(what, m_db, m_file, sql);
+}
+
+void MdbDatabase::Fail(const QString &what, sqlite3 *db, const QString &file, const QString &sql)
 {
     m_lastError = what;
-    if (m_db)
-        m_lastError += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString detail = ErrorText(db);
+    if (!detail.isEmpty())
+        m_lastError += QStringLiteral(": ") + detail;
+    LogFailure(m_unitName, file, m_lastError, sql);
 }
 
 bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
@@ -127,13 +152,13 @@ bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
     m_lastError.clear();
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0) {
-        m_lastError = QStringLiteral("file missing or empty");
+        Fail(QStringLiteral("open: file missing or empty"), nullptr, file);
         return false;
     }
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
         || !ApplyKey(db, password)) {
-        m_lastError = QStringLiteral("cannot open file");
+        Fail(QStringLiteral("open: cannot open file"), db, file);
         sqlite3_close_v2(db);
         return false;
     }
@@ -146,7 +171,7 @@ bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
     if (ok)
         ok = sqlite3_exec(db, "PRAGMA quick_check(1)", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
-        m_lastError = QStringLiteral("not a database of this program, or a wrong password");
+        Fail(QStringLiteral("open: not a database of this program, or a wrong password"), db, file);
         sqlite3_close_v2(db);
         return false;
     }
@@ -164,7 +189,7 @@ bool MdbDatabase::OpenConnection(const QString &connectionText)
     const auto it = Connections().constFind(connectionText);
     if (it == Connections().constEnd()) {
         CloseDatabase();
-        m_lastError = QStringLiteral("unknown connection");
+        Fail(QStringLiteral("open: unknown connection"), nullptr, QString());
         return false;
     }
     const ConnectionEntry entry = it.value();
@@ -190,15 +215,15 @@ bool MdbDatabase::Prepare(const QString &sql, const SqlValues &values, sqlite3_s
 {
     *stmt = nullptr;
     if (!m_db) {
-        m_lastError = QStringLiteral("database not open");
+        SetError(QStringLiteral("database not open"), sql);
         return false;
     }
     if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, stmt, nullptr) != SQLITE_OK) {
-        SetError(QStringLiteral("prepare failed"));
+        SetError(QStringLiteral("prepare failed"), sql);
         return false;
     }
     if (sqlite3_bind_parameter_count(*stmt) != values.size()) {
-        m_lastError = QStringLiteral("wrong number of values");
+        Fail(QStringLiteral("wrong number of values"), nullptr, m_file, sql);
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
         return false;
@@ -237,7 +262,7 @@ bool MdbDatabase::Prepare(const QString &sql, const SqlValues &values, sqlite3_s
             }
         }
         if (rc != SQLITE_OK) {
-            SetError(QStringLiteral("bind failed"));
+            SetError(QStringLiteral("bind failed"), sql);
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
             return false;
@@ -255,11 +280,11 @@ bool MdbDatabase::ExecuteSql(const QString &sql, const SqlValues &values)
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    if (rc != SQLITE_DONE)
+        SetError(QStringLiteral("statement failed"), sql);
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        SetError(QStringLiteral("statement failed"));
+    if (rc != SQLITE_DONE)
         return false;
-    }
     m_changedRows = sqlite3_changes(m_db);
     return true;
 }
@@ -284,11 +309,11 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
             row.append(ColumnValue(stmt, i, textColumn[i]));
         data->rows.append(std::move(row));
     }
+    if (rc != SQLITE_DONE)
+        SetError(QStringLiteral("query failed"), sql);
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        SetError(QStringLiteral("query failed"));
+    if (rc != SQLITE_DONE)
         return {};
-    }
     RecordSet set;
     set.m_data = std::move(data);
     return set;
@@ -300,10 +325,14 @@ bool MdbDatabase::RunInTransaction(const std::function<bool()> &body)
         SetError(QStringLiteral("cannot begin transaction"));
         return false;
     }
-    if (body() && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
+    if (body()) {
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        SetError(QStringLiteral("cannot commit transaction"));
+    }
     const QString error = m_lastError;
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        SetError(QStringLiteral("cannot roll back transaction"));
     m_lastError = error;
     return false;
 }
@@ -315,7 +344,8 @@ bool MdbDatabase::ExecuteSteps(const QVector<SqlStep> &steps)
             if (!ExecuteSql(step.sql, step.values))
                 return false;
             if (step.exactlyOneRow && m_changedRows != 1) {
-                m_lastError = QStringLiteral("statement changed %1 rows instead of one").arg(m_changedRows);
+                Fail(QStringLiteral("statement changed %1 rows instead of one").arg(m_changedRows), nullptr,
+                     m_file, step.sql);
                 return false;
             }
         }
@@ -333,19 +363,29 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
     const QString temp = file + QStringLiteral(".new");
     QFile::remove(temp);
     QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString unit = QStringLiteral("(new file)");
     sqlite3 *db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
               && ApplyKey(db, password);
+    if (!ok)
+        LogFailure(unit, temp, QStringLiteral("create: cannot open file: ") + ErrorText(db));
     if (ok) {
         Configure(db);
+        QString failed = QStringLiteral("BEGIN");
         ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (const QString &statement : statements) {
             if (!ok)
                 break;
+            failed = statement;
             ok = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         }
-        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok) {
+            failed = QStringLiteral("COMMIT");
+            ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        if (!ok)
+            LogFailure(unit, temp, QStringLiteral("create: statement failed: ") + ErrorText(db), failed);
     }
     sqlite3_close_v2(db);
     // A data file is its user's alone.
@@ -355,6 +395,7 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
         return false;
     }
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0) {
+        LogFailure(unit, file, QStringLiteral("create: cannot replace the file: ") + qt_error_string(errno));
         QFile::remove(temp);
         return false;
     }

@@ -79,26 +79,28 @@ public:
     // Opens an existing file; never creates one. Fails for a missing, empty,
     // foreign, damaged or wrongly keyed file. Opening an open unit replaces
     // its connection.
-    bool OpenMdbDatabase(const QString &file, const QString &password);
+    [[nodiscard]] bool OpenMdbDatabase(const QString &file, const QString &password);
     // Opens the file named by a connection text of GetConnectionText.
-    bool OpenConnection(const QString &connectionText);
+    [[nodiscard]] bool OpenConnection(const QString &connectionText);
     void CloseDatabase();
     bool IsOpen() const { return m_db != nullptr; }
 
-    bool ExecuteSql(const QString &sql, const SqlValues &values = {});
+    [[nodiscard]] bool ExecuteSql(const QString &sql, const SqlValues &values = {});
     RecordSet QueryRecordSet(const QString &sql, const SqlValues &values = {});
 
     // Rows changed by the last ExecuteSql.
     int ChangedRows() const { return m_changedRows; }
-    // The message of the last failure (never contains a key).
+    // The message of the last failure (never contains a key); every failure
+    // is also logged (category kg.platform) with the unit, the file and the
+    // statement.
     QString LastError() const { return m_lastError; }
 
     // Runs `body` inside one transaction: committed when it returns true,
     // rolled back otherwise.
-    bool RunInTransaction(const std::function<bool()> &body);
+    [[nodiscard]] bool RunInTransaction(const std::function<bool()> &body);
     // Runs the steps in one transaction; any failure, or a step marked
     // exactlyOneRow that changes another number of rows, rolls all back.
-    bool ExecuteSteps(const QVector<SqlStep> &steps);
+    [[nodiscard]] bool ExecuteSteps(const QVector<SqlStep> &steps);
 
     // A text that opens the same file with the same password. It holds no
     // secret: the password stays in this process's memory.
@@ -113,12 +115,15 @@ public:
     // SQLCipher's default. Only tests lower it, to keep them quick.
     static void SetKeyDerivationRounds(int rounds);
 
-    static bool CreateDatabaseFile(const QString &file, const QString &password,
-                                   const QStringList &statements);
+    [[nodiscard]] static bool CreateDatabaseFile(const QString &file, const QString &password,
+                                                 const QStringList &statements);
 
 private:
-    bool Prepare(const QString &sql, const SqlValues &values, struct sqlite3_stmt **stmt);
-    void SetError(const QString &what);
+    [[nodiscard]] bool Prepare(const QString &sql, const SqlValues &values, struct sqlite3_stmt **stmt);
+    // Keeps the failure for LastError(), with SQLite's message for `db`
+    // when it has one, and logs it with the unit, the file and the statement.
+    void SetError(const QString &what, const QString &sql = {});
+    void Fail(const QString &what, sqlite3 *db, const QString &file, const QString &sql = {});
 
     QString m_unitName;
     QString m_file;

@@ -1,5 +1,6 @@
 #include "FileCipher.h"
 
+#include "Log.h"
 #include "SheetData.h"
 #include "core/Settings.h"
 
@@ -36,6 +37,14 @@ QList<DerivedKey> &KeyCache()
 {
     static QList<DerivedKey> cache;
     return cache;
+}
+
+// Logs why sealing or opening failed; the caller logs the file. Keys and
+// contents are never logged.
+bool Failed(const char *operation, const char *reason)
+{
+    qCWarning(kgLogPlatform, "file cipher: %s: %s", operation, reason);
+    return false;
 }
 
 bool Ready()
@@ -88,13 +97,15 @@ QByteArray SaltForSealing(const QByteArray &keyText)
 bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *sealed, int algorithm)
 {
     sealed->clear();
-    if (algorithm != CipherAlgorithmSecretBox || !Ready())
-        return false;
+    if (algorithm != CipherAlgorithmSecretBox)
+        return Failed("seal", "unknown algorithm");
+    if (!Ready())
+        return Failed("seal", "libsodium does not start");
     const QByteArray keyBytes = keyText.toUtf8();
     const QByteArray salt = SaltForSealing(keyBytes);
     Key key;
     if (!DeriveKey(keyBytes, salt, &key))
-        return false;
+        return Failed("seal", "key derivation failed");
     QByteArray out(PrefixBytes + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
     auto *p = reinterpret_cast<unsigned char *>(out.data());
     std::memcpy(p, Magic, 4);
@@ -110,7 +121,7 @@ bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *s
                                          static_cast<unsigned long long>(plain.size()), nonce, key.data());
     sodium_memzero(key.data(), key.size());
     if (rc != 0)
-        return false;
+        return Failed("seal", "encryption failed");
     *sealed = out;
     return true;
 }
@@ -118,17 +129,19 @@ bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *s
 bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *plain, int algorithm)
 {
     plain->clear();
-    if (algorithm != CipherAlgorithmSecretBox || !Ready())
-        return false;
+    if (algorithm != CipherAlgorithmSecretBox)
+        return Failed("open", "unknown algorithm");
+    if (!Ready())
+        return Failed("open", "libsodium does not start");
     if (sealed.size() < PrefixBytes + int(crypto_secretbox_MACBYTES))
-        return false;
+        return Failed("open", "too short for a sealed file");
     const auto *p = reinterpret_cast<const unsigned char *>(sealed.constData());
     if (std::memcmp(p, Magic, 4) != 0 || p[4] != Version || p[5] != algorithm || p[6] || p[7])
-        return false;
+        return Failed("open", "not a sealed file of this version and algorithm");
     const QByteArray salt = sealed.mid(HeaderBytes, SaltBytes);
     Key key;
     if (!DeriveKey(keyText.toUtf8(), salt, &key))
-        return false;
+        return Failed("open", "key derivation failed");
     const qsizetype boxBytes = sealed.size() - PrefixBytes;
     QByteArray out(boxBytes - crypto_secretbox_MACBYTES, Qt::Uninitialized);
     const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), p + PrefixBytes,
@@ -136,7 +149,7 @@ bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *
                                               p + HeaderBytes + SaltBytes, key.data());
     sodium_memzero(key.data(), key.size());
     if (rc != 0)
-        return false;
+        return Failed("open", "wrong key or changed bytes");
     *plain = out;
     return true;
 }
@@ -149,7 +162,9 @@ bool SealSheet(const Sheet &sheet, const QString &keyText, QByteArray *sealed)
 bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sheet)
 {
     QByteArray plain;
-    return DecryptBytes(sealed, keyText, &plain) && SetSheetData(sheet, plain);
+    if (!DecryptBytes(sealed, keyText, &plain))
+        return false;
+    return SetSheetData(sheet, plain) || Failed("open", "the opened bytes are no sheet");
 }
 
 bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes)

@@ -16,17 +16,17 @@
 
 inline constexpr int CipherAlgorithmSecretBox = 1;
 
-bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *sealed,
-                  int algorithm = CipherAlgorithmSecretBox);
+[[nodiscard]] bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *sealed,
+                                int algorithm = CipherAlgorithmSecretBox);
 // On failure `plain` is left empty.
-bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *plain,
-                  int algorithm = CipherAlgorithmSecretBox);
+[[nodiscard]] bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *plain,
+                                int algorithm = CipherAlgorithmSecretBox);
 
 // A whole sheet (SheetData) sealed with a key text, and opened again; on
 // failure the sheet is unchanged.
-bool SealSheet(const Sheet &sheet, const QString &keyText, QByteArray *sealed);
-bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sheet);
+[[nodiscard]] bool SealSheet(const Sheet &sheet, const QString &keyText, QByteArray *sealed);
+[[nodiscard]] bool OpenSealedSheet(const QByteArray &sealed, const QString &keyText, Sheet &sheet);
 
 // The salary tables: the same with the salary-file key setting.
-bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes);
-bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet);
+[[nodiscard]] bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes);
+[[nodiscard]] bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet);

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Gbk.h"
+#include "Log.h"
 #include "PrivateFiles.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ bool IsComment(const QString &line)
 
 IniFile::IniFile(const QString &path)
 {
-    Load(path);
+    (void)Load(path); // a missing file is an empty document
 }
 
 bool IniFile::Load(const QString &path)
@@ -78,11 +79,10 @@ bool IniFile::Save(const QString &path) const
     if (m_refused)
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(ToBytes()) < 0)
-        return false;
-    return file.commit() && MakeOwnerOnly(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(ToBytes()) >= 0 && file.commit() && MakeOwnerOnly(path))
+        return true;
+    qCWarning(kgLogPlatform).noquote() << QStringLiteral("INI file %1: write failed: %2").arg(path, file.errorString());
+    return false;
 }
 
 int IniFile::FindSection(const QString &section) const

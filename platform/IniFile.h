@@ -13,11 +13,11 @@ public:
     explicit IniFile(const QString &path);
 
     // Reads the file; a missing or unreadable file gives an empty document.
-    bool Load(const QString &path);
+    [[nodiscard]] bool Load(const QString &path);
     // Writes the document through a temporary file renamed over the old one.
     // Refused (false, the file untouched) after a refused SetValue.
-    bool Save(const QString &path) const;
-    bool Save() const { return Save(m_path); }
+    [[nodiscard]] bool Save(const QString &path) const;
+    [[nodiscard]] bool Save() const { return Save(m_path); }
 
     bool Contains(const QString &section, const QString &key) const;
     QString Value(const QString &section, const QString &key, const QString &defaultValue = {}) const;
@@ -41,5 +41,5 @@ private:
 // One-shot helpers that read or write a single value.
 QString ReadIniText(const QString &path, const QString &section, const QString &key,
                     const QString &defaultValue = {});
-bool WriteIniText(const QString &path, const QString &section, const QString &key,
-                  const QString &value);
+[[nodiscard]] bool WriteIniText(const QString &path, const QString &section, const QString &key,
+                                const QString &value);

@@ -22,21 +22,21 @@ void SetUpSheetPrinter(QPrinter &printer, const Sheet &sheet);
 // Paints every page of the sheet on a printer that is set up; the printer's
 // orientation, when the user changed it in a dialog, wins over the sheet's.
 // False when the printer cannot be opened.
-bool PaintSheetOnPrinter(QPrinter &printer, const Sheet &sheet);
+[[nodiscard]] bool PaintSheetOnPrinter(QPrinter &printer, const Sheet &sheet);
 
 // Writes the sheet as a PDF file; false when the file cannot be written.
-bool WriteSheetPdf(const Sheet &sheet, const QString &fileName, const QString &documentName = {});
+[[nodiscard]] bool WriteSheetPdf(const Sheet &sheet, const QString &fileName, const QString &documentName = {});
 
 // The print preview (QPrintPreviewDialog, modal), from which the user may
 // print. Reports a printer failure.
 void PreviewSheet(const Sheet &sheet, QWidget *parent = nullptr);
 // Prints the sheet under a document name, after the printer dialog when
 // `showDialog`. Returns false when cancelled or failed; a failure is reported.
-bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog = true,
-                QWidget *parent = nullptr);
+[[nodiscard]] bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog = true,
+                              QWidget *parent = nullptr);
 
 // The same for the sheet that a table shows (nothing happens without one).
 std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table);
 void ApplyPrintSettings(SheetView &table, const PrintSettings &settings);
 void PreviewTable(SheetView &table);
-bool PrintTable(SheetView &table, const QString &documentName, bool showDialog = true);
+[[nodiscard]] bool PrintTable(SheetView &table, const QString &documentName, bool showDialog = true);

@@ -1,5 +1,7 @@
 #include "PrivateFiles.h"
 
+#include "Log.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,10 @@ bool MakeOwnerOnly(const QString &path)
     QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (info.isDir())
         mode |= QFileDevice::ExeOwner;
-    return QFile::setPermissions(path, mode);
+    if (QFile::setPermissions(path, mode))
+        return true;
+    qCWarning(kgLogPlatform).noquote() << QStringLiteral("private files %1: cannot make it owner-only").arg(path);
+    return false;
 }
 
 bool MakeTreeOwnerOnly(const QString &folder)

@@ -4,9 +4,9 @@
 
 // Gives `path` (a file or a folder) the owner-only mode; false when that
 // fails.
-bool MakeOwnerOnly(const QString &path);
+[[nodiscard]] bool MakeOwnerOnly(const QString &path);
 // The same for `folder` and everything under it; false when any change
 // failed.
-bool MakeTreeOwnerOnly(const QString &folder);
+[[nodiscard]] bool MakeTreeOwnerOnly(const QString &folder);
 // Flushes the entries of `folder` (renames and removals) to the disk.
 void SyncFolder(const QString &folder);

@@ -1,5 +1,7 @@
 #include "RecordStore.h"
 
+#include "Log.h"
+
 namespace {
 QString FieldColumn(int field)
 {
@@ -59,11 +61,17 @@ QList<QPair<int, QString>> RecordStore::ReadFieldOfAll(int field)
 
 bool RecordStore::WriteField(int field, const QString &text)
 {
-    if (field < 1 || field > FieldCount)
+    if (field < 1 || field > FieldCount) {
+        qCWarning(kgLogPlatform) << "record store" << m_db.FileName() << ": write: no field" << field;
         return false;
-    return m_db.ExecuteSql(QStringLiteral("UPDATE 记录 SET %1 = ? WHERE 记录号 = ?").arg(FieldColumn(field)),
-                           {text, m_current})
-           && m_db.ChangedRows() == 1;
+    }
+    if (!m_db.ExecuteSql(QStringLiteral("UPDATE 记录 SET %1 = ? WHERE 记录号 = ?").arg(FieldColumn(field)),
+                         {text, m_current}))
+        return false;
+    if (m_db.ChangedRows() == 1)
+        return true;
+    qCWarning(kgLogPlatform) << "record store" << m_db.FileName() << ": write: no record" << m_current;
+    return false;
 }
 
 bool RecordStore::AppendRecord(const QStringList &fields)

@@ -12,27 +12,27 @@ class RecordStore
 public:
     static constexpr int FieldCount = 11;
 
-    bool Open(const QString &file, const QString &password);
+    [[nodiscard]] bool Open(const QString &file, const QString &password);
     void Close();
     bool IsOpen() const { return m_db.IsOpen(); }
 
     int RecordCount();
     void GoFirst() { m_current = 1; }
     void Skip() { ++m_current; }
-    bool GoTo(int recordNumber);
+    [[nodiscard]] bool GoTo(int recordNumber);
     int RecordNumber() const { return m_current; }
     bool IsEof() { return m_current < 1 || m_current > RecordCount(); }
 
     // Field n (1 .. 11) of the current record; empty text when there is none.
     QString ReadField(int field);
-    bool WriteField(int field, const QString &text);
+    [[nodiscard]] bool WriteField(int field, const QString &text);
     // Record number and field `field` of every record, in record order, read
     // in one query (for lists).
     QList<QPair<int, QString>> ReadFieldOfAll(int field);
     // Appends a record and makes it current; missing fields are empty.
-    bool AppendRecord(const QStringList &fields);
+    [[nodiscard]] bool AppendRecord(const QStringList &fields);
 
-    static bool CreateStoreFile(const QString &file, const QString &password);
+    [[nodiscard]] static bool CreateStoreFile(const QString &file, const QString &password);
 
 private:
     MdbDatabase m_db{QStringLiteral("BookIssueStore")};

@@ -112,7 +112,7 @@ public:
 
 class Sheet;
 // Replaces the sheet with saved bytes (SheetData.h).
-bool SetSheetData(Sheet &sheet, const QByteArray &bytes);
+[[nodiscard]] bool SetSheetData(Sheet &sheet, const QByteArray &bytes);
 
 class Sheet
 {

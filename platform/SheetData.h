@@ -28,4 +28,4 @@ inline constexpr quint16 SheetDataVersion = 1;
 
 QByteArray GetSheetData(const Sheet &sheet);
 // Replaces the sheet's whole content. On failure the sheet is unchanged.
-bool SetSheetData(Sheet &sheet, const QByteArray &bytes);
+[[nodiscard]] bool SetSheetData(Sheet &sheet, const QByteArray &bytes);

@@ -40,7 +40,7 @@ public:
 
     // Runs the query and fills the sheet with its records; an empty text
     // empties the sheet. False when the query fails (the sheet is then empty).
-    bool SetQueryText(const QString &sql, const SqlValues &values = {});
+    [[nodiscard]] bool SetQueryText(const QString &sql, const SqlValues &values = {});
     QString QueryText() const { return m_queryText; }
 
     // Where edited cells go: the table, its key column, the query column
@@ -56,14 +56,14 @@ public:
     // On failure nothing is written, the edited cells return to what was
     // read, and false is returned. Cells of columns without a table column
     // are left as edited and never written.
-    bool CommitSheet();
+    [[nodiscard]] bool CommitSheet();
 
     // Closes the provider's own connection (the next query opens it again).
     void CloseConnection();
     QString LastError() const { return m_lastError; }
 
 private:
-    bool Connect();
+    [[nodiscard]] bool Connect();
 
     QString m_connectionText;
     QString m_queryText;

@@ -147,7 +147,7 @@ QString SalaryPage::ShownTableKey() const
 
 bool SalaryPage::LoadSalaryTable(const QString &path)
 {
-    if (!HasRight(3)) {
+    if (!HasRight(Right::SalaryData)) {
         ShowMessage(NoRightMessage());
         return false;
     }
@@ -195,7 +195,7 @@ void SalaryPage::RecalculateSalaryTotals()
 
 void SalaryPage::OnMainSalaryTableSelected(int index)
 {
-    OpenSalaryTable(index + 1);
+    (void)OpenSalaryTable(index + 1); // a failure is reported inside
 }
 
 void SalaryPage::OnMainPopupAddSalaryRow()
@@ -206,7 +206,7 @@ void SalaryPage::OnMainPopupAddSalaryRow()
     InsertSalaryRow(m_sheet, row);
     PaintSalaryRow(m_sheet, row + 1, false);
     工资表格->SetTableCursor(row, 1);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -230,7 +230,7 @@ void SalaryPage::OnMainPopupDeleteSalaryRow()
     // The cursor keeps its place; when that is now the totals row it moves
     // up to the last teacher, and its row is painted as current.
     OnMainSalarySheetCursorMoved(工资表格->TableCursorRow(), 工资表格->TableCursorColumn());
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -240,7 +240,7 @@ void SalaryPage::OnMainPopupSalarySettings()
         return;
     SalarySettingsWindow window(this);
     ExecModal(&window);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -255,7 +255,7 @@ void SalaryPage::OnMainSalarySheetCellChanged(int row, int column)
     if (!TableShown())
         return;
     ApplySalaryCellEdit(m_sheet, row, column);
-    SaveSalaryTable();
+    (void)SaveSalaryTable(); // a failure is reported inside
     FocusGrid();
 }
 
@@ -312,7 +312,7 @@ SalaryPage *TheSalaryPage()
 void OpenSalaryTableCommand(int table)
 {
     if (SalaryPage *page = TheSalaryPage())
-        page->OpenSalaryTable(table);
+        (void)page->OpenSalaryTable(table); // a failure is reported inside
 }
 
 void AddSalaryRowCommand()

@@ -39,17 +39,17 @@ public:
     // Opens table 1 .. 5: loads it, then selects it in the combo, shows its
     // title and checks its two menu items. False when it was not loaded; the
     // combo then still names the table shown.
-    bool OpenSalaryTable(int table);
+    [[nodiscard]] bool OpenSalaryTable(int table);
     // The [Wages] key of the table shown ("工资表一" .. "工资表五"); empty
     // before a table has been opened.
     QString ShownTableKey() const;
     // Loads the table file `path` (relative to the run directory) into the
     // grid and shows the page; needs right 3. On any failure the table shown
     // stays as it was.
-    bool LoadSalaryTable(const QString &path);
+    [[nodiscard]] bool LoadSalaryTable(const QString &path);
     // Writes the whole sheet over the file of the table shown; a failed
     // write is reported and leaves the old file in place.
-    bool SaveSalaryTable();
+    [[nodiscard]] bool SaveSalaryTable();
     void RecalculateSalaryTotals();
 
     void OnMainSalaryTableSelected(int index);

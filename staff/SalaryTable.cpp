@@ -1,5 +1,6 @@
 #include "SalaryTable.h"
 
+#include "Log.h"
 #include "core/RunDirectory.h"
 #include "platform/FileCipher.h"
 #include "platform/PrivateFiles.h"
@@ -48,16 +49,21 @@ void SetColumnTotal(Sheet &sheet, int column)
     sheet.SetCellText(totalsRow, column, SalaryCentsText(sum));
 }
 
+bool LogFailure(const QString &file, const char *operation, const QString &reason)
+{
+    qCWarning(kgLogStaff).noquote() << QStringLiteral("salary table %1: %2 failed: %3")
+                                           .arg(file, QLatin1String(operation), reason);
+    return false;
+}
+
 bool WriteFileWhole(const QString &relativePath, const QByteArray &bytes)
 {
     QSaveFile file(RunPath(relativePath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() && MakeOwnerOnly(RunPath(relativePath));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()
+        && MakeOwnerOnly(RunPath(relativePath)))
+        return true;
+    file.cancelWriting();
+    return LogFailure(file.fileName(), "write", file.errorString());
 }
 
 } // namespace
@@ -201,7 +207,7 @@ bool WriteEmptySalaryTables(const QString &folder)
 {
     QByteArray sealed;
     if (!SealSalarySheet(EmptySalaryTableTemplate(), &sealed))
-        return false;
+        return LogFailure(QStringLiteral("template"), "write", QStringLiteral("the table could not be sealed"));
     bool ok = true;
     for (int table = 1; table <= SalaryTableCount; ++table)
         ok = WriteFileWhole(folder + u'/' + QFileInfo(SalaryTableFile(table)).fileName(), sealed) && ok;
@@ -211,12 +217,16 @@ bool WriteEmptySalaryTables(const QString &folder)
 bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet)
 {
     QFile file(RunPath(relativePath));
-    if (relativePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (relativePath.isEmpty())
         return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return LogFailure(file.fileName(), "read", file.errorString());
     const QByteArray bytes = file.readAll();
     Sheet opened;
-    if (!OpenSalarySheet(bytes, opened) || !IsSalarySheet(opened))
-        return false;
+    if (!OpenSalarySheet(bytes, opened))
+        return LogFailure(file.fileName(), "open", QStringLiteral("the file does not open with the salary-file key"));
+    if (!IsSalarySheet(opened))
+        return LogFailure(file.fileName(), "open", QStringLiteral("the file holds no salary table"));
     sheet = opened;
     return true;
 }
@@ -224,5 +234,9 @@ bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet)
 bool WriteSalaryTableFile(const QString &relativePath, const Sheet &sheet)
 {
     QByteArray sealed;
-    return !relativePath.isEmpty() && SealSalarySheet(sheet, &sealed) && WriteFileWhole(relativePath, sealed);
+    if (relativePath.isEmpty())
+        return false;
+    if (!SealSalarySheet(sheet, &sealed))
+        return LogFailure(RunPath(relativePath), "write", QStringLiteral("the table could not be sealed"));
+    return WriteFileWhole(relativePath, sealed);
 }

@@ -67,12 +67,12 @@ void PaintSalaryRow(Sheet &sheet, int row, bool current);
 Sheet EmptySalaryTableTemplate();
 // Writes the empty table, sealed once, into 001.xsk .. 005.xsk of `folder`
 // (relative to the run directory); false when any write failed.
-bool WriteEmptySalaryTables(const QString &folder = QStringLiteral("data"));
+[[nodiscard]] bool WriteEmptySalaryTables(const QString &folder = QStringLiteral("data"));
 
 // Reads and opens the table file `relativePath`; false (and `sheet`
 // unchanged) when it is missing, unreadable, sealed with another key,
 // changed or no table.
-bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet);
+[[nodiscard]] bool ReadSalaryTableFile(const QString &relativePath, Sheet &sheet);
 // Seals `sheet` and replaces the file whole; a failed write leaves the old
 // file in place and returns false.
-bool WriteSalaryTableFile(const QString &relativePath, const Sheet &sheet);
+[[nodiscard]] bool WriteSalaryTableFile(const QString &relativePath, const Sheet &sheet);

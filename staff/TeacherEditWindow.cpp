@@ -82,7 +82,7 @@ QStringList TeacherPostItems()
 
 void OpenTeacherEditWindow(EditMode mode)
 {
-    if (!HasRight(2)) {
+    if (!HasRight(Right::TeacherRecords)) {
         ShowMessage(NoRightMessage());
         return;
     }
@@ -549,11 +549,10 @@ void TeacherEditWindow::SaveNewTeacher()
     FillBlankTeacherEditFields();
     TeacherRecord teacher = RecordFromFields();
     teacher.编号 = m_nextNumber;
-    if (!InsertTeacher(teacher)) {
+    if (!AddNewTeacher(teacher)) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    WriteTeacherCounter(teacher.编号);
     m_nextNumber += 1;
     {
         const QSignalBlocker block(教员姓名列表框);

@@ -256,7 +256,7 @@ std::optional<TeacherLeaveTarget> StartTeacherLeave(const QString &kind)
 {
     const QString chooseFirst = kind == QStringLiteral("退休") ? QStringLiteral("  请先选择要退休的教员姓名！  ")
                                                               : QStringLiteral("  请先选择要调离本校的教员姓名！  ");
-    if (!HasRight(2)) {
+    if (!HasRight(Right::TeacherRecords)) {
         ShowMessage(NoRightMessage());
         return std::nullopt;
     }

@@ -67,4 +67,4 @@ TeacherLeavePage TeacherLeavePageFor(const TeacherLeaveTarget &target);
 // 调离表 (by TeacherLeaveKind) with the date and reason, removes the
 // teacher from the page in front, and reports success or failure. The
 // window closes itself afterwards in both cases.
-bool ConfirmTeacherLeave(const TeacherLeaveTarget &target, const QDate &date, const QString &reason);
+[[nodiscard]] bool ConfirmTeacherLeave(const TeacherLeaveTarget &target, const QDate &date, const QString &reason);

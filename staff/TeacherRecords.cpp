@@ -84,6 +84,26 @@ bool LeaveSchool(TeacherTable to, qint64 number, const QDate &date, const QStrin
     });
 }
 
+SqlStep InsertTeacherStep(const TeacherRecord &teacher)
+{
+    SqlValues values{teacher.编号};
+    values += DetailValues(teacher);
+    values.append(QStringLiteral("-"));
+    values.append(QStringLiteral("-"));
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return {QStringLiteral("INSERT INTO 教员表 VALUES (%1)").arg(marks.join(u',')), values};
+}
+
+// Raising the counter changes no row when it is already past `number`.
+SqlStep RaiseTeacherCounterStep(qint64 number)
+{
+    return {QStringLiteral("UPDATE 记号表 SET 教员编号=?1 WHERE ID=1 AND (教员编号 IS NULL OR 教员编号<?1)"),
+            {number},
+            false};
+}
+
 } // namespace
 
 QString TeacherTableName(TeacherTable table)
@@ -117,15 +137,13 @@ QString TeacherListMode(TeacherTable table)
 
 bool InsertTeacher(const TeacherRecord &teacher)
 {
-    SqlValues values{teacher.编号};
-    values += DetailValues(teacher);
-    values.append(QStringLiteral("-"));
-    values.append(QStringLiteral("-"));
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    return TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 教员表 VALUES (%1)").arg(marks.join(u',')),
-                                        values);
+    const SqlStep insert = InsertTeacherStep(teacher);
+    return TeacherDatabase().ExecuteSql(insert.sql, insert.values);
+}
+
+bool AddNewTeacher(const TeacherRecord &teacher)
+{
+    return TeacherDatabase().ExecuteSteps({InsertTeacherStep(teacher), RaiseTeacherCounterStep(teacher.编号)});
 }
 
 bool UpdateTeacher(const TeacherRecord &teacher)
@@ -161,8 +179,8 @@ qint64 ReadTeacherCounter(bool *ok)
 
 bool WriteTeacherCounter(qint64 number)
 {
-    return TeacherDatabase().ExecuteSql(
-        QStringLiteral("UPDATE 记号表 SET 教员编号=?1 WHERE ID=1 AND (教员编号 IS NULL OR 教员编号<?1)"), {number});
+    const SqlStep raise = RaiseTeacherCounterStep(number);
+    return TeacherDatabase().ExecuteSql(raise.sql, raise.values);
 }
 
 std::optional<qint64> NextFreeTeacherNumber()

@@ -36,10 +36,13 @@ struct TeacherRecord
 
 // Inserts a new teacher into 教员表 with 离校时间 and 离校原因 "-"; false
 // when the statement fails (a number already in use, for one).
-bool InsertTeacher(const TeacherRecord &teacher);
+[[nodiscard]] bool InsertTeacher(const TeacherRecord &teacher);
+// A teacher added through the edit window: the insert and the raised counter
+// (WriteTeacherCounter) in one transaction, so both happen or neither.
+[[nodiscard]] bool AddNewTeacher(const TeacherRecord &teacher);
 // Rewrites 姓名 .. 其他资料 of the 教员表 row of teacher.编号; 编号 and the
 // leaving columns stay. False unless exactly one row changed.
-bool UpdateTeacher(const TeacherRecord &teacher);
+[[nodiscard]] bool UpdateTeacher(const TeacherRecord &teacher);
 // The row of `number`, or nothing when it is missing or the query failed
 // (`queryOk` tells which).
 std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool *queryOk = nullptr);
@@ -48,7 +51,7 @@ std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool
 // unset. `ok` is false when the counter row cannot be read.
 qint64 ReadTeacherCounter(bool *ok = nullptr);
 // Raises the counter to `number`; it never goes down.
-bool WriteTeacherCounter(qint64 number);
+[[nodiscard]] bool WriteTeacherCounter(qint64 number);
 // The number the next added teacher receives: one above the counter, and
 // above every number already in one of the three tables (a counter behind
 // the data would otherwise make every insert fail). Nothing when the counter
@@ -83,10 +86,10 @@ TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const 
 // exactly the one row of `number`; false (and nothing changed) otherwise.
 // Retirement and transfer copy the 教员表 row into 退休表 or 调离表 with the
 // leaving date (date-only text) and reason, then delete it from 教员表.
-bool RetireTeacher(qint64 number, const QDate &date, const QString &reason);
-bool TransferTeacher(qint64 number, const QDate &date, const QString &reason);
+[[nodiscard]] bool RetireTeacher(qint64 number, const QDate &date, const QString &reason);
+[[nodiscard]] bool TransferTeacher(qint64 number, const QDate &date, const QString &reason);
 // Copies the row of a retired or transferred teacher back into 教员表
 // unchanged and deletes it from `from`.
-bool ReinstateTeacher(TeacherTable from, qint64 number);
+[[nodiscard]] bool ReinstateTeacher(TeacherTable from, qint64 number);
 // Deletes the row of `number` from `table`; false unless exactly one row went.
-bool DeleteTeacher(TeacherTable table, qint64 number);
+[[nodiscard]] bool DeleteTeacher(TeacherTable table, qint64 number);

@@ -162,7 +162,7 @@ void TeacherRosterPage::FillTeacherRoster(const TeacherRosterRows &rows)
 
 void TeacherRosterPage::ShowRoster(TeacherTable table)
 {
-    if (!HasRight(2)) {
+    if (!HasRight(Right::TeacherRecords)) {
         ShowMessage(NoRightMessage());
         return;
     }

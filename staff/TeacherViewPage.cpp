@@ -264,7 +264,7 @@ void TeacherViewPage::SetModeTexts()
 
 void TeacherViewPage::ShowMode(TeacherTable table)
 {
-    if (!HasRight(2)) {
+    if (!HasRight(Right::TeacherRecords)) {
         ShowMessage(NoRightMessage());
         return;
     }

@@ -10,6 +10,7 @@
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -151,6 +152,21 @@ private slots:
         QVERIFY(!third.locked());
         UnlockRunDirectory();
         QVERIFY(!QFileInfo::exists(run.file(QStringLiteral("kindergarten.lock"))));
+    }
+
+    // A copy killed between making the lock file and writing into it leaves
+    // an empty file; once it is older than a start takes, it is taken over.
+    void emptyLockFileOfAKilledCopyIsTakenOver()
+    {
+        TempRunDirectory run;
+        const QString lock = run.file(QStringLiteral("kindergarten.lock"));
+        WriteFile(lock, QByteArray());
+        QVERIFY(!LockRunDirectory());
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(LockRunDirectory());
     }
 
     // Folders 0700 and files 0600 after the first start, a backup, a

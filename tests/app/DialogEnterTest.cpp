@@ -66,14 +66,14 @@ struct School : MainWindowFixture
         c.性别 = QStringLiteral("男");
         c.所在班级 = QStringLiteral("大一班");
         c.照片 = NoPhotoPicture();
-        InsertChild(c);
-        WriteChildCounter(1);
+        if (!InsertChild(c) || !WriteChildCounter(1))
+            qWarning("could not insert child 1");
         TeacherRecord t;
         t.编号 = 1;
         t.姓名 = QStringLiteral("赵老师");
         t.性别 = QStringLiteral("女");
-        InsertTeacher(t);
-        WriteTeacherCounter(1);
+        if (!InsertTeacher(t) || !WriteTeacherCounter(1))
+            qWarning("could not insert teacher 1");
     }
 };
 

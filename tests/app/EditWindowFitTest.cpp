@@ -72,7 +72,7 @@ private slots:
                 InstallChildPages(main);
                 InstallTeacherPages(main);
             });
-        SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 班级表 (所在班级) VALUES ('大一班')"));
+        QVERIFY(SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 班级表 (所在班级) VALUES ('大一班')")));
         f.main->resize(size);
         f.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));

@@ -112,9 +112,10 @@ public:
     {
         QVector<AdministratorRecord> rows;
         const bool wasOpen = AdministratorDatabase().IsOpen();
-        if (!wasOpen)
-            OpenAdministratorDatabase();
-        LoadAdministrators(AdministratorDatabase(), &rows);
+        if (!wasOpen && !OpenAdministratorDatabase())
+            qWarning("the administrator database does not open");
+        if (!LoadAdministrators(AdministratorDatabase(), &rows))
+            qWarning("用户表 does not read");
         if (!wasOpen)
             AdministratorDatabase().CloseDatabase();
         return rows;

@@ -29,7 +29,7 @@ private slots:
     {
         TempRunDirectory run;
         QVERIFY(!QFile::exists(run.file(QStringLiteral("config.ini"))));
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         for (const char *file : {"data/006.xsk", "data/007.xsk", "data/008.xsk", "data/datsj.edb"})
             QVERIFY2(QFile::exists(run.file(QString::fromLatin1(file))), file);
         MessageRecorder boxes;
@@ -66,7 +66,7 @@ private slots:
     void existingConfigIsKept()
     {
         TempRunDirectory run;
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         const QByteArray config = GbkEncode(QStringLiteral("[Interface]\r\nStyle=2\r\n"));
         QFile f(ConfigFilePath());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -96,7 +96,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         TempRunDirectory run;
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         const QString path = run.file(file);
         QFile::remove(path);
         if (!content.isNull()) {
@@ -104,7 +104,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        PrepareRunDirectory(); // only one file missing: nothing is recreated
+        QVERIFY(PrepareRunDirectory()); // only one file missing: nothing is recreated
         QCOMPARE(QFile::exists(path), !content.isNull());
 
         MessageRecorder boxes;
@@ -139,7 +139,7 @@ private slots:
         QFETCH(bool, viaCloseBox);
         QFETCH(MessageAnswer, answer);
         TempRunDirectory run;
-        PrepareRunDirectory();
+        QVERIFY(PrepareRunDirectory());
         MessageRecorder boxes;
         MainWindow window;
         window.OnMainCreated();

@@ -48,7 +48,7 @@ void AddChildren(int from, int to)
 {
     static const QStringList surnames = QStringLiteral("王 李 张 刘 陈 杨 赵 黄 周 吴").split(u' ');
     static const QStringList given = QStringLiteral("明 芳 乐 天 悦 思 雨 晨 宇 涵 欣 浩").split(u' ');
-    SchoolDatabase().RunInTransaction([&] {
+    const bool added = SchoolDatabase().RunInTransaction([&] {
         for (int n = from; n < to; ++n) {
             ChildRecord c = ChildFixture::Child(n + 1,
                                                 surnames.at(n % surnames.size()) + given.at(n / 7 % given.size())
@@ -59,6 +59,8 @@ void AddChildren(int from, int to)
         }
         return true;
     });
+    if (!added)
+        qFatal("could not add children %d to %d", from + 1, to);
 }
 
 } // namespace

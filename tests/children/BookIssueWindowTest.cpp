@@ -26,7 +26,8 @@ struct BookFixture : ChildFixture
         IniFile ini;
         for (int n = 1; n <= names.size(); ++n)
             ini.SetValue(QStringLiteral("教材名称"), QStringLiteral("教材%1").arg(n), names.at(n - 1));
-        ini.Save(run.file(QStringLiteral("data/sjpz.edb")));
+        if (!ini.Save(run.file(QStringLiteral("data/sjpz.edb"))))
+            qWarning("could not write the textbook names");
         if (withClasses) {
             AddClass(QStringLiteral("小班"));
             AddClass(QStringLiteral("大班"));
@@ -59,8 +60,9 @@ struct BookFixture : ChildFixture
     QStringList Record(int number)
     {
         RecordStore &store = BookIssueStore();
-        store.GoTo(number);
         QStringList fields;
+        if (!store.GoTo(number))
+            return fields;
         for (int field = 1; field <= 11; ++field)
             fields.append(store.ReadField(field));
         return fields;

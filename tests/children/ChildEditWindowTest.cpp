@@ -115,7 +115,7 @@ private slots:
     {
         ChildFixture f;
         ChildFixture::AddClass(QStringLiteral("大一班"));
-        WriteChildCounter(25);
+        QVERIFY(WriteChildCounter(25));
         WithEditWindow(0, [&](ChildEditWindow *w) {
             QVERIFY(f.messages.texts().isEmpty());
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("26"));
@@ -154,7 +154,7 @@ private slots:
         ChildFixture::AddClass(QStringLiteral("大一班"));
         ChildFixture::AddClass(QStringLiteral("小班"));
         ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
-        WriteChildCounter(5);
+        QVERIFY(WriteChildCounter(5));
         WithEditWindow(0, [&](ChildEditWindow *w) {
             w->姓名编辑框->setText(QStringLiteral("甲"));
             Click(w->保存数据钮);
@@ -194,7 +194,7 @@ private slots:
     {
         ChildFixture f;
         ChildFixture::AddClass(QStringLiteral("大一班"));
-        WriteChildCounter(25);
+        QVERIFY(WriteChildCounter(25));
         QVERIFY(ChildFixture::Exec(QStringLiteral("INSERT INTO 毕业表 (学号, 姓名) VALUES (26, '毕业生')")));
         QVERIFY(ChildFixture::Exec(QStringLiteral("INSERT INTO 转退表 (学号, 姓名) VALUES (28, '离校生')")));
         WithEditWindow(0, [&](ChildEditWindow *w) {
@@ -214,7 +214,7 @@ private slots:
     {
         ChildFixture f;
         ChildFixture::AddClass(QStringLiteral("大一班"));
-        WriteChildCounter(25);
+        QVERIFY(WriteChildCounter(25));
         QVERIFY(ChildFixture::Exec(QStringLiteral(
             "CREATE TRIGGER 拒绝计数 BEFORE UPDATE ON 记号表 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         WithEditWindow(0, [&](ChildEditWindow *w) {
@@ -351,7 +351,7 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班")));
         WithEditWindow(1, [&](ChildEditWindow *w) {
             QCOMPARE(w->姓名编辑框->text(), QStringLiteral("王芳"));
-            DeleteChildRecord(ChildTable::AtSchool, 1);
+            QVERIFY(DeleteChildRecord(ChildTable::AtSchool, 1));
             f.messages.clear();
             Click(w->保存数据钮);
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});

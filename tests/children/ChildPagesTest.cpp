@@ -271,7 +271,7 @@ private slots:
         QFETCH(bool, deletes);
         ChildFixture f;
         FillSchool();
-        WriteChildCounter(1200);
+        QVERIFY(WriteChildCounter(1200));
         if (page == 1) {
             ViewChildrenCommand();
             ChooseComboItem(TheChildViewPage()->查看班级名组合框, 1);

@@ -30,7 +30,8 @@ void FillTwoClasses()
     ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("李丽"), QStringLiteral("大一班"), QStringLiteral("女")));
     ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("张强"), QStringLiteral("大二班")));
     ChildFixture::AddChild(ChildFixture::Child(4, QStringLiteral("赵刚"), QStringLiteral("大二班")));
-    WriteChildCounter(4);
+    if (!WriteChildCounter(4))
+        qWarning("could not write the child counter");
 }
 
 // Chooses `text` in `combo` as a user does.

@@ -27,7 +27,8 @@ TempRunDirectory::TempRunDirectory()
     // Test files need no costly key derivation.
     MdbDatabase::SetKeyDerivationRounds(64);
     SetRunDirectory(m_dir.path());
-    EnsureRunDirectory();
+    if (!EnsureRunDirectory())
+        qWarning("could not create the run directory %s", qPrintable(m_dir.path()));
     LoadSettings();
 }
 
@@ -118,6 +119,29 @@ int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QS
         return int(accept ? QDialog::Accepted : QDialog::Rejected);
     }
     return int(QDialog::Rejected);
+}
+
+namespace {
+LogCapture *g_logCapture = nullptr;
+} // namespace
+
+LogCapture::LogCapture()
+{
+    g_logCapture = this;
+    m_previous = qInstallMessageHandler(&LogCapture::Handle);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+    g_logCapture = nullptr;
+}
+
+void LogCapture::Handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (g_logCapture)
+        g_logCapture->m_lines.append(QLatin1String(context.category ? context.category : "default")
+                                     + QStringLiteral(": ") + message);
 }
 
 qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)

@@ -43,6 +43,21 @@ private:
     QList<ShownMessage> m_shown;
 };
 
+// Collects the messages logged while it lives, one "category: text" line
+// each, in place of printing them.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QString text() const { return m_lines.join(u'\n'); }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
 // The first field of the first row `sql` gives in `db` as a number (a
 // count); -1 when it gives no row.
 qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values = {});

@@ -54,6 +54,35 @@ class AdministratorTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Each named right reads its own position; a malformed text grants none.
+    void rightsText_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("granted"); // one character per right, in AllRights order
+        QTest::addColumn<bool>("all");
+        QTest::newRow("children and salaries") << "1010" << "1010" << false;
+        QTest::newRow("teachers and administrator") << "0101" << "0101" << false;
+        QTest::newRow("all four") << "1111" << "1111" << true;
+        QTest::newRow("too short") << "111" << "0000" << false;
+        QTest::newRow("too long") << "11111" << "0000" << false;
+        QTest::newRow("foreign character") << "11x1" << "0000" << false;
+        QTest::newRow("empty") << "" << "0000" << false;
+    }
+
+    void rightsText()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, granted);
+        QFETCH(bool, all);
+        SetRightsString(rights);
+        QString read;
+        for (Right right : AllRights)
+            read += HasRight(right) ? u'1' : u'0';
+        QCOMPARE(read, granted);
+        QCOMPARE(HasAllRights(), all);
+        SetRightsString(QString());
+    }
+
     void firstAdministratorNeedsAllRights()
     {
         LoginFixture f;

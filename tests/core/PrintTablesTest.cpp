@@ -66,8 +66,9 @@ Sheet ScreenSheet(int columns, int rows)
 void KeepPdf(const Sheet &sheet, const QString &name)
 {
     const QString dir = qEnvironmentVariable("KG_PRINT_OUTPUT");
-    if (!dir.isEmpty())
-        WriteSheetPdf(sheet, dir + u'/' + name + QStringLiteral(".pdf"));
+    const QString file = dir + u'/' + name + QStringLiteral(".pdf");
+    if (!dir.isEmpty() && !WriteSheetPdf(sheet, file))
+        qWarning("could not write %s", qPrintable(file));
 }
 
 } // namespace

@@ -30,7 +30,8 @@ struct SchoolSettingsFixture
         InitializeGlobals();
         WriteFreshSchoolDatabase();
         WriteDefaultConfigIfMissing();
-        OpenSchoolDatabase();
+        if (!OpenSchoolDatabase())
+            qWarning("the school database does not open");
         main = std::make_unique<MainWindow>();
         State().SchoolName = ReadSchoolName();
         SetRightsString(QStringLiteral("1111"));

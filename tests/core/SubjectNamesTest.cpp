@@ -61,7 +61,7 @@ private slots:
         SchoolSettingsFixture f;
         AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
-        SaveSubjectNames(QStringLiteral("中班1班"), {"歌曲", "舞蹈"});
+        QVERIFY(SaveSubjectNames(QStringLiteral("中班1班"), {"歌曲", "舞蹈"}));
         const bool opened = OpenFromSettings(f, [&](SubjectNamesWindow &w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("设置修改科目名称"));
             QCOMPARE(w.height(), 235);
@@ -97,7 +97,7 @@ private slots:
         SchoolSettingsFixture f;
         for (const char *name : {"小班1班", "中班1班", "大班1班"})
             AddClass(QString::fromUtf8(name), QStringLiteral("师"), QStringLiteral("通用"));
-        SaveSubjectNames(QStringLiteral("大班1班"), {"旧", "旧"});
+        QVERIFY(SaveSubjectNames(QStringLiteral("大班1班"), {"旧", "旧"}));
         OpenFromSettings(f, [&](SubjectNamesWindow &w) {
             QTest::mouseClick(w.选择框1, Qt::LeftButton);
             QVERIFY(w.选择框1->isChecked());

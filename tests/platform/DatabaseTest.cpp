@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +83,49 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before); // nothing overwritten
         }
+    }
+
+    // Every failure is logged with the unit, the file and SQLCipher's own
+    // message, and never with the password or a bound value.
+    void failuresAreLoggedWithoutSecrets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong password") << "wrongkey" << "file is encrypted or is not a database";
+        QTest::newRow("plain sqlite file") << "plain" << "file is encrypted or is not a database";
+        QTest::newRow("missing file") << "missing" << "file missing or empty";
+        QTest::newRow("refused value") << "value" << "CHECK constraint failed";
+    }
+
+    void failuresAreLoggedWithoutSecrets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        const QString rightKey = QStringLiteral("Kx-right-8731");
+        const QString givenKey = kind == QLatin1String("value") ? rightKey : QStringLiteral("Kx-given-2264");
+        const QString personal = QStringLiteral("13912345678");
+        QString file = path(kind + QStringLiteral("-log.db"));
+        if (kind == QLatin1String("plain")) {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE t(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        } else if (kind != QLatin1String("missing")) {
+            file = makeDatabase(kind + QStringLiteral("-log.db"), rightKey);
+        }
+        MdbDatabase db(QStringLiteral("unit"));
+        LogCapture log;
+        const bool opened = db.OpenMdbDatabase(file, givenKey);
+        QCOMPARE(opened, kind == QLatin1String("value"));
+        if (opened)
+            QVERIFY(!db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (编号, 名称) VALUES (1, ?)"), {personal}));
+        const QString text = log.text();
+        QVERIFY2(text.contains(QStringLiteral("kg.platform: database unit (")), qPrintable(text));
+        QVERIFY2(text.contains(QFileInfo(file).fileName()), qPrintable(text));
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY2(db.LastError().contains(expected), qPrintable(db.LastError()));
+        for (const QString &secret : {rightKey, givenKey, personal})
+            QVERIFY2(!text.contains(secret), qPrintable(text));
     }
 
     void fileIsEncryptedOnDisk()

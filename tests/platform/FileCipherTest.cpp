@@ -1,6 +1,7 @@
 // Sealed sheets (the salary tables): round trip, and refusal of a wrong key,
 // changed bytes and foreign data without touching the sheet.
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "core/Settings.h"
 #include "platform/FileCipher.h"
 #include "platform/SheetData.h"
@@ -65,7 +66,13 @@ private slots:
         Sheet s;
         s.SetSheetSize(1, 1);
         const Sheet before = s;
-        QVERIFY(!OpenSealedSheet(sealed, QStringLiteral("Q5TX"), s));
+        {
+            LogCapture log;
+            QVERIFY(!OpenSealedSheet(sealed, QStringLiteral("Q5TX"), s));
+            QVERIFY2(log.text().contains(QStringLiteral("kg.platform: file cipher: open: wrong key or changed bytes")),
+                     qPrintable(log.text()));
+            QVERIFY(!log.text().contains(QStringLiteral("Q5T"))); // neither key is logged
+        }
         QVERIFY(!OpenSealedSheet(sealed, QString(), s));
         QCOMPARE(s, before);
         QByteArray plain = "x";
@@ -115,6 +122,7 @@ private slots:
         QByteArray good;
         QVERIFY(SealSheet(SalarySheet(), QStringLiteral("Q5TW"), &good));
         QByteArray plain;
+        LogCapture expectedFailures; // one logged failure per byte stays out of the output
         for (int i = 0; i < good.size(); ++i) {
             if (i >= SaltAt && i < NonceAt)
                 continue; // each salt derives a new key: covered above

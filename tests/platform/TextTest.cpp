@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "TestSupport.h"
 
 #include "app/Program.h"
 #include "platform/DateText.h"
@@ -175,6 +176,17 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(GbkDecode(f.readAll()),
                  QStringLiteral("[名称设置]\r\n名称1=保育费\r\n名称2=管理费\r\n[其他]\r\nx=1\r\n"));
+    }
+
+    void iniWriteFailureIsLogged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("no-folder/a.ini"));
+        LogCapture log;
+        QVERIFY(!WriteIniText(path, QStringLiteral("名称设置"), QStringLiteral("名称1"), QStringLiteral("学费")));
+        const QString expected = QStringLiteral("kg.platform: INI file ") + path + QStringLiteral(": write failed");
+        QVERIFY2(log.text().contains(expected), qPrintable(log.text()));
+        QVERIFY(!log.text().contains(QStringLiteral("学费"))); // the value stays out of the log
     }
 
     void dateText_data()

@@ -34,7 +34,8 @@ void FillStaff()
     c.住宅电话 = QStringLiteral("1000");
     for (const TeacherRecord &t : {a, b, c, TeacherFixture::Teacher(4, QStringLiteral("赵退"))})
         TeacherFixture::Add(t);
-    RetireTeacher(4, QDate(2023, 2, 1), QStringLiteral("正常退休"));
+    if (!RetireTeacher(4, QDate(2023, 2, 1), QStringLiteral("正常退休")))
+        qWarning("could not retire teacher 4");
 }
 
 void SelectRow(QTreeWidget *list, int row)

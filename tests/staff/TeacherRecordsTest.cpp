@@ -77,6 +77,20 @@ private slots:
         QCOMPARE(NextFreeTeacherNumber(), std::nullopt);
     }
 
+    // A new teacher and the raised counter are stored together, or neither.
+    void newTeacherRaisesTheCounterInOneStep()
+    {
+        TeacherFixture f;
+        QVERIFY(AddNewTeacher(TeacherFixture::Teacher(6, QStringLiteral("甲"))));
+        QCOMPARE(ReadTeacherCounter(), 6);
+        QVERIFY(WriteTeacherCounter(30));
+        QVERIFY(AddNewTeacher(TeacherFixture::Teacher(7, QStringLiteral("乙")))); // the counter stays ahead
+        QCOMPARE(ReadTeacherCounter(), 30);
+        QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("DROP TABLE 记号表")));
+        QVERIFY(!AddNewTeacher(TeacherFixture::Teacher(8, QStringLiteral("丙"))));
+        QVERIFY(!LoadTeacher(TeacherTable::OnDuty, 8).has_value());
+    }
+
     void moves_data()
     {
         QTest::addColumn<QString>("move");

@@ -1,0 +1,8 @@
+#pragma once
+// The logging category of the platform layer (database service, record
+// store, file cipher, INI files): every failure is logged here with the file
+// and the operation that failed, never with a password, a key or a person's
+// data.
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(kgLogPlatform)
