@@ -77,7 +77,6 @@ bool IsScheduleKey(int key)
 
 QString SchoolName()
 {
-    MainFrame *main = TheMainFrame();
     return State().SchoolName;
 }
 

@@ -161,6 +161,10 @@ using Opener = std::function<void(MainWindow *)>;
 
 struct DialogCase
 {
+    DialogCase(Opener opener = {}, QStringList acts = {}, bool boxes = true, std::function<void(QDialog *)> turnTo = {})
+        : open(std::move(opener)), enterActs(std::move(acts)), hasBoxes(boxes), turn(std::move(turnTo))
+    {
+    }
     Opener open;
     QStringList enterActs;
     bool hasBoxes = true;
