@@ -1,6 +1,5 @@
 #include "SplashWindow.h"
 
-#include "core/AppState.h"
 #include "MainWindow.h"
 #include "core/AdministratorWindow.h"
 
@@ -51,12 +50,11 @@ void SplashWindow::OnSplashCreated()
 void SplashWindow::OnSplashTimerTick()
 {
     进度标签->setText(NextProgressMarks(进度标签->text()));
-    AppState &state = State();
-    ++state.SplashTicks;
+    ++m_ticks;
     MainWindow *main = TheMainWindow();
     // A tick that comes while the start-up still waits in a message box
     // finds the title missing and waits on.
-    if (state.SplashTicks < 14 || !main || main->windowTitle() != MainTitle)
+    if (m_ticks < 14 || !main || main->windowTitle() != MainTitle)
         return;
     启动时钟->stop();
     OpenLoginWindow(main);

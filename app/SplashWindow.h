@@ -21,6 +21,8 @@ public:
 
 private:
     void OnSplashCreated();
+
+    int m_ticks = 0; // timer ticks since the window was made
 };
 
 // The marks of the progress label, one filled square moving right.

@@ -31,6 +31,8 @@
 namespace {
 
 const int RecordColumnWidths[] = {80, 90, 100, 120, 80, 200};
+// What one absence refunds, in yuan.
+const QString AbsenceRefundAmount = QStringLiteral("100");
 
 // The square command buttons of the page.
 QPushButton *MakeSquareButton(QWidget *parent, const QString &name, const QString &caption)
@@ -308,10 +310,10 @@ void AttendancePage::OnMainAttendanceAddClicked()
         Hint(QStringLiteral("    请输入缺勤的原因！    "), 组合框1);
         return;
     }
-    State().AbsenceRefundAmount = QStringLiteral("100");
-    // A reason typed rather than chosen is stored as typed.
+    // A reason typed rather than chosen is stored as typed; every absence
+    // refunds the same fixed amount.
     if (InsertAttendanceRecord(编辑框1->text(), 编辑框2->text(), 查看班级名组合框1->currentText(), 日期框1->date(),
-                               State().AbsenceRefundAmount, reason))
+                               AbsenceRefundAmount, reason))
         LoadAttendanceRecords();
     else
         ShowMessage(QStringLiteral("添加考勤数据失败！"), QStringLiteral("提示信息"), MessageIcon::Stop);

@@ -516,13 +516,15 @@ void ChildEditWindow::RefreshStatistics()
 
 void ChildEditWindow::LoadChildEditFees()
 {
-    bool ok = false;
-    const ClassFees fees = ReadClassFees(学生班级组合框->currentText(), &ok);
-    if (!ok)
+    // A class without a fee row, or a failed read, gives 0, never the
+    // amounts of the class shown before.
+    ClassFees fees;
+    if (ReadClassFees(学生班级组合框->currentText(), &fees) == ClassFeesRead::Failed) {
+        fees = {};
         ShowMessage(QStringLiteral("    读取费用金额失败！   "), QStringLiteral("错误"), MessageIcon::Stop);
-    // A failed read gives 0, never the amounts of the class shown before.
-    StoreClassFees(fees);
-    学费统计标签->setText(QStringLiteral("该生共缴纳学费：%1元").arg(State().FeeTotal));
+    }
+    m_fees = fees;
+    学费统计标签->setText(QStringLiteral("该生共缴纳学费：%1元").arg(m_fees.Total()));
 }
 
 void ChildEditWindow::SelectNameRow(qint64 number)
@@ -933,11 +935,11 @@ void ChildEditWindow::OnChildEditConfirmFeeClicked()
     // Books only for a child stored in 学籍表 (checked as it books); reports
     // its own success or failure.
     const FeeChild child = FeeChildNow();
-    (void)BookChildFee(child.className, child.number, child.name, child.entryDate);
+    (void)BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(m_fees.Total()));
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
     const FeeChild child = FeeChildNow();
-    OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, this);
+    OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, m_fees, this);
 }

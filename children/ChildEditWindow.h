@@ -5,6 +5,7 @@
 #include "children/ChildRecords.h"
 #include "widgets/WindowPieces.h"
 #include "core/EditMode.h"
+#include "finance/ClassFees.h"
 
 #include <QDialog>
 #include <QHash>
@@ -39,6 +40,7 @@ public:
 
     void LoadChildEditNameList();
     void LoadChildEditFees();
+    const ClassFees &Fees() const { return m_fees; }
     void LoadChildEditRecord();
     void ClearChildEditFields();
     // Another window changed the children or the classes: the modify window
@@ -173,6 +175,7 @@ private:
     bool m_cuttingComment = false;
     EditMode m_mode;
     GenderCounts m_counts; // of the class shown
+    ClassFees m_fees;      // of the class shown: what 确认收费 books and the receipt lists
     QString m_loadedGender;
     bool m_dataChanged = false;
     bool m_announcing = false;

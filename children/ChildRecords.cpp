@@ -6,7 +6,6 @@
 #include "platform/Gbk.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -204,36 +203,6 @@ QString ChildNumberProblem(const QString &text, qint64 *number)
     if (number)
         *number = value;
     return {};
-}
-
-ClassFees ReadClassFees(const QString &className, bool *queryOk)
-{
-    const RecordSet rs = SchoolDatabase().QueryRecordSet(
-        QStringLiteral("SELECT 学费, 管理费, 伙食费, 保教费 FROM 收费表 WHERE 所在班级=? ORDER BY rowid LIMIT 1"),
-        {className});
-    if (queryOk)
-        *queryOk = rs.IsValid();
-    ClassFees fees;
-    if (rs.IsPastLastRecord())
-        return fees;
-    // Whole yuan: the fraction is dropped, not rounded.
-    const auto yuan = [&](int position) { return int(std::trunc(rs.ReadField(position).toDouble())); };
-    fees.学费 = yuan(1);
-    fees.管理费 = yuan(2);
-    fees.伙食费 = yuan(3);
-    fees.保教费 = yuan(4);
-    return fees;
-}
-
-void StoreClassFees(const ClassFees &fees)
-{
-    AppState &s = State();
-    s.FeeTuition = fees.学费;
-    s.FeeManagement = fees.管理费;
-    s.FeeMeals = fees.伙食费;
-    s.FeeCare = fees.保教费;
-    s.FeeTotal = fees.Total();
-    s.FeeTotalText = QString::number(s.FeeTotal);
 }
 
 void FillReceiptDigitTable()

@@ -75,18 +75,6 @@ constexpr qint64 MaxChildNumber = 2147483647;
 // otherwise the message that says why not.
 QString ChildNumberProblem(const QString &text, qint64 *number = nullptr);
 
-// The fee amounts of a class (收费表), in whole yuan, fractions dropped.
-struct ClassFees
-{
-    int 学费 = 0, 管理费 = 0, 伙食费 = 0, 保教费 = 0;
-    int Total() const { return 学费 + 管理费 + 伙食费 + 保教费; }
-};
-// The fees of `className`; all 0 when the class has no fee row. `queryOk`
-// is false (and the amounts 0) when the query failed.
-ClassFees ReadClassFees(const QString &className, bool *queryOk = nullptr);
-// Writes the amounts into AppState (FeeTuition .. FeeTotal, FeeTotalText).
-void StoreClassFees(const ClassFees &fees);
-
 // Copies the digit table into records 1 .. 1000 of AppState's
 // ReceiptDigitTable: record n + 1 holds the hundreds, tens and units of n.
 void FillReceiptDigitTable();

@@ -6,7 +6,6 @@
 #include "widgets/WindowPieces.h"
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
-#include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/Rights.h"
@@ -408,7 +407,7 @@ bool CommentEntryWindow::OnCommentEntryCreated()
         const QSignalBlocker block(选择词条库组合框);
         选择词条库组合框->setCurrentIndex(0);
     }
-    State().PhraseCategory = 1;
+    m_phraseCategory = 1;
     LoadPhrases();
 
     {
@@ -498,15 +497,13 @@ void CommentEntryWindow::OnCommentEntryTermCommentChanged()
 
 void CommentEntryWindow::LoadPhrases()
 {
-    AppState &state = State();
-    if (state.PhraseCategory < 1 || state.PhraseCategory > 7)
-        state.PhraseCategory = 1;
+    if (m_phraseCategory < 1 || m_phraseCategory > 7)
+        m_phraseCategory = 1;
     for (int i = 0; i < 7; ++i)
-        SetCaptionHighlight(标题[i], i + 1 == state.PhraseCategory);
-    state.PhraseCategoryText = PhraseCategoryName(state.PhraseCategory);
+        SetCaptionHighlight(标题[i], i + 1 == m_phraseCategory);
 
     const QVector<CommentLibraryEntry> phrases =
-        ReadCommentLibrary(选择词条库组合框->currentText(), state.PhraseCategoryText);
+        ReadCommentLibrary(选择词条库组合框->currentText(), PhraseCategoryName(m_phraseCategory));
     const QSignalBlocker block(评语词条列表框);
     评语词条列表框->clear();
     QList<QTreeWidgetItem *> items;
@@ -523,13 +520,13 @@ void CommentEntryWindow::LoadPhrases()
 void CommentEntryWindow::OnCommentEntryPhraseLibrarySelected()
 {
     评语词条列表框->setFocus();
-    State().PhraseCategory = 1;
+    m_phraseCategory = 1;
     LoadPhrases();
 }
 
 void CommentEntryWindow::OnCommentEntryCategoryClicked(int category)
 {
-    State().PhraseCategory = category;
+    m_phraseCategory = category;
     LoadPhrases();
 }
 
@@ -552,7 +549,7 @@ void CommentEntryWindow::OnCommentEntryPhraseDoubleClicked()
     本学期评语编辑框->setPlainText(AppendPhrase(本学期评语编辑框->toPlainText(), phrase->text(0)));
     本学期评语编辑框->moveCursor(QTextCursor::End);
     if (分类操作转换钮->text() == AutoMode) {
-        State().PhraseCategory = State().PhraseCategory % 7 + 1;
+        m_phraseCategory = m_phraseCategory % 7 + 1;
         LoadPhrases();
     }
 }
@@ -583,7 +580,7 @@ void CommentEntryWindow::OnCommentEntryPopupModifyPhrase()
 void CommentEntryWindow::OnCommentEntryPopupAddPhrase()
 {
     const std::optional<CommentLibraryEntry> added =
-        AddPhrase(选择词条库组合框->currentText(), State().PhraseCategoryText);
+        AddPhrase(选择词条库组合框->currentText(), PhraseCategoryName(m_phraseCategory));
     if (!added) {
         ShowMessage(QStringLiteral("添加新的评语词条失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         return;

@@ -142,6 +142,7 @@ private:
     void ShowNoChildrenTitle();
     void SelectExampleRow(int row);
 
+    int m_phraseCategory = 1; // 1 .. 7: the phrase category listed
     bool m_trimming = false;
     bool m_trimmingOverall = false;
 };

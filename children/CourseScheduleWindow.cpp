@@ -77,7 +77,6 @@ bool IsScheduleKey(int key)
 
 QString SchoolName()
 {
-    MainFrame *main = TheMainFrame();
     return State().SchoolName;
 }
 
@@ -232,16 +231,8 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     connect(退出钮, &QPushButton::clicked, this, &CourseScheduleWindow::OnCourseScheduleExitClicked);
 }
 
-CourseScheduleWindow::~CourseScheduleWindow()
-{
-    // The cells go with the window; the global tables must not point at them.
-    State().ScheduleCellFrames = {};
-    State().ScheduleCellLabels = {};
-}
-
 bool CourseScheduleWindow::OnCourseScheduleCreated()
 {
-    AppState &state = State();
     for (int d = 1; d <= ScheduleDays; ++d) {
         for (int p = 1; p <= SchedulePeriods; ++p) {
             ScheduleShapeBox *frame = 初始外形框;
@@ -255,14 +246,14 @@ bool CourseScheduleWindow::OnCourseScheduleCreated()
             caption->setAlignment(Qt::AlignCenter);
             caption->setAutoFillBackground(true);
             caption->installEventFilter(this);
-            state.ScheduleCellFrames[size_t(d - 1)][size_t(p - 1)] = frame;
-            state.ScheduleCellLabels[size_t(d - 1)][size_t(p - 1)] = caption;
+            m_cellFrames[size_t(d - 1)][size_t(p - 1)] = frame;
+            m_cellCaptions[size_t(d - 1)][size_t(p - 1)] = caption;
             PaintCell(d, p, false);
         }
     }
     科目组合框->raise();
-    state.ScheduleDay = 1;
-    state.SchedulePeriod = 1;
+    m_day = 1;
+    m_period = 1;
 
     if (!LoadClassCombo(课程表班级组合框)) {
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置！"), QStringLiteral("提示"), MessageIcon::None,
@@ -306,7 +297,6 @@ void CourseScheduleWindow::LoadScheduleSubjects()
 
 void CourseScheduleWindow::LoadCourseSchedule()
 {
-    AppState &state = State();
     {
         BusyCursor busy;
         m_schedule.SetCellText(1, 1, ScheduleTitle(SchoolName(), ShownClass()));
@@ -321,7 +311,7 @@ void CourseScheduleWindow::LoadCourseSchedule()
         FillScheduleSheet(m_schedule, m_schedule.GetCellText(1, 1), row.headTeacher, row.cells);
         for (int d = 1; d <= ScheduleDays; ++d)
             for (int p = 1; p <= SchedulePeriods; ++p)
-                state.ScheduleCellLabels[size_t(d - 1)][size_t(p - 1)]->setText(m_schedule.GetCellText(p + 2, d + 2));
+                CellCaption(d, p)->setText(m_schedule.GetCellText(p + 2, d + 2));
         班主任标签->setText(m_schedule.GetCellText(2, 1));
     }
     MoveCurrentCell(1, 1);
@@ -343,11 +333,10 @@ void CourseScheduleWindow::OnCourseScheduleClassListClosed()
 
 void CourseScheduleWindow::PaintCell(int day, int period, bool current)
 {
-    const AppState &state = State();
     if (day < 1 || day > ScheduleDays || period < 1 || period > SchedulePeriods)
         return;
-    auto *frame = static_cast<ScheduleShapeBox *>(state.ScheduleCellFrames[size_t(day - 1)][size_t(period - 1)]);
-    QLabel *caption = state.ScheduleCellLabels[size_t(day - 1)][size_t(period - 1)];
+    ScheduleShapeBox *frame = CellFrame(day, period);
+    QLabel *caption = CellCaption(day, period);
     if (!frame || !caption)
         return;
     const QColor fill = current ? CurrentCellColour : PlainCellColour;
@@ -360,10 +349,9 @@ void CourseScheduleWindow::PaintCell(int day, int period, bool current)
 
 void CourseScheduleWindow::MoveCurrentCell(int day, int period)
 {
-    AppState &state = State();
-    PaintCell(state.ScheduleDay, state.SchedulePeriod, false);
-    state.ScheduleDay = day;
-    state.SchedulePeriod = period;
+    PaintCell(m_day, m_period, false);
+    m_day = day;
+    m_period = period;
     PaintCell(day, period, true);
 }
 
@@ -373,9 +361,8 @@ void CourseScheduleWindow::HandleScheduleKey(int key)
         科目组合框->setFocus();
         return;
     }
-    const AppState &state = State();
-    const int day = state.ScheduleDay;
-    const int period = state.SchedulePeriod;
+    const int day = m_day;
+    const int period = m_period;
     if (IsEnterKey(key))
         BeginScheduleCellEdit();
     else if (key == Qt::Key_Up && period > 1)
@@ -390,10 +377,9 @@ void CourseScheduleWindow::HandleScheduleKey(int key)
 
 QPoint CourseScheduleWindow::FindCell(const QObject *caption) const
 {
-    const AppState &state = State();
     for (int d = 1; d <= ScheduleDays; ++d)
         for (int p = 1; p <= SchedulePeriods; ++p)
-            if (state.ScheduleCellLabels[size_t(d - 1)][size_t(p - 1)] == caption)
+            if (CellCaption(d, p) == caption)
                 return {d, p};
     return {0, 0};
 }
@@ -422,15 +408,12 @@ void CourseScheduleWindow::OnCourseScheduleCellDoubleClicked(QObject *caption)
 
 void CourseScheduleWindow::BeginScheduleCellEdit()
 {
-    const AppState &state = State();
-    const size_t d = size_t(state.ScheduleDay - 1);
-    const size_t p = size_t(state.SchedulePeriod - 1);
-    const QWidget *frame = state.ScheduleCellFrames[d][p];
+    const QWidget *frame = CellFrame(m_day, m_period);
     科目组合框->move(frame->x() + 2, frame->y() + 2);
     {
         // Showing the cell's subject is no change of it.
         const QSignalBlocker block(科目组合框);
-        科目组合框->setEditText(state.ScheduleCellLabels[d][p]->text());
+        科目组合框->setEditText(CellCaption(m_day, m_period)->text());
     }
     m_subjectChanged = false;
     科目组合框->show();
@@ -450,10 +433,9 @@ void CourseScheduleWindow::OnCourseScheduleSubjectSelected()
 
 void CourseScheduleWindow::EndScheduleCellEdit()
 {
-    AppState &state = State();
-    const int day = state.ScheduleDay;
-    const int period = state.SchedulePeriod;
-    QLabel *caption = state.ScheduleCellLabels[size_t(day - 1)][size_t(period - 1)];
+    const int day = m_day;
+    const int period = m_period;
+    QLabel *caption = CellCaption(day, period);
     caption->setText(科目组合框->currentText());
     PaintCell(day, period, true);
     if (m_subjectChanged) {

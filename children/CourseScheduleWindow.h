@@ -2,9 +2,12 @@
 // 编辑课程安排表: the weekly course schedule of one class as a grid of
 // 5 x 8 cells, edited in place through a combo of the class's subjects, with
 // the schedule's print and print preview (one class or every class).
+#include "children/CourseSchedule.h"
 #include "platform/Sheet.h"
 
 #include <QDialog>
+#include <QPoint>
+#include <array>
 
 class QComboBox;
 class QFrame;
@@ -37,7 +40,6 @@ class CourseScheduleWindow : public QDialog
     Q_OBJECT
 public:
     explicit CourseScheduleWindow(QWidget *owner = nullptr);
-    ~CourseScheduleWindow() override;
 
     // Builds the grid, loads the classes, the subjects, the template and the
     // first class. False when the window must not be shown (no class, or the
@@ -65,6 +67,11 @@ public:
 
     // True while a cell is being edited (the subject combo is shown).
     bool IsEditingCell() const;
+    // The grid's cell of `day` (1 .. 5) and `period` (1 .. 8), and its caption.
+    ScheduleShapeBox *CellFrame(int day, int period) const { return m_cellFrames[size_t(day - 1)][size_t(period - 1)]; }
+    QLabel *CellCaption(int day, int period) const { return m_cellCaptions[size_t(day - 1)][size_t(period - 1)]; }
+    // The current cell: {day, period}.
+    QPoint CurrentCell() const { return {m_day, m_period}; }
     const Sheet &ScheduleSheet() const { return m_schedule; }
     const Sheet &PrintSheet() const { return m_print; }
 
@@ -99,6 +106,12 @@ private:
     QPoint FindCell(const QObject *caption) const;
     QString ShownClass() const;
 
+    template <typename T>
+    using CellTable = std::array<std::array<T *, SchedulePeriods>, ScheduleDays>; // [day - 1][period - 1]
+    CellTable<ScheduleShapeBox> m_cellFrames{};
+    CellTable<QLabel> m_cellCaptions{};
+    int m_day = 1;
+    int m_period = 1;
     Sheet m_schedule; // 课程源
     Sheet m_print;    // 打印源
     bool m_subjectChanged = false; // the cell edited got another subject

@@ -168,7 +168,6 @@ void GraduateLeaverRosterPage::FillGraduatesOfShownDate()
 
 void GraduateLeaverRosterPage::SetGraduateStatistics()
 {
-    const AppState &state = State();
     SetStatus(2, GraduateListStatus);
     毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
 }

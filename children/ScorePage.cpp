@@ -275,10 +275,9 @@ void ScorePage::OnMainScoreSheetCursorMoved(int row, int column)
         成绩表格->SetTableCursor(row, FirstScoreColumn);
         return;
     }
-    AppState &state = State();
-    PaintRow(state.HighlightedRow, PlainColour);
+    PaintRow(m_highlightedRow, PlainColour);
     PaintRow(row, HighlightColour);
-    state.HighlightedRow = row;
+    m_highlightedRow = row;
 }
 
 void ScorePage::OnMainClearScoresClicked()

@@ -62,4 +62,5 @@ private:
     void PaintRow(int row, QRgb colour);
 
     QWidget *m_page = nullptr;
+    int m_highlightedRow = 0; // the row painted as the cursor's
 };

@@ -1,14 +1,10 @@
 #pragma once
 // The program's one record of global state.
-#include "platform/Database.h"
 #include "platform/PrintSettings.h"
 
 #include <QString>
 #include <array>
 #include <memory>
-
-class QWidget;
-class QLabel;
 
 struct ReceiptDigits
 {
@@ -25,36 +21,18 @@ struct AppState
     QString Rights;
     QString SalaryFile;
     QString ListMode;
-    RecordSet CurrentRecordSet;
     bool ListIsSearchResult = false;
     int SortDirection = 0;
     int SortColumn = 0;
     std::unique_ptr<::PrintSettings> PrintSettings;
-    int HighlightedRow = 0;
-    std::array<std::array<QWidget *, 8>, 5> ScheduleCellFrames{};
-    int SchedulePeriod = 0;
-    int ScheduleDay = 0;
-    std::array<std::array<QLabel *, 8>, 5> ScheduleCellLabels{};
-    int FeeTuition = 0;
-    int FeeManagement = 0;
-    int FeeMeals = 0;
-    int FeeCare = 0;
-    int FeeTotal = 0;
-    QString FeeTotalText;
-    QString AbsenceRefundAmount;
-    int PhraseCategory = 0;
-    QString PhraseCategoryText;
     QString OperatorName;
-    QByteArray ZoomPicture;
     std::unique_ptr<std::array<ReceiptDigits, 3000>> ReceiptDigitTable;
-    int SplashTicks = 0;
 };
 
 // The record; valid between InitializeGlobals and FreeGlobals.
 AppState &State();
 
-// Creates the record with its print settings, the two course-cell arrays and
-// the zeroed digit table.
+// Creates the record with its print settings and the zeroed digit table.
 void InitializeGlobals();
 // Releases the record's members and returns it to its start values.
 void FreeGlobals();

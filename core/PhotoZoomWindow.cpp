@@ -1,6 +1,5 @@
 #include "PhotoZoomWindow.h"
 
-#include "core/AppState.h"
 #include "platform/DialogKeys.h"
 
 #include <QEvent>
@@ -56,7 +55,6 @@ void PhotoZoomWindow::OnPhotoZoomCreated(const QByteArray &photo)
 {
     resize(400, 475);
     照片框->hide();
-    State().ZoomPicture = photo;
     const QImage image = QImage::fromData(photo);
     m_pictureSize = image.size();
     if (image.isNull())

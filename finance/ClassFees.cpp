@@ -3,6 +3,7 @@
 #include "core/DataStore.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 bool ParseFeeAmount(const QString &text, qint64 *amount)
 {
@@ -26,8 +27,9 @@ ClassFeesRead ReadClassFees(const QString &className, ClassFees *fees)
         return ClassFeesRead::Failed;
     if (rs.IsPastLastRecord())
         return ClassFeesRead::NoRow;
+    // Whole yuan: a fraction is dropped, not rounded.
     for (int i = 0; i < 4; ++i)
-        fees->Amounts[i] = rs.ReadField(i + 1).toLongLong();
+        fees->Amounts[i] = qint64(std::trunc(rs.ReadField(i + 1).toDouble()));
     rs.CloseRecordSet();
     return ClassFeesRead::Found;
 }

@@ -20,7 +20,8 @@ constexpr qint64 kMaxFeeAmount = 99999999;
 
 enum class ClassFeesRead { Found, NoRow, Failed };
 
-// Reads the 收费表 row of `className` into `fees` (left as it was unless Found).
+// Reads the 收费表 row of `className` into `fees` (left as it was unless
+// Found), in whole yuan with any fraction dropped.
 ClassFeesRead ReadClassFees(const QString &className, ClassFees *fees);
 
 // Stores the class's amounts: updates its row, or inserts one when the class

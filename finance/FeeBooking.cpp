@@ -31,7 +31,7 @@ void ReportFailure()
 } // namespace
 
 bool BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                  const QDate &entryDate)
+                  const QDate &entryDate, const QString &amount)
 {
     switch (CheckChildSaved(className, childNumber, name)) {
     case ChildCheck::NotSaved:
@@ -47,7 +47,7 @@ bool BookChildFee(const QString &className, const QString &childNumber, const QS
     const bool booked =
         db.ExecuteSql(QStringLiteral("INSERT INTO 财务表 (所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {className, childNumber.trimmed(), name, State().FeeTotalText, DateText(entryDate),
+                      {className, childNumber.trimmed(), name, amount, DateText(entryDate),
                        State().OperatorName})
         && db.ChangedRows() == 1;
     if (!booked) {

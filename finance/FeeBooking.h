@@ -4,10 +4,10 @@
 #include <QDate>
 #include <QString>
 
-// Books the class's total fee (AppState's FeeTotalText) for the child, dated
-// with the child's entry date and signed with the logged-in user
+// Books `amount` (the class's total fee as 收费金额 stores it) for the child,
+// dated with the child's entry date and signed with the logged-in user
 // (AppState's OperatorName). Refused with a message when no saved child of
 // 学籍表 has this number, name and class; reports success or failure in a
 // message box. Every call that succeeds adds a row.
 [[nodiscard]] bool BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                                const QDate &entryDate);
+                                const QDate &entryDate, const QString &amount);

@@ -2,7 +2,7 @@
 
 #include "CapitalMoney.h"
 #include "FeeNamesFile.h"
-#include "core/AppState.h"
+#include "ClassFees.h"
 #include "core/Settings.h"
 #include "platform/DateText.h"
 
@@ -133,16 +133,15 @@ ReceiptSheet BuildReceiptSheet(const ReceiptInput &input)
 }
 
 ReceiptInput CurrentReceiptInput(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate)
+                                 const QDate &paidUpDate, const ClassFees &fees)
 {
-    const AppState &state = State();
     ReceiptInput input;
     input.childName = childName;
     input.className = className;
     input.entryDate = DateText(entryDate);
     input.paidUpDate = DateText(paidUpDate);
-    input.fees = {state.FeeTuition, state.FeeManagement, state.FeeMeals, state.FeeCare};
-    input.total = state.FeeTotal;
+    input.fees = fees.Amounts;
+    input.total = fees.Total();
     input.feeNames = ReadFeeNames();
     input.handlerName = Settings().ReceiptHandlerName;
     return input;

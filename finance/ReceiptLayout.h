@@ -75,8 +75,9 @@ QVector<QPair<int, QString>> ReceiptDigitCells(qint64 amount);
 ReceiptSheet BuildReceiptSheet(const ReceiptInput &input);
 
 class QDate;
+struct ClassFees;
 // The receipt's input as the child edit window shows it: the fee amounts and
-// total of AppState, the names of the fee names file (empty when it is
-// missing) and the handler name of the settings.
+// total of the child's class, the names of the fee names file (empty when it
+// is missing) and the handler name of the settings.
 ReceiptInput CurrentReceiptInput(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate);
+                                 const QDate &paidUpDate, const ClassFees &fees);

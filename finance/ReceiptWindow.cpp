@@ -104,9 +104,9 @@ void ReceiptWindow::OnReceiptExitClicked()
 }
 
 ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate, QWidget *owner)
+                                 const QDate &paidUpDate, const ClassFees &fees, QWidget *owner)
 {
-    auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate),
+    auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate, fees),
                                      HasRight(Right::Administrator), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();

@@ -35,10 +35,10 @@ private:
     Sheet m_sheet;
 };
 
-// 打印收据 of the child edit window: builds the receipt from AppState's fees,
-// the fee names file and the child shown, and opens it modeless with `owner`
+// 打印收据 of the child edit window: builds the receipt from the fees of the
+// child's class (`fees`), the fee names file and the child shown, and opens it modeless with `owner`
 // (the window it is opened from) as its parent, so that it takes input while
 // that window runs modal. The cells are editable only with the administrator
 // right. The window deletes itself when closed.
 ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate, QWidget *owner);
+                                 const QDate &paidUpDate, const ClassFees &fees, QWidget *owner);

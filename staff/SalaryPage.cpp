@@ -271,13 +271,12 @@ void SalaryPage::OnMainSalarySheetCursorMoved(int row, int column)
         工资表格->SetTableCursor(keptRow, keptColumn);
         m_movingCursor = false;
     }
-    int &highlighted = State().HighlightedRow;
-    PaintSalaryRow(m_sheet, highlighted, false);
-    highlighted = 工资表格->TableCursorRow();
+    PaintSalaryRow(m_sheet, m_highlightedRow, false);
+    m_highlightedRow = 工资表格->TableCursorRow();
     // Only a teacher row is painted as current: in a table without teachers
     // the cursor rests on the totals row, which stays white.
-    if (highlighted <= lastTeacherRow)
-        PaintSalaryRow(m_sheet, highlighted, true);
+    if (m_highlightedRow <= lastTeacherRow)
+        PaintSalaryRow(m_sheet, m_highlightedRow, true);
 }
 
 void SalaryPage::OnMainSalarySheetKeyUp(int key)

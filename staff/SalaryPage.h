@@ -79,6 +79,7 @@ private:
     Sheet m_sheet;
     int m_shownTable = 0; // 1 .. 5, 0 before the first open
     bool m_movingCursor = false;
+    int m_highlightedRow = 0; // the row painted as the cursor's
 };
 
 // Builds page 7 into the main window's page container; a second call for

@@ -91,7 +91,6 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     detailRow->addSpacing(12);
     教员照片 = MakePhotoBox(查看教员底座, QStringLiteral("教员照片"));
     教员照片->setFixedSize(140, 188);
-    教员照片->installEventFilter(this);
     detailRow->addWidget(教员照片, 0, Qt::AlignTop);
     base->addLayout(detailRow);
 
@@ -135,11 +134,6 @@ bool TeacherViewPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == 教员当前去向 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         OnMainTeacherLeavingLinkClicked();
-        return true;
-    }
-    if (watched == 教员照片 && event->type() == QEvent::MouseButtonDblClick) {
-        // The photo zoom shows the picture held here.
-        State().ZoomPicture = m_photo;
         return true;
     }
     return QObject::eventFilter(watched, event);

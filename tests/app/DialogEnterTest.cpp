@@ -20,6 +20,7 @@
 #include "core/SchoolSettingsWindow.h"
 #include "core/SubjectNamesWindow.h"
 #include "core/Tools.h"
+#include "finance/ClassFees.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/FinanceWindow.h"
 #include "finance/ReceiptWindow.h"
@@ -160,6 +161,10 @@ using Opener = std::function<void(MainWindow *)>;
 
 struct DialogCase
 {
+    DialogCase(Opener opener = {}, QStringList acts = {}, bool boxes = true, std::function<void(QDialog *)> turnTo = {})
+        : open(std::move(opener)), enterActs(std::move(acts)), hasBoxes(boxes), turn(std::move(turnTo))
+    {
+    }
     Opener open;
     QStringList enterActs;
     bool hasBoxes = true;
@@ -230,7 +235,7 @@ QHash<QString, DialogCase> Cases()
         {QStringLiteral("receipt"),
          {[](MainWindow *m) {
               OpenReceiptWindow(QStringLiteral("张三"), QStringLiteral("大一班"), QDate(2023, 9, 1),
-                                QDate(2024, 1, 31), m);
+                                QDate(2024, 1, 31), ClassFees{}, m);
           },
           {}, false}},
     };

@@ -371,8 +371,11 @@ private slots:
         for (int i = 0; i < 20; ++i)
             splash->OnSplashTimerTick();
         QVERIFY2(!f.main->findChild<AdministratorWindow *>(), "no login before the title");
-        State().SplashTicks = 0;
+        // A window made afresh counts its ticks from 0.
         f.main->setWindowTitle(title);
+        StartSplashWindow();
+        splash = TheSplashWindow();
+        splash->启动时钟->stop();
         for (int i = 0; i < 13; ++i)
             splash->OnSplashTimerTick();
         QVERIFY2(!f.main->findChild<AdministratorWindow *>(), "no login before the 14th tick");

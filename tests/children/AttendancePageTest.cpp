@@ -138,7 +138,6 @@ private slots:
         for (int c = 0; c < 6; ++c)
             QCOMPARE(list->topLevelItem(0)->text(c), first.at(c));
         QCOMPARE(list->topLevelItem(1)->text(5), QStringLiteral("出去旅游"));
-        QCOMPARE(State().AbsenceRefundAmount, QStringLiteral("100"));
         const RecordSet rs = SchoolDatabase().QueryRecordSet(
             QStringLiteral("SELECT typeof(学号), 应退费用, 考勤日期 FROM 考勤表 ORDER BY 编号"));
         QCOMPARE(rs.ReadText(1), QStringLiteral("integer"));

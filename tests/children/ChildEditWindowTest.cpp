@@ -439,20 +439,20 @@ private slots:
         QCOMPARE(opened, QStringList{QStringLiteral("SchoolSettingsWindow")});
     }
 
-    void feesOfTheClassGoIntoState()
+    // The fee label shows the chosen class's fees in whole yuan (a stored
+    // fraction dropped); a class without a fee row shows 0.
+    void feesOfTheChosenClass()
     {
         ChildFixture f;
         ChildFixture::AddClass(QStringLiteral("大一班"));
         ChildFixture::AddClass(QStringLiteral("小班"));
         ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200.9, 100)"));
         WithEditWindow(0, [&](ChildEditWindow *w) {
-            QCOMPARE(State().FeeTotal, 650);
-            QCOMPARE(State().FeeTotalText, QStringLiteral("650"));
             QCOMPARE(w->学费统计标签->text(), QStringLiteral("该生共缴纳学费：650元"));
             QCOMPARE((*State().ReceiptDigitTable)[999].Hundreds, quint8(9));
             ChooseComboItem(w->学生班级组合框, 1);
-            QCOMPARE(State().FeeTotal, 0);
-            QCOMPARE(State().FeeMeals, 0);
+            QCOMPARE(w->学费统计标签->text(), QStringLiteral("该生共缴纳学费：0元"));
+            QCOMPARE(w->Fees().Total(), 0);
             QCOMPARE(w->所在班级->text(), QStringLiteral("小班"));
             QCOMPARE(w->窗口标题标签->text(), QStringLiteral("您现在要添加的是小班的学生资料"));
             QVERIFY(w->findChild<QPushButton *>(QStringLiteral("保存数据钮2")));

@@ -364,13 +364,11 @@ private slots:
         QCOMPARE(shown, QSize(300, 600));
         QCOMPARE(box.height(), 475);
         QCOMPARE(box.width(), 238);
-        QCOMPARE(State().ZoomPicture, c.照片);
 
         // Anywhere else the window opens empty.
         f.main->ShowPage(MainPage::Home);
         PhotoZoomCommand();
         QVERIFY(shown.isEmpty());
-        QVERIFY(State().ZoomPicture.isEmpty());
     }
 
     // Choosing the class a page already shows lists it afresh: a child that

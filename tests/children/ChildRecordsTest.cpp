@@ -135,23 +135,6 @@ private slots:
         QCOMPARE(ChildNumberProblem(text).isEmpty(), usable);
     }
 
-    void feesAreWholeYuanAndZeroWithoutRow()
-    {
-        ChildFixture f;
-        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200.9, 100)"));
-        bool ok = false;
-        const ClassFees fees = ReadClassFees(QStringLiteral("大一班"), &ok);
-        QVERIFY(ok);
-        QCOMPARE(fees.伙食费, 200);
-        QCOMPARE(fees.Total(), 650);
-        StoreClassFees(fees);
-        QCOMPARE(State().FeeTotal, 650);
-        QCOMPARE(State().FeeTotalText, QStringLiteral("650"));
-        const ClassFees none = ReadClassFees(QStringLiteral("小班"), &ok);
-        QVERIFY(ok);
-        QCOMPARE(none.Total(), 0);
-    }
-
     void digitTable()
     {
         ChildFixture f;

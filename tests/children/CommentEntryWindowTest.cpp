@@ -131,7 +131,6 @@ private slots:
         QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("旧的评语"));
         QCOMPARE(w->综合评语编辑框->toPlainText(), QStringLiteral("第一行\n第二行"));
         QCOMPARE(HighlightedCategory(w), 1);
-        QCOMPARE(State().PhraseCategoryText, QStringLiteral("分类1"));
         QCOMPARE(w->评语词条列表框->topLevelItemCount(), 20);
         QCOMPARE(w->评语词条列表框->topLevelItem(0)->text(1), QStringLiteral("1"));
         QCOMPARE(w->选择夹1->currentIndex(), 0);

@@ -6,6 +6,7 @@
 #include "children/CourseSchedule.h"
 #include "children/CourseScheduleWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,15 +36,21 @@ struct CourseScheduleFixture : ChildFixture
         return window;
     }
 
-    static QLabel *Caption(int day, int period)
+    // The schedule window open now; the tests open one at a time.
+    static CourseScheduleWindow *Shown()
     {
-        return State().ScheduleCellLabels[size_t(day - 1)][size_t(period - 1)];
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *schedule = qobject_cast<CourseScheduleWindow *>(window))
+                return schedule;
+        qWarning("no course schedule window");
+        return nullptr;
     }
+    static QLabel *Caption(int day, int period) { return Shown()->CellCaption(day, period); }
     // Types `text` key by key (Chinese characters included), as a person would.
     static void Type(QLineEdit *edit, const QString &text)
     {
         for (const QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-    static QPoint Current() { return {State().ScheduleDay, State().SchedulePeriod}; }
+    static QPoint Current() { return Shown()->CurrentCell(); }
 };

@@ -18,12 +18,11 @@ using KeyList = QList<int>;
 
 QColor Fill(int day, int period)
 {
-    return static_cast<ScheduleShapeBox *>(State().ScheduleCellFrames[size_t(day - 1)][size_t(period - 1)])->Fill();
+    return CourseScheduleFixture::Shown()->CellFrame(day, period)->Fill();
 }
 int Border(int day, int period)
 {
-    return static_cast<ScheduleShapeBox *>(State().ScheduleCellFrames[size_t(day - 1)][size_t(period - 1)])
-        ->BorderWidth();
+    return CourseScheduleFixture::Shown()->CellFrame(day, period)->BorderWidth();
 }
 
 // The one cell painted current (light grey, border 2); {0, 0} when none or several.
@@ -76,7 +75,7 @@ private slots:
         // Forty cells on their places, each showing its own column.
         for (int d = 1; d <= 5; ++d) {
             for (int p = 1; p <= 8; ++p) {
-                QWidget *frame = State().ScheduleCellFrames[size_t(d - 1)][size_t(p - 1)];
+                QWidget *frame = w->CellFrame(d, p);
                 QCOMPARE(frame->geometry(), QRect(84 * d + 33, 23 * p + 41 + (p >= 5 ? 10 : 0), 85, 24));
                 QCOMPARE(f.Caption(d, p)->parentWidget(), frame);
                 QCOMPARE(f.Caption(d, p)->geometry(), QRect(3, 3, 79, 18));
@@ -86,7 +85,7 @@ private slots:
         }
         QCOMPARE(f.Caption(3, 6)->text(), QStringLiteral("音乐"));
         QCOMPARE(f.Caption(5, 8)->text(), QStringLiteral("手工"));
-        QCOMPARE(State().ScheduleCellFrames[0][0], static_cast<QWidget *>(w->初始外形框));
+        QCOMPARE(w->CellFrame(1, 1), w->初始外形框);
         QCOMPARE(f.Caption(1, 1), w->初始标签);
         QCOMPARE(PaintedCurrent(), QPoint(1, 1));
 
@@ -329,8 +328,6 @@ private slots:
         SetModalHandler({});
         QCOMPARE(opened, 2);
         QVERIFY(f.messages.shown().isEmpty());
-        // The global tables no longer point at the cells of a closed window.
-        QCOMPARE(State().ScheduleCellLabels[0][0], nullptr);
     }
 
     void noClassSendsToTheSchoolSettings()

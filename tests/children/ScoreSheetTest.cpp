@@ -244,14 +244,12 @@ private slots:
         ScorePage *p = ShowFilledScores(f);
         const QRgb grey = qRgb(236, 236, 236);
         QCOMPARE(p->成绩源.Cell(2, 1).backColour, grey);
-        QCOMPARE(State().HighlightedRow, 2);
         p->成绩表格->SetTableCursor(4, 1);
         QCOMPARE(p->成绩表格->TableCursorRow(), 4);
         QCOMPARE(p->成绩表格->TableCursorColumn(), 3);
         p->成绩表格->setFocus();
         QTest::keyClick(p->成绩表格, Qt::Key_Left);
         QCOMPARE(p->成绩表格->TableCursorColumn(), 3);
-        QCOMPARE(State().HighlightedRow, 4);
         for (int c = 1; c <= 12; ++c) {
             QCOMPARE(p->成绩源.Cell(4, c).backColour, grey);
             QCOMPARE(p->成绩源.Cell(2, c).backColour, qRgb(255, 255, 255));

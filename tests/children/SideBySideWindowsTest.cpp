@@ -6,6 +6,7 @@
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "core/PrintPages.h"
+#include "finance/ReceiptWindow.h"
 #include "platform/ModalRunner.h"
 
 #include <QApplication>
@@ -204,6 +205,37 @@ private slots:
         QCOMPARE(modify->学生统计标签->text(), QStringLiteral("目前大一班共有3名学生  其中男生1人  女生2人"));
         // The child the modify window showed stays shown.
         QCOMPARE(modify->姓名编辑框->text(), shown);
+        delete modify;
+    }
+
+    // The modify window books and prints the fees of its own class, even
+    // after an add window beside it showed another class's fees.
+    void modifyWindowChargesTheFeesOfItsOwnClass()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大二班', 100, 20, 10, 0)"));
+        ChildEditWindow *modify = OpenModifyWindow(f.main.get());
+        QVERIFY(modify);
+        Choose(modify->学生班级组合框, QStringLiteral("大二班"));
+        QCOMPARE(modify->姓名编辑框->text(), QStringLiteral("张强"));
+        QVERIFY(InRealAddWindow([](ChildEditWindow *add) {
+            Choose(add->学生班级组合框, QStringLiteral("大一班"));
+            QCOMPARE(add->学费统计标签->text(), QStringLiteral("该生共缴纳学费：650元"));
+        }));
+        QCOMPARE(modify->学费统计标签->text(), QStringLiteral("该生共缴纳学费：130元"));
+        f.messages.clear();
+        QTest::mouseClick(modify->保存数据钮2, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("已记录收费数据！")});
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 财务表")), 1);
+        QCOMPARE(ChildFixture::Count(
+                     QStringLiteral("SELECT count(*) FROM 财务表 WHERE 学号='3' AND 所在班级='大二班' AND 收费金额='130'")),
+                 1);
+        QTest::mouseClick(modify->保存数据钮1, Qt::LeftButton);
+        auto *receipt = modify->findChild<ReceiptWindow *>();
+        QVERIFY(receipt);
+        QCOMPARE(receipt->ReceiptSheetData().GetCellText(11, 7), QStringLiteral("130元"));
         delete modify;
     }
 };

@@ -11,13 +11,14 @@ private slots:
         FinanceFixture f;
         FinanceFixture::addClass(QStringLiteral("小一班"));
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
-        State().FeeTotalText = QStringLiteral("430");
         State().OperatorName = QStringLiteral("张会计");
 
         const QDate entry(2023, 9, 1);
-        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry));
+        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
+                             QStringLiteral("430")));
         State().OperatorName = QStringLiteral("刘园长");
-        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry));
+        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
+                             QStringLiteral("430")));
 
         QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("已记录收费数据！"), QStringLiteral("已记录收费数据！")}));
         QCOMPARE(f.messages.shown()[0].icon, MessageIcon::None);
@@ -49,8 +50,7 @@ private slots:
         QFETCH(QString, className);
         FinanceFixture f;
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
-        State().FeeTotalText = QStringLiteral("430");
-        QVERIFY(!BookChildFee(className, number, name, QDate(2023, 9, 1)));
+        QVERIFY(!BookChildFee(className, number, name, QDate(2023, 9, 1), QStringLiteral("430")));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")});
         QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 财务表")).isEmpty());
     }
@@ -60,8 +60,8 @@ private slots:
         FinanceFixture f;
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
         // 收费金额 holds at most 20 characters: the database refuses the row.
-        State().FeeTotalText = QString(21, u'9');
-        QVERIFY(!BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), QDate(2023, 9, 1)));
+        QVERIFY(!BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), QDate(2023, 9, 1),
+                              QString(21, u'9')));
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown()[0].text, QStringLiteral("添加财务记录失败！"));
         QCOMPARE(f.messages.shown()[0].title, QStringLiteral("提示信息"));

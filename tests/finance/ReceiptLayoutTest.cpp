@@ -1,5 +1,6 @@
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
 #include "finance/ReceiptLayout.h"
 #include "core/Settings.h"
@@ -156,17 +157,14 @@ private slots:
     void inputFromStateAndNamesFile()
     {
         FinanceFixture f;
-        State().FeeTuition = 380;
-        State().FeeManagement = 45;
-        State().FeeMeals = 5;
-        State().FeeCare = 0;
-        State().FeeTotal = 430;
+        ClassFees fees;
+        fees.Amounts = {380, 45, 5, 0};
         const QDate entry(2023, 9, 1);
         const QDate paidUp(2024, 1, 31);
 
         // Without the names file the receipt is built with empty names.
         QVERIFY(!QFile::exists(FeeNamesFilePath()));
-        ReceiptSheet sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp));
+        ReceiptSheet sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
         for (int row = 6; row <= 9; ++row)
             QCOMPARE(sheet.text(row, 0), QString());
         QCOMPARE(sheet.text(10, 6), QStringLiteral("430元"));
@@ -175,7 +173,7 @@ private slots:
 
         // Names saved later show on the next receipt.
         QVERIFY(WriteFeeNames({QStringLiteral("保育费"), QStringLiteral("杂费"), QStringLiteral("午餐费"), QStringLiteral("托管费")}));
-        sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp));
+        sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
         QCOMPARE(sheet.text(6, 0), QStringLiteral("保育费"));
         QCOMPARE(sheet.text(9, 0), QStringLiteral("托管费"));
 
@@ -183,7 +181,7 @@ private slots:
         QVERIFY(WriteIniText(f.run.file(QStringLiteral("settings.ini")), QStringLiteral("Settings"),
                              QStringLiteral("ReceiptHandlerName"), QStringLiteral("王会计")));
         LoadSettings();
-        sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp));
+        sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
         QCOMPARE(sheet.text(12, 0), QStringLiteral("经手人：王会计"));
     }
 };

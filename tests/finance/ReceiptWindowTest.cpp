@@ -1,5 +1,6 @@
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
 #include "finance/ReceiptWindow.h"
 #include "platform/PrintService.h"
@@ -12,14 +13,11 @@
 
 namespace {
 
-void SetFees(int a, int b, int c, int d)
+ClassFees Fees(qint64 a, qint64 b, qint64 c, qint64 d)
 {
-    State().FeeTuition = a;
-    State().FeeManagement = b;
-    State().FeeMeals = c;
-    State().FeeCare = d;
-    State().FeeTotal = a + b + c + d;
-    State().FeeTotalText = QString::number(a + b + c + d);
+    ClassFees fees;
+    fees.Amounts = {a, b, c, d};
+    return fees;
 }
 
 // Columns 7 .. 14 of a sheet row (the place columns), "." for an empty cell.
@@ -33,10 +31,10 @@ QString PlaceColumns(const Sheet &sheet, int row)
     return line;
 }
 
-ReceiptWindow *OpenForLiXiaoming(QWidget *owner = nullptr)
+ReceiptWindow *OpenForLiXiaoming(const ClassFees &fees, QWidget *owner = nullptr)
 {
     return OpenReceiptWindow(QStringLiteral("李小明"), QStringLiteral("小一班"), QDate(2023, 9, 1), QDate(2024, 1, 31),
-                             owner);
+                             fees, owner);
 }
 
 } // namespace
@@ -50,9 +48,8 @@ private slots:
         FinanceFixture f;
         QVERIFY(WriteFeeNames({QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"),
                                QStringLiteral("保教费")}));
-        SetFees(380, 45, 5, 0);
         QDialog owner;
-        QPointer<ReceiptWindow> w = OpenForLiXiaoming(&owner);
+        QPointer<ReceiptWindow> w = OpenForLiXiaoming(Fees(380, 45, 5, 0), &owner);
         QCOMPARE(w->windowTitle(), QStringLiteral("打印收据"));
         QVERIFY(w->parentWidget() == &owner);
         QVERIFY(w->isWindow());
@@ -95,8 +92,7 @@ private slots:
     void largeFeesAndMissingNames()
     {
         FinanceFixture f;
-        SetFees(1200, 45, 5, 0);
-        QPointer<ReceiptWindow> w = OpenForLiXiaoming();
+        QPointer<ReceiptWindow> w = OpenForLiXiaoming(Fees(1200, 45, 5, 0));
         const Sheet &sheet = w->ReceiptSheetData();
         QCOMPARE(PlaceColumns(sheet, 7), QStringLiteral("...￥1200"));
         QCOMPARE(sheet.GetCellText(11, 7), QStringLiteral("1250元"));
@@ -118,8 +114,7 @@ private slots:
         QFETCH(QString, rights);
         QFETCH(bool, editable);
         FinanceFixture f(rights);
-        SetFees(380, 45, 5, 0);
-        QPointer<ReceiptWindow> w = OpenForLiXiaoming();
+        QPointer<ReceiptWindow> w = OpenForLiXiaoming(Fees(380, 45, 5, 0));
         QCOMPARE(w->高级表格1->CellsEditable(), editable);
         w->高级表格1->SetTableCursor(12, 1);
         QCOMPARE(w->高级表格1->EditCurrentCell(), editable);
@@ -131,8 +126,7 @@ private slots:
         FinanceFixture f;
         QVERIFY(WriteFeeNames({QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"),
                                QStringLiteral("保教费")}));
-        SetFees(380, 45, 5, 0);
-        QPointer<ReceiptWindow> w = OpenForLiXiaoming();
+        QPointer<ReceiptWindow> w = OpenForLiXiaoming(Fees(380, 45, 5, 0));
         QString opened;
         FinanceFixture::openedModalTitle([&] { QTest::mouseClick(w->按钮1, Qt::LeftButton); }, &opened);
         QCOMPARE(opened, QStringLiteral("QPrintPreviewDialog"));

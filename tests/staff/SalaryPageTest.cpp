@@ -246,7 +246,6 @@ private slots:
         f.grid()->SetTableCursor(row, column);
         QCOMPARE(f.grid()->TableCursorRow(), keptRow);
         QCOMPARE(f.grid()->TableCursorColumn(), keptColumn);
-        QCOMPARE(State().HighlightedRow, keptRow);
         for (int r = 1; r <= 4; ++r)
             QCOMPARE(f.sheet().Cell(r, 5).backColour, r == keptRow ? SalaryHighlight : SalaryWhite);
     }
