@@ -73,9 +73,9 @@ public:
     QLabel *班主任标签 = nullptr;
     QLabel *班主任 = nullptr;
     QDateEdit *到期日期框 = nullptr;
-    QLabel *科目标签[11] = {};
-    QLabel *期中标签[11] = {};
-    QLabel *期末标签[11] = {};
+    QLabel *科目标签[11] = {}; // 科目标签0 "考试科目", then the ten subject names
+    QLabel *期中标签[11] = {}; // 期中标签0 "期中成绩", then the mid-term scores of subjects 1 .. 10
+    QLabel *期末标签[11] = {}; // 期末标签0 "期末成绩", then the final scores of subjects 1 .. 10
     QLabel *评语标签 = nullptr;
     QLabel *变动标签 = nullptr;
     QComboBox *查看班级名组合框 = nullptr;
@@ -115,5 +115,5 @@ class LeavingNoteWindow : public QDialog
 public:
     explicit LeavingNoteWindow(QWidget *parent = nullptr);
     void OnLeavingNoteCreated();
-    QPlainTextEdit *编辑框1 = nullptr;
+    QPlainTextEdit *编辑框1 = nullptr; // the leaving note of the child or teacher shown
 };
