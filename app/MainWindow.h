@@ -75,9 +75,9 @@ public:
     QFrame *图片框4 = nullptr;     // exit panel
     QToolButton *退出图形按钮 = nullptr;
     QLabel *退出标签 = nullptr;
-    QTabWidget *选择夹1 = nullptr;
+    QTabWidget *选择夹1 = nullptr; // tab bar hidden; the twelve pages, indexed by MainPage
     QProgressBar *进度条1 = nullptr; // shown while name lists and rosters fill
-    QToolBar *工具条1 = nullptr;
+    QToolBar *工具条1 = nullptr; // the tool bar of the frequent commands
 
     // Menu items that other windows switch.
     QAction *管理员设置 = nullptr;
@@ -207,7 +207,7 @@ private:
     template <typename T>
     T *Unit(const QString &name) const;
 
-    QStatusBar *状态条1 = nullptr;
+    QStatusBar *状态条1 = nullptr; // four parts (m_statusParts), the first naming the user
     QLabel *m_statusParts[4] = {};
     std::function<void(int)> m_pageLayouts[12];
 };

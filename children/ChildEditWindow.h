@@ -79,31 +79,31 @@ public:
 
     QString StatusText(int part) const;
 
-    QFrame *外形框1 = nullptr;
+    QFrame *外形框1 = nullptr; // title band across the top, holds 窗口标题标签
     QLabel *窗口标题标签 = nullptr;
-    QWidget *底座2 = nullptr;
+    QWidget *底座2 = nullptr; // the body: every field, list and comment unit
     QLineEdit *学号编辑框 = nullptr;
     QLineEdit *姓名编辑框 = nullptr;
     QComboBox *性别组合框 = nullptr;
     QComboBox *民族组合框 = nullptr;
     QDateEdit *出生日期框 = nullptr;
-    QDateEdit *入学日期框1 = nullptr;
+    QDateEdit *入学日期框1 = nullptr; // 入学日期: the enrolment date
     QLabel *所在班级 = nullptr;
-    QDateEdit *入学日期框2 = nullptr;
+    QDateEdit *入学日期框2 = nullptr; // 到期日期: the date the fees are paid up to
     QLineEdit *住址编辑框 = nullptr;
     QLineEdit *住宅电话编辑框 = nullptr;
     QLineEdit *籍贯编辑框 = nullptr;
     QLineEdit *户籍编辑框 = nullptr;
-    QComboBox *家长组合框1 = nullptr;
+    QComboBox *家长组合框1 = nullptr; // 家长A: the first guardian's relation ("父亲" at first)
     QLineEdit *父亲编辑框 = nullptr;
     QLineEdit *父亲单位编辑框 = nullptr;
     QLineEdit *父电话编辑框 = nullptr;
-    QComboBox *家长组合框2 = nullptr;
+    QComboBox *家长组合框2 = nullptr; // 家长B: the second guardian's relation ("母亲" at first)
     QLineEdit *母亲编辑框 = nullptr;
     QLineEdit *母亲单位编辑框 = nullptr;
     QLineEdit *母电话编辑框 = nullptr;
     QLabel *学生照片 = nullptr;
-    QWidget *图片框1 = nullptr;
+    QWidget *图片框1 = nullptr; // holds the comment heading, the input hint and the two comment boxes
     QLabel *评语标题标签 = nullptr;
     QLabel *输入提示标签 = nullptr;
     QPlainTextEdit *本学期评语编辑框 = nullptr;
@@ -111,18 +111,18 @@ public:
     QComboBox *学生班级组合框 = nullptr;
     QTreeWidget *学生姓名列表框 = nullptr;
     QLabel *学费统计标签 = nullptr;
-    QFrame *外形框2 = nullptr;
+    QFrame *外形框2 = nullptr; // bottom band: the count, 保存数据钮1, 保存数据钮 and 退出钮
     QLabel *学生统计标签 = nullptr;
     QPushButton *保存数据钮 = nullptr;
     QPushButton *退出钮 = nullptr;
-    QPushButton *保存数据钮2 = nullptr; // 确认收费
-    QPushButton *保存数据钮1 = nullptr; // 打印收据
+    QPushButton *保存数据钮2 = nullptr; // "确认收费": books the child's class fee as an income row
+    QPushButton *保存数据钮1 = nullptr; // "打印收据": opens the receipt of the child shown
     QPushButton *选择照片钮 = nullptr;
     QPushButton *删除照片钮 = nullptr;
     QPushButton *本学期评语钮 = nullptr;
     QPushButton *综合评价钮 = nullptr;
     QPushButton *清除评语钮 = nullptr;
-    QStatusBar *状态条1 = nullptr;
+    QStatusBar *状态条1 = nullptr; // three parts: the user, the activity, a hint
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

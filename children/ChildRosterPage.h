@@ -50,9 +50,9 @@ public:
     // Fills the roster from `rows`; ListIsSearchResult is set before.
     void FillChildRoster(const RosterRows &rows);
 
-    QFrame *在校生列表外形框1 = nullptr;
+    QFrame *在校生列表外形框1 = nullptr; // title band: holds the title label
     QLabel *在校生列表标题标签 = nullptr;
-    QFrame *在校生列表外形框2 = nullptr;
+    QFrame *在校生列表外形框2 = nullptr; // bar under the title: the class combo, the counts and the search
     QComboBox *在校生列表班级组合框 = nullptr;
     QLabel *在校生统计标签 = nullptr;
     QWidget *搜索在校生底座 = nullptr;

@@ -81,14 +81,14 @@ public:
     QPushButton *打印预览钮 = nullptr;
     QPushButton *打印钮 = nullptr;
     QPushButton *退出钮 = nullptr;
-    QWidget *图片框1 = nullptr;
+    QWidget *图片框1 = nullptr; // the grid area: title, head teacher, day and period labels, the cells
     QLabel *课程表标题标签 = nullptr;
     QLabel *班主任标签 = nullptr;
     ScheduleShapeBox *初始外形框 = nullptr;
     QLabel *初始标签 = nullptr;
     QComboBox *科目组合框 = nullptr;
-    QLineEdit *编辑框1 = nullptr;
-    QFrame *外形框1 = nullptr;
+    QLineEdit *编辑框1 = nullptr; // the key box: a thin strip that holds the focus while no cell is edited
+    QFrame *外形框1 = nullptr; // help panel under the grid: how to edit with the mouse and the keys
     SheetView *课程表格 = nullptr;
     SheetView *课程打印表格 = nullptr;
 

@@ -36,9 +36,9 @@ public:
     // Fills the roster from `rows` and counts its boys and girls.
     void FillGraduateLeaverRoster(const RosterRows &rows);
 
-    QFrame *离校生列表外形框1 = nullptr;
+    QFrame *离校生列表外形框1 = nullptr; // title band: holds 离校生列表标题标签
     QLabel *离校生列表标题标签 = nullptr;
-    QFrame *离校生列表外形框2 = nullptr;
+    QFrame *离校生列表外形框2 = nullptr; // bar under the title: the graduation-date combo, the counts and the search
     QComboBox *毕业日期组合框 = nullptr;
     QLabel *毕业统计标签 = nullptr;
     QLabel *离校统计标签 = nullptr;

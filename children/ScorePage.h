@@ -40,7 +40,7 @@ public:
 
     QFrame *成绩表外形框 = nullptr;
     QLabel *成绩表标题标签 = nullptr;
-    QFrame *外形框1 = nullptr;
+    QFrame *外形框1 = nullptr; // bar under the title: class, exam, sort, clearing and averages
     QComboBox *成绩表班级组合框 = nullptr;
     QComboBox *考试时间组合框 = nullptr;
     QComboBox *成绩表排序组合框 = nullptr;

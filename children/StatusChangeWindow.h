@@ -35,23 +35,23 @@ public:
     void OnStatusChangeRetireTransferConfirmClicked();
     void OnStatusChangeCancelClicked();
 
-    QFrame *外形框2 = nullptr;
-    QLabel *标签1 = nullptr;
-    QTabWidget *选择夹1 = nullptr;
+    QFrame *外形框2 = nullptr; // title band across the top, holds 标签1
+    QLabel *标签1 = nullptr; // the band text naming the change
+    QTabWidget *选择夹1 = nullptr; // tab bar hidden; one page per change, indexed by StatusChangePage
     // Page 0: leave.
     QLabel *离校标签 = nullptr;
     QDateEdit *离校日期框 = nullptr;
     QComboBox *离校原因组合框 = nullptr;
     QPushButton *离校确定钮 = nullptr;
     // Page 1: change class.
-    QLabel *标签5 = nullptr;
+    QLabel *标签5 = nullptr; // the question naming the child and its present class
     QComboBox *调整班名组合框 = nullptr;
     QPushButton *调整确定钮 = nullptr;
     // Page 3: teacher retires or is transferred.
     QLabel *退休标签 = nullptr;
-    QLabel *标签11 = nullptr;
+    QLabel *标签11 = nullptr; // "教员退休日期：" or "教员调离日期："
     QDateEdit *退休日期框 = nullptr;
-    QLabel *标签2 = nullptr;
+    QLabel *标签2 = nullptr; // "退休说明：" or "调离原因："
     QComboBox *退休调离组合框 = nullptr;
     QPushButton *退休确定钮 = nullptr;
     // Page 4: re-enrol.

@@ -37,7 +37,7 @@ public:
     // Page 0: login
     QComboBox *登陆名组合框 = nullptr;
     QLineEdit *账号编辑框 = nullptr;
-    QToolButton *图形按钮6 = nullptr;
+    QToolButton *图形按钮6 = nullptr; // drop arrow: opens the login-name list behind 账号编辑框
     QLineEdit *登陆密码编辑框 = nullptr;
     QPushButton *登录钮 = nullptr;
     QPushButton *退出登陆钮 = nullptr;
@@ -49,14 +49,14 @@ public:
     QPushButton *修改确定钮 = nullptr;
     QPushButton *修改取消按钮 = nullptr;
     // Page 2: add or modify
-    QGroupBox *分组框1 = nullptr;
+    QGroupBox *分组框1 = nullptr; // holds the name, password and rights units of the page
     QLineEdit *添加修改用户名 = nullptr;
-    QLineEdit *添加修改密码框1 = nullptr;
-    QLineEdit *添加修改密码框2 = nullptr;
-    QLabel *标签3 = nullptr;
-    QLabel *标签4 = nullptr;
-    QLabel *标签5 = nullptr;
-    QCheckBox *权限选择框[4] = {};
+    QLineEdit *添加修改密码框1 = nullptr; // the password (new password when modifying)
+    QLineEdit *添加修改密码框2 = nullptr; // the password again, to confirm
+    QLabel *标签3 = nullptr; // "密码：" when adding, "新密码：" when modifying
+    QLabel *标签4 = nullptr; // "确认新密码："
+    QLabel *标签5 = nullptr; // the hint on what adding or modifying does
+    QCheckBox *权限选择框[4] = {}; // 权限选择框1 .. 权限选择框4: the four rights, in the order of AllRights
     QPushButton *添加修改确定钮 = nullptr;
     QPushButton *添加修改取消钮 = nullptr;
     // Page 3: administrator list

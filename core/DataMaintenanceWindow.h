@@ -35,13 +35,13 @@ public:
     // Item i of MaintenanceItems() is ticked.
     bool IsTicked(int item) const;
 
-    QTabWidget *选择夹1 = nullptr;
-    QGroupBox *分组框0 = nullptr;
+    QTabWidget *选择夹1 = nullptr; // tab bar hidden; page 0 the choices and the run buttons, page 1 the log of a run
+    QGroupBox *分组框0 = nullptr; // "选择要备份或还原的系统数据资料": the four data-set boxes
     QCheckBox *备份或还原学生数据 = nullptr;
     QCheckBox *备份或还原教员数据 = nullptr;
     QCheckBox *备份或还原管理员数据 = nullptr;
     QCheckBox *备份或还原全部工资表 = nullptr;
-    QGroupBox *分组框1 = nullptr;
+    QGroupBox *分组框1 = nullptr; // "选择要备份或还原的工资表数据": single salary tables; off while all are ticked
     std::array<QCheckBox *, 6> 工资表{}; // 工资表1 .. 工资表5 at 1 .. 5
     QPushButton *备份系统数据按钮 = nullptr;
     QPushButton *还原系统数据按钮 = nullptr;

@@ -38,7 +38,7 @@ public:
     QPushButton *添加学校按钮 = nullptr;
     QTreeWidget *班级名列表框 = nullptr;
     QComboBox *班主任组合框 = nullptr;
-    QTabWidget *选择夹1 = nullptr;
+    QTabWidget *选择夹1 = nullptr; // page 0 "通用班级名称" (grade and class combos), page 1 "自设班级名称" (own name)
     QComboBox *选择年级组合框 = nullptr;
     QComboBox *选择班组合框 = nullptr;
     QLineEdit *自设班名编辑框 = nullptr;
@@ -46,7 +46,7 @@ public:
     QPushButton *修改班主任按钮 = nullptr;
     QPushButton *删除班级按钮 = nullptr;
     QPushButton *课程设置按钮 = nullptr;
-    QPushButton *课程设置按钮1 = nullptr;
+    QPushButton *课程设置按钮1 = nullptr; // "费用设置": opens the fee settings
     QPushButton *退出设置按钮 = nullptr;
 
     // Closing, however it happens: sends the main window home when a change

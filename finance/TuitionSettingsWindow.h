@@ -22,18 +22,18 @@ public:
 
     QLabel *标题标签 = nullptr;
     QComboBox *查看班级名组合框 = nullptr;
-    QGroupBox *分组框1 = nullptr;
+    QGroupBox *分组框1 = nullptr; // the four rows of name, amount and "元"
     // Amount boxes 编辑框1 .. 编辑框4 and name boxes 编辑框5 .. 编辑框8, one
     // pair per fee item (学费, 管理费, 伙食费, 保教费).
-    QLineEdit *编辑框1 = nullptr;
-    QLineEdit *编辑框2 = nullptr;
-    QLineEdit *编辑框3 = nullptr;
-    QLineEdit *编辑框4 = nullptr;
-    QLineEdit *编辑框5 = nullptr;
-    QLineEdit *编辑框6 = nullptr;
-    QLineEdit *编辑框7 = nullptr;
-    QLineEdit *编辑框8 = nullptr;
-    QPushButton *按钮1 = nullptr;
+    QLineEdit *编辑框1 = nullptr; // amount of fee item 1, 学费
+    QLineEdit *编辑框2 = nullptr; // amount of fee item 2, 管理费
+    QLineEdit *编辑框3 = nullptr; // amount of fee item 3, 伙食费
+    QLineEdit *编辑框4 = nullptr; // amount of fee item 4, 保教费
+    QLineEdit *编辑框5 = nullptr; // shown name of fee item 1
+    QLineEdit *编辑框6 = nullptr; // shown name of fee item 2
+    QLineEdit *编辑框7 = nullptr; // shown name of fee item 3
+    QLineEdit *编辑框8 = nullptr; // shown name of fee item 4
+    QPushButton *按钮1 = nullptr; // "保存": saves the amounts of the class and the four names
 
 private:
     QString ChosenClass() const;

@@ -61,10 +61,10 @@ public:
     void OnMainSalarySheetCursorMoved(int row, int column);
     void OnMainSalarySheetKeyUp(int key);
 
-    QFrame *工资表外形框1 = nullptr;
+    QFrame *工资表外形框1 = nullptr; // title band: the title and the salary date
     QLabel *工资表标题标签 = nullptr;
     QLabel *工资日期标签 = nullptr;
-    QFrame *工资表外形框2 = nullptr;
+    QFrame *工资表外形框2 = nullptr; // bar above the sheet: table choice, settings, row insert and delete
     QComboBox *工资表组合框 = nullptr;
     QPushButton *工资设置按钮 = nullptr;
     QPushButton *插入一行钮 = nullptr;

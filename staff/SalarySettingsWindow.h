@@ -22,7 +22,7 @@ public:
     void OnSalarySettingsYearSelected();
     void OnSalarySettingsMonthSelected();
 
-    QLabel *标签1 = nullptr;
+    QLabel *标签1 = nullptr; // heading "设置修改 <table> 的工资项目名称"
     QLineEdit *工资表标题编辑框 = nullptr;
     QComboBox *年份组合框 = nullptr;
     QComboBox *月份组合框 = nullptr;

@@ -55,14 +55,14 @@ public:
     void SetPhoto(const QByteArray &bytes);
     QString StatusText(int part) const;
 
-    QFrame *外形框2 = nullptr;
+    QFrame *外形框2 = nullptr; // title band across the top, holds 窗口标题标签
     QLabel *窗口标题标签 = nullptr;
-    QWidget *底座2 = nullptr;
-    QFrame *外形框1 = nullptr;
+    QWidget *底座2 = nullptr; // the body: every field, the photo, the resume boxes and the name list
+    QFrame *外形框1 = nullptr; // bottom band: the count, 保存数据钮 and 退出钮
     QLabel *教员统计标签 = nullptr;
     QPushButton *保存数据钮 = nullptr;
     QPushButton *退出钮 = nullptr;
-    QStatusBar *状态条1 = nullptr;
+    QStatusBar *状态条1 = nullptr; // three parts: the user, the activity, a hint
     QLineEdit *教员姓名编辑框 = nullptr;
     QComboBox *教员性别组合框 = nullptr;
     QComboBox *教员民族组合框 = nullptr;

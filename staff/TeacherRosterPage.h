@@ -38,9 +38,9 @@ public:
     void OnMainTeacherRosterDoubleClicked();
     void OnMainTeacherRosterRightClicked(const QPoint &pos);
 
-    QFrame *教员列表外形框1 = nullptr;
+    QFrame *教员列表外形框1 = nullptr; // title band: holds 教员表标题标签
     QLabel *教员表标题标签 = nullptr;
-    QFrame *教员列表外形框2 = nullptr;
+    QFrame *教员列表外形框2 = nullptr; // bar under the title: the counts and the search
     QLabel *教员列表统计标签 = nullptr;
     QWidget *搜索教员底座 = nullptr;
     QComboBox *搜索教员组合框 = nullptr;

@@ -11,7 +11,7 @@ class LeavingNoteWindow : public QDialog
 public:
     explicit LeavingNoteWindow(QWidget *parent = nullptr);
     void OnLeavingNoteCreated();
-    QPlainTextEdit *编辑框1 = nullptr;
+    QPlainTextEdit *编辑框1 = nullptr; // the leaving note of the child or teacher shown
 };
 
 // Opens the window modal over the main window.
