@@ -174,16 +174,8 @@ bool WriteChildCounter(qint64 number)
 
 std::optional<qint64> NextFreeChildNumber()
 {
-    bool ok = false;
-    const qint64 counter = ReadChildCounter(&ok);
-    if (!ok)
-        return std::nullopt;
-    const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral(
-        "SELECT max(coalesce((SELECT max(学号) FROM 学籍表), 0), coalesce((SELECT max(学号) FROM 毕业表), 0), "
-        "coalesce((SELECT max(学号) FROM 转退表), 0))"));
-    if (!rs.IsValid())
-        return std::nullopt;
-    return std::max({counter, rs.ReadField(1).toLongLong(), qint64(0)}) + 1;
+    return NextFreeNumber(SchoolDatabase(), QStringLiteral("学号"), QStringLiteral("学号"),
+                          {QStringLiteral("学籍表"), QStringLiteral("毕业表"), QStringLiteral("转退表")});
 }
 
 bool InsertChildAndCounter(const ChildRecord &child)

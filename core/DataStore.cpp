@@ -133,6 +133,18 @@ bool WriteBookIssueStoreTemplate(const QString &folder)
     return RecordStore::CreateStoreFile(FileIn(folder, BookIssueStoreFile()), Settings().BookIssueStorePassword);
 }
 
+std::optional<qint64> NextFreeNumber(MdbDatabase &db, const QString &counterColumn, const QString &numberColumn,
+                                     const QStringList &tables)
+{
+    QStringList highest{QStringLiteral("coalesce((SELECT %1 FROM 记号表 WHERE ID=1), 0)").arg(counterColumn)};
+    for (const QString &table : tables)
+        highest.append(QStringLiteral("coalesce((SELECT max(%1) FROM %2), 0)").arg(numberColumn, table));
+    const RecordSet rs = db.QueryRecordSet(QStringLiteral("SELECT max(%1, 0)").arg(highest.join(QStringLiteral(", "))));
+    if (!rs.IsValid() || rs.IsPastLastRecord())
+        return std::nullopt;
+    return rs.ReadField(1).toLongLong() + 1;
+}
+
 bool DataFilesAbsent()
 {
     static const char *const files[] = {"data/001.xsk", "data/002.xsk", "data/003.xsk", "data/004.xsk",

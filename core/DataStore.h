@@ -5,6 +5,7 @@
 #include "platform/Sheet.h"
 
 #include <functional>
+#include <optional>
 
 // 外部数据库1 (data/006.xsk), 外部数据库2 (data/007.xsk), 外部数据库3 (data/008.xsk).
 MdbDatabase &SchoolDatabase();
@@ -44,6 +45,13 @@ QString BookIssueStoreFile();        // data/datsj.edb
 using SchoolDatabaseSeed = std::function<bool(const QString &file, const QString &password)>;
 void SetSchoolDatabaseSeed(SchoolDatabaseSeed seed);
 void SetEmptySalaryTable(std::function<Sheet()> make);
+
+// The next number to give out: one above both the counter in row ID = 1 of
+// 记号表 (column `counterColumn`) and the highest `numberColumn` of `tables`,
+// so a number in use is never proposed; none when the query fails. The names
+// are the program's own, never user input.
+std::optional<qint64> NextFreeNumber(MdbDatabase &db, const QString &counterColumn, const QString &numberColumn,
+                                     const QStringList &tables);
 
 // True when data/ holds none of the program's data files.
 bool DataFilesAbsent();

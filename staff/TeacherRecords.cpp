@@ -185,17 +185,8 @@ bool WriteTeacherCounter(qint64 number)
 
 std::optional<qint64> NextFreeTeacherNumber()
 {
-    bool ok = false;
-    const qint64 counter = ReadTeacherCounter(&ok);
-    if (!ok)
-        return std::nullopt;
-    const RecordSet rs = TeacherDatabase().QueryRecordSet(QStringLiteral(
-        "SELECT max(coalesce((SELECT max(编号) FROM 教员表), 0), coalesce((SELECT max(编号) FROM 退休表), 0), "
-        "coalesce((SELECT max(编号) FROM 调离表), 0))"));
-    if (!rs.IsValid())
-        return std::nullopt;
-    const qint64 used = rs.ReadField(1).toLongLong();
-    return std::max(counter > 0 ? counter : 0, used) + 1;
+    return NextFreeNumber(TeacherDatabase(), QStringLiteral("教员编号"), QStringLiteral("编号"),
+                          {QStringLiteral("教员表"), QStringLiteral("退休表"), QStringLiteral("调离表")});
 }
 
 NameList ReadTeacherNameList(TeacherTable table)
