@@ -1,32 +1,32 @@
 #include "MainWindow.h"
 
-#include "core/AppState.h"
 #include "Program.h"
 #include "SplashWindow.h"
-#include "children/StatusChangeWindow.h"
-#include "staff/TeacherPages.h"
+#include "children/AttendancePage.h"
+#include "children/BookIssueWindow.h"
+#include "children/ChildPages.h"
 #include "children/CommentEntryWindow.h"
+#include "children/CourseScheduleWindow.h"
 #include "children/GraduatePages.h"
+#include "children/ScorePages.h"
+#include "children/StatusChangeWindow.h"
+#include "core/AdministratorWindow.h"
+#include "core/AppState.h"
+#include "core/Configuration.h"
 #include "core/DataEvents.h"
 #include "core/DataInitialisation.h"
 #include "core/DataMaintenanceWindow.h"
-#include "children/BookIssueWindow.h"
-#include "children/AttendancePage.h"
-#include "staff/SalaryPage.h"
-#include "children/CourseScheduleWindow.h"
-#include "children/ScorePages.h"
-#include "core/Tools.h"
-#include "core/PrintPages.h"
-#include "children/ChildPages.h"
-#include "core/AdministratorWindow.h"
-#include "core/Configuration.h"
 #include "core/DataStore.h"
 #include "core/InterfaceStyleWindow.h"
+#include "core/PrintPages.h"
 #include "core/Rights.h"
 #include "core/SchoolSettingsWindow.h"
+#include "core/Tools.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/FinanceWindow.h"
 #include "platform/MessageBox.h"
+#include "staff/SalaryPage.h"
+#include "staff/TeacherPages.h"
 
 #include <climits>
 
@@ -38,11 +38,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
-#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardPaths>
@@ -57,15 +57,14 @@
 namespace {
 MainWindow *g_mainWindow = nullptr;
 const int StatusPartWidths[] = {110, 90, 200, -1};
-const char *const PageNames[12] = {"HomePage",      "ChildViewPage",     "GraduateLeaverRosterPage",
-                                   "ChildRosterPage", "ScorePage",       "TeacherViewPage",
-                                   "TeacherRosterPage", "SalaryPage",    "AverageScoresPage",
-                                   "HolderPage",    "EmptyPage",         "AttendancePage"};
+const char *const PageNames[12] = {
+    "HomePage",          "ChildViewPage", "GraduateLeaverRosterPage", "ChildRosterPage", "ScorePage", "TeacherViewPage",
+    "TeacherRosterPage", "SalaryPage",    "AverageScoresPage",        "HolderPage",      "EmptyPage", "AttendancePage"};
 const char *const NumeralNames[5] = {"一", "二", "三", "四", "五"};
 
 struct ToolbarEntry
 {
-    const char *caption; // null: separator
+    const char *caption;  // null: separator
     const char *icons[3]; // theme names, first found wins
     MainWindow::Handler handler;
 };
@@ -82,7 +81,9 @@ const ToolbarEntry ToolbarEntries[] = {
     {nullptr, {}, nullptr},
     {"财务管理", {"x-office-spreadsheet", "x-office-spreadsheet-symbolic", nullptr}, nullptr},
     {nullptr, {}, nullptr},
-    {"打印当前页", {"document-print-preview", "document-print-preview-symbolic", nullptr}, &MainWindow::OnMainMenuPrintPreview},
+    {"打印当前页",
+     {"document-print-preview", "document-print-preview-symbolic", nullptr},
+     &MainWindow::OnMainMenuPrintPreview},
     {"打印报表", {"document-print", "document-print-symbolic", nullptr}, &MainWindow::OnMainMenuPrint},
     {nullptr, {}, nullptr},
     {"教师资料", {"avatar-default", "avatar-default-symbolic", nullptr}, &MainWindow::OnMainMenuViewTeachers},
@@ -292,9 +293,8 @@ void MainWindow::BuildHomePage()
 
     图片框5 = new QFrame(home);
     图片框5->setObjectName(QStringLiteral("图片框5"));
-    图片框5->setStyleSheet(QStringLiteral(
-        "QFrame#图片框5 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-        " stop:0 #2f6fa8, stop:0.55 #58a0d6, stop:1 #a9d3f0); }"));
+    图片框5->setStyleSheet(QStringLiteral("QFrame#图片框5 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                          " stop:0 #2f6fa8, stop:0.55 #58a0d6, stop:1 #a9d3f0); }"));
     首页校名标签 = new QLabel(图片框5);
     首页校名标签->setObjectName(QStringLiteral("首页校名标签"));
     首页校名标签->setTextFormat(Qt::PlainText);
@@ -377,7 +377,8 @@ void MainWindow::BuildMenus()
                                   &MainWindow::OnMainMenuOpenSalaryTable3, &MainWindow::OnMainMenuOpenSalaryTable4,
                                   &MainWindow::OnMainMenuOpenSalaryTable5};
     for (int i = 0; i < 5; ++i) {
-        打开工资表[i] = AddItem(m, QStringLiteral("打开工资表") + QString::fromUtf8(NumeralNames[i]), this, openTable[i]);
+        打开工资表[i] =
+            AddItem(m, QStringLiteral("打开工资表") + QString::fromUtf8(NumeralNames[i]), this, openTable[i]);
         打开工资表[i]->setCheckable(true);
         打开工资表[i]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + i)));
     }
@@ -639,15 +640,9 @@ MainWindow::Handler MainWindow::ToolbarHandler(int index)
 void MainWindow::OnMainToolbarButtonClicked(int index)
 {
     switch (index) {
-    case 1:
-        OpenBookIssueWindow();
-        return;
-    case 3:
-        OpenFeeRenewalWindow();
-        return;
-    case 7:
-        OpenFinanceWindow();
-        return;
+    case 1: OpenBookIssueWindow(); return;
+    case 3: OpenFeeRenewalWindow(); return;
+    case 7: OpenFinanceWindow(); return;
     default:
         if (Handler handler = ToolbarHandler(index))
             (this->*handler)();
@@ -908,7 +903,6 @@ void MainWindow::OpenFinanceWindow()
     ::OpenFinanceWindow(); // tests the administrator right itself
 }
 
-
 // ---- administrators and login --------------------------------------------
 
 void MainWindow::OnMainMenuAdministrators()
@@ -1030,8 +1024,11 @@ void MainWindow::OnMainResized()
     for (const char *name : {"查看页底座", "查看教员底座"})
         Place(Unit<QWidget>(QString::fromUtf8(name)), Keep, Keep, cw - 4, baseHeight);
     const int gridBaseHeight = baseHeight - 37;
-    const struct { const char *base; const char *grid; } grids[] = {{"工资表底座", "工资表格"},
-                                                                    {"成绩表底座", "成绩表格"}};
+    const struct
+    {
+        const char *base;
+        const char *grid;
+    } grids[] = {{"工资表底座", "工资表格"}, {"成绩表底座", "成绩表格"}};
     for (const auto &g : grids) {
         QWidget *base = Unit<QWidget>(QString::fromUtf8(g.base));
         Place(base, Keep, Keep, cw - 12, gridBaseHeight);
@@ -1051,8 +1048,8 @@ void MainWindow::OnMainResized()
                 Place(bar, viewHeader->width() - bar->width() - 15, Keep, Keep, Keep);
         }
         if (leaverSearch)
-            Place(Unit<QWidget>(QStringLiteral("搜索教员底座")), viewHeader->width() - leaverSearch->width() - 20,
-                  Keep, Keep, Keep);
+            Place(Unit<QWidget>(QStringLiteral("搜索教员底座")), viewHeader->width() - leaverSearch->width() - 20, Keep,
+                  Keep, Keep);
     }
 
     LayoutTeacherDetailsPanel();
@@ -1081,22 +1078,22 @@ void MainWindow::ShowHomeTitle(const QString &title)
 {
     首页校名标签->setText(title);
     首页校名标签->adjustSize();
-    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80,
-                       图片框5->height() - 首页校名标签->height());
+    首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80, 图片框5->height() - 首页校名标签->height());
 }
 
 void MainWindow::LayoutPageFrames(int cw)
 {
     // View pages: header frames CW - 4 wide, their titles 4 narrower.
-    const struct { const char *frame; const char *title; int width; } frames[] = {
-        {"查看页外形框", "查看页标题标签", cw - 4},
-        {"查看教员外形框", "查看教员标题标签", cw - 4},
-        {"离校生列表外形框", "离校生列表标题标签", cw - 12},
-        {"在校生列表外形框", "在校生列表标题标签", cw - 12},
-        {"教员列表外形框", "教员表标题标签", cw - 12},
-        {"工资表外形框", "工资表标题标签", cw - 12},
-        {"成绩表外形框", "成绩表标题标签", cw - 12},
-        {"平均成绩外形框", "平均成绩标题标签", cw - 12},
+    const struct
+    {
+        const char *frame;
+        const char *title;
+        int width;
+    } frames[] = {
+        {"查看页外形框", "查看页标题标签", cw - 4},          {"查看教员外形框", "查看教员标题标签", cw - 4},
+        {"离校生列表外形框", "离校生列表标题标签", cw - 12}, {"在校生列表外形框", "在校生列表标题标签", cw - 12},
+        {"教员列表外形框", "教员表标题标签", cw - 12},       {"工资表外形框", "工资表标题标签", cw - 12},
+        {"成绩表外形框", "成绩表标题标签", cw - 12},         {"平均成绩外形框", "平均成绩标题标签", cw - 12},
     };
     for (const auto &f : frames) {
         QWidget *frame = Unit<QWidget>(QString::fromUtf8(f.frame));
@@ -1183,9 +1180,9 @@ void MainWindow::LayoutChildDetailsPanel()
 
 void MainWindow::OnMainActivated()
 {
-    static const char *const lists[12] = {nullptr, "查看学生列表框", "毕业离校列表框", "在校生列表框",
-                                          nullptr, "查看教员列表框", "教员列表框", nullptr,
-                                          "平均成绩统计列表框", nullptr, nullptr, nullptr};
+    static const char *const lists[12] = {
+        nullptr,      "查看学生列表框", "毕业离校列表框",     "在校生列表框", nullptr, "查看教员列表框",
+        "教员列表框", nullptr,          "平均成绩统计列表框", nullptr,        nullptr, nullptr};
     const int page = 选择夹1->currentIndex();
     if (page == MainPage::Score) {
         LayoutScoreSheet();

@@ -17,7 +17,6 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 
-
 // Grids whose display scale and column widths follow the window width.
 enum class SheetGridKind { Score, Salary };
 // Display scale of a grid for a screen width (800, 1024, 1152, 1280, other).
@@ -71,21 +70,21 @@ public:
 
     QLabel *首页校名标签 = nullptr;
     QLabel *首页底色标签 = nullptr;
-    QFrame *图片框5 = nullptr;     // home banner
-    QFrame *图片框4 = nullptr;     // exit panel
+    QFrame *图片框5 = nullptr; // home banner
+    QFrame *图片框4 = nullptr; // exit panel
     QToolButton *退出图形按钮 = nullptr;
     QLabel *退出标签 = nullptr;
-    QTabWidget *选择夹1 = nullptr; // tab bar hidden; the twelve pages, indexed by MainPage
+    QTabWidget *选择夹1 = nullptr;   // tab bar hidden; the twelve pages, indexed by MainPage
     QProgressBar *进度条1 = nullptr; // shown while name lists and rosters fill
-    QToolBar *工具条1 = nullptr; // the tool bar of the frequent commands
+    QToolBar *工具条1 = nullptr;     // the tool bar of the frequent commands
 
     // Menu items that other windows switch.
     QAction *管理员设置 = nullptr;
     QAction *修改管理员资料 = nullptr;
     QAction *打印预览 = nullptr;
     QAction *打印 = nullptr;
-    std::array<QAction *, 5> 打开工资表{};  // "打开工资表一" .. "打开工资表五"
-    std::array<QAction *, 5> 工资表项{};    // pop-up "工资表一  " .. "工资表五"
+    std::array<QAction *, 5> 打开工资表{}; // "打开工资表一" .. "打开工资表五"
+    std::array<QAction *, 5> 工资表项{};   // pop-up "工资表一  " .. "工资表五"
     // Menus also used as context menus of the lists.
     QMenu *班务管理菜单 = nullptr;
     QMenu *教员管理菜单 = nullptr;

@@ -1,19 +1,19 @@
 #include "Program.h"
 
 #include "Log.h"
-#include "core/AppState.h"
 #include "MainWindow.h"
+#include "children/CommentLibrary.h"
 #include "core/Administrators.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
-#include "children/CommentLibrary.h"
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
-#include "platform/QtTranslations.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
+#include "platform/QtTranslations.h"
 #include "staff/SalaryTable.h"
 
 #include <QApplication>
@@ -26,7 +26,8 @@ QString GreetingText(const QDate &today)
 
 QString AlreadyRunningMessage()
 {
-    return QStringLiteral("本系统已经在运行中！\r\n\r\n同一份系统数据不能同时由两个本系统使用，请先退出正在运行的本系统。");
+    return QStringLiteral(
+        "本系统已经在运行中！\r\n\r\n同一份系统数据不能同时由两个本系统使用，请先退出正在运行的本系统。");
 }
 
 void RegisterFreshDataContents()

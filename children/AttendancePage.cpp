@@ -1,17 +1,17 @@
 #include "AttendancePage.h"
 
-#include "widgets/ListFill.h"
 #include "ChildRecords.h"
-#include "widgets/WindowPieces.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
-#include "core/InstalledPage.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
+#include "core/InstalledPage.h"
 #include "core/ListSorting.h"
+#include "core/MainFrame.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "widgets/ListFill.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +41,6 @@ QPushButton *MakeSquareButton(QWidget *parent, const QString &name, const QStrin
     button->setFixedSize(56, 48);
     return button;
 }
-
 
 void Hint(const QString &text, QWidget *focus)
 {
@@ -85,7 +84,7 @@ bool InsertAttendanceRecord(const QString &childNumber, const QString &name, con
     return db.ExecuteSql(QStringLiteral("INSERT INTO 考勤表 (学号, 姓名, 所在班级, 考勤日期, 应退费用, 缺席原因) "
                                         "VALUES (?, ?, ?, ?, ?, ?)"),
                          {number, name, className, DateText(date), amount, reason})
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }
 
 bool DeleteAttendanceRecord(qint64 id)
@@ -122,7 +121,7 @@ bool InsertRefundRecord(const QString &className, const QString &childNumber, co
     return db.ExecuteSql(QStringLiteral("INSERT INTO 退费表 (所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员) "
                                         "VALUES (?, ?, ?, ?, ?, ?)"),
                          {className, childNumber, name, amount, DateText(date), operatorName})
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }
 
 AttendancePage::AttendancePage(QWidget *page) : QObject(page)
@@ -201,7 +200,7 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     超级列表框2->setAllColumnsShowFocus(true);
     超级列表框2->setColumnCount(6);
     超级列表框2->setHeaderLabels({QStringLiteral("幼儿学号"), QStringLiteral("幼儿姓名"), QStringLiteral("所在班级"),
-                                 QStringLiteral("考勤日期"), QStringLiteral("应退费用"), QStringLiteral("缺席原因")});
+                                  QStringLiteral("考勤日期"), QStringLiteral("应退费用"), QStringLiteral("缺席原因")});
     for (int i = 0; i < 6; ++i)
         超级列表框2->setColumnWidth(i, RecordColumnWidths[i]);
     outer->addWidget(超级列表框2, 1);
@@ -280,8 +279,7 @@ void AttendancePage::FillAttendanceChildFields()
     QTreeWidgetItem *item = 查看学生列表框1->currentItem();
     if (!item)
         return;
-    const std::optional<ChildRecord> child =
-        LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong());
+    const std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong());
     if (!child)
         return;
     编辑框1->setText(QString::number(child->学号));

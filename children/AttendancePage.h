@@ -66,14 +66,14 @@ public:
     QComboBox *组合框1 = nullptr; // "幼儿考勤": the reason of the absence (缺席, 事假, 病假 or typed)
     QComboBox *查看班级名组合框1 = nullptr; // the class whose records and children are listed
     QTreeWidget *查看学生列表框1 = nullptr; // the class's children; choosing one fills 编辑框1 and 编辑框2
-    QLineEdit *编辑框3 = nullptr; // "应退费用": the amount a refund pays back, in yuan
-    QDateEdit *日期框1 = nullptr; // "记录日期": the date of the record or the refund
-    QLineEdit *编辑框4 = nullptr; // the name to search for in 查看学生列表框1
-    QPushButton *按钮2 = nullptr; // "查找": selects the child named in 编辑框4
-    QPushButton *按钮1 = nullptr; // "添加": appends an attendance record
-    QPushButton *按钮4 = nullptr; // "删除": deletes the selected record
-    QPushButton *按钮5 = nullptr; // "退费": books the refund of 编辑框3
-    QTreeWidget *超级列表框2 = nullptr; // the class's attendance records
+    QLineEdit *编辑框3 = nullptr;           // "应退费用": the amount a refund pays back, in yuan
+    QDateEdit *日期框1 = nullptr;           // "记录日期": the date of the record or the refund
+    QLineEdit *编辑框4 = nullptr;           // the name to search for in 查看学生列表框1
+    QPushButton *按钮2 = nullptr;           // "查找": selects the child named in 编辑框4
+    QPushButton *按钮1 = nullptr;           // "添加": appends an attendance record
+    QPushButton *按钮4 = nullptr;           // "删除": deletes the selected record
+    QPushButton *按钮5 = nullptr;           // "退费": books the refund of 编辑框3
+    QTreeWidget *超级列表框2 = nullptr;     // the class's attendance records
 
 private:
     // The hints for a missing number or name; false when one was shown.

@@ -1,12 +1,12 @@
 #include "AverageScoresPage.h"
 
-#include "widgets/WindowPieces.h"
 #include "ScorePage.h"
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/ListSorting.h"
+#include "core/MainFrame.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,8 +83,7 @@ void AverageScoresPage::OnMainAverageScoresClicked()
 
     const int exam = m_scores->考试时间组合框->currentIndex() == FinalExam ? FinalExam : MidTermExam;
     MainFrame *main = TheMainFrame();
-    成绩统计表标题标签->setText(State().SchoolName + ScoreExamWord(exam)
-                                + QStringLiteral("考试各班级各科平均成绩表"));
+    成绩统计表标题标签->setText(State().SchoolName + ScoreExamWord(exam) + QStringLiteral("考试各班级各科平均成绩表"));
 
     QStringList classes;
     for (int i = 0; i < m_scores->成绩表班级组合框->count(); ++i)

@@ -1,15 +1,15 @@
 #include "BookIssueWindow.h"
 
 #include "ChildRecords.h"
-#include "widgets/WindowPieces.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
-#include "core/RunDirectory.h"
 #include "core/Rights.h"
+#include "core/RunDirectory.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -53,29 +53,29 @@ public:
     void LoadTextbookNames();
     void LoadBookIssueRecords();
 
-    QTabWidget *选择夹1 = nullptr; // tab bar hidden; page 0 the issues, page 1 the textbook names
-    QLabel *标签1 = nullptr; // "请选择班级："
-    QComboBox *组合框1 = nullptr; // the class whose children 组合框2 offers
-    QLabel *标签2 = nullptr; // "请选择幼儿："
-    QComboBox *组合框2 = nullptr; // the child; its text is the name the record stores
-    QGroupBox *分组框1 = nullptr; // holds the ten textbook tick boxes
+    QTabWidget *选择夹1 = nullptr;        // tab bar hidden; page 0 the issues, page 1 the textbook names
+    QLabel *标签1 = nullptr;              // "请选择班级："
+    QComboBox *组合框1 = nullptr;         // the class whose children 组合框2 offers
+    QLabel *标签2 = nullptr;              // "请选择幼儿："
+    QComboBox *组合框2 = nullptr;         // the child; its text is the name the record stores
+    QGroupBox *分组框1 = nullptr;         // holds the ten textbook tick boxes
     std::array<QCheckBox *, 11> 选择框{}; // 选择框1 .. 选择框10 at 1 .. 10: ticked = textbook n issued
-    QTreeWidget *超级列表框1 = nullptr; // every issue record: the name, item data the record number
-    QPushButton *按钮2 = nullptr; // "设置": switches to the textbook-name page and back
-    QPushButton *按钮1 = nullptr; // "添加" appends an issue record, "保存" rewrites the selected one
-    QGroupBox *分组框2 = nullptr; // holds 标签3 and the ten textbook-name boxes
-    QLabel *标签3 = nullptr; // "设置教材名称："
+    QTreeWidget *超级列表框1 = nullptr;   // every issue record: the name, item data the record number
+    QPushButton *按钮2 = nullptr;         // "设置": switches to the textbook-name page and back
+    QPushButton *按钮1 = nullptr;         // "添加" appends an issue record, "保存" rewrites the selected one
+    QGroupBox *分组框2 = nullptr;         // holds 标签3 and the ten textbook-name boxes
+    QLabel *标签3 = nullptr;              // "设置教材名称："
     // The textbook names while page 1 is shown; hidden on page 0 they hold the
     // issue form: box n holds textbook n's name while it is to be recorded as issued.
     std::array<QLineEdit *, 11> 编辑框{}; // 编辑框1 .. 编辑框10 at 1 .. 10
-    QPushButton *按钮3 = nullptr; // "保存": saves the ten textbook names
+    QPushButton *按钮3 = nullptr;         // "保存": saves the ten textbook names
 
 private:
     // Empties the ten boxes, unticks the ten tick boxes and captions 按钮1 "添加".
     void ClearIssueForm();
     QStringList BoxTexts() const;
 
-    int m_selectedRecord = 0; // the record that "保存" rewrites
+    int m_selectedRecord = 0;    // the record that "保存" rewrites
     QStringList m_textbookNames; // the names the ten tick boxes show
 };
 

@@ -4,20 +4,20 @@
 #include "finance/ReceiptWindow.h"
 
 #include "ChildPages.h"
-#include "widgets/WindowPieces.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
-#include "widgets/NoPhotoPicture.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/DataEvents.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/NoPhotoPicture.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,7 +121,8 @@ ChildEditWindow::~ChildEditWindow()
 void ChildEditWindow::BuildUnits()
 {
     QVBoxLayout *body = nullptr;
-    QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框1"), &外形框1, &窗口标题标签, &底座2, &body, 6);
+    QVBoxLayout *outer =
+        MakeEditWindowFrame(this, QStringLiteral("外形框1"), &外形框1, &窗口标题标签, &底座2, &body, 6);
 
     // Fields in two columns of label and unit, the photo at the right edge
     // of the right column (no spacing: the widths follow the main window's).
@@ -143,14 +144,22 @@ void ChildEditWindow::BuildUnits()
     住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
     籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
     户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("户籍编辑框"), 40);
-    QGridLayout *fields = MakeFieldGrid(底座2, {
-        {u"学生学号标签", u"学    号", 学号编辑框},         {u"学生姓名标签", u"姓    名", 姓名编辑框},
-        {u"学生性别标签", u"性    别", 性别组合框},         {u"学生民族标签", u"民    族", 民族组合框},
-        {u"学生出生日期标签", u"出生日期", 出生日期框},     {u"学生入学日期标签", u"入学日期", 入学日期框1},
-        {u"学生所在班级标签", u"所在班级", 所在班级},       {u"学生班内职务标签", u"到期日期", 入学日期框2},
-        {u"学生住址标签", u"家庭住址", 住址编辑框},         {u"学生住宅电话标签", u"住宅电话", 住宅电话编辑框},
-        {u"学生籍贯标签", u"籍    贯", 籍贯编辑框},         {u"学生户籍标签", u"户籍所在地", 户籍编辑框},
-    }, &m_fieldLabels, &m_fieldUnits);
+    QGridLayout *fields = MakeFieldGrid(底座2,
+                                        {
+                                            {u"学生学号标签", u"学    号", 学号编辑框},
+                                            {u"学生姓名标签", u"姓    名", 姓名编辑框},
+                                            {u"学生性别标签", u"性    别", 性别组合框},
+                                            {u"学生民族标签", u"民    族", 民族组合框},
+                                            {u"学生出生日期标签", u"出生日期", 出生日期框},
+                                            {u"学生入学日期标签", u"入学日期", 入学日期框1},
+                                            {u"学生所在班级标签", u"所在班级", 所在班级},
+                                            {u"学生班内职务标签", u"到期日期", 入学日期框2},
+                                            {u"学生住址标签", u"家庭住址", 住址编辑框},
+                                            {u"学生住宅电话标签", u"住宅电话", 住宅电话编辑框},
+                                            {u"学生籍贯标签", u"籍    贯", 籍贯编辑框},
+                                            {u"学生户籍标签", u"户籍所在地", 户籍编辑框},
+                                        },
+                                        &m_fieldLabels, &m_fieldUnits);
     fieldRow->addLayout(fields);
     auto *photoColumn = new QVBoxLayout;
     学生照片 = MakePhotoBox(底座2, QStringLiteral("学生照片"));
@@ -186,9 +195,13 @@ void ChildEditWindow::BuildUnits()
             l->setAlignment(Qt::AlignCenter);
             m_parentLabels.append(l);
         }
-        QWidget *units[] = {m_relationLabels[row], row == 0 ? 家长组合框1 : 家长组合框2, nameLabel,
-                            row == 0 ? 父亲编辑框 : 母亲编辑框, unitLabel,
-                            row == 0 ? 父亲单位编辑框 : 母亲单位编辑框, phoneLabel,
+        QWidget *units[] = {m_relationLabels[row],
+                            row == 0 ? 家长组合框1 : 家长组合框2,
+                            nameLabel,
+                            row == 0 ? 父亲编辑框 : 母亲编辑框,
+                            unitLabel,
+                            row == 0 ? 父亲单位编辑框 : 母亲单位编辑框,
+                            phoneLabel,
                             row == 0 ? 父电话编辑框 : 母电话编辑框};
         for (int col = 0; col < 8; ++col)
             parents->addWidget(units[col], row, col);
@@ -408,8 +421,7 @@ bool ChildEditWindow::OnChildEditCreated()
                 wanted = item->text(1).toLongLong();
             }
         }
-        if (classIndex != 学生班级组合框->currentIndex() && classIndex >= 0
-            && classIndex < 学生班级组合框->count()) {
+        if (classIndex != 学生班级组合框->currentIndex() && classIndex >= 0 && classIndex < 学生班级组合框->count()) {
             const QSignalBlocker block(学生班级组合框);
             学生班级组合框->setCurrentIndex(classIndex);
             LoadChildEditNameList();
@@ -508,10 +520,10 @@ void ChildEditWindow::LoadChildEditNameList()
 void ChildEditWindow::RefreshStatistics()
 {
     学生统计标签->setText(QStringLiteral("目前%1共有%2名学生  其中男生%3人  女生%4人")
-                               .arg(学生班级组合框->currentText())
-                               .arg(学生姓名列表框->topLevelItemCount())
-                               .arg(m_counts.male)
-                               .arg(m_counts.female));
+                              .arg(学生班级组合框->currentText())
+                              .arg(学生姓名列表框->topLevelItemCount())
+                              .arg(m_counts.male)
+                              .arg(m_counts.female));
 }
 
 void ChildEditWindow::LoadChildEditFees()
@@ -703,9 +715,9 @@ ChildRecord ChildEditWindow::RecordFromFields() const
 QString ChildEditWindow::FieldLengthProblem() const
 {
     const std::pair<QLineEdit *, const char16_t *> boxes[] = {
-        {姓名编辑框, u"姓名"},         {住址编辑框, u"家庭住址"},     {住宅电话编辑框, u"住宅电话"},
-        {籍贯编辑框, u"籍贯"},         {户籍编辑框, u"户籍所在地"},   {父亲编辑框, u"家长姓名"},
-        {父亲单位编辑框, u"工作单位"}, {父电话编辑框, u"家长电话"},   {母亲编辑框, u"家长姓名"},
+        {姓名编辑框, u"姓名"},         {住址编辑框, u"家庭住址"},   {住宅电话编辑框, u"住宅电话"},
+        {籍贯编辑框, u"籍贯"},         {户籍编辑框, u"户籍所在地"}, {父亲编辑框, u"家长姓名"},
+        {父亲单位编辑框, u"工作单位"}, {父电话编辑框, u"家长电话"}, {母亲编辑框, u"家长姓名"},
         {母亲单位编辑框, u"工作单位"}, {母电话编辑框, u"家长电话"}};
     for (const auto &[box, caption] : boxes) {
         if (const QString problem = GbkBoxProblem(box, QString::fromUtf16(caption)); !problem.isEmpty())
@@ -776,7 +788,8 @@ void ChildEditWindow::SaveNewChild()
     姓名编辑框->setFocus();
     m_dataChanged = true;
     AnnounceChildrenChanged();
-    m_savedChild = FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->date(), 入学日期框2->date()};
+    m_savedChild =
+        FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->date(), 入学日期框2->date()};
 }
 
 void ChildEditWindow::SaveChangedChild()
@@ -887,8 +900,9 @@ void ChildEditWindow::OnChildEditClearCommentClicked()
     QPlainTextEdit *box = term ? 本学期评语编辑框 : 综合评价编辑框;
     if (评语标题标签->text() != TermHeading && 评语标题标签->text() != OverallHeading)
         return;
-    ClearBoxAfterAsking(box, term ? QStringLiteral("您确定要清除本学期评价的内容吗？")
-                                  : QStringLiteral("您确定要清除综合评价的内容吗？"));
+    ClearBoxAfterAsking(box,
+                        term ? QStringLiteral("您确定要清除本学期评价的内容吗？")
+                             : QStringLiteral("您确定要清除综合评价的内容吗？"));
 }
 
 void ChildEditWindow::KeepGbkOnly(QPlainTextEdit *box)

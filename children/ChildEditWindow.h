@@ -3,9 +3,9 @@
 // mode): one class at a time, its list of children, the fields of one child
 // with photo and comments, the class's statistics and fee total.
 #include "children/ChildRecords.h"
-#include "widgets/WindowPieces.h"
 #include "core/EditMode.h"
 #include "finance/ClassFees.h"
+#include "widgets/WindowPieces.h"
 
 #include <QDialog>
 #include <QHash>

@@ -6,9 +6,9 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/DataEvents.h"
 #include "core/InstalledPage.h"
+#include "core/MainFrame.h"
 #include "core/PrintPages.h"
 #include "core/Rights.h"
 #include "core/SchoolSettingsWindow.h"
@@ -28,13 +28,13 @@ QString VoidNumberQuestion(const QString &name)
 {
     return QStringLiteral("  删除资料后其学号也将会作废且不能再次利用！建议如非必要请使用修改资料方法。\r\n\r\n"
                           "  现在您还确认要删除当前学生")
-           + name + QStringLiteral("的资料吗？  ");
+        + name + QStringLiteral("的资料吗？  ");
 }
 
 bool Confirm(const QString &question)
 {
     return ShowMessage(question, QStringLiteral("询问"), MessageIcon::Warning, MessageButtons::OkCancel)
-           == MessageAnswer::Ok;
+        == MessageAnswer::Ok;
 }
 
 // Deletes the child of `number`; a delete that removes no row is reported

@@ -31,7 +31,7 @@ void ModifyChildCommand();          // "修改幼儿资料"
 // "删除幼儿资料"; the pop-up "学离" asks `unnamed`, a question that names no child.
 enum class DeleteQuestion { NamesTheChild, Unnamed };
 void DeleteChildCommand(DeleteQuestion question = DeleteQuestion::NamesTheChild);
-void ChildRosterCommand();          // "在校幼儿列表"
+void ChildRosterCommand(); // "在校幼儿列表"
 
 // Removes the current row of `list` and selects row 0 without running the
 // list's handler.

@@ -13,34 +13,50 @@ namespace {
 const QStringList &RegisterColumns()
 {
     static const QStringList columns{
-        QStringLiteral("姓名"),     QStringLiteral("性别"),       QStringLiteral("民族"),
-        QStringLiteral("出生日期"), QStringLiteral("入学日期"),   QStringLiteral("所在班级"),
-        QStringLiteral("到期日期"), QStringLiteral("家庭住址"),   QStringLiteral("联系电话"),
-        QStringLiteral("户籍所在地"), QStringLiteral("籍贯"),     QStringLiteral("家长A"),
-        QStringLiteral("家长A姓名"), QStringLiteral("家长A单位"), QStringLiteral("家长A电话"),
-        QStringLiteral("家长B"),    QStringLiteral("家长B姓名"), QStringLiteral("家长B单位"),
-        QStringLiteral("家长B电话"), QStringLiteral("照片"),      QStringLiteral("本学期评语"),
+        QStringLiteral("姓名"),       QStringLiteral("性别"),      QStringLiteral("民族"),
+        QStringLiteral("出生日期"),   QStringLiteral("入学日期"),  QStringLiteral("所在班级"),
+        QStringLiteral("到期日期"),   QStringLiteral("家庭住址"),  QStringLiteral("联系电话"),
+        QStringLiteral("户籍所在地"), QStringLiteral("籍贯"),      QStringLiteral("家长A"),
+        QStringLiteral("家长A姓名"),  QStringLiteral("家长A单位"), QStringLiteral("家长A电话"),
+        QStringLiteral("家长B"),      QStringLiteral("家长B姓名"), QStringLiteral("家长B单位"),
+        QStringLiteral("家长B电话"),  QStringLiteral("照片"),      QStringLiteral("本学期评语"),
         QStringLiteral("综合评语")};
     return columns;
 }
 
 SqlValues RegisterValues(const ChildRecord &c)
 {
-    return {c.姓名,       c.性别,       c.民族,       c.出生日期,   c.入学日期, c.所在班级,
-            c.到期日期,   c.家庭住址,   c.联系电话,   c.户籍所在地, c.籍贯,     c.家长A,
-            c.家长A姓名,  c.家长A单位,  c.家长A电话,  c.家长B,     c.家长B姓名, c.家长B单位,
-            c.家长B电话,  c.照片.isNull() ? QByteArray("", 0) : c.照片,
-            GbkStoredBytes(c.本学期评语), GbkStoredBytes(c.综合评语)};
+    return {c.姓名,
+            c.性别,
+            c.民族,
+            c.出生日期,
+            c.入学日期,
+            c.所在班级,
+            c.到期日期,
+            c.家庭住址,
+            c.联系电话,
+            c.户籍所在地,
+            c.籍贯,
+            c.家长A,
+            c.家长A姓名,
+            c.家长A单位,
+            c.家长A电话,
+            c.家长B,
+            c.家长B姓名,
+            c.家长B单位,
+            c.家长B电话,
+            c.照片.isNull() ? QByteArray("", 0) : c.照片,
+            GbkStoredBytes(c.本学期评语),
+            GbkStoredBytes(c.综合评语)};
 }
 
 ChildRecord ReadChildRow(const RecordSet &rs)
 {
     ChildRecord c;
     c.学号 = rs.ReadInt(QStringLiteral("学号"));
-    QString *texts[] = {&c.姓名,      &c.性别,      &c.民族,      &c.出生日期,  &c.入学日期,
-                        &c.所在班级,  &c.到期日期,  &c.家庭住址,  &c.联系电话,  &c.户籍所在地,
-                        &c.籍贯,      &c.家长A,     &c.家长A姓名, &c.家长A单位, &c.家长A电话,
-                        &c.家长B,     &c.家长B姓名, &c.家长B单位, &c.家长B电话};
+    QString *texts[] = {&c.姓名,      &c.性别,     &c.民族,       &c.出生日期,  &c.入学日期, &c.所在班级,  &c.到期日期,
+                        &c.家庭住址,  &c.联系电话, &c.户籍所在地, &c.籍贯,      &c.家长A,    &c.家长A姓名, &c.家长A单位,
+                        &c.家长A电话, &c.家长B,    &c.家长B姓名,  &c.家长B单位, &c.家长B电话};
     for (int i = 0; i < int(std::size(texts)); ++i)
         *texts[i] = rs.ReadText(RegisterColumns().at(i));
     c.照片 = rs.ReadBytes(QStringLiteral("照片"));
@@ -57,8 +73,8 @@ ChildRecord ReadChildRow(const RecordSet &rs)
 }
 
 // The roster's columns in the order of the list's columns 1 .. 9.
-const QString RosterSelect = QStringLiteral(
-    "SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
+const QString RosterSelect =
+    QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
 const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 学号");
 
 RosterRows RosterFrom(const RecordSet &set)
@@ -114,8 +130,7 @@ bool InsertChild(const ChildRecord &child)
     QStringList marks;
     for (int i = 0; i < values.size(); ++i)
         marks.append(QStringLiteral("?"));
-    return SchoolDatabase().ExecuteSql(
-        QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values);
+    return SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values);
 }
 
 bool UpdateChild(const ChildRecord &child)
@@ -127,14 +142,14 @@ bool UpdateChild(const ChildRecord &child)
     values.append(child.学号);
     MdbDatabase &db = SchoolDatabase();
     return db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET %1 WHERE 学号=?").arg(sets.join(u',')), values)
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }
 
 bool DeleteChildRecord(ChildTable table, qint64 number)
 {
     MdbDatabase &db = SchoolDatabase();
     return db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 学号=?").arg(ChildTableName(table)), {number})
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }
 
 std::optional<ChildRecord> LoadChild(ChildTable table, qint64 number, bool *queryOk)
@@ -218,8 +233,7 @@ NameList ReadChildNameList(ChildTable table, const QString &classOrDate)
     case ChildTable::Graduated:
         return NameListFromRecords(
             SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 离校时间=?") + ByName, {classOrDate}));
-    case ChildTable::Left:
-        return NameListFromRecords(SchoolDatabase().QueryRecordSet(select + ByName));
+    case ChildTable::Left: return NameListFromRecords(SchoolDatabase().QueryRecordSet(select + ByName));
     case ChildTable::AtSchool: break;
     }
     return NameListFromRecords(
@@ -249,8 +263,7 @@ RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &clas
     // The column comes from this fixed list by index, never from typed text;
     // 学号 is matched on its decimal text.
     static const QStringList columns{QStringLiteral("姓名"), QStringLiteral("CAST(学号 AS TEXT)"),
-                                     QStringLiteral("民族"), QStringLiteral("所在班级"),
-                                     QStringLiteral("班内职务")};
+                                     QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务")};
     if (fieldIndex < 0 || fieldIndex >= columns.size())
         return {};
     QString where = columns.at(fieldIndex) + QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -259,7 +272,8 @@ RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &clas
         where = QStringLiteral("所在班级=? AND ") + where;
         values.prepend(className);
     }
-    return RosterFrom(SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE ") + where + ByName, values));
+    return RosterFrom(
+        SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE ") + where + ByName, values));
 }
 
 QStringList ReadGraduationDates(bool *ok)
@@ -304,8 +318,9 @@ RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldInd
         conditions.append(columns.at(fieldIndex) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
         values.append(LikePrefixPattern(text.trimmed()));
     }
-    QString sql = QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 离校时间, 联系电话 FROM ")
-                  + ChildTableName(table);
+    QString sql =
+        QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 离校时间, 联系电话 FROM ")
+        + ChildTableName(table);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return RosterFrom(SchoolDatabase().QueryRecordSet(sql + ByName, values));

@@ -126,4 +126,3 @@ RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldInd
 // Subject names 科目1 .. 科目10 of a class; empty names for a missing
 // class; nothing when the query failed.
 std::optional<QStringList> ReadClassSubjects(const QString &className);
-

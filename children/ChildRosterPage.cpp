@@ -1,16 +1,16 @@
 #include "ChildRosterPage.h"
 
-#include "widgets/ListFill.h"
 #include "ChildPages.h"
-#include "widgets/WindowPieces.h"
 #include "ChildRecords.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "widgets/ListFill.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,9 +88,9 @@ SortKind RosterColumnSortKind(int column)
 
 ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
 {
-    QVBoxLayout *pageLayout = MakeRosterPageHead(page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"),
-                                                 &在校生列表外形框1, &在校生列表标题标签,
-                                                 QStringLiteral("在校生列表外形框2"), &在校生列表外形框2);
+    QVBoxLayout *pageLayout = MakeRosterPageHead(
+        page, QStringLiteral("在校生列表外形框1"), QStringLiteral("在校生列表标题标签"), &在校生列表外形框1,
+        &在校生列表标题标签, QStringLiteral("在校生列表外形框2"), &在校生列表外形框2);
     auto *bar = new QHBoxLayout(在校生列表外形框2);
     bar->setContentsMargins(6, 2, 6, 2);
     在校生列表班级组合框 = new QComboBox(在校生列表外形框2);
@@ -125,10 +125,10 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     pageLayout->addWidget(在校生列表外形框2);
 
     在校生列表框 = MakeRosterList(page, QStringLiteral("在校生列表框"),
-                                {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                 QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务"),
-                                 QStringLiteral("出生日期"), QStringLiteral("入学日期"), QStringLiteral("联系电话")},
-                                RosterWidths);
+                                  {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                   QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务"),
+                                   QStringLiteral("出生日期"), QStringLiteral("入学日期"), QStringLiteral("联系电话")},
+                                  RosterWidths);
     pageLayout->addWidget(在校生列表框, 1);
 
     connect(在校生列表班级组合框, &QComboBox::activated, this, [this] { OnMainChildRosterClassSelected(); });

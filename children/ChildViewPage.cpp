@@ -1,10 +1,6 @@
 #include "ChildViewPage.h"
 
-#include "widgets/HolderPage.h"
-#include "widgets/LeavingNoteWindow.h"
-#include "widgets/ListFill.h"
 #include "ChildPages.h"
-#include "widgets/WindowPieces.h"
 #include "ChildRecords.h"
 #include "core/AppState.h"
 #include "core/ClassCombo.h"
@@ -15,6 +11,10 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/HolderPage.h"
+#include "widgets/LeavingNoteWindow.h"
+#include "widgets/ListFill.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,8 +37,6 @@ const QString Graduates = QStringLiteral("毕业学生");
 const QString Leavers = QStringLiteral("离校学生");
 const QString ParentCaption = QStringLiteral("家长姓名");
 const QString ViewHint = QStringLiteral("    提示： 右击姓名列表可弹出操作菜单，双击照片查看可放大的照片。");
-
-
 
 QString ScoreText(int score)
 {
@@ -71,20 +69,21 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
 
     // Details at the left, photo at the right.
     auto *detailRow = new QHBoxLayout;
-    QGridLayout *details = MakeDetailGrid(查看页底座, {
-        {u"学生学号标签", u"学    号", &学生学号, u"学生学号"},
-        {u"学生姓名标签", u"姓    名", &学生姓名, u"学生姓名"},
-        {u"学生性别标签", u"性    别", &学生性别, u"学生性别"},
-        {u"学生民族标签", u"民    族", &学生民族, u"学生民族"},
-        {u"学生出生日期标签", u"出生日期", &学生出生日期, u"学生出生日期"},
-        {u"学生入学日期标签", u"入学日期", &学生入学日期, u"学生入学日期"},
-        {u"学生所在班级标签", u"所在班级", &学生所在班级, u"学生所在班级"},
-        {u"学生班内职务标签", u"到期日期", &学生班内职务, u"学生班内职务"},
-        {u"学生家庭住址标签", u"家庭住址", &学生家庭住址, u"学生家庭住址"},
-        {u"学生住宅电话标签", u"住宅电话", &学生住宅电话, u"学生住宅电话"},
-        {u"学生籍贯标签", u"籍    贯", &学生籍贯, u"学生籍贯"},
-        {u"学生户籍标签", u"户籍所在地", &学生户籍, u"学生户籍"},
-    });
+    QGridLayout *details = MakeDetailGrid(查看页底座,
+                                          {
+                                              {u"学生学号标签", u"学    号", &学生学号, u"学生学号"},
+                                              {u"学生姓名标签", u"姓    名", &学生姓名, u"学生姓名"},
+                                              {u"学生性别标签", u"性    别", &学生性别, u"学生性别"},
+                                              {u"学生民族标签", u"民    族", &学生民族, u"学生民族"},
+                                              {u"学生出生日期标签", u"出生日期", &学生出生日期, u"学生出生日期"},
+                                              {u"学生入学日期标签", u"入学日期", &学生入学日期, u"学生入学日期"},
+                                              {u"学生所在班级标签", u"所在班级", &学生所在班级, u"学生所在班级"},
+                                              {u"学生班内职务标签", u"到期日期", &学生班内职务, u"学生班内职务"},
+                                              {u"学生家庭住址标签", u"家庭住址", &学生家庭住址, u"学生家庭住址"},
+                                              {u"学生住宅电话标签", u"住宅电话", &学生住宅电话, u"学生住宅电话"},
+                                              {u"学生籍贯标签", u"籍    贯", &学生籍贯, u"学生籍贯"},
+                                              {u"学生户籍标签", u"户籍所在地", &学生户籍, u"学生户籍"},
+                                          });
     auto *parents = new QGridLayout;
     parents->setHorizontalSpacing(4);
     for (int row = 0; row < 2; ++row) {
@@ -126,7 +125,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c <= 10; ++c) {
             QLabel *cell = MakePlainLabel(查看页底座, QString::fromUtf16(rowNames[r]) + QString::number(c),
-                                     c == 0 ? QString::fromUtf16(firstCaptions[r]) : QString());
+                                          c == 0 ? QString::fromUtf16(firstCaptions[r]) : QString());
             cell->setFrameShape(QFrame::Box);
             cell->setAlignment(Qt::AlignCenter);
             cell->setMinimumHeight(22);
@@ -215,8 +214,7 @@ void ChildViewPage::LoadChildNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const AppState &state = State();
-    const NameList list =
-        ReadChildNameList(ChildTableForListMode(state.ListMode), 查看班级名组合框->currentText());
+    const NameList list = ReadChildNameList(ChildTableForListMode(state.ListMode), 查看班级名组合框->currentText());
     FillNameList(list);
     const int n = 查看学生列表框->topLevelItemCount();
     const QString m = QString::number(list.maleCount);
@@ -236,9 +234,9 @@ void ChildViewPage::LoadChildNameList()
 
 void ChildViewPage::ClearChildDetails()
 {
-    for (QLabel *label : {学生学号, 学生姓名, 学生性别, 学生民族, 学生出生日期, 学生入学日期, 学生所在班级,
-                          学生班内职务, 学生家庭住址, 学生住宅电话, 学生籍贯, 学生户籍, 父亲姓名, 父亲单位,
-                          父亲电话, 母亲姓名, 母亲单位, 母亲电话, 班主任标签, 班主任, 变动标签})
+    for (QLabel *label : {学生学号,     学生姓名,     学生性别,     学生民族, 学生出生日期, 学生入学日期, 学生所在班级,
+                          学生班内职务, 学生家庭住址, 学生住宅电话, 学生籍贯, 学生户籍,     父亲姓名,     父亲单位,
+                          父亲电话,     母亲姓名,     母亲单位,     母亲电话, 班主任标签,   班主任,       变动标签})
         label->clear();
     for (int i = 1; i <= 10; ++i) {
         期中标签[i]->clear();
@@ -346,8 +344,8 @@ void ChildViewPage::ShowChildDetails()
         变动标签->hide();
         变动标签->clear();
         if (mode == Graduates)
-            查看页标题标签->setText(school + GraduationYearPart(查看班级名组合框->currentText()) + QStringLiteral("毕业生")
-                                    + item->text(1) + QStringLiteral("同学的资料"));
+            查看页标题标签->setText(school + GraduationYearPart(查看班级名组合框->currentText())
+                                    + QStringLiteral("毕业生") + item->text(1) + QStringLiteral("同学的资料"));
         else
             查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料"));
     }

@@ -3,16 +3,16 @@
 #include "ChildEditWindow.h"
 #include "ChildPages.h"
 #include "ChildRecords.h"
-#include "widgets/WindowPieces.h"
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
-#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -148,11 +148,8 @@ qreal TextWidth(const QPlainTextEdit *box)
 class PhraseEditDelegate : public QStyledItemDelegate
 {
 public:
-    PhraseEditDelegate(CommentEntryWindow *window, QObject *parent) : QStyledItemDelegate(parent), m_window(window)
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    PhraseEditDelegate(CommentEntryWindow *window, QObject *parent) : QStyledItemDelegate(parent), m_window(window) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         auto *editor = new QLineEdit(parent);
         editor->setObjectName(QStringLiteral("词条编辑框"));
@@ -173,9 +170,9 @@ struct ColorScheme
 };
 
 const ColorScheme Schemes[] = {
-    {QColor(0, 0, 0), QColor(255, 255, 255)},       {QColor(128, 128, 0), QColor(255, 255, 255)},
-    {QColor(255, 255, 255), QColor(0, 96, 192)},    {QColor(255, 255, 0), QColor(128, 128, 192)},
-    {QColor(255, 255, 255), QColor(0, 52, 0)},      {QColor(236, 236, 236), QColor(0, 0, 0)},
+    {QColor(0, 0, 0), QColor(255, 255, 255)},    {QColor(128, 128, 0), QColor(255, 255, 255)},
+    {QColor(255, 255, 255), QColor(0, 96, 192)}, {QColor(255, 255, 0), QColor(128, 128, 192)},
+    {QColor(255, 255, 255), QColor(0, 52, 0)},   {QColor(236, 236, 236), QColor(0, 0, 0)},
 };
 const int FontSizes[] = {9, 10, 11, 12};
 
@@ -253,7 +250,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     评语班级名组合框 = MakeFixedCombo(外形框3, QStringLiteral("评语班级名组合框"), {}, {40, 4, 132, 20});
 
     评语姓名列表框 = MakeList(this, QStringLiteral("评语姓名列表框"), {QStringLiteral("学号"), QStringLiteral("姓名")},
-                             {75, 75}, {1, 69, 172, 215});
+                              {75, 75}, {1, 69, 172, 215});
 
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
@@ -278,9 +275,8 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
         标题[i]->installEventFilter(this);
     }
     评语词条列表框 = MakeList(phrasePage, QStringLiteral("评语词条列表框"),
-                             {QStringLiteral("  ☆★☆　双击列表中的评语词条可录入该条评语　☆★☆"),
-                              QStringLiteral("id")},
-                             {599, 0}, {0, 30, 620, 215});
+                              {QStringLiteral("  ☆★☆　双击列表中的评语词条可录入该条评语　☆★☆"), QStringLiteral("id")},
+                              {599, 0}, {0, 30, 620, 215});
     评语词条列表框->setItemDelegateForColumn(0, new PhraseEditDelegate(this, 评语词条列表框));
     评语词条列表框->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -293,9 +289,9 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     后进生评语范例钮 = MakeCaption(外形框4, QStringLiteral("后进生评语范例钮"), kinds.at(2), {441, 4, 173, 20});
     for (QLabel *caption : {优等生评语范例钮, 中等生评语范例钮, 后进生评语范例钮})
         caption->installEventFilter(this);
-    范例评语列表框 = MakeList(examplePage, QStringLiteral("范例评语列表框"),
-                             {QStringLiteral("  ★☆★　单击下表中的评语范例可录入该段评语　★☆★")}, {415},
-                             {0, 30, 436, 215});
+    范例评语列表框 =
+        MakeList(examplePage, QStringLiteral("范例评语列表框"),
+                 {QStringLiteral("  ★☆★　单击下表中的评语范例可录入该段评语　★☆★")}, {415}, {0, 30, 436, 215});
     范例评语列表框->setContextMenuPolicy(Qt::CustomContextMenu);
     标签8 = MakeLabel(examplePage, QStringLiteral("标签8"), QStringLiteral("当前评语详细内容↓"), {440, 30});
     标签9 = MakeLabel(examplePage, QStringLiteral("标签9"), QStringLiteral("↓"), {601, 30});
@@ -307,8 +303,8 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     // The button bar.
     外形框12 = MakeFrame(this, QStringLiteral("外形框12"), {0, 287, 793, 31});
     标签3 = MakeLabel(外形框12, QStringLiteral("标签3"), QStringLiteral("综合资料录入："), {8, 8});
-    综合评价钮 = MakeButton(外形框12, QStringLiteral("综合评价钮"), QStringLiteral("将当前的本学期评语加入到综合资料中"),
-                            {112, 6, 257, 20});
+    综合评价钮 = MakeButton(外形框12, QStringLiteral("综合评价钮"),
+                            QStringLiteral("将当前的本学期评语加入到综合资料中"), {112, 6, 257, 20});
     标签4 = MakeLabel(外形框12, QStringLiteral("标签4"), QStringLiteral("本学期评语录入："), {400, 8});
     词条范例转换钮 = MakeButton(外形框12, QStringLiteral("词条范例转换钮"), ToExamples, {504, 6, 104, 20});
     随机录入按钮 = MakeButton(外形框12, QStringLiteral("随机录入按钮"), QStringLiteral("随机录入"), {624, 6, 72, 20});
@@ -321,13 +317,13 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     外形框9 = MakeFrame(this, QStringLiteral("外形框9"), {0, 512, 793, 42});
     标签10 = MakeLabel(外形框9, QStringLiteral("标签10"), QStringLiteral("配色方案："), {10, 13});
     方案组合框 = MakeFixedCombo(外形框9, QStringLiteral("方案组合框"),
-                               {QStringLiteral("默认方案"), QStringLiteral("银装素裹"), QStringLiteral("蓝天白云"),
-                                QStringLiteral("浪漫情怀"), QStringLiteral("草原之夜"), QStringLiteral("夜色深沉")},
-                               {68, 11, 108, 20});
+                                {QStringLiteral("默认方案"), QStringLiteral("银装素裹"), QStringLiteral("蓝天白云"),
+                                 QStringLiteral("浪漫情怀"), QStringLiteral("草原之夜"), QStringLiteral("夜色深沉")},
+                                {68, 11, 108, 20});
     标签7 = MakeLabel(外形框9, QStringLiteral("标签7"), QStringLiteral("字体大小："), {183, 13});
-    字体组合框 = MakeFixedCombo(外形框9, QStringLiteral("字体组合框"),
-                               {QStringLiteral("小"), QStringLiteral("中"), QStringLiteral("大"), QStringLiteral("最大")},
-                               {244, 11, 60, 20});
+    字体组合框 = MakeFixedCombo(
+        外形框9, QStringLiteral("字体组合框"),
+        {QStringLiteral("小"), QStringLiteral("中"), QStringLiteral("大"), QStringLiteral("最大")}, {244, 11, 60, 20});
     保存评语按钮 = MakeButton(外形框9, QStringLiteral("保存评语按钮"), QStringLiteral("保存评语"), {593, 12, 72, 20});
     退出按钮 = MakeButton(外形框9, QStringLiteral("退出按钮"), QStringLiteral("退  出"), {694, 12, 72, 20});
 
@@ -378,10 +374,8 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     connect(保存评语按钮, &QPushButton::clicked, this, [this] { OnCommentEntrySaveClicked(); });
     connect(清空按钮, &QPushButton::clicked, this, [this] { OnCommentEntryClearClicked(); });
     connect(退出按钮, &QPushButton::clicked, this, [this] { OnCommentEntryExitClicked(); });
-    connect(方案组合框, &QComboBox::activated, this,
-            [this](int index) { OnCommentEntryColorSchemeSelected(index); });
-    connect(字体组合框, &QComboBox::activated, this,
-            [this](int index) { OnCommentEntryFontSizeSelected(index); });
+    connect(方案组合框, &QComboBox::activated, this, [this](int index) { OnCommentEntryColorSchemeSelected(index); });
+    connect(字体组合框, &QComboBox::activated, this, [this](int index) { OnCommentEntryFontSizeSelected(index); });
 }
 
 bool CommentEntryWindow::OnCommentEntryCreated()
@@ -439,7 +433,7 @@ void CommentEntryWindow::LoadCommentChildList()
 void CommentEntryWindow::ShowNoChildrenTitle()
 {
     标签2->setText(QStringLiteral("目前") + 评语班级名组合框->currentText()
-                  + QStringLiteral("没有学生数据，请选择其它班级！"));
+                   + QStringLiteral("没有学生数据，请选择其它班级！"));
 }
 
 void CommentEntryWindow::LoadChildComments()
@@ -454,7 +448,7 @@ void CommentEntryWindow::LoadChildComments()
     if (!item)
         return;
     标签2->setText(QStringLiteral("您正在录入") + 评语班级名组合框->currentText() + item->text(1)
-                  + QStringLiteral("同学的评语"));
+                   + QStringLiteral("同学的评语"));
     const std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong());
     综合评语编辑框->setPlainText(child ? ShownLineBreaks(child->综合评语) : QString());
     本学期评语编辑框->setPlainText(child ? ShownLineBreaks(child->本学期评语) : QString());
@@ -487,7 +481,8 @@ void CommentEntryWindow::OnCommentEntryChildSelected()
 
 void CommentEntryWindow::TrimTermComment()
 {
-    KeepCommentBoxInLimits(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评语最多输入14行内容！"), m_trimming);
+    KeepCommentBoxInLimits(本学期评语编辑框, TermCommentLineLimit, QStringLiteral("本学期评语最多输入14行内容！"),
+                           m_trimming);
 }
 
 void CommentEntryWindow::OnCommentEntryTermCommentChanged()
@@ -799,8 +794,8 @@ void CommentEntryWindow::ShowModifiedExample(const QString &text)
 
 void CommentEntryWindow::OnCommentEntryOverallCommentClicked()
 {
-    综合评语编辑框->setPlainText(AppendDatedTermComment(综合评语编辑框->toPlainText(),
-                                                       本学期评语编辑框->toPlainText(), QDate::currentDate()));
+    综合评语编辑框->setPlainText(
+        AppendDatedTermComment(综合评语编辑框->toPlainText(), 本学期评语编辑框->toPlainText(), QDate::currentDate()));
     综合评语编辑框->moveCursor(QTextCursor::End);
 }
 
@@ -847,7 +842,7 @@ void CommentEntryWindow::OnCommentEntryColorSchemeSelected(int index)
     if (index < 0 || index >= int(std::size(Schemes)))
         return;
     const ColorScheme &scheme = Schemes[index];
-    const QList<QWidget *> shown{评语姓名列表框, 评语词条列表框, 范例评语列表框,
+    const QList<QWidget *> shown{评语姓名列表框, 评语词条列表框,   范例评语列表框,
                                  综合评语编辑框, 本学期评语编辑框, 详细评语编辑框};
     for (QWidget *widget : shown) {
         QPalette palette = widget->palette();
@@ -878,8 +873,7 @@ void CommentEntryWindow::OnCommentEntryFontSizeSelected(int index)
 
 bool CommentEntryWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         for (int i = 0; i < 7; ++i) {
             if (watched == 标题[i]) {
                 OnCommentEntryCategoryClicked(i + 1);

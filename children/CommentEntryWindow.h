@@ -91,13 +91,13 @@ public:
     void ShowModifiedExample(const QString &text);
 
     QFrame *外形框1 = nullptr; // title band across the top, holds 标签2
-    QLabel *标签2 = nullptr; // the title line: the class and the child whose comments are entered
+    QLabel *标签2 = nullptr;   // the title line: the class and the child whose comments are entered
     QFrame *外形框3 = nullptr; // holds 标签1 and the class combo
-    QLabel *标签1 = nullptr; // "选择", before the class combo
+    QLabel *标签1 = nullptr;   // "选择", before the class combo
     QComboBox *评语班级名组合框 = nullptr;
     QTreeWidget *评语姓名列表框 = nullptr;
     QTabWidget *选择夹1 = nullptr; // tab bar hidden; page 0 the phrases, page 1 the examples
-    QFrame *外形框11 = nullptr; // phrase bar: library combo, mode button and the category captions
+    QFrame *外形框11 = nullptr;    // phrase bar: library combo, mode button and the category captions
     QComboBox *选择词条库组合框 = nullptr;
     QPushButton *分类操作转换钮 = nullptr;
     QLabel *标题[7] = {}; // 标题1 .. 标题7: the seven phrase categories; a click lists that category
@@ -108,12 +108,12 @@ public:
     QLabel *中等生评语范例钮 = nullptr;
     QLabel *后进生评语范例钮 = nullptr;
     QTreeWidget *范例评语列表框 = nullptr;
-    QLabel *标签8 = nullptr; // "当前评语详细内容↓", over the detail box
-    QLabel *标签9 = nullptr; // "↓", at the right end of the detail caption
+    QLabel *标签8 = nullptr;   // "当前评语详细内容↓", over the detail box
+    QLabel *标签9 = nullptr;   // "↓", at the right end of the detail caption
     QFrame *外形框5 = nullptr; // holds the detail box 详细评语编辑框
     QPlainTextEdit *详细评语编辑框 = nullptr;
     QFrame *外形框12 = nullptr; // button bar between the lists and the two comment boxes
-    QLabel *标签3 = nullptr; // "综合资料录入：", before 综合评价钮
+    QLabel *标签3 = nullptr;    // "综合资料录入：", before 综合评价钮
     QPushButton *综合评价钮 = nullptr;
     QLabel *标签4 = nullptr; // "本学期评语录入：", before the term-comment buttons
     QPushButton *词条范例转换钮 = nullptr;
@@ -123,7 +123,7 @@ public:
     QPlainTextEdit *综合评语编辑框 = nullptr;
     QPlainTextEdit *本学期评语编辑框 = nullptr;
     QFrame *外形框9 = nullptr; // bottom bar: colour scheme, font size, save and exit
-    QLabel *标签10 = nullptr; // "配色方案：", before 方案组合框
+    QLabel *标签10 = nullptr;  // "配色方案：", before 方案组合框
     QComboBox *方案组合框 = nullptr;
     QLabel *标签7 = nullptr; // "字体大小：", before 字体组合框
     QComboBox *字体组合框 = nullptr;

@@ -21,10 +21,10 @@ public:
     void OnCommentExampleOkClicked();
     void OnCommentExampleCancelClicked();
 
-    QGroupBox *分组框1 = nullptr; // its title says whether an example is added or modified
+    QGroupBox *分组框1 = nullptr;      // its title says whether an example is added or modified
     QPlainTextEdit *编辑框1 = nullptr; // the text of the example, at most 14 lines
-    QPushButton *按钮1 = nullptr; // "确 定": adds or rewrites the example and closes
-    QPushButton *按钮2 = nullptr; // "取 消": closes without saving
+    QPushButton *按钮1 = nullptr;      // "确 定": adds or rewrites the example and closes
+    QPushButton *按钮2 = nullptr;      // "取 消": closes without saving
 
 private:
     CommentEntryWindow *m_owner;

@@ -224,7 +224,7 @@ QString AppendDatedTermComment(const QString &overall, const QString &term, cons
 
 bool SaveChildComments(qint64 number, const QString &termComment, const QString &overallComment)
 {
-    return ChangedOneRow(QStringLiteral("UPDATE 学籍表 SET 本学期评语 = ?, 综合评语 = ? WHERE 学号 = ?"),
-                         {GbkStoredBytes(StoredLineBreaks(termComment)), GbkStoredBytes(StoredLineBreaks(overallComment)),
-                          number});
+    return ChangedOneRow(
+        QStringLiteral("UPDATE 学籍表 SET 本学期评语 = ?, 综合评语 = ? WHERE 学号 = ?"),
+        {GbkStoredBytes(StoredLineBreaks(termComment)), GbkStoredBytes(StoredLineBreaks(overallComment)), number});
 }

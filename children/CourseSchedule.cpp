@@ -71,6 +71,7 @@ bool WriteScheduleCell(const QString &className, int day, int period, const QStr
         return false;
     if (db.ChangedRows() == 1)
         return true;
-    qCWarning(kgLogChildren) << "course schedule: no row in 班级表 for the class, cell" << day << period << "not written";
+    qCWarning(kgLogChildren) << "course schedule: no row in 班级表 for the class, cell" << day << period
+                             << "not written";
     return false;
 }

@@ -83,8 +83,7 @@ QString ScheduleTitle(const QString &schoolName, const QString &className)
     return schoolName + className + QStringLiteral("课程表");
 }
 
-void FillScheduleSheet(Sheet &schedule, const QString &title, const QString &headTeacher,
-                       const ScheduleCells &cells)
+void FillScheduleSheet(Sheet &schedule, const QString &title, const QString &headTeacher, const ScheduleCells &cells)
 {
     schedule.SetCellText(1, 1, title);
     for (int d = 1; d <= ScheduleDays; ++d)

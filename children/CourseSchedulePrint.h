@@ -21,8 +21,7 @@ QByteArray CourseSchedulePrintTemplate();
 // Fills a sheet that holds the template with one class: the title in (1, 1),
 // "班主任：" and the head teacher in (2, 1), the subject of weekday d and
 // period p in (p + 2, d + 2), and period rows 1 to 7 made 7 mm high.
-void FillScheduleSheet(Sheet &schedule, const QString &title, const QString &headTeacher,
-                       const ScheduleCells &cells);
+void FillScheduleSheet(Sheet &schedule, const QString &title, const QString &headTeacher, const ScheduleCells &cells);
 
 // The title of a class's schedule: school name, class name and "课程表".
 QString ScheduleTitle(const QString &schoolName, const QString &className);

@@ -4,8 +4,8 @@
 #include "CourseSchedule.h"
 #include "CourseSchedulePrint.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
+#include "core/MainFrame.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -71,8 +71,7 @@ bool IsEnterKey(int key)
 
 bool IsScheduleKey(int key)
 {
-    return IsEnterKey(key) || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left
-           || key == Qt::Key_Right;
+    return IsEnterKey(key) || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
 QString SchoolName()
@@ -82,7 +81,8 @@ QString SchoolName()
 
 } // namespace
 
-ScheduleShapeBox::ScheduleShapeBox(QWidget *parent) : QWidget(parent) {}
+ScheduleShapeBox::ScheduleShapeBox(QWidget *parent) : QWidget(parent)
+{}
 
 void ScheduleShapeBox::SetFill(const QColor &colour)
 {
@@ -163,10 +163,10 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
                                    QStringLiteral("第五节课标签"), QStringLiteral("第六节课标签"),
                                    QStringLiteral("第七节课标签"), QStringLiteral("第七节课标签1")};
     for (int p = 1; p <= SchedulePeriods; ++p)
-        MakeHeading(图片框1, periodLabels[p - 1], SchedulePeriodName(p),
-                    {33, CellFramePlace(1, p).top(), 85, 24});
-    for (QLabel *half : {MakeHeading(图片框1, QStringLiteral("上午标签"), QStringLiteral("上   午"), {8, 94, 16, 41}),
-                         MakeHeading(图片框1, QStringLiteral("下午标签"), QStringLiteral("下   午"), {9, 179, 16, 41})}) {
+        MakeHeading(图片框1, periodLabels[p - 1], SchedulePeriodName(p), {33, CellFramePlace(1, p).top(), 85, 24});
+    for (QLabel *half :
+         {MakeHeading(图片框1, QStringLiteral("上午标签"), QStringLiteral("上   午"), {8, 94, 16, 41}),
+          MakeHeading(图片框1, QStringLiteral("下午标签"), QStringLiteral("下   午"), {9, 179, 16, 41})}) {
         half->setFrameShape(QFrame::NoFrame);
         half->setWordWrap(true);
     }
@@ -201,7 +201,8 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
               {8, 2, 525, 15});
     QLabel *keys = MakeLabel(
         外形框1, QStringLiteral("标签20"),
-        QStringLiteral("2．用键盘操作：按键盘上的方向键选择要编辑的科目按回车进入编辑状态，编辑完成后按回车键退出编辑状态。"),
+        QStringLiteral(
+            "2．用键盘操作：按键盘上的方向键选择要编辑的科目按回车进入编辑状态，编辑完成后按回车键退出编辑状态。"),
         {8, 17, 525, 28});
     keys->setWordWrap(true);
     keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -221,8 +222,7 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     // The client area is 360 pixels high.
     setFixedSize(541, 360);
 
-    connect(课程表班级组合框, &QComboBox::activated, this,
-            &CourseScheduleWindow::OnCourseScheduleClassSelected);
+    connect(课程表班级组合框, &QComboBox::activated, this, &CourseScheduleWindow::OnCourseScheduleClassSelected);
     课程表班级组合框->view()->window()->installEventFilter(this);
     connect(科目组合框, &QComboBox::editTextChanged, this, &CourseScheduleWindow::OnCourseScheduleSubjectTextChanged);
     connect(科目组合框, &QComboBox::activated, this, &CourseScheduleWindow::OnCourseScheduleSubjectSelected);
@@ -520,10 +520,10 @@ bool CourseScheduleWindow::PrepareCourseSchedulePrint()
     AppState &state = State();
     state.PrintSettings = ReadPrintSettings(m_print);
 
-    const MessageAnswer answer = ShowMessage(
-        QStringLiteral("您是否要打印或预览所有班级的课程表？\r\n\r\n按“是”将打印或预览所有班级的课程表\r\n"
-                       "按“否”将只打印或预览当前班级的课程表    \r\n按“取消”将取消本次操作"),
-        QStringLiteral("询问"), MessageIcon::Question, MessageButtons::YesNoCancel, this);
+    const MessageAnswer answer =
+        ShowMessage(QStringLiteral("您是否要打印或预览所有班级的课程表？\r\n\r\n按“是”将打印或预览所有班级的课程表\r\n"
+                                   "按“否”将只打印或预览当前班级的课程表    \r\n按“取消”将取消本次操作"),
+                    QStringLiteral("询问"), MessageIcon::Question, MessageButtons::YesNoCancel, this);
     const bool allClasses = answer == MessageAnswer::Yes;
     if (allClasses) {
         for (int i = 0; i < 课程表班级组合框->count(); ++i) {

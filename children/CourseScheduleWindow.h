@@ -88,7 +88,7 @@ public:
     QLabel *初始标签 = nullptr;
     QComboBox *科目组合框 = nullptr;
     QLineEdit *编辑框1 = nullptr; // the key box: a thin strip that holds the focus while no cell is edited
-    QFrame *外形框1 = nullptr; // help panel under the grid: how to edit with the mouse and the keys
+    QFrame *外形框1 = nullptr;    // help panel under the grid: how to edit with the mouse and the keys
     SheetView *课程表格 = nullptr;
     SheetView *课程打印表格 = nullptr;
 
@@ -112,8 +112,8 @@ private:
     CellTable<QLabel> m_cellCaptions{};
     int m_day = 1;
     int m_period = 1;
-    Sheet m_schedule; // 课程源
-    Sheet m_print;    // 打印源
+    Sheet m_schedule;              // 课程源
+    Sheet m_print;                 // 打印源
     bool m_subjectChanged = false; // the cell edited got another subject
 };
 

@@ -4,13 +4,13 @@
 #include "ChildRecords.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
-#include "widgets/WindowPieces.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/ListSorting.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,9 +85,9 @@ bool FillGraduationDates(QComboBox *combo, bool newestFirst)
 
 GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page), m_page(page)
 {
-    QVBoxLayout *pageLayout = MakeRosterPageHead(page, QStringLiteral("离校生列表外形框1"), QStringLiteral("离校生列表标题标签"),
-                                                 &离校生列表外形框1, &离校生列表标题标签,
-                                                 QStringLiteral("离校生列表外形框2"), &离校生列表外形框2);
+    QVBoxLayout *pageLayout = MakeRosterPageHead(
+        page, QStringLiteral("离校生列表外形框1"), QStringLiteral("离校生列表标题标签"), &离校生列表外形框1,
+        &离校生列表标题标签, QStringLiteral("离校生列表外形框2"), &离校生列表外形框2);
     auto *bar = new QGridLayout(离校生列表外形框2);
     bar->setContentsMargins(6, 2, 6, 2);
     毕业日期组合框 = new QComboBox(离校生列表外形框2);
@@ -127,16 +127,16 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
     bar->setColumnStretch(1, 1);
     pageLayout->addWidget(离校生列表外形框2);
 
-    毕业离校列表框 = MakeRosterList(page, QStringLiteral("毕业离校列表框"),
-                                {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                 QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务"),
-                                 QStringLiteral("出生日期"), QStringLiteral("离校时间"), QStringLiteral("联系电话")},
-                                RosterWidths);
+    毕业离校列表框 =
+        MakeRosterList(page, QStringLiteral("毕业离校列表框"),
+                       {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("民族"),
+                        QStringLiteral("所在班级"), QStringLiteral("班内职务"), QStringLiteral("出生日期"),
+                        QStringLiteral("离校时间"), QStringLiteral("联系电话")},
+                       RosterWidths);
     pageLayout->addWidget(毕业离校列表框, 1);
 
     connect(毕业日期组合框, &QComboBox::activated, this, [this] { OnMainGraduationYearSelected(); });
-    connect(搜索离校生组合框, &QComboBox::activated, this,
-            [this] { OnMainGraduateLeaverSearchFieldSelected(); });
+    connect(搜索离校生组合框, &QComboBox::activated, this, [this] { OnMainGraduateLeaverSearchFieldSelected(); });
     connect(搜索离校, &QPushButton::clicked, this, [this] { OnMainGraduateLeaverSearchClicked(); });
     connect(历届搜索, &QPushButton::clicked, this, [this] { OnMainAllGraduatesSearchClicked(); });
     connect(毕业离校列表框->header(), &QHeaderView::sectionClicked, this,
@@ -216,8 +216,7 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
         ShowMessage(NoLeaversMessage);
         return;
     }
-    离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有")
-                          + Counts(m_counts.male, m_counts.female));
+    离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有") + Counts(m_counts.male, m_counts.female));
     毕业离校列表框->headerItem()->setText(8, QStringLiteral("离校时间"));
     离校统计标签->show();
     离校统计标签->raise();

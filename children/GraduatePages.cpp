@@ -7,8 +7,8 @@
 #include "GraduateLeaverRosterPage.h"
 #include "StatusChangeWindow.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
 

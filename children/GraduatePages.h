@@ -11,11 +11,11 @@ class MainFrame;
 void InstallGraduateLeaverPage(MainFrame *window);
 GraduateLeaverRosterPage *TheGraduateLeaverRosterPage();
 
-void GraduateRosterCommand();          // "毕业幼儿列表"
-void LeaverRosterCommand();            // "转退幼儿列表"
-void ViewGraduatesCommand();           // "毕业幼儿资料"
-void ViewLeaversCommand();             // "转退幼儿资料"
-void DeleteGraduateLeaverCommand();    // pop-up "学离": "删除幼儿"
-void ReEnrollChildCommand();           // pop-up "学离": "离校幼儿复学"
-void ChildLeaveCommand();              // "幼儿转学退学"
-void ChangeClassCommand();             // "调整幼儿班级", tool bar "学生调班"
+void GraduateRosterCommand();       // "毕业幼儿列表"
+void LeaverRosterCommand();         // "转退幼儿列表"
+void ViewGraduatesCommand();        // "毕业幼儿资料"
+void ViewLeaversCommand();          // "转退幼儿资料"
+void DeleteGraduateLeaverCommand(); // pop-up "学离": "删除幼儿"
+void ReEnrollChildCommand();        // pop-up "学离": "离校幼儿复学"
+void ChildLeaveCommand();           // "幼儿转学退学"
+void ChangeClassCommand();          // "调整幼儿班级", tool bar "学生调班"

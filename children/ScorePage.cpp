@@ -1,15 +1,15 @@
 #include "ScorePage.h"
 
 #include "ChildPages.h"
-#include "widgets/WindowPieces.h"
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/DataStore.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int ScoreColumns = 12;       // 学号, 姓名 and ten subjects
+constexpr int ScoreColumns = 12; // 学号, 姓名 and ten subjects
 constexpr int FirstScoreColumn = 3;
 constexpr QRgb HighlightColour = 0xffececec; // light grey
 constexpr QRgb PlainColour = 0xffffffff;
@@ -68,8 +68,8 @@ ScorePage::ScorePage(QWidget *page) : QObject(page), m_page(page)
     auto *heading = new QVBoxLayout(成绩表外形框);
     heading->setContentsMargins(2, 2, 5, 2);
     heading->setSpacing(0);
-    QFrame *titleFrame = MakeTitleFrame(成绩表外形框, QStringLiteral("成绩表标题框"),
-                                        QStringLiteral("成绩表标题标签"), &成绩表标题标签);
+    QFrame *titleFrame =
+        MakeTitleFrame(成绩表外形框, QStringLiteral("成绩表标题框"), QStringLiteral("成绩表标题标签"), &成绩表标题标签);
     titleFrame->setFrameShape(QFrame::NoFrame);
     heading->addWidget(titleFrame);
 
@@ -82,8 +82,8 @@ ScorePage::ScorePage(QWidget *page) : QObject(page), m_page(page)
     考试时间组合框 = MakeCombo(外形框1, QStringLiteral("考试时间组合框"), 110,
                                {QStringLiteral("期中考试成绩"), QStringLiteral("期末考试成绩")});
     成绩表排序组合框 = MakeCombo(外形框1, QStringLiteral("成绩表排序组合框"), 90);
-    排序方向组合框 = MakeCombo(外形框1, QStringLiteral("排序方向组合框"), 60,
-                               {QStringLiteral("正向"), QStringLiteral("反向")});
+    排序方向组合框 =
+        MakeCombo(外形框1, QStringLiteral("排序方向组合框"), 60, {QStringLiteral("正向"), QStringLiteral("反向")});
     清空成绩钮 = MakeButton(外形框1, QStringLiteral("清空成绩钮"), QStringLiteral("清 空 →"));
     清除科目成绩组合框 = MakeCombo(外形框1, QStringLiteral("清除科目成绩组合框"), 110);
     平均成绩统计钮 = MakeButton(外形框1, QStringLiteral("平均成绩统计钮"), QStringLiteral("全校平均成绩统计表"));
@@ -191,8 +191,9 @@ void ScorePage::LoadScoreSheet()
     成绩数据提供者.SetConnectionText(SchoolDatabase().GetConnectionText());
     ConfigureScoreWriteBack(成绩数据提供者, exam);
     // A failed query leaves the provider's sheet empty: the header stands alone.
-    (void)成绩数据提供者.SetQueryText(ScoreQueryText(exam, 成绩表排序组合框->currentIndex(), 排序方向组合框->currentIndex()),
-                                {成绩表班级组合框->currentText()});
+    (void)成绩数据提供者.SetQueryText(
+        ScoreQueryText(exam, 成绩表排序组合框->currentIndex(), 排序方向组合框->currentIndex()),
+        {成绩表班级组合框->currentText()});
     成绩源.SetSheetSize(1, ScoreColumns);
     成绩源.AppendSheetRowsFrom(成绩数据源());
 
@@ -203,8 +204,7 @@ void ScorePage::LoadScoreSheet()
 
     成绩表格->SetDataSource(&成绩源);
     成绩表格->SetTableCursor(2, FirstScoreColumn);
-    成绩表标题标签->setText(State().SchoolName
-                            + 成绩表班级组合框->currentText() + 考试时间组合框->currentText());
+    成绩表标题标签->setText(State().SchoolName + 成绩表班级组合框->currentText() + 考试时间组合框->currentText());
     FocusGrid();
     SetStatus(2, QStringLiteral("    当前状态：学生成绩管理"));
     SetStatus(3, ScoreHint);
@@ -282,9 +282,10 @@ void ScorePage::OnMainScoreSheetCursorMoved(int row, int column)
 
 void ScorePage::OnMainClearScoresClicked()
 {
-    const MessageAnswer answer = ShowMessage(QStringLiteral("您确定要将当前成绩表中的") + 清除科目成绩组合框->currentText()
-                                                 + QStringLiteral("数据全部清空吗？清除的数据将不能恢复！"),
-                                             QStringLiteral("询问"), MessageIcon::Warning, MessageButtons::OkCancel);
+    const MessageAnswer answer =
+        ShowMessage(QStringLiteral("您确定要将当前成绩表中的") + 清除科目成绩组合框->currentText()
+                        + QStringLiteral("数据全部清空吗？清除的数据将不能恢复！"),
+                    QStringLiteral("询问"), MessageIcon::Warning, MessageButtons::OkCancel);
     if (answer != MessageAnswer::Ok) {
         FocusGrid();
         return;

@@ -3,8 +3,8 @@
 #include "AverageScoresPage.h"
 #include "ScorePage.h"
 #include "core/DataEvents.h"
-#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
+#include "core/MainFrame.h"
 
 #include <QPushButton>
 
@@ -13,8 +13,7 @@ void InstallScorePages(MainFrame *window)
     if (!InstallPage<ScorePage>(window->Page(MainPage::Score)))
         return;
     ScorePage *scores = PageSlot<ScorePage>().Get();
-    AverageScoresPage *averages =
-        PageSlot<AverageScoresPage>().Build(window->Page(MainPage::AverageScores), scores);
+    AverageScoresPage *averages = PageSlot<AverageScoresPage>().Build(window->Page(MainPage::AverageScores), scores);
     QObject::connect(scores->平均成绩统计钮, &QPushButton::clicked, averages,
                      [averages] { averages->OnMainAverageScoresClicked(); });
     QObject::connect(&Events(), &DataEvents::ReturnedHome, scores, [scores] { scores->ClearScoreQuery(); });

@@ -12,11 +12,11 @@ namespace {
 const QStringList &ScoreColumns()
 {
     static const QStringList columns{
-        QStringLiteral("期中1"), QStringLiteral("期中2"), QStringLiteral("期中3"), QStringLiteral("期中4"),
-        QStringLiteral("期中5"), QStringLiteral("期中6"), QStringLiteral("期中7"), QStringLiteral("期中8"),
+        QStringLiteral("期中1"), QStringLiteral("期中2"),  QStringLiteral("期中3"), QStringLiteral("期中4"),
+        QStringLiteral("期中5"), QStringLiteral("期中6"),  QStringLiteral("期中7"), QStringLiteral("期中8"),
         QStringLiteral("期中9"), QStringLiteral("期中10"), QStringLiteral("期末1"), QStringLiteral("期末2"),
-        QStringLiteral("期末3"), QStringLiteral("期末4"), QStringLiteral("期末5"), QStringLiteral("期末6"),
-        QStringLiteral("期末7"), QStringLiteral("期末8"), QStringLiteral("期末9"), QStringLiteral("期末10"),
+        QStringLiteral("期末3"), QStringLiteral("期末4"),  QStringLiteral("期末5"), QStringLiteral("期末6"),
+        QStringLiteral("期末7"), QStringLiteral("期末8"),  QStringLiteral("期末9"), QStringLiteral("期末10"),
     };
     return columns;
 }
@@ -81,7 +81,8 @@ QStringList ClassSubjectNames(const QString &className)
     for (int k = 1; k <= ScoreSubjectCount; ++k)
         columns.append(QStringLiteral("科目%1").arg(k));
     RecordSet rs = SchoolDatabase().QueryRecordSet(
-        QStringLiteral("SELECT %1 FROM 班级表 WHERE 所在班级 = ?").arg(columns.join(QStringLiteral(", "))), {className});
+        QStringLiteral("SELECT %1 FROM 班级表 WHERE 所在班级 = ?").arg(columns.join(QStringLiteral(", "))),
+        {className});
     QStringList names;
     for (int k = 1; k <= ScoreSubjectCount; ++k)
         names.append(rs.IsPastLastRecord() ? QString() : rs.ReadText(k));
@@ -117,7 +118,8 @@ bool ReadClassAverages(const QStringList &classes, int exam, QVector<ClassAverag
         ClassAverageRow row;
         row.className = rs.ReadText(1);
         for (int k = 0; k < ScoreSubjectCount; ++k) {
-            row.averages[k] = RoundedAverage(rs.ReadField(2 + 2 * k).toLongLong(), rs.ReadField(3 + 2 * k).toLongLong());
+            row.averages[k] =
+                RoundedAverage(rs.ReadField(2 + 2 * k).toLongLong(), rs.ReadField(3 + 2 * k).toLongLong());
             row.total += row.averages[k];
         }
         byClass.insert(row.className, row);

@@ -4,19 +4,19 @@
 #include "ChildRecords.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
-#include "widgets/WindowPieces.h"
 #include "GraduateLeaverRosterPage.h"
 #include "GraduatePages.h"
 #include "StatusMoves.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/ClassCombo.h"
 #include "core/DataEvents.h"
+#include "core/MainFrame.h"
 #include "platform/DateText.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/WindowPieces.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,8 +59,8 @@ QLabel *AddDescription(QWidget *page, const QString &name)
 
 // A caption `captionWidth` wide that ends just left of `field`, which sits
 // at `area` on the fields' line.
-QLabel *AddField(QWidget *page, const QString &captionName, const QString &caption, QWidget *field,
-                 const QRect &area, int captionWidth = 150)
+QLabel *AddField(QWidget *page, const QString &captionName, const QString &caption, QWidget *field, const QRect &area,
+                 int captionWidth = 150)
 {
     QLabel *label = MakePlainLabel(page, captionName, caption);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -237,8 +237,8 @@ bool StatusChangeWindow::OnStatusChangeCreated()
         SetTitles(QStringLiteral("学生因转学、退学等原因离开本校"), QStringLiteral("学生转学退学离校"));
         if (!TakeChildAtSchool())
             return false;
-        离校标签->setText(QStringLiteral("您确定") + m_targetClass + QStringLiteral("的")
-                          + m_targetName + QStringLiteral("同学要离开本校吗？"));
+        离校标签->setText(QStringLiteral("您确定") + m_targetClass + QStringLiteral("的") + m_targetName
+                          + QStringLiteral("同学要离开本校吗？"));
         return true;
     case StatusChangePage::ChangeClass:
         选择夹1->setCurrentIndex(int(StatusChangePage::ChangeClass));
@@ -251,8 +251,7 @@ bool StatusChangeWindow::OnStatusChangeCreated()
         if (!TakeChildAtSchool())
             return false;
         标签5->setText(m_targetName + QStringLiteral("同学目前在本校") + m_targetClass
-                       + QStringLiteral("就读。您确定要调整") + m_targetName
-                       + QStringLiteral("同学的班级吗？"));
+                       + QStringLiteral("就读。您确定要调整") + m_targetName + QStringLiteral("同学的班级吗？"));
         return true;
     case StatusChangePage::Teacher: {
         if (!m_teacher)
@@ -281,8 +280,7 @@ bool StatusChangeWindow::OnStatusChangeCreated()
         复学标签->setText(QStringLiteral("您确定姓名为") + m_targetName + QStringLiteral("的学生复学吗？"));
         选择夹1->setCurrentIndex(int(StatusChangePage::ReEnroll));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -334,8 +332,8 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
 void StatusChangeWindow::OnStatusChangeRetireTransferConfirmClicked()
 {
     // Moves the teacher, takes the row out of the page in front and reports.
-    const bool done = m_teacher && m_teacher->confirm
-                      && m_teacher->confirm(退休日期框->date(), 退休调离组合框->currentText());
+    const bool done =
+        m_teacher && m_teacher->confirm && m_teacher->confirm(退休日期框->date(), 退休调离组合框->currentText());
     done ? accept() : reject();
 }
 

@@ -35,8 +35,8 @@ public:
     void OnStatusChangeRetireTransferConfirmClicked();
     void OnStatusChangeCancelClicked();
 
-    QFrame *外形框2 = nullptr; // title band across the top, holds 标签1
-    QLabel *标签1 = nullptr; // the band text naming the change
+    QFrame *外形框2 = nullptr;     // title band across the top, holds 标签1
+    QLabel *标签1 = nullptr;       // the band text naming the change
     QTabWidget *选择夹1 = nullptr; // tab bar hidden; one page per change, indexed by StatusChangePage
     // Page 0: leave.
     QLabel *离校标签 = nullptr;

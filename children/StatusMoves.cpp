@@ -9,9 +9,9 @@ namespace {
 // three tables share one column layout.
 SqlStep CopyRow(ChildTable from, ChildTable to, qint64 number)
 {
-    return {QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE 学号=?")
-                .arg(ChildTableName(to), ChildTableName(from)),
-            {number}};
+    return {
+        QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE 学号=?").arg(ChildTableName(to), ChildTableName(from)),
+        {number}};
 }
 
 SqlStep DeleteRow(ChildTable table, qint64 number)

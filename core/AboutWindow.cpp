@@ -13,11 +13,10 @@ QString AboutText()
     if (version.isEmpty())
         version = QStringLiteral("1.0");
     return QStringLiteral("财务校务管理系统\n\n版本 ") + version
-           + QStringLiteral("\n\n幼儿学籍、教员档案、工资与收费管理");
+        + QStringLiteral("\n\n幼儿学籍、教员档案、工资与收费管理");
 }
 
-AboutWindow::AboutWindow(QWidget *parent)
-    : QDialog(parent)
+AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
 {
     KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("AboutWindow"));

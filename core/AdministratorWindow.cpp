@@ -1,10 +1,10 @@
 #include "AdministratorWindow.h"
 
-#include "core/AppState.h"
-#include "core/ProgramEnd.h"
 #include "core/Administrators.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
+#include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
@@ -39,8 +39,7 @@ const QString NameTakenText = QStringLiteral("输入的管理员用户名已经�
 const QString EmptyDataText = QStringLiteral("管理员的用户名或密码不能有空数据！");
 const QString ModifiedText = QStringLiteral("   当前管理员数据被成功修改！  ");
 
-void Say(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None,
-         QWidget *over = nullptr)
+void Say(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None, QWidget *over = nullptr)
 {
     ShowMessage(text, title, icon, MessageButtons::Ok, over);
 }
@@ -756,7 +755,8 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
         return;
     if (SuperAdministratorCount() == 1 && RowText(selected, 2) == SuperRights && rights != SuperRights) {
         Say(QStringLiteral("  目前") + oldName
-            + QStringLiteral("是唯一的超级管理员，不能修改为普通管理员！  \r\n\r\n  如果您一定要修改，请先再添加一个超级管理员！"));
+            + QStringLiteral(
+                "是唯一的超级管理员，不能修改为普通管理员！  \r\n\r\n  如果您一定要修改，请先再添加一个超级管理员！"));
         return;
     }
     QString hash = RowText(selected, 1);

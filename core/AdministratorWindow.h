@@ -53,9 +53,9 @@ public:
     QLineEdit *添加修改用户名 = nullptr;
     QLineEdit *添加修改密码框1 = nullptr; // the password (new password when modifying)
     QLineEdit *添加修改密码框2 = nullptr; // the password again, to confirm
-    QLabel *标签3 = nullptr; // "密码：" when adding, "新密码：" when modifying
-    QLabel *标签4 = nullptr; // "确认新密码："
-    QLabel *标签5 = nullptr; // the hint on what adding or modifying does
+    QLabel *标签3 = nullptr;              // "密码：" when adding, "新密码：" when modifying
+    QLabel *标签4 = nullptr;              // "确认新密码："
+    QLabel *标签5 = nullptr;              // the hint on what adding or modifying does
     QCheckBox *权限选择框[4] = {}; // 权限选择框1 .. 权限选择框4: the four rights, in the order of AllRights
     QPushButton *添加修改确定钮 = nullptr;
     QPushButton *添加修改取消钮 = nullptr;

@@ -51,7 +51,8 @@ bool VerifyPassword(const QString &hash, const QString &password)
         return false;
     const QByteArray bytes = password.toUtf8();
     return crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
-                                    static_cast<unsigned long long>(bytes.size())) == 0;
+                                    static_cast<unsigned long long>(bytes.size()))
+        == 0;
 }
 
 bool LoadAdministrators(MdbDatabase &db, QVector<AdministratorRecord> *records)
@@ -87,19 +88,19 @@ bool InsertAdministrator(MdbDatabase &db, const QString &name, const QString &pa
     const QString hash = HashPassword(password);
     if (hash.isEmpty())
         return false;
-    return Stored(db.ExecuteSql(QStringLiteral("insert into 用户表 (用户名, 密码, 权限) values (?, ?, ?)"),
-                                {name, hash, rights})
-                      && db.ChangedRows() == 1,
-                  hash, storedHash);
+    return Stored(
+        db.ExecuteSql(QStringLiteral("insert into 用户表 (用户名, 密码, 权限) values (?, ?, ?)"), {name, hash, rights})
+            && db.ChangedRows() == 1,
+        hash, storedHash);
 }
 
-bool UpdateAdministrator(MdbDatabase &db, const QString &oldName, const QString &newName,
-                         const QString &newPassword, const QString &rights, QString *storedHash)
+bool UpdateAdministrator(MdbDatabase &db, const QString &oldName, const QString &newName, const QString &newPassword,
+                         const QString &rights, QString *storedHash)
 {
     if (newPassword.isEmpty()) {
         return db.ExecuteSql(QStringLiteral("update 用户表 set 用户名 = ?, 权限 = ? where 用户名 = ?"),
                              {newName, rights, oldName})
-               && db.ChangedRows() > 0;
+            && db.ChangedRows() > 0;
     }
     const QString hash = HashPassword(newPassword);
     if (hash.isEmpty())
@@ -160,22 +161,21 @@ bool WriteRecoveryNote()
         return true;
     // No password or key is written here; the built-in administrator's
     // name and password are those of the program's README or settings.ini.
-    const QString note = QStringLiteral(
-        "丢失了全部超级管理员的密码时，如何重新进入本系统\n"
-        "\n"
-        "1. 退出本系统。\n"
-        "2. 把本文件所在文件夹里的 data/008.xsk（管理员数据文件）移到别处保存，\n"
-        "   或改名为 008.xsk.old。\n"
-        "3. 重新启动本系统。登录时找不到管理员数据文件，本系统会建立一个空的管理员数据文件，\n"
-        "   并提示“目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！”。\n"
-        "4. 用系统内置的管理员登录（用户名和密码见本系统的 README.md；如果 settings.ini 中\n"
-        "   设置了 BuiltInAdministratorName 和 BuiltInAdministratorPassword，则以其为准）。\n"
-        "5. 在“管理员设置”中重新添加超级管理员。\n"
-        "\n"
-        "学生、教员、工资表等其他数据都不受影响。原来的管理员帐号都在移走的 008.xsk 里；\n"
-        "以后如果想用回原来的帐号，可以退出本系统，再把它移回 data 文件夹。\n");
+    const QString note =
+        QStringLiteral("丢失了全部超级管理员的密码时，如何重新进入本系统\n"
+                       "\n"
+                       "1. 退出本系统。\n"
+                       "2. 把本文件所在文件夹里的 data/008.xsk（管理员数据文件）移到别处保存，\n"
+                       "   或改名为 008.xsk.old。\n"
+                       "3. 重新启动本系统。登录时找不到管理员数据文件，本系统会建立一个空的管理员数据文件，\n"
+                       "   并提示“目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！”。\n"
+                       "4. 用系统内置的管理员登录（用户名和密码见本系统的 README.md；如果 settings.ini 中\n"
+                       "   设置了 BuiltInAdministratorName 和 BuiltInAdministratorPassword，则以其为准）。\n"
+                       "5. 在“管理员设置”中重新添加超级管理员。\n"
+                       "\n"
+                       "学生、教员、工资表等其他数据都不受影响。原来的管理员帐号都在移走的 008.xsk 里；\n"
+                       "以后如果想用回原来的帐号，可以退出本系统，再把它移回 data 文件夹。\n");
     QSaveFile file(path);
     const QByteArray bytes = note.toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()
-           && MakeOwnerOnly(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit() && MakeOwnerOnly(path);
 }

@@ -40,7 +40,8 @@ bool VerifyPassword(const QString &hash, const QString &password);
 // Changes the row named `oldName`; an empty `newPassword` keeps the stored
 // one (then `storedHash` is left as it is). False when no row changed.
 [[nodiscard]] bool UpdateAdministrator(MdbDatabase &db, const QString &oldName, const QString &newName,
-                                       const QString &newPassword, const QString &rights, QString *storedHash = nullptr);
+                                       const QString &newPassword, const QString &rights,
+                                       QString *storedHash = nullptr);
 // Changes name and password of the row named `oldName`, rights untouched.
 [[nodiscard]] bool UpdateOwnAccount(MdbDatabase &db, const QString &oldName, const QString &newName,
                                     const QString &newPassword, QString *storedHash = nullptr);

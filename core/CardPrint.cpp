@@ -23,8 +23,8 @@ struct Cells
         return *this;
     }
 
-    Cells &Block(int row, int column, int rows, int columns, int sides,
-                 CellAlignment alignment = CellAlignment::Centre, const QString &text = {})
+    Cells &Block(int row, int column, int rows, int columns, int sides, CellAlignment alignment = CellAlignment::Centre,
+                 const QString &text = {})
     {
         if (rows > 1 || columns > 1)
             sheet.MergeCells(row, column, rows, columns);
@@ -113,9 +113,8 @@ Sheet BuildChildCardTemplate()
         .Block(2, 12, 1, 2, BorderBottom, CellAlignment::Left);
 
     // Rows 3 to 8: two caption and value pairs.
-    const char *const captions[6][2] = {{"学    号", "姓    名"}, {"性    别", "民    族"},
-                                        {"出生日期", "入学日期"}, {"所在班级", "班内职务"},
-                                        {"家庭住址", "住宅电话"}, {"籍    贯", "户籍地点"}};
+    const char *const captions[6][2] = {{"学    号", "姓    名"}, {"性    别", "民    族"}, {"出生日期", "入学日期"},
+                                        {"所在班级", "班内职务"}, {"家庭住址", "住宅电话"}, {"籍    贯", "户籍地点"}};
     for (int i = 0; i < 6; ++i) {
         const int r = 3 + i;
         cells.Text(r, 1, QString::fromUtf8(captions[i][0]))
@@ -179,15 +178,12 @@ Sheet BuildTeacherCardTemplate()
                                         {"家庭住址", "住宅电话"},         {"户籍所在地", "籍    贯"}};
     for (int i = 0; i < 8; ++i) {
         const int r = 3 + i;
-        cells.Text(r, 1, QString::fromUtf8(captions[i][0]))
-            .Text(r, 3, QString::fromUtf8(captions[i][1]), 2);
+        cells.Text(r, 1, QString::fromUtf8(captions[i][0])).Text(r, 3, QString::fromUtf8(captions[i][1]), 2);
     }
     cells.Block(3, 6, 8, 1, BorderOutline); // the photo
 
     // Row 11 is a spacer that closes the fields.
-    cells.Range(11, 1, 1, 6, BorderTop)
-        .One(11, 1, BorderTop | BorderLeft)
-        .One(11, 6, BorderTop | BorderRight);
+    cells.Range(11, 1, 1, 6, BorderTop).One(11, 1, BorderTop | BorderLeft).One(11, 6, BorderTop | BorderRight);
     cells.Range(12, 1, 1, 6, BorderBottom)
         .One(12, 1, BorderLeft | BorderBottom, CellAlignment::Centre, QStringLiteral("个人简历"))
         .One(12, 5, BorderBottom, CellAlignment::Left, QStringLiteral("  备注"))
@@ -234,9 +230,8 @@ void FillChildCard(Sheet &card, const ChildCardData &d, const QDate &today)
     }
     card.SetCellText(1, 1, d.title);
     card.SetCellText(2, 12, DateText(today));
-    const QString *pairs[6][2] = {{&d.学号, &d.姓名},         {&d.性别, &d.民族},
-                                  {&d.出生日期, &d.入学日期}, {&d.所在班级, &d.到期日期},
-                                  {&d.家庭住址, &d.住宅电话}, {&d.籍贯, &d.户籍}};
+    const QString *pairs[6][2] = {{&d.学号, &d.姓名},         {&d.性别, &d.民族},         {&d.出生日期, &d.入学日期},
+                                  {&d.所在班级, &d.到期日期}, {&d.家庭住址, &d.住宅电话}, {&d.籍贯, &d.户籍}};
     for (int i = 0; i < 6; ++i) {
         card.SetCellText(3 + i, 2, *pairs[i][0]);
         card.SetCellText(3 + i, 8, *pairs[i][1]);

@@ -24,10 +24,10 @@ struct ChildCardData
     QString 学号, 姓名, 性别, 民族, 出生日期, 入学日期, 所在班级, 到期日期, 家庭住址, 住宅电话, 籍贯, 户籍;
     QString parent1Caption, parent1Name, parent1Unit, parent1Phone; // 家长1标签, 父亲姓名 ..
     QString parent2Caption, parent2Name, parent2Unit, parent2Phone; // 家长2标签, 母亲姓名 ..
-    std::array<QString, 10> subjects, midTerm, final;                // 科目标签, 期中标签, 期末标签
-    QByteArray photo;    // empty: no photo
-    QString comment;     // 评语与简历: the term comment
-    QString leavingNote; // 首页底色标签
+    std::array<QString, 10> subjects, midTerm, final;               // 科目标签, 期中标签, 期末标签
+    QByteArray photo;                                               // empty: no photo
+    QString comment;                                                // 评语与简历: the term comment
+    QString leavingNote;                                            // 首页底色标签
 };
 
 // What the teacher view page shows of one teacher.
@@ -53,5 +53,4 @@ void FillTeacherCard(Sheet &card, const TeacherCardData &data, const QDate &toda
 // Fill the loaded template and give it the card's page settings (through
 // the program's print-settings record).
 void PrepareChildCardPrint(Sheet &card, const ChildCardData &data, const QDate &today = QDate::currentDate());
-void PrepareTeacherCardPrint(Sheet &card, const TeacherCardData &data,
-                             const QDate &today = QDate::currentDate());
+void PrepareTeacherCardPrint(Sheet &card, const TeacherCardData &data, const QDate &today = QDate::currentDate());

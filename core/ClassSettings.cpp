@@ -46,8 +46,8 @@ bool ReadClassRows(QVector<ClassRow> &rows)
 AddClassResult AddClass(const QString &name, const QString &headTeacher, const QString &category)
 {
     MdbDatabase &db = SchoolDatabase();
-    RecordSet count = db.QueryRecordSet(
-        QStringLiteral("SELECT count(*) AS 重复 FROM 班级表 WHERE 所在班级 = ?"), {name});
+    RecordSet count =
+        db.QueryRecordSet(QStringLiteral("SELECT count(*) AS 重复 FROM 班级表 WHERE 所在班级 = ?"), {name});
     if (!count)
         return AddClassResult::Failed;
     const qint64 duplicates = count.ReadInt(QStringLiteral("重复"));
@@ -81,7 +81,7 @@ bool UpdateHeadTeacher(const QString &className, const QString &headTeacher)
 {
     MdbDatabase &db = SchoolDatabase();
     return db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET 班主任 = ? WHERE 所在班级 = ?"), {headTeacher, className})
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }
 
 QStringList ReadSubjectNames(const QString &className)
@@ -105,7 +105,7 @@ bool SaveSubjectNames(const QString &className, const QStringList &names)
     SqlValues values = TenNames(names);
     values.append(className);
     return db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1 WHERE 所在班级 = ?").arg(SubjectAssignments()), values)
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }
 
 bool SaveSubjectNamesForAllClasses(const QStringList &names)

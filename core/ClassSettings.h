@@ -47,4 +47,3 @@ QStringList ReadSubjectNames(const QString &className);
 
 // True when a head teacher or name text holds nothing but blanks.
 bool IsBlankText(const QString &text);
-

@@ -1,8 +1,8 @@
 #include "Configuration.h"
 
-#include "RunDirectory.h"
 #include "AppState.h"
 #include "MainFrame.h"
+#include "RunDirectory.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -53,6 +53,5 @@ bool ChangeSchoolName(const QString &name)
 
 bool WriteInterfaceStyle(int style)
 {
-    return WriteIniText(ConfigFilePath(), QStringLiteral("Interface"), QStringLiteral("Style"),
-                        QString::number(style));
+    return WriteIniText(ConfigFilePath(), QStringLiteral("Interface"), QStringLiteral("Style"), QString::number(style));
 }

@@ -3,8 +3,8 @@
 #include "DataStore.h"
 #include "DataSwap.h"
 #include "RunDirectory.h"
-#include "Settings.h"
 #include "SalaryFiles.h"
+#include "Settings.h"
 #include "platform/PrivateFiles.h"
 
 #include <QDir>
@@ -63,9 +63,9 @@ bool DataFileIsSound(const MaintenanceItem &item, const QString &path)
         Sheet sheet;
         return file.open(QIODevice::ReadOnly) && OpenSalarySheet(file.readAll(), sheet);
     }
-    const QString password = item.dataFile == SchoolDatabaseFile()    ? Settings().SchoolDatabasePassword
-                             : item.dataFile == TeacherDatabaseFile() ? Settings().TeacherDatabasePassword
-                                                                      : Settings().AdministratorDatabasePassword;
+    const QString password = item.dataFile == SchoolDatabaseFile() ? Settings().SchoolDatabasePassword
+        : item.dataFile == TeacherDatabaseFile()                   ? Settings().TeacherDatabasePassword
+                                                                   : Settings().AdministratorDatabasePassword;
     MdbDatabase db;
     if (!db.OpenMdbDatabase(path, password))
         return false;

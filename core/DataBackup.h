@@ -9,9 +9,9 @@
 // One file that the backup and the restore handle.
 struct MaintenanceItem
 {
-    QString dataFile;   // relative to the run directory: data/006.xsk
-    QString backupFile; // backup/006.xsk
-    QString name;       // 学生数据文件; empty for a salary table
+    QString dataFile;    // relative to the run directory: data/006.xsk
+    QString backupFile;  // backup/006.xsk
+    QString name;        // 学生数据文件; empty for a salary table
     int salaryTable = 0; // 1 .. 5 for data/001.xsk .. data/005.xsk, else 0
 };
 

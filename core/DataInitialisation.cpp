@@ -1,7 +1,7 @@
 #include "DataInitialisation.h"
 
-#include "core/ProgramEnd.h"
 #include "core/DataStore.h"
+#include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "platform/MessageBox.h"
@@ -24,9 +24,9 @@ bool StartOwnProgram()
     return QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
 }
 
-const QString Warning = QStringLiteral(
-    "★★★注意：系统数据初始化将会删除系统内当前的所有数据！！！    \r\n\r\n"
-    "由于本操作不可逆转，建议先备份当前数据后再进行本操作！\r\n\r\n您确定要清空系统当前的所有数据吗？");
+const QString Warning =
+    QStringLiteral("★★★注意：系统数据初始化将会删除系统内当前的所有数据！！！    \r\n\r\n"
+                   "由于本操作不可逆转，建议先备份当前数据后再进行本操作！\r\n\r\n您确定要清空系统当前的所有数据吗？");
 
 } // namespace
 

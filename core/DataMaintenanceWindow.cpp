@@ -1,8 +1,8 @@
 #include "DataMaintenanceWindow.h"
 
+#include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "core/ProgramEnd.h"
-#include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "platform/DialogKeys.h"
@@ -43,7 +43,8 @@ QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
     };
     const Fragments &t = texts[int(step)];
     if (item.salaryTable != 0)
-        return QString::fromUtf16(t.salaryBefore) + QString::number(item.salaryTable) + QString::fromUtf16(t.salaryAfter);
+        return QString::fromUtf16(t.salaryBefore) + QString::number(item.salaryTable)
+            + QString::fromUtf16(t.salaryAfter);
     return QString::fromUtf16(t.before) + item.name + QString::fromUtf16(t.after);
 }
 
@@ -263,10 +264,12 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
         for (int i : ticked.mid(0, ticked.indexOf(problem.item) + 1))
             Log(MaintenanceText(MaintenanceStep::RestoreStart, items.at(i)));
         if (problem.kind == RestoreProblem::Missing)
-            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！找不到备份数据文件：\r\n") + path + QStringLiteral("\r\n"),
+            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！找不到备份数据文件：\r\n") + path
+                            + QStringLiteral("\r\n"),
                         QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path);
         else if (problem.kind == RestoreProblem::Damaged)
-            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！备份数据文件已损坏：\r\n") + path + QStringLiteral("\r\n"),
+            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！备份数据文件已损坏：\r\n") + path
+                            + QStringLiteral("\r\n"),
                         QStringLiteral("还原数据操作非正常终止！\r\n\r\n备份数据文件已损坏：\r\n") + path
                             + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"));
         else
@@ -283,9 +286,11 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
             units[i]->CloseDatabase();
     }
     const bool swapped = SwapInBackups(ticked);
-    const bool reopenFailed = (ticked.contains(0) && !OpenSchoolDatabase()) || (ticked.contains(1) && !OpenTeacherDatabase());
+    const bool reopenFailed =
+        (ticked.contains(0) && !OpenSchoolDatabase()) || (ticked.contains(1) && !OpenTeacherDatabase());
     if (reopenFailed) {
-        ShowMessage(!SchoolDatabase().IsOpen() ? QStringLiteral("载入学生数据失败！") : QStringLiteral("载入教员数据失败！"),
+        ShowMessage(!SchoolDatabase().IsOpen() ? QStringLiteral("载入学生数据失败！")
+                                               : QStringLiteral("载入教员数据失败！"),
                     QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
         EndRun();
         EndProgram();

@@ -14,11 +14,18 @@ class QPushButton;
 class QTabWidget;
 
 // The four steps of a restore follow those of a backup in the same order.
-enum class MaintenanceStep { BackupStart, BackupDone, BackupFailed, BackupSummary, RestoreStart, RestoreDone,
-                             RestoreFailed, RestoreSummary };
+enum class MaintenanceStep {
+    BackupStart,
+    BackupDone,
+    BackupFailed,
+    BackupSummary,
+    RestoreStart,
+    RestoreDone,
+    RestoreFailed,
+    RestoreSummary
+};
 // The log or summary text of one step for one item.
 QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item);
-
 
 class DataMaintenanceWindow : public QDialog
 {
@@ -36,7 +43,7 @@ public:
     bool IsTicked(int item) const;
 
     QTabWidget *选择夹1 = nullptr; // tab bar hidden; page 0 the choices and the run buttons, page 1 the log of a run
-    QGroupBox *分组框0 = nullptr; // "选择要备份或还原的系统数据资料": the four data-set boxes
+    QGroupBox *分组框0 = nullptr;  // "选择要备份或还原的系统数据资料": the four data-set boxes
     QCheckBox *备份或还原学生数据 = nullptr;
     QCheckBox *备份或还原教员数据 = nullptr;
     QCheckBox *备份或还原管理员数据 = nullptr;

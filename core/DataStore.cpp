@@ -3,9 +3,9 @@
 #include "DataSwap.h"
 #include "Log.h"
 #include "RunDirectory.h"
+#include "SalaryFiles.h"
 #include "Schema.h"
 #include "Settings.h"
-#include "SalaryFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,10 +44,22 @@ void CloseDatabases()
     BookIssueStore().Close();
 }
 
-QString SchoolDatabaseFile() { return QStringLiteral("data/006.xsk"); }
-QString TeacherDatabaseFile() { return QStringLiteral("data/007.xsk"); }
-QString AdministratorDatabaseFile() { return QStringLiteral("data/008.xsk"); }
-QString BookIssueStoreFile() { return QStringLiteral("data/datsj.edb"); }
+QString SchoolDatabaseFile()
+{
+    return QStringLiteral("data/006.xsk");
+}
+QString TeacherDatabaseFile()
+{
+    return QStringLiteral("data/007.xsk");
+}
+QString AdministratorDatabaseFile()
+{
+    return QStringLiteral("data/008.xsk");
+}
+QString BookIssueStoreFile()
+{
+    return QStringLiteral("data/datsj.edb");
+}
 
 bool OpenSchoolDatabase()
 {
@@ -110,8 +122,8 @@ bool WriteSchoolDatabaseTemplate(const QString &folder)
     const SchoolDatabaseSeed &seed = TheSchoolDatabaseSeed();
     if (!seed || seed(file, Settings().SchoolDatabasePassword))
         return true;
-    qCWarning(kgLogCore).noquote() << QStringLiteral("data store %1: comment library seed not written; file removed")
-                                          .arg(file);
+    qCWarning(kgLogCore).noquote()
+        << QStringLiteral("data store %1: comment library seed not written; file removed").arg(file);
     QFile::remove(file);
     return false;
 }
@@ -147,9 +159,8 @@ std::optional<qint64> NextFreeNumber(MdbDatabase &db, const QString &counterColu
 
 bool DataFilesAbsent()
 {
-    static const char *const files[] = {"data/001.xsk", "data/002.xsk", "data/003.xsk", "data/004.xsk",
-                                        "data/005.xsk", "data/006.xsk", "data/007.xsk", "data/008.xsk",
-                                        "data/datsj.edb"};
+    static const char *const files[] = {"data/001.xsk", "data/002.xsk", "data/003.xsk", "data/004.xsk",  "data/005.xsk",
+                                        "data/006.xsk", "data/007.xsk", "data/008.xsk", "data/datsj.edb"};
     for (const char *file : files) {
         if (QFile::exists(RunPath(QLatin1String(file))))
             return false;
@@ -170,14 +181,14 @@ bool WriteFreshDataSet(bool withBookIssueStore)
         return AskSwapStepProbe(QStringLiteral("write ") + QFileInfo(file).fileName()) == SwapStepAnswer::Go && run();
     };
     bool ok = StartStaging() && write(SchoolDatabaseFile(), [&] { return WriteSchoolDatabaseTemplate(folder); })
-              && write(TeacherDatabaseFile(), [&] { return WriteTeacherDatabaseTemplate(folder); })
-              && write(AdministratorDatabaseFile(), [&] { return WriteAdministratorDatabaseTemplate(folder); })
-              && write(SalaryTableFile(1), [&] {
+        && write(TeacherDatabaseFile(), [&] { return WriteTeacherDatabaseTemplate(folder); })
+        && write(AdministratorDatabaseFile(), [&] { return WriteAdministratorDatabaseTemplate(folder); })
+        && write(SalaryTableFile(1),
+                 [&] {
                      const auto &make = TheEmptySalaryTable();
                      return WriteAllSalaryFiles(make ? make() : Sheet(), folder);
                  })
-              && (!withBookIssueStore
-                  || write(BookIssueStoreFile(), [&] { return WriteBookIssueStoreTemplate(folder); }));
+        && (!withBookIssueStore || write(BookIssueStoreFile(), [&] { return WriteBookIssueStoreTemplate(folder); }));
     if (!ok) {
         DiscardStaging();
         return false;

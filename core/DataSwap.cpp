@@ -20,9 +20,18 @@ SwapStepProbe &Probe()
     return probe;
 }
 
-QString DataPath(const QString &name) { return RunPath(QStringLiteral("data/") + name); }
-QString NewPath(const QString &name) { return RunPath(StagingFolder() + u'/' + name); }
-QString OldPath(const QString &name) { return RunPath(ReplacedFolder() + u'/' + name); }
+QString DataPath(const QString &name)
+{
+    return RunPath(QStringLiteral("data/") + name);
+}
+QString NewPath(const QString &name)
+{
+    return RunPath(StagingFolder() + u'/' + name);
+}
+QString OldPath(const QString &name)
+{
+    return RunPath(ReplacedFolder() + u'/' + name);
+}
 
 bool Exists(const QString &path)
 {
@@ -126,11 +135,11 @@ bool SwapInStagedFiles(const QStringList &dataFiles)
         return a == SwapStepAnswer::Go ? (run(name.section(u' ', 1)) ? SwapStepAnswer::Go : SwapStepAnswer::Fail) : a;
     };
     for (const QString &name : names) {
-        answer = step(QStringLiteral("out ") + name, [](const QString &n) {
-            return !Exists(DataPath(n)) || MoveFile(DataPath(n), OldPath(n));
-        });
+        answer = step(QStringLiteral("out ") + name,
+                      [](const QString &n) { return !Exists(DataPath(n)) || MoveFile(DataPath(n), OldPath(n)); });
         if (answer == SwapStepAnswer::Go)
-            answer = step(QStringLiteral("in ") + name, [](const QString &n) { return MoveFile(NewPath(n), DataPath(n)); });
+            answer =
+                step(QStringLiteral("in ") + name, [](const QString &n) { return MoveFile(NewPath(n), DataPath(n)); });
         if (answer == SwapStepAnswer::Stop)
             return false;
         if (answer == SwapStepAnswer::Fail) {

@@ -56,8 +56,8 @@ void HeadTeacherWindow::OnHeadTeacherOkClicked()
         return;
     }
     if (!UpdateHeadTeacher(m_className, name)) {
-        ShowMessage(QStringLiteral("修改记录失败！"), QStringLiteral("提示信息"), MessageIcon::Stop,
-                    MessageButtons::Ok, this);
+        ShowMessage(QStringLiteral("修改记录失败！"), QStringLiteral("提示信息"), MessageIcon::Stop, MessageButtons::Ok,
+                    this);
         return;
     }
     m_saved = name;

@@ -18,7 +18,7 @@ public:
     void OnHeadTeacherOkClicked();
     void OnHeadTeacherCancelClicked();
 
-    QLabel *标签1 = nullptr; // "修改<class>的班主任姓名"
+    QLabel *标签1 = nullptr;      // "修改<class>的班主任姓名"
     QLineEdit *编辑框1 = nullptr; // the head teacher's name
     QPushButton *按钮1 = nullptr; // "确 定": saves the name and closes
     QPushButton *按钮2 = nullptr; // "取 消": closes without saving

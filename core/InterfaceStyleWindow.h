@@ -20,8 +20,8 @@ public:
     QRadioButton *单选框2 = nullptr; // 蓝色XP界面, style 1
     QRadioButton *单选框3 = nullptr; // 绿色XP界面, style 2
     QRadioButton *单选框4 = nullptr; // 银色XP界面, style 3
-    QPushButton *按钮1 = nullptr; // "确 定": saves and applies the ticked style, closes
-    QPushButton *按钮2 = nullptr; // "取 消": closes, the style unchanged
+    QPushButton *按钮1 = nullptr;    // "确 定": saves and applies the ticked style, closes
+    QPushButton *按钮2 = nullptr;    // "取 消": closes, the style unchanged
 };
 
 // The colours of styles 1 (blue), 2 (green) and 3 (silver) on Qt's Fusion

@@ -52,12 +52,9 @@ void SetHeaderImage(QTreeWidget *list, int column, int image)
 SortKey MakeSortKey(const QString &cellText, SortKind kind)
 {
     switch (kind) {
-    case SortKind::Number:
-        return {cellText, NumberValue(cellText)};
-    case SortKind::Date:
-        return {cellText, DayNumber(cellText)};
-    case SortKind::Text:
-        break;
+    case SortKind::Number: return {cellText, NumberValue(cellText)};
+    case SortKind::Date: return {cellText, DayNumber(cellText)};
+    case SortKind::Text: break;
     }
     return {cellText, 0};
 }

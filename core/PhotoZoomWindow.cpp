@@ -39,8 +39,7 @@ QRect FitZoomedPhoto(QSize picture, QSize client)
     return {client.width() / 2 - boxWidth / 2, client.height() / 2 - boxHeight / 2, boxWidth, boxHeight};
 }
 
-PhotoZoomWindow::PhotoZoomWindow(const QByteArray &photo, QWidget *parent)
-    : QDialog(parent)
+PhotoZoomWindow::PhotoZoomWindow(const QByteArray &photo, QWidget *parent) : QDialog(parent)
 {
     KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("PhotoZoomWindow"));

@@ -140,10 +140,10 @@ QByteArray PhotoOfBox(const QWidget *box)
 
 TeacherCardData ReadTeacherCardData(const QWidget &window)
 {
-    static const char *const fieldUnits[16] = {
-        "教员姓名",     "教员性别",         "教员民族",     "教员出生日期", "教员学历",     "教员政治面貌",
-        "教员职称",     "教员职务",         "教员参加工作时间", "教员调入本校时间", "教员身份证", "教员手机号",
-        "教员家庭住址", "教员住宅电话", "教员户籍",     "教员籍贯"};
+    static const char *const fieldUnits[16] = {"教员姓名",         "教员性别",         "教员民族",   "教员出生日期",
+                                               "教员学历",         "教员政治面貌",     "教员职称",   "教员职务",
+                                               "教员参加工作时间", "教员调入本校时间", "教员身份证", "教员手机号",
+                                               "教员家庭住址",     "教员住宅电话",     "教员户籍",   "教员籍贯"};
     TeacherCardData d;
     d.schoolName = State().SchoolName;
     d.title = Caption(window, QStringLiteral("查看教员标题标签"));
@@ -173,7 +173,7 @@ bool BuildPagePrintSheet(int page, PrintKind kind)
     case MainPage::GraduateLeaverRoster:
         return BuildListPrint(*main, QStringLiteral("毕业离校列表框"), QStringLiteral("离校生列表标题标签"),
                               state.ListMode == QStringLiteral("毕业学生") ? QStringLiteral("毕业统计标签")
-                                                                          : QStringLiteral("离校统计标签"));
+                                                                           : QStringLiteral("离校统计标签"));
     case MainPage::ChildRoster:
         return BuildListPrint(*main, QStringLiteral("在校生列表框"), QStringLiteral("在校生列表标题标签"),
                               QStringLiteral("在校生统计标签"));
@@ -184,8 +184,7 @@ bool BuildPagePrintSheet(int page, PrintKind kind)
         if (!scores || !classes || !exams)
             return false;
         const BusyCursor busy;
-        sheet = BuildScoreSheetPrintTable(*scores, State().SchoolName, classes->currentText(),
-                                          exams->currentText());
+        sheet = BuildScoreSheetPrintTable(*scores, State().SchoolName, classes->currentText(), exams->currentText());
         return true;
     }
     case MainPage::TeacherView: {
@@ -198,10 +197,9 @@ bool BuildPagePrintSheet(int page, PrintKind kind)
         return true;
     }
     case MainPage::TeacherRoster:
-        return BuildRosterPrint(*main, QStringLiteral("教员列表框"), QStringLiteral("教员表标题标签"),
-                                [](const ReportListRows &rows, const QString &title) {
-                                    return BuildTeacherRosterPrintTable(rows, title);
-                                });
+        return BuildRosterPrint(
+            *main, QStringLiteral("教员列表框"), QStringLiteral("教员表标题标签"),
+            [](const ReportListRows &rows, const QString &title) { return BuildTeacherRosterPrintTable(rows, title); });
     case MainPage::Salary: {
         const Sheet *salary = GridSheet(*main, QStringLiteral("工资表格"));
         if (!salary)
@@ -212,13 +210,11 @@ bool BuildPagePrintSheet(int page, PrintKind kind)
     }
     case MainPage::AverageScores: {
         const BusyCursor busy;
-        return BuildRosterPrint(*main, QStringLiteral("平均成绩统计列表框"), QStringLiteral("成绩统计表标题标签"),
-                                [](const ReportListRows &rows, const QString &title) {
-                                    return BuildAverageScoresPrintTable(rows, title);
-                                });
+        return BuildRosterPrint(
+            *main, QStringLiteral("平均成绩统计列表框"), QStringLiteral("成绩统计表标题标签"),
+            [](const ReportListRows &rows, const QString &title) { return BuildAverageScoresPrintTable(rows, title); });
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

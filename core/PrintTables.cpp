@@ -146,8 +146,8 @@ QString PrintTitleFontName()
     return QStringLiteral("楷体_GB2312");
 }
 
-void SetPrintSettings(PrintSettings &settings, int orientation, int paperKind, int left, int right, int top,
-                      int bottom, int closingValue)
+void SetPrintSettings(PrintSettings &settings, int orientation, int paperKind, int left, int right, int top, int bottom,
+                      int closingValue)
 {
     settings.Orientation = orientation;
     settings.PaperKind = paperKind;
@@ -187,8 +187,8 @@ ReportListRows ReadReportList(const QTreeWidget *list)
     return out;
 }
 
-Sheet BuildListPrintTable(const ReportListRows &list, const QString &title,
-                          const std::optional<QString> &statistics, const QDate &today)
+Sheet BuildListPrintTable(const ReportListRows &list, const QString &title, const std::optional<QString> &statistics,
+                          const QDate &today)
 {
     ListLayout layout;
     layout.widths = {240, 240, 140, 240, 300, 300, 360, 360, 360};

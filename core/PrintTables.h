@@ -20,8 +20,8 @@ class QTreeWidget;
 
 // Writes orientation, paper kind, the four margins and the closing value of
 // a print-settings record (members 2, 1, 3, 5, 4, 6 and 19).
-void SetPrintSettings(PrintSettings &settings, int orientation, int paperKind, int left, int right, int top,
-                      int bottom, int closingValue);
+void SetPrintSettings(PrintSettings &settings, int orientation, int paperKind, int left, int right, int top, int bottom,
+                      int closingValue);
 
 // Replaces the program's print-settings record by the sheet's own settings
 // and returns it, so that a print changes only what it sets.
@@ -40,8 +40,8 @@ ReportListRows ReadReportList(const QTreeWidget *list);
 
 // The children roster (page 3) and the graduate or leaver list (page 2):
 // `statistics` is left out (an empty cell) for a search result.
-Sheet BuildListPrintTable(const ReportListRows &list, const QString &title,
-                          const std::optional<QString> &statistics, const QDate &today = QDate::currentDate());
+Sheet BuildListPrintTable(const ReportListRows &list, const QString &title, const std::optional<QString> &statistics,
+                          const QDate &today = QDate::currentDate());
 // The teacher roster (page 6).
 Sheet BuildTeacherRosterPrintTable(const ReportListRows &list, const QString &title,
                                    const QDate &today = QDate::currentDate());

@@ -2,8 +2,8 @@
 
 #include "platform/PrivateFiles.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>

@@ -14,8 +14,8 @@ namespace {
 
 bool LogFailure(const QString &file, const char *operation, const QString &reason)
 {
-    qCWarning(kgLogCore).noquote() << QStringLiteral("salary file %1: %2 failed: %3")
-                                          .arg(file, QLatin1String(operation), reason);
+    qCWarning(kgLogCore).noquote()
+        << QStringLiteral("salary file %1: %2 failed: %3").arg(file, QLatin1String(operation), reason);
     return false;
 }
 

@@ -2,12 +2,30 @@
 
 namespace {
 
-ColumnDef Text(const QString &name, int size) { return {name, QStringLiteral("TEXT"), size}; }
-ColumnDef Bytes(const QString &name) { return {name, QStringLiteral("BLOB")}; }
-ColumnDef Integer(const QString &name) { return {name, QStringLiteral("INTEGER")}; }
-ColumnDef Small(const QString &name) { return {name, QStringLiteral("SMALLINT")}; }
-ColumnDef Key(const QString &name) { return {name, QStringLiteral("INTEGER"), 0, true}; }
-ColumnDef AutoKey(const QString &name) { return {name, QStringLiteral("INTEGER"), 0, true, true}; }
+ColumnDef Text(const QString &name, int size)
+{
+    return {name, QStringLiteral("TEXT"), size};
+}
+ColumnDef Bytes(const QString &name)
+{
+    return {name, QStringLiteral("BLOB")};
+}
+ColumnDef Integer(const QString &name)
+{
+    return {name, QStringLiteral("INTEGER")};
+}
+ColumnDef Small(const QString &name)
+{
+    return {name, QStringLiteral("SMALLINT")};
+}
+ColumnDef Key(const QString &name)
+{
+    return {name, QStringLiteral("INTEGER"), 0, true};
+}
+ColumnDef AutoKey(const QString &name)
+{
+    return {name, QStringLiteral("INTEGER"), 0, true, true};
+}
 
 QString ColumnSql(const ColumnDef &c)
 {
@@ -23,9 +41,12 @@ QString ColumnSql(const ColumnDef &c)
 
 QVector<ColumnDef> LedgerColumns(const QString &amount, const QString &date)
 {
-    return {Text(QStringLiteral("所在班级"), 20), Text(QStringLiteral("学号"), 20),
-            Text(QStringLiteral("姓名"), 20),    Text(amount, 20),
-            Text(date, 20),                      Text(QStringLiteral("操作员"), 20)};
+    return {Text(QStringLiteral("所在班级"), 20),
+            Text(QStringLiteral("学号"), 20),
+            Text(QStringLiteral("姓名"), 20),
+            Text(amount, 20),
+            Text(date, 20),
+            Text(QStringLiteral("操作员"), 20)};
 }
 
 } // namespace
@@ -125,10 +146,9 @@ QString CreateTableSql(const QString &table, const QVector<ColumnDef> &columns)
 
 QStringList SchoolTables()
 {
-    return {QStringLiteral("学籍表"), QStringLiteral("毕业表"), QStringLiteral("转退表"),
-            QStringLiteral("班级表"), QStringLiteral("毕业时间表"), QStringLiteral("记号表"),
-            QStringLiteral("评语表"), QStringLiteral("考勤表"), QStringLiteral("收费表"),
-            QStringLiteral("财务表"), QStringLiteral("退费表")};
+    return {QStringLiteral("学籍表"),     QStringLiteral("毕业表"), QStringLiteral("转退表"), QStringLiteral("班级表"),
+            QStringLiteral("毕业时间表"), QStringLiteral("记号表"), QStringLiteral("评语表"), QStringLiteral("考勤表"),
+            QStringLiteral("收费表"),     QStringLiteral("财务表"), QStringLiteral("退费表")};
 }
 
 QStringList TeacherTables()
@@ -178,7 +198,7 @@ QStringList TeacherDatabaseSchema()
 QStringList AdministratorDatabaseSchema()
 {
     // 密码 holds a password hash, not the typed password, hence its size.
-    return {CreateTableSql(QStringLiteral("用户表"),
-                           {Text(QStringLiteral("用户名"), 20), Text(QStringLiteral("密码"), 128),
-                            Text(QStringLiteral("权限"), 20)})};
+    return {CreateTableSql(
+        QStringLiteral("用户表"),
+        {Text(QStringLiteral("用户名"), 20), Text(QStringLiteral("密码"), 128), Text(QStringLiteral("权限"), 20)})};
 }

@@ -220,8 +220,8 @@ void SchoolSettingsWindow::OnSchoolSettingsCreated()
         }
     }
     if (!read)
-        ShowMessage(QStringLiteral("班级数据载入失败！"), QStringLiteral("错误"), MessageIcon::Stop,
-                    MessageButtons::Ok, this);
+        ShowMessage(QStringLiteral("班级数据载入失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
+                    this);
     m_mainNeedsRefresh = false;
 }
 
@@ -253,8 +253,8 @@ void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
     }
     const QString headTeacher = 班主任组合框->currentText();
     if (IsBlankText(headTeacher)) {
-        ShowMessage(QStringLiteral("请输入班主任的姓名"), QStringLiteral("提示"), MessageIcon::None,
-                    MessageButtons::Ok, this);
+        ShowMessage(QStringLiteral("请输入班主任的姓名"), QStringLiteral("提示"), MessageIcon::None, MessageButtons::Ok,
+                    this);
         return;
     }
     const QString name = custom ? 自设班名编辑框->text() : 选择年级组合框->currentText() + 选择班组合框->currentText();
@@ -268,8 +268,7 @@ void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
         ShowMessage(QStringLiteral("添加班级数据失败！"), QStringLiteral("提示信息"), MessageIcon::Stop,
                     MessageButtons::Ok, this);
         return;
-    case AddClassResult::Added:
-        break;
+    case AddClassResult::Added: break;
     }
     {
         const QSignalBlocker blockList(班级名列表框);
@@ -295,8 +294,8 @@ void SchoolSettingsWindow::OnSchoolSettingsDeleteClicked()
         != MessageAnswer::Ok)
         return;
     if (!DeleteClassWithChildren(name)) {
-        ShowMessage(QStringLiteral("删除班级数据失败！"), QStringLiteral("错误"), MessageIcon::Stop,
-                    MessageButtons::Ok, this);
+        ShowMessage(QStringLiteral("删除班级数据失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
+                    this);
         return;
     }
     {
@@ -333,8 +332,8 @@ void SchoolSettingsWindow::OnSchoolSettingsModifySchoolNameClicked()
 {
     const QString name = 学校名编辑框->text();
     if (!ChangeSchoolName(name)) {
-        ShowMessage(QStringLiteral("保存学校名称失败！"), QStringLiteral("错误"), MessageIcon::Stop,
-                    MessageButtons::Ok, this);
+        ShowMessage(QStringLiteral("保存学校名称失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
+                    this);
         return;
     }
     // config.ini's hidden attribute has no counterpart here: the run

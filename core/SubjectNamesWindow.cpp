@@ -71,8 +71,10 @@ SubjectNamesWindow::SubjectNamesWindow(QWidget *owner) : QDialog(owner)
     auto *help = new QVBoxLayout;
     for (const QString &text :
          {QStringLiteral("如果您是首次使用本系统："),
-          QStringLiteral("    1、请先勾选“所有班级使用统一的科目”然后输入本校大部分班级使用的科目，按“保存”钮保存数据。"),
-          QStringLiteral("    2、取消勾选“所有班级使用统一的科目”然后根据需要选择修改的班级修改科目数据并按“保存”钮保存数据。")}) {
+          QStringLiteral(
+              "    1、请先勾选“所有班级使用统一的科目”然后输入本校大部分班级使用的科目，按“保存”钮保存数据。"),
+          QStringLiteral(
+              "    2、取消勾选“所有班级使用统一的科目”然后根据需要选择修改的班级修改科目数据并按“保存”钮保存数据。")}) {
         auto *label = new QLabel(text, this);
         label->setWordWrap(true);
         help->addWidget(label);
@@ -169,8 +171,8 @@ void SubjectNamesWindow::OnSubjectNamesSaveClicked()
         ShowMessage(className + QStringLiteral("的课程科目数据已保存！"), {}, MessageIcon::None, MessageButtons::Ok,
                     this);
     else
-        ShowMessage(QStringLiteral("设置修改科目失败！"), QStringLiteral("错误"), MessageIcon::None,
-                    MessageButtons::Ok, this);
+        ShowMessage(QStringLiteral("设置修改科目失败！"), QStringLiteral("错误"), MessageIcon::None, MessageButtons::Ok,
+                    this);
 }
 
 void SubjectNamesWindow::OnSubjectNamesExitClicked()
@@ -193,8 +195,8 @@ void OpenSubjectNamesWindow(QWidget *owner)
 {
     SubjectNamesWindow window(owner);
     if (!window.OnSubjectNamesCreated()) {
-        ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"),
-                    MessageIcon::None, MessageButtons::Ok, owner);
+        ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"), MessageIcon::None,
+                    MessageButtons::Ok, owner);
         OpenSchoolSettingsWindow(owner);
         return;
     }

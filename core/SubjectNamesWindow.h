@@ -28,7 +28,7 @@ public:
 
     QComboBox *科目班级名组合框 = nullptr;
     QCheckBox *选择框1 = nullptr; // "所有班级使用统一的科目": saving writes the names to every class
-    QLabel *标签1 = nullptr; // banner "设置修改<class>的课程科目"
+    QLabel *标签1 = nullptr;      // banner "设置修改<class>的课程科目"
     std::array<QLineEdit *, 10> 科目编辑框{}; // 科目编辑框1 .. 科目编辑框10
     QPushButton *保存按钮 = nullptr;
     QPushButton *退出按钮 = nullptr;

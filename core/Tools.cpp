@@ -167,19 +167,23 @@ void StopMusicCommand()
 
 const QStringList &TextEditorPrograms()
 {
-    static const QStringList programs{QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
-                                      QStringLiteral("mousepad"),          QStringLiteral("pluma"),
-                                      QStringLiteral("xed"),               QStringLiteral("kate"),
-                                      QStringLiteral("kwrite"),            QStringLiteral("featherpad"),
+    static const QStringList programs{QStringLiteral("gnome-text-editor"),
+                                      QStringLiteral("gedit"),
+                                      QStringLiteral("mousepad"),
+                                      QStringLiteral("pluma"),
+                                      QStringLiteral("xed"),
+                                      QStringLiteral("kate"),
+                                      QStringLiteral("kwrite"),
+                                      QStringLiteral("featherpad"),
                                       QStringLiteral("leafpad")};
     return programs;
 }
 
 const QStringList &CalculatorPrograms()
 {
-    static const QStringList programs{QStringLiteral("gnome-calculator"), QStringLiteral("galculator"),
-                                      QStringLiteral("kcalc"),            QStringLiteral("mate-calc"),
-                                      QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+    static const QStringList programs{
+        QStringLiteral("gnome-calculator"), QStringLiteral("galculator"),    QStringLiteral("kcalc"),
+        QStringLiteral("mate-calc"),        QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
     return programs;
 }
 
@@ -206,7 +210,7 @@ bool StartDesktopProgram(const QStringList &programs, const QString &missingMess
 void NotepadCommand()
 {
     (void)StartDesktopProgram(TextEditorPrograms(), // a missing program is reported inside
-                        QStringLiteral("  没有找到可以使用的文本编辑器（记事本）程序！  "));
+                              QStringLiteral("  没有找到可以使用的文本编辑器（记事本）程序！  "));
 }
 
 void CalculatorCommand()

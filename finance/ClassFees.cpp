@@ -50,6 +50,6 @@ bool SaveClassFees(const QString &className, const ClassFees &fees)
         return db.ExecuteSql(QStringLiteral("INSERT INTO 收费表 (所在班级, 学费, 管理费, 伙食费, 保教费) "
                                             "VALUES (?, ?, ?, ?, ?)"),
                              SqlValues{className} + amounts)
-               && db.ChangedRows() == 1;
+            && db.ChangedRows() == 1;
     });
 }

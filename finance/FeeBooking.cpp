@@ -30,25 +30,19 @@ void ReportFailure()
 
 } // namespace
 
-bool BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                  const QDate &entryDate, const QString &amount)
+bool BookChildFee(const QString &className, const QString &childNumber, const QString &name, const QDate &entryDate,
+                  const QString &amount)
 {
     switch (CheckChildSaved(className, childNumber, name)) {
-    case ChildCheck::NotSaved:
-        ShowMessage(QStringLiteral("  请先保存该幼儿的资料，再确认收费！  "));
-        return false;
-    case ChildCheck::Failed:
-        ReportFailure();
-        return false;
-    case ChildCheck::Saved:
-        break;
+    case ChildCheck::NotSaved: ShowMessage(QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")); return false;
+    case ChildCheck::Failed: ReportFailure(); return false;
+    case ChildCheck::Saved: break;
     }
     MdbDatabase &db = SchoolDatabase();
     const bool booked =
         db.ExecuteSql(QStringLiteral("INSERT INTO 财务表 (所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {className, childNumber.trimmed(), name, amount, DateText(entryDate),
-                       State().OperatorName})
+                      {className, childNumber.trimmed(), name, amount, DateText(entryDate), State().OperatorName})
         && db.ChangedRows() == 1;
     if (!booked) {
         ReportFailure();

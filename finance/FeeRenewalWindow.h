@@ -33,12 +33,12 @@ public:
     void OnFeeRenewalChildSelected();
     void OnFeeRenewalConfirmClicked();
 
-    QComboBox *组合框1 = nullptr;    // class
-    QComboBox *组合框2 = nullptr;    // child; item data holds 学号
+    QComboBox *组合框1 = nullptr;     // class
+    QComboBox *组合框2 = nullptr;     // child; item data holds 学号
     QDateEdit *入学日期框1 = nullptr; // paid up to
     QDateEdit *入学日期框2 = nullptr; // renew to
-    QLabel *标签6 = nullptr; // between "缴费：" and "元"; shows the fixed text "22"
-    QPushButton *按钮1 = nullptr; // "确认": stores 入学日期框2 as the child's new paid-up date
+    QLabel *标签6 = nullptr;          // between "缴费：" and "元"; shows the fixed text "22"
+    QPushButton *按钮1 = nullptr;     // "确认": stores 入学日期框2 as the child's new paid-up date
 };
 
 // The tool bar's 幼儿续费: opens a new window modeless, without owner; it

@@ -53,12 +53,11 @@ QTreeWidget *MakeLedgerList(QWidget *parent, const QString &name)
 
 bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows)
 {
-    const QString sql =
-        kind == LedgerKind::Income
-            ? QStringLiteral("SELECT 所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员 FROM 财务表 "
-                             "WHERE 所在班级 = ? ORDER BY 所在班级, rowid")
-            : QStringLiteral("SELECT 所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员 FROM 退费表 "
-                             "WHERE 所在班级 = ? ORDER BY 所在班级, rowid");
+    const QString sql = kind == LedgerKind::Income
+        ? QStringLiteral("SELECT 所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员 FROM 财务表 "
+                         "WHERE 所在班级 = ? ORDER BY 所在班级, rowid")
+        : QStringLiteral("SELECT 所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员 FROM 退费表 "
+                         "WHERE 所在班级 = ? ORDER BY 所在班级, rowid");
     RecordSet rs = SchoolDatabase().QueryRecordSet(sql, {className});
     if (!rs)
         return false;
@@ -88,7 +87,7 @@ FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
     bannerFont.setBold(true);
     横幅标签->setFont(bannerFont);
     横幅标签->setStyleSheet(QStringLiteral("QLabel { color: white; background: qlineargradient(x1:0, y1:0, "
-                                          "x2:1, y2:0, stop:0 #2d6a9f, stop:1 #7fb3e0); }"));
+                                           "x2:1, y2:0, stop:0 #2d6a9f, stop:1 #7fb3e0); }"));
 
     查看班级名组合框 = new QComboBox(this);
     查看班级名组合框->setObjectName(QStringLiteral("查看班级名组合框"));

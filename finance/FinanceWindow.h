@@ -30,7 +30,7 @@ public:
 
     QLabel *横幅标签 = nullptr;
     QComboBox *查看班级名组合框 = nullptr;
-    QTabWidget *选择夹1 = nullptr; // page 0 "入账" (超级列表框1), page 1 "退费" (超级列表框2)
+    QTabWidget *选择夹1 = nullptr;      // page 0 "入账" (超级列表框1), page 1 "退费" (超级列表框2)
     QTreeWidget *超级列表框1 = nullptr; // 入账: the income rows of the class
     QTreeWidget *超级列表框2 = nullptr; // 退费: the refund rows of the class
     QPushButton *系统设置按钮 = nullptr;

@@ -1,8 +1,8 @@
 #include "ReceiptLayout.h"
 
 #include "CapitalMoney.h"
-#include "FeeNamesFile.h"
 #include "ClassFees.h"
+#include "FeeNamesFile.h"
 #include "core/Settings.h"
 #include "platform/DateText.h"
 
@@ -96,7 +96,8 @@ ReceiptSheet BuildReceiptSheet(const ReceiptInput &input)
     sheet.formats.append({WholeRow(kTitleRow), 24, ReceiptAlign::Centre, QStringLiteral("黑体")});
     sheet.formats.append({WholeRow(kPeriodRow), 18, ReceiptAlign::Centre, {}});
     sheet.formats.append({{kReceivedRow, 0, 2, kReceiptColumns}, 18, ReceiptAlign::Left, {}});
-    sheet.formats.append({{kHeadingRow, 0, kTotalRow - kHeadingRow + 1, kReceiptColumns}, 19, ReceiptAlign::Centre, {}});
+    sheet.formats.append(
+        {{kHeadingRow, 0, kTotalRow - kHeadingRow + 1, kReceiptColumns}, 19, ReceiptAlign::Centre, {}});
     sheet.formats.append({{kTotalRow, kReceiptFirstPlaceColumn, 1, kPlaceColumns}, 19, ReceiptAlign::Right, {}});
     sheet.formats.append({WholeRow(kCapitalRow), 19, ReceiptAlign::Left, {}});
     sheet.formats.append({WholeRow(kHandlerRow), 19, ReceiptAlign::Right, {}});

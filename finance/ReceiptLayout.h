@@ -42,7 +42,7 @@ struct ReceiptSheet
     QVector<int> columnWidths; // 0.1 mm, one per column
     QVector<ReceiptBlock> merges;
     QVector<ReceiptFormat> formats;
-    ReceiptBlock ruled;  // the block drawn with every line (rows 4 to 10)
+    ReceiptBlock ruled;                   // the block drawn with every line (rows 4 to 10)
     QMap<QPair<int, int>, QString> texts; // (row, column) -> text
 
     QString text(int row, int column) const { return texts.value({row, column}); }
@@ -56,7 +56,7 @@ struct ReceiptInput
 {
     QString childName;
     QString className;
-    QString entryDate;  // date-only texts
+    QString entryDate; // date-only texts
     QString paidUpDate;
     std::array<qint64, 4> fees{}; // 学费, 管理费, 伙食费, 保教费 in whole yuan
     qint64 total = 0;

@@ -28,8 +28,8 @@ public:
     const Sheet &ReceiptSheetData() const { return m_sheet; }
 
     SheetView *高级表格1 = nullptr; // the receipt itself, a sheet filled from the child and the fees
-    QPushButton *按钮1 = nullptr; // "打印预览": the sheet's print preview, where the user prints
-    QPushButton *按钮2 = nullptr; // "退出": closes the window
+    QPushButton *按钮1 = nullptr;   // "打印预览": the sheet's print preview, where the user prints
+    QPushButton *按钮2 = nullptr;   // "退出": closes the window
 
 private:
     Sheet m_sheet;

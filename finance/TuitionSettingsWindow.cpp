@@ -85,8 +85,7 @@ TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
     layout->addWidget(分组框1);
     layout->addLayout(buttonRow);
 
-    connect(查看班级名组合框, &QComboBox::activated, this,
-            [this] { OnTuitionSettingsClassSelected(); });
+    connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnTuitionSettingsClassSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnTuitionSettingsSaveClicked(); });
 
     OnTuitionSettingsCreated();

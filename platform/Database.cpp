@@ -59,10 +59,8 @@ void Configure(sqlite3 *db)
 QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
                                           sqlite3_column_bytes(stmt, i)));
@@ -70,8 +68,7 @@ QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn)
         const void *blob = sqlite3_column_blob(stmt, i);
         return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, i)));
     }
-    default:
-        return textColumn ? QVariant(QString(QLatin1String(""))) : QVariant();
+    default: return textColumn ? QVariant(QString(QLatin1String(""))) : QVariant();
     }
 }
 
@@ -166,7 +163,7 @@ bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
     // database of this program always holds at least one table.
     sqlite3_stmt *probe = nullptr;
     bool ok = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) == SQLITE_OK
-              && sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) > 0;
+        && sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) > 0;
     sqlite3_finalize(probe);
     if (ok)
         ok = sqlite3_exec(db, "PRAGMA quick_check(1)", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -178,8 +175,8 @@ bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
     Configure(db);
     m_db = db;
     m_file = info.absoluteFilePath();
-    m_connectionText = QStringLiteral("Data Source=%1;Connection=%2")
-                           .arg(m_file, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_connectionText =
+        QStringLiteral("Data Source=%1;Connection=%2").arg(m_file, QUuid::createUuid().toString(QUuid::WithoutBraces));
     Connections().insert(m_connectionText, {m_file, password});
     return true;
 }
@@ -247,13 +244,9 @@ bool MdbDatabase::Prepare(const QString &sql, const SqlValues &values, sqlite3_s
             case QMetaType::ULongLong:
             case QMetaType::Short:
             case QMetaType::UShort:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(*stmt, index, v.toLongLong());
-                break;
+            case QMetaType::Bool: rc = sqlite3_bind_int64(*stmt, index, v.toLongLong()); break;
             case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(*stmt, index, v.toDouble());
-                break;
+            case QMetaType::Float: rc = sqlite3_bind_double(*stmt, index, v.toDouble()); break;
             default: {
                 const QString text = v.toString();
                 rc = sqlite3_bind_text16(*stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
@@ -278,8 +271,7 @@ bool MdbDatabase::ExecuteSql(const QString &sql, const SqlValues &values)
     if (!Prepare(sql, values, &stmt))
         return false;
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE)
         SetError(QStringLiteral("statement failed"), sql);
     sqlite3_finalize(stmt);
@@ -344,8 +336,8 @@ bool MdbDatabase::ExecuteSteps(const QVector<SqlStep> &steps)
             if (!ExecuteSql(step.sql, step.values))
                 return false;
             if (step.exactlyOneRow && m_changedRows != 1) {
-                Fail(QStringLiteral("statement changed %1 rows instead of one").arg(m_changedRows), nullptr,
-                     m_file, step.sql);
+                Fail(QStringLiteral("statement changed %1 rows instead of one").arg(m_changedRows), nullptr, m_file,
+                     step.sql);
                 return false;
             }
         }
@@ -365,9 +357,10 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
     QDir().mkpath(QFileInfo(file).absolutePath());
     const QString unit = QStringLiteral("(new file)");
     sqlite3 *db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
-              && ApplyKey(db, password);
+    bool ok =
+        sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            == SQLITE_OK
+        && ApplyKey(db, password);
     if (!ok)
         LogFailure(unit, temp, QStringLiteral("create: cannot open file: ") + ErrorText(db));
     if (ok) {

@@ -25,7 +25,11 @@ public:
     explicit operator bool() const { return IsValid(); }
 
     void MoveToFirstRecord() { m_row = 0; }
-    void MoveToNextRecord() { if (m_data && m_row < RecordCount()) ++m_row; }
+    void MoveToNextRecord()
+    {
+        if (m_data && m_row < RecordCount())
+            ++m_row;
+    }
     bool IsPastLastRecord() const { return !m_data || m_row >= RecordCount(); }
     int RecordCount() const { return m_data ? int(m_data->rows.size()) : 0; }
     int ColumnCount() const { return m_data ? int(m_data->columns.size()) : 0; }
@@ -46,7 +50,11 @@ public:
     qint64 ReadInt(const QString &column) const { return ReadField(column).toLongLong(); }
     QByteArray ReadBytes(const QString &column) const { return ReadField(column).toByteArray(); }
 
-    void CloseRecordSet() { m_data.reset(); m_row = 0; }
+    void CloseRecordSet()
+    {
+        m_data.reset();
+        m_row = 0;
+    }
 
 private:
     friend class MdbDatabase;

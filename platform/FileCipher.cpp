@@ -65,9 +65,8 @@ bool DeriveKey(const QByteArray &keyText, const QByteArray &salt, Key *key)
     DerivedKey entry{keyText, salt, {}};
     if (crypto_pwhash(entry.key.data(), entry.key.size(), keyText.constData(),
                       static_cast<unsigned long long>(keyText.size()),
-                      reinterpret_cast<const unsigned char *>(salt.constData()),
-                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                      crypto_pwhash_ALG_ARGON2ID13)
+                      reinterpret_cast<const unsigned char *>(salt.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         return false;
     *key = entry.key;
@@ -115,8 +114,7 @@ bool EncryptBytes(const QByteArray &plain, const QString &keyText, QByteArray *s
     std::memcpy(p + HeaderBytes, salt.constData(), SaltBytes);
     unsigned char *nonce = p + HeaderBytes + SaltBytes;
     randombytes_buf(nonce, NonceBytes);
-    const int rc = crypto_secretbox_easy(p + PrefixBytes,
-                                         reinterpret_cast<const unsigned char *>(plain.constData()),
+    const int rc = crypto_secretbox_easy(p + PrefixBytes, reinterpret_cast<const unsigned char *>(plain.constData()),
                                          static_cast<unsigned long long>(plain.size()), nonce, key.data());
     sodium_memzero(key.data(), key.size());
     if (rc != 0)
@@ -143,9 +141,9 @@ bool DecryptBytes(const QByteArray &sealed, const QString &keyText, QByteArray *
         return Failed("open", "key derivation failed");
     const qsizetype boxBytes = sealed.size() - PrefixBytes;
     QByteArray out(boxBytes - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), p + PrefixBytes,
-                                              static_cast<unsigned long long>(boxBytes),
-                                              p + HeaderBytes + SaltBytes, key.data());
+    const int rc =
+        crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), p + PrefixBytes,
+                                   static_cast<unsigned long long>(boxBytes), p + HeaderBytes + SaltBytes, key.data());
     sodium_memzero(key.data(), key.size());
     if (rc != 0)
         return Failed("open", "wrong key or changed bytes");

@@ -109,10 +109,8 @@ QString WithoutNonGbk(const QString &text)
     return kept;
 }
 
-GbkValidator::GbkValidator(int maxBytes, QObject *parent)
-    : QValidator(parent), m_maxBytes(maxBytes)
-{
-}
+GbkValidator::GbkValidator(int maxBytes, QObject *parent) : QValidator(parent), m_maxBytes(maxBytes)
+{}
 
 QValidator::State GbkValidator::validate(QString &input, int &pos) const
 {

@@ -131,7 +131,7 @@ bool IniFile::SetValue(const QString &section, const QString &key, const QString
 {
     const auto breaksLine = [](const QString &text) {
         return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::LineSeparator)
-               || text.contains(QChar::ParagraphSeparator);
+            || text.contains(QChar::ParagraphSeparator);
     };
     if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
         m_refused = true;
@@ -159,8 +159,7 @@ bool IniFile::SetValue(const QString &section, const QString &key, const QString
     return true;
 }
 
-QString ReadIniText(const QString &path, const QString &section, const QString &key,
-                    const QString &defaultValue)
+QString ReadIniText(const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {
     return IniFile(path).Value(section, key, defaultValue);
 }

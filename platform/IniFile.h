@@ -39,7 +39,5 @@ private:
 };
 
 // One-shot helpers that read or write a single value.
-QString ReadIniText(const QString &path, const QString &section, const QString &key,
-                    const QString &defaultValue = {});
-[[nodiscard]] bool WriteIniText(const QString &path, const QString &section, const QString &key,
-                                const QString &value);
+QString ReadIniText(const QString &path, const QString &section, const QString &key, const QString &defaultValue = {});
+[[nodiscard]] bool WriteIniText(const QString &path, const QString &section, const QString &key, const QString &value);

@@ -16,8 +16,8 @@ void SetMessageHandler(MessageHandler handler)
     Handler() = std::move(handler);
 }
 
-MessageAnswer ShowMessage(const QString &text, const QString &title, MessageIcon icon,
-                          MessageButtons buttons, QWidget *parent)
+MessageAnswer ShowMessage(const QString &text, const QString &title, MessageIcon icon, MessageButtons buttons,
+                          QWidget *parent)
 {
     if (Handler())
         return Handler()(ShownMessage{text, title, icon, buttons, parent});

@@ -19,8 +19,7 @@ struct ShownMessage
     QWidget *parent = nullptr; // the window the box stands over; none: the active one
 };
 
-MessageAnswer ShowMessage(const QString &text, const QString &title = {},
-                          MessageIcon icon = MessageIcon::None,
+MessageAnswer ShowMessage(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None,
                           MessageButtons buttons = MessageButtons::Ok, QWidget *parent = nullptr);
 
 // A yes/no question with the question icon; true for Yes.

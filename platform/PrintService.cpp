@@ -36,8 +36,7 @@ void SetUpSheetPrinter(QPrinter &printer, const Sheet &sheet)
     // The painter places everything from the paper's corner with the sheet's margins.
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(sheet.PageSettings().Orientation == 1 ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait);
+    printer.setPageOrientation(sheet.PageSettings().Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 

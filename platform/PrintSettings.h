@@ -21,15 +21,15 @@ struct PrintSettings
     int Member8 = 1;
     int Member9 = 1;
     int Member10 = 0;
-    QString TextMember;     // 11
-    int Flag = 0;           // 12
+    QString TextMember; // 11
+    int Flag = 0;       // 12
     int Member13 = 0;
     int Member14 = 0;
     int Member15 = 0;
     int Member16 = 1;
     int Member17 = 0;
-    int RowsPerPage = 0;    // 18: 0 = as many as fit
-    int ClosingValue = 0;   // 19
+    int RowsPerPage = 0;  // 18: 0 = as many as fit
+    int ClosingValue = 0; // 19
 
     bool operator==(const PrintSettings &) const = default;
 };

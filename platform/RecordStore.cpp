@@ -51,8 +51,8 @@ QList<QPair<int, QString>> RecordStore::ReadFieldOfAll(int field)
     QList<QPair<int, QString>> rows;
     if (field < 1 || field > FieldCount)
         return rows;
-    RecordSet set = m_db.QueryRecordSet(
-        QStringLiteral("SELECT 记录号, %1 FROM 记录 ORDER BY 记录号").arg(FieldColumn(field)));
+    RecordSet set =
+        m_db.QueryRecordSet(QStringLiteral("SELECT 记录号, %1 FROM 记录 ORDER BY 记录号").arg(FieldColumn(field)));
     rows.reserve(set.RecordCount());
     for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord())
         rows.append({int(set.ReadInt(QStringLiteral("记录号"))), set.ReadText(2)});

@@ -12,17 +12,15 @@ bool SheetCell::operator==(const SheetCell &o) const
 {
     // The decoded picture follows from its bytes.
     return text == o.text && fontName == o.fontName && fontHeight == o.fontHeight && bold == o.bold
-        && readOnly == o.readOnly && alignment == o.alignment && borders == o.borders
-        && style == o.style && textColour == o.textColour && backColour == o.backColour
-        && pictureBytes == o.pictureBytes;
+        && readOnly == o.readOnly && alignment == o.alignment && borders == o.borders && style == o.style
+        && textColour == o.textColour && backColour == o.backColour && pictureBytes == o.pictureBytes;
 }
 
 Sheet::Sheet(const Sheet &other)
     : m_columns(other.m_columns), m_fixedRows(other.m_fixedRows), m_cells(other.m_cells),
-      m_rowHeights(other.m_rowHeights), m_columnWidths(other.m_columnWidths),
-      m_merges(other.m_merges), m_page(other.m_page)
-{
-}
+      m_rowHeights(other.m_rowHeights), m_columnWidths(other.m_columnWidths), m_merges(other.m_merges),
+      m_page(other.m_page)
+{}
 
 Sheet &Sheet::operator=(const Sheet &other)
 {
@@ -245,9 +243,9 @@ void Sheet::MergeCells(int row, int column, int rows, int columns)
     if (b.isEmpty())
         return;
     // A new block replaces every merge it touches.
-    m_merges.erase(std::remove_if(m_merges.begin(), m_merges.end(),
-                                  [&](const CellBlock &m) { return m.intersects(b); }),
-                   m_merges.end());
+    m_merges.erase(
+        std::remove_if(m_merges.begin(), m_merges.end(), [&](const CellBlock &m) { return m.intersects(b); }),
+        m_merges.end());
     if (IsMerge(b))
         m_merges.append(b);
     Changed();
@@ -279,8 +277,7 @@ void Sheet::SetCellBold(int row, int column, int rows, int columns, bool bold)
 
 void Sheet::SetCellAlignment(int row, int column, int rows, int columns, CellAlignment alignment)
 {
-    ForBlock(row, column, rows, columns,
-             [&](SheetCell &c, int, int, const CellBlock &) { c.alignment = alignment; });
+    ForBlock(row, column, rows, columns, [&](SheetCell &c, int, int, const CellBlock &) { c.alignment = alignment; });
 }
 
 void Sheet::SetCellBackColour(int row, int column, int rows, int columns, QRgb colour)
@@ -408,6 +405,6 @@ bool Sheet::AppendSheetRowsFrom(const Sheet &other)
 bool Sheet::operator==(const Sheet &o) const
 {
     return m_columns == o.m_columns && m_fixedRows == o.m_fixedRows && m_cells == o.m_cells
-        && m_rowHeights == o.m_rowHeights && m_columnWidths == o.m_columnWidths
-        && m_merges == o.m_merges && m_page == o.m_page;
+        && m_rowHeights == o.m_rowHeights && m_columnWidths == o.m_columnWidths && m_merges == o.m_merges
+        && m_page == o.m_page;
 }

@@ -48,8 +48,8 @@ constexpr QRgb SheetBlack = 0xff000000u;
 constexpr QRgb SheetNoColour = 0x00000000u; // no colour of its own (alpha 0)
 
 // Defaults for cells that name no font of their own.
-inline constexpr int SheetDefaultFontHeight = 42; // 4.2 mm
-QString SheetDefaultFontName();                   // 宋体
+inline constexpr int SheetDefaultFontHeight = 42;   // 4.2 mm
+QString SheetDefaultFontName();                     // 宋体
 inline constexpr int SheetDefaultRowHeight = 60;    // 6 mm
 inline constexpr int SheetDefaultColumnWidth = 200; // 20 mm
 
@@ -67,7 +67,7 @@ struct SheetCell
     bool bold = false;
     bool readOnly = false;
     CellAlignment alignment = CellAlignment::Left;
-    quint8 borders = 0;     // BorderLeft | BorderTop | BorderRight | BorderBottom
+    quint8 borders = 0; // BorderLeft | BorderTop | BorderRight | BorderBottom
     quint8 style = StyleNone;
     QRgb textColour = SheetBlack;
     QRgb backColour = SheetNoColour;
@@ -88,14 +88,11 @@ struct CellBlock
     int lastRow() const { return row + rows - 1; }
     int lastColumn() const { return column + columns - 1; }
     bool isEmpty() const { return rows <= 0 || columns <= 0; }
-    bool contains(int r, int c) const
-    {
-        return r >= row && r <= lastRow() && c >= column && c <= lastColumn();
-    }
+    bool contains(int r, int c) const { return r >= row && r <= lastRow() && c >= column && c <= lastColumn(); }
     bool intersects(const CellBlock &o) const
     {
-        return !isEmpty() && !o.isEmpty() && row <= o.lastRow() && o.row <= lastRow()
-            && column <= o.lastColumn() && o.column <= lastColumn();
+        return !isEmpty() && !o.isEmpty() && row <= o.lastRow() && o.row <= lastRow() && column <= o.lastColumn()
+            && o.column <= lastColumn();
     }
     bool operator==(const CellBlock &) const = default;
 };
@@ -125,8 +122,8 @@ public:
     // Shape. Counts past the sheet's limits are refused (false).
     bool SetSheetSize(int rows, int columns); // 0, 0 empties the sheet; cells kept are cut
     bool AppendSheetRows(int count);
-    bool InsertSheetRows(int beforeRow, int count);   // beforeRow 1 .. rows + 1
-    bool DeleteSheetRows(int row, int count);         // cut at the sheet's end
+    bool InsertSheetRows(int beforeRow, int count);       // beforeRow 1 .. rows + 1
+    bool DeleteSheetRows(int row, int count);             // cut at the sheet's end
     bool InsertSheetColumns(int beforeColumn, int count); // 1 .. columns + 1
     int SheetRowCount() const { return int(m_cells.size()); }
     int SheetColumnCount() const { return m_columns; }
@@ -184,7 +181,8 @@ public:
 
 private:
     friend bool SetSheetData(Sheet &sheet, const QByteArray &bytes);
-    template <typename F> void ForBlock(int row, int column, int rows, int columns, F f);
+    template <typename F>
+    void ForBlock(int row, int column, int rows, int columns, F f);
     SheetCell &At(int row, int column) { return m_cells[row - 1][column - 1]; }
     void Changed();
 

@@ -116,10 +116,10 @@ private:
 // The members of PrintSettings in their order; member 11 is the text.
 int *PageMember(PrintSettings &p, int member)
 {
-    int *members[] = {&p.PaperKind, &p.Orientation, &p.MarginLeft, &p.MarginTop, &p.MarginRight,
-                      &p.MarginBottom, &p.LayoutValue, &p.Member8, &p.Member9, &p.Member10,
-                      nullptr, &p.Flag, &p.Member13, &p.Member14, &p.Member15, &p.Member16,
-                      &p.Member17, &p.RowsPerPage, &p.ClosingValue};
+    int *members[] = {&p.PaperKind,    &p.Orientation, &p.MarginLeft,  &p.MarginTop,   &p.MarginRight,
+                      &p.MarginBottom, &p.LayoutValue, &p.Member8,     &p.Member9,     &p.Member10,
+                      nullptr,         &p.Flag,        &p.Member13,    &p.Member14,    &p.Member15,
+                      &p.Member16,     &p.Member17,    &p.RowsPerPage, &p.ClosingValue};
     return members[member - 1];
 }
 
@@ -223,8 +223,8 @@ bool SetSheetData(Sheet &sheet, const QByteArray &bytes)
             cell.text = in.text();
             cell.pictureBytes = in.bytes();
             const quint8 alignment = sidesAndAlignment & 0x0f;
-            if (!in.ok() || alignment > quint8(CellAlignment::TopLeft)
-                || (flags & ~(FlagBold | FlagReadOnly)) || zero1 || zero2)
+            if (!in.ok() || alignment > quint8(CellAlignment::TopLeft) || (flags & ~(FlagBold | FlagReadOnly)) || zero1
+                || zero2)
                 return false;
             cell.alignment = CellAlignment(alignment);
             cell.borders = sidesAndAlignment >> 4;

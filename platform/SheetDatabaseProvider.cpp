@@ -136,8 +136,10 @@ bool SheetDatabaseProvider::CommitSheet()
             } else if (!text.isEmpty()) {
                 value = text;
             }
-            steps.append({QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_table, column.tableColumn, m_keyColumn),
-                          {value, m_readValues[r - 1].value(m_keyQueryColumn - 1)}, true});
+            steps.append(
+                {QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_table, column.tableColumn, m_keyColumn),
+                 {value, m_readValues[r - 1].value(m_keyQueryColumn - 1)},
+                 true});
         }
     }
     if (edits.isEmpty())

@@ -70,7 +70,7 @@ private:
     MdbDatabase m_db{QStringLiteral("SheetDatabaseProvider")};
     QString m_openedConnection;
     Sheet m_sheet;
-    QVector<QStringList> m_readTexts; // the texts as read, per record
+    QVector<QStringList> m_readTexts;   // the texts as read, per record
     QVector<QVariantList> m_readValues; // the fields as read, per record
     QString m_table;
     QString m_keyColumn;

@@ -118,8 +118,8 @@ void DrawPicture(QPainter &painter, const QImage &image, const QRectF &rect, dou
     if (area.width() <= 0 || area.height() <= 0)
         return;
     QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
-    const QRectF target(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2,
-                        size.width(), size.height());
+    const QRectF target(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(),
+                        size.height());
     painter.drawImage(target, image);
 }
 
@@ -129,23 +129,14 @@ void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, doub
         return;
     int flags = 0;
     switch (cell.alignment) {
-    case CellAlignment::Left:
-        flags = Qt::AlignLeft | Qt::AlignVCenter;
-        break;
-    case CellAlignment::Centre:
-        flags = Qt::AlignHCenter | Qt::AlignVCenter;
-        break;
-    case CellAlignment::Right:
-        flags = Qt::AlignRight | Qt::AlignVCenter;
-        break;
-    case CellAlignment::TopLeft:
-        flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        break;
+    case CellAlignment::Left: flags = Qt::AlignLeft | Qt::AlignVCenter; break;
+    case CellAlignment::Centre: flags = Qt::AlignHCenter | Qt::AlignVCenter; break;
+    case CellAlignment::Right: flags = Qt::AlignRight | Qt::AlignVCenter; break;
+    case CellAlignment::TopLeft: flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap; break;
     }
     const double pad = CellPadding * unit;
-    const QRectF area = cell.alignment == CellAlignment::TopLeft
-                            ? rect.adjusted(pad, pad, -pad, -pad)
-                            : rect.adjusted(pad, 0, -pad, 0);
+    const QRectF area =
+        cell.alignment == CellAlignment::TopLeft ? rect.adjusted(pad, pad, -pad, -pad) : rect.adjusted(pad, 0, -pad, 0);
     if (area.width() <= 0 || area.height() <= 0)
         return;
     QRgb colour = cell.textColour;
@@ -161,8 +152,8 @@ void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, doub
 
 } // namespace
 
-void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int lastRow,
-                    QPointF origin, const SheetPaintOptions &options)
+void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int lastRow, QPointF origin,
+                    const SheetPaintOptions &options)
 {
     RegisterCjkFontSubstitutes();
     firstRow = std::max(firstRow, 1);
@@ -224,8 +215,9 @@ void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int las
                 continue;
             const int top = std::max(b.row, firstRow);
             const int bottom = std::min(b.lastRow(), lastRow);
-            items.append({b, QRectF(QPointF(band.x(b.column), band.y(top)),
-                                    QPointF(band.x(b.lastColumn() + 1), band.y(bottom + 1)))});
+            items.append({b,
+                          QRectF(QPointF(band.x(b.column), band.y(top)),
+                                 QPointF(band.x(b.lastColumn() + 1), band.y(bottom + 1)))});
         }
     }
 
@@ -249,9 +241,7 @@ void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int las
     // side is drawn whole when its first cell has it; edge cells add their
     // own parts.
     painter.setPen(QPen(Qt::black, std::max(1.0, std::round(1.5 * unit)), Qt::SolidLine, Qt::FlatCap));
-    auto line = [&](double x1, double y1, double x2, double y2) {
-        painter.drawLine(QLineF(x1, y1, x2, y2));
-    };
+    auto line = [&](double x1, double y1, double x2, double y2) { painter.drawLine(QLineF(x1, y1, x2, y2)); };
     for (const Item &item : std::as_const(items)) {
         const CellBlock &b = item.block;
         const QRectF &rc = item.rect;
@@ -284,8 +274,7 @@ void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int las
     painter.restore();
 }
 
-void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan, int pageIndex,
-                    double unit)
+void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan, int pageIndex, double unit)
 {
     if (pageIndex < 0 || pageIndex >= plan.pages.size())
         return;

@@ -27,7 +27,7 @@ struct SheetPage
 
 struct SheetPagePlan
 {
-    int paperWidth = 0;  // 0.1 mm, after orientation
+    int paperWidth = 0; // 0.1 mm, after orientation
     int paperHeight = 0;
     bool landscape = false;
     int marginLeft = 0;
@@ -46,21 +46,20 @@ inline SheetPagePlan PlanSheetPages(const Sheet &sheet)
 
 struct SheetPaintOptions
 {
-    double unit = 1.0;       // device pixels per 0.1 mm
-    bool gridLines = false;  // light lines around every cell (the screen)
-    QRectF clip;             // device area to paint; empty: everything
+    double unit = 1.0;      // device pixels per 0.1 mm
+    bool gridLines = false; // light lines around every cell (the screen)
+    QRectF clip;            // device area to paint; empty: everything
 };
 
 // Paints rows firstRow .. lastRow, all columns, with the top left corner of
 // (firstRow, 1) at `origin` (device pixels). A merged block that the rows cut
 // is painted over its part within them.
-void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int lastRow,
-                    QPointF origin, const SheetPaintOptions &options);
+void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int lastRow, QPointF origin,
+                    const SheetPaintOptions &options);
 
 // Paints one page of a plan; `unit` is the device pixels per 0.1 mm and the
 // device's origin is the paper's top left corner.
-void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan,
-                    int pageIndex, double unit);
+void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan, int pageIndex, double unit);
 
 // The font a cell is drawn with, for a device with `unit` pixels per 0.1 mm.
 class QFont;

@@ -132,8 +132,7 @@ void SheetView::UpdateScrollBars()
 
 QRect SheetView::CellRect(int row, int column) const
 {
-    if (!m_sheet || row < 1 || row > m_sheet->SheetRowCount() || column < 1
-        || column > m_sheet->SheetColumnCount())
+    if (!m_sheet || row < 1 || row > m_sheet->SheetRowCount() || column < 1 || column > m_sheet->SheetColumnCount())
         return {};
     UpdateGeometry();
     const double unit = Unit();
@@ -342,8 +341,8 @@ void SheetView::SetCellsEditable(bool editable)
 
 bool SheetView::CanEdit(int row, int column) const
 {
-    return m_sheet && m_editable && row > m_sheet->SheetFixedRows() && row <= m_sheet->SheetRowCount()
-        && column >= 1 && column <= m_sheet->SheetColumnCount() && !m_sheet->IsCellReadOnly(row, column);
+    return m_sheet && m_editable && row > m_sheet->SheetFixedRows() && row <= m_sheet->SheetRowCount() && column >= 1
+        && column <= m_sheet->SheetColumnCount() && !m_sheet->IsCellReadOnly(row, column);
 }
 
 bool SheetView::IsEditing() const
@@ -374,9 +373,9 @@ void SheetView::StartEditing(const QString &text, bool selectAll)
     m_editRow = m_row;
     m_editColumn = m_column;
     m_editor->setFont(SheetCellFont(cell, Unit()));
-    m_editor->setAlignment(cell.alignment == CellAlignment::Right    ? Qt::AlignRight | Qt::AlignVCenter
-                           : cell.alignment == CellAlignment::Centre ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                                     : Qt::AlignLeft | Qt::AlignVCenter);
+    m_editor->setAlignment(cell.alignment == CellAlignment::Right        ? Qt::AlignRight | Qt::AlignVCenter
+                               : cell.alignment == CellAlignment::Centre ? Qt::AlignHCenter | Qt::AlignVCenter
+                                                                         : Qt::AlignLeft | Qt::AlignVCenter);
     m_editor->setText(text);
     if (selectAll)
         m_editor->selectAll();
@@ -438,12 +437,8 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        CommitEdit();
-        return true;
-    case Qt::Key_Escape:
-        CancelEdit();
-        return true;
+    case Qt::Key_Enter: CommitEdit(); return true;
+    case Qt::Key_Escape: CancelEdit(); return true;
     case Qt::Key_Up:
         CommitEdit();
         MoveCursorBy(-1, 0);
@@ -460,37 +455,25 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
         CommitEdit();
         MoveCursorBy(0, -1);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Up:
-        MoveCursorBy(-1, 0);
-        return;
-    case Qt::Key_Down:
-        MoveCursorBy(1, 0);
-        return;
+    case Qt::Key_Up: MoveCursorBy(-1, 0); return;
+    case Qt::Key_Down: MoveCursorBy(1, 0); return;
     case Qt::Key_Left:
-    case Qt::Key_Backtab:
-        MoveCursorBy(0, -1);
-        return;
+    case Qt::Key_Backtab: MoveCursorBy(0, -1); return;
     case Qt::Key_Right:
-    case Qt::Key_Tab:
-        MoveCursorBy(0, 1);
-        return;
-    case Qt::Key_F2:
-        EditCurrentCell();
-        return;
-    default:
-        break;
+    case Qt::Key_Tab: MoveCursorBy(0, 1); return;
+    case Qt::Key_F2: EditCurrentCell(); return;
+    default: break;
     }
     const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool typed =
+        !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed && CanEdit(m_row, m_column)) {
         StartEditing(text, false);
         return;

@@ -75,7 +75,7 @@ private:
 
     double Unit() const;
     void UpdateGeometry() const;
-    int RowTop(int row) const;  // 0.1 mm from the top of row 1
+    int RowTop(int row) const; // 0.1 mm from the top of row 1
     int FixedHeightPixels() const;
     void UpdateScrollBars();
     void EnsureCursorVisible();

@@ -3,14 +3,14 @@
 #include "SalarySettingsWindow.h"
 #include "SalaryTable.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
-#include "core/InstalledPage.h"
-#include "widgets/WindowPieces.h"
 #include "core/Configuration.h"
+#include "core/InstalledPage.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/WindowPieces.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -52,8 +52,8 @@ SalaryPage::SalaryPage(QWidget *page) : QObject(page), m_page(page)
     pageLayout->setContentsMargins(6, 0, 6, 4);
     pageLayout->setSpacing(1);
 
-    工资表外形框1 = MakeTitleFrame(page, QStringLiteral("工资表外形框1"), QStringLiteral("工资表标题标签"),
-                                  &工资表标题标签);
+    工资表外形框1 =
+        MakeTitleFrame(page, QStringLiteral("工资表外形框1"), QStringLiteral("工资表标题标签"), &工资表标题标签);
     工资表外形框1->setFixedHeight(35);
     工资日期标签 = MakePlainLabel(工资表外形框1, QStringLiteral("工资日期标签"));
     工资日期标签->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -221,9 +221,9 @@ void SalaryPage::OnMainPopupDeleteSalaryRow()
     }
     const QString name = m_sheet.GetCellText(row, 1);
     const bool remove = name.isEmpty()
-                        || ShowMessage(QStringLiteral("您确认要删除") + name + QStringLiteral("的工资资料吗？"),
-                                       QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
-                               == MessageAnswer::Ok;
+        || ShowMessage(QStringLiteral("您确认要删除") + name + QStringLiteral("的工资资料吗？"), QStringLiteral("询问"),
+                       MessageIcon::None, MessageButtons::OkCancel)
+            == MessageAnswer::Ok;
     if (remove)
         m_sheet.DeleteSheetRows(row, 1);
     RecalculateSalaryTotals();
@@ -285,17 +285,10 @@ void SalaryPage::OnMainSalarySheetKeyUp(int key)
     if (工资表格->IsEditing())
         return;
     switch (key) {
-    case Qt::Key_Insert:
-        OnMainPopupAddSalaryRow();
-        break;
-    case Qt::Key_Delete:
-        OnMainPopupDeleteSalaryRow();
-        break;
-    case Qt::Key_F12:
-        OnMainPopupSalarySettings();
-        break;
-    default:
-        break;
+    case Qt::Key_Insert: OnMainPopupAddSalaryRow(); break;
+    case Qt::Key_Delete: OnMainPopupDeleteSalaryRow(); break;
+    case Qt::Key_F12: OnMainPopupSalarySettings(); break;
+    default: break;
     }
 }
 

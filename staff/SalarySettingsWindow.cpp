@@ -106,8 +106,7 @@ SalarySettingsWindow::SalarySettingsWindow(SalaryPage *page, QWidget *parent) : 
 void SalarySettingsWindow::OnSalarySettingsCreated()
 {
     setFixedHeight(145);
-    标签1->setText(QStringLiteral("设置修改 ") + m_page->ShownTableKey()
-                   + QStringLiteral(" 的工资项目名称"));
+    标签1->setText(QStringLiteral("设置修改 ") + m_page->ShownTableKey() + QStringLiteral(" 的工资项目名称"));
     const QDate today = QDate::currentDate();
     年份组合框->clear();
     for (int year = today.year() - 4; year <= today.year() + 5; ++year)

@@ -46,8 +46,8 @@ void SetColumnTotal(Sheet &sheet, int column)
 
 bool LogFailure(const QString &file, const char *operation, const QString &reason)
 {
-    qCWarning(kgLogStaff).noquote() << QStringLiteral("salary table %1: %2 failed: %3")
-                                           .arg(file, QLatin1String(operation), reason);
+    qCWarning(kgLogStaff).noquote()
+        << QStringLiteral("salary table %1: %2 failed: %3").arg(file, QLatin1String(operation), reason);
     return false;
 }
 
@@ -63,7 +63,7 @@ QString SalaryFallbackTitle(int table, const QString &schoolName)
     if (!ValidTable(table))
         return QString();
     return schoolName + QStringLiteral("教员工资表(表") + QString::fromUtf8(TableNumerals[table - 1])
-           + QStringLiteral(")");
+        + QStringLiteral(")");
 }
 
 std::optional<qint64> SalaryCents(const QString &text)
@@ -162,8 +162,8 @@ void InsertSalaryRow(Sheet &sheet, int row)
 
 Sheet EmptySalaryTableTemplate()
 {
-    static const char *const captions[SalaryColumnCount] = {
-        "姓  名", "基本工资", "职务工资", "工龄工资", "奖  金", "补  贴", "扣  款", "个人所得税", "实发工资", "签  名"};
+    static const char *const captions[SalaryColumnCount] = {"姓  名", "基本工资", "职务工资",   "工龄工资", "奖  金",
+                                                            "补  贴", "扣  款",   "个人所得税", "实发工资", "签  名"};
     Sheet sheet;
     sheet.SetSheetSize(2, SalaryColumnCount);
     sheet.SetSheetFixedRows(1);

@@ -3,9 +3,6 @@
 #include "TeacherPages.h"
 #include "TeacherRosterPage.h"
 #include "TeacherViewPage.h"
-#include "widgets/ListFill.h"
-#include "widgets/WindowPieces.h"
-#include "widgets/NoPhotoPicture.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
@@ -14,6 +11,9 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/ListFill.h"
+#include "widgets/NoPhotoPicture.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,14 +116,16 @@ TeacherEditWindow::~TeacherEditWindow()
 void TeacherEditWindow::BuildUnits()
 {
     QVBoxLayout *body = nullptr;
-    QVBoxLayout *outer = MakeEditWindowFrame(this, QStringLiteral("外形框2"), &外形框2, &窗口标题标签, &底座2, &body, 7);
+    QVBoxLayout *outer =
+        MakeEditWindowFrame(this, QStringLiteral("外形框2"), &外形框2, &窗口标题标签, &底座2, &body, 7);
 
     // The photo starts at the right edge of the right column (no spacing:
     // the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
     fieldRow->setSpacing(0);
     教员姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员姓名编辑框"), 10);
-    教员性别组合框 = MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
+    教员性别组合框 =
+        MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
     教员民族组合框 = MakeFixedCombo(底座2, QStringLiteral("教员民族组合框"), EthnicityItems());
     教员出生日期框 = MakeDateBox(底座2, QStringLiteral("教员出生日期框"));
     教员学历组合框 = MakeFixedCombo(底座2, QStringLiteral("教员学历组合框"), TeacherEducationItems());
@@ -139,16 +141,26 @@ void TeacherEditWindow::BuildUnits()
     教员住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员住宅电话编辑框"), 20);
     教员籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员籍贯编辑框"), 50);
     教员户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员户籍编辑框"), 50);
-    QGridLayout *fields = MakeFieldGrid(底座2, {
-        {u"教员姓名标签", u"姓    名", 教员姓名编辑框},          {u"教员性别标签", u"性    别", 教员性别组合框},
-        {u"教员民族标签", u"民    族", 教员民族组合框},          {u"教员出生日期标签", u"出生日期", 教员出生日期框},
-        {u"教员学历标签", u"学    历", 教员学历组合框},          {u"教员政治标签", u"政治面貌", 教员政治组合框},
-        {u"教员参加工作标签", u"参加工作时间", 教员参加工作日期框}, {u"教员调入日期标签", u"调入本校时间", 教员调入日期框},
-        {u"教员职称标签", u"职    称", 教员职称组合框},          {u"教员职务标签", u"职务或岗位", 教员职务组合框},
-        {u"教员身份证标签", u"身份证号", 教员身份证编辑框},      {u"教员手机标签", u"手机号码", 教员手机编辑框},
-        {u"教员家庭住址标签", u"家庭住址", 教员家庭住址编辑框},  {u"教员住宅电话标签", u"住宅电话", 教员住宅电话编辑框},
-        {u"教员籍贯标签", u"籍    贯", 教员籍贯编辑框},          {u"教员户籍标签", u"户籍所在地", 教员户籍编辑框},
-    }, &m_fieldLabels, &m_fieldUnits);
+    QGridLayout *fields = MakeFieldGrid(底座2,
+                                        {
+                                            {u"教员姓名标签", u"姓    名", 教员姓名编辑框},
+                                            {u"教员性别标签", u"性    别", 教员性别组合框},
+                                            {u"教员民族标签", u"民    族", 教员民族组合框},
+                                            {u"教员出生日期标签", u"出生日期", 教员出生日期框},
+                                            {u"教员学历标签", u"学    历", 教员学历组合框},
+                                            {u"教员政治标签", u"政治面貌", 教员政治组合框},
+                                            {u"教员参加工作标签", u"参加工作时间", 教员参加工作日期框},
+                                            {u"教员调入日期标签", u"调入本校时间", 教员调入日期框},
+                                            {u"教员职称标签", u"职    称", 教员职称组合框},
+                                            {u"教员职务标签", u"职务或岗位", 教员职务组合框},
+                                            {u"教员身份证标签", u"身份证号", 教员身份证编辑框},
+                                            {u"教员手机标签", u"手机号码", 教员手机编辑框},
+                                            {u"教员家庭住址标签", u"家庭住址", 教员家庭住址编辑框},
+                                            {u"教员住宅电话标签", u"住宅电话", 教员住宅电话编辑框},
+                                            {u"教员籍贯标签", u"籍    贯", 教员籍贯编辑框},
+                                            {u"教员户籍标签", u"户籍所在地", 教员户籍编辑框},
+                                        },
+                                        &m_fieldLabels, &m_fieldUnits);
     fields->setVerticalSpacing(3);
     fieldRow->addLayout(fields);
     auto *photoColumn = new QVBoxLayout;
@@ -238,15 +250,24 @@ void TeacherEditWindow::BuildNavigation()
     // Enter or Tab moves along this chain; the last field chooses the text
     // page that shows.
     const std::pair<QWidget *, FocusHop> hops[] = {
-        {教员姓名编辑框, {教员性别组合框, false}},       {教员性别组合框, {教员民族组合框, false}},
-        {教员民族组合框, {教员出生日期框, false}},       {教员出生日期框, {教员学历组合框, false}},
-        {教员学历组合框, {教员政治组合框, false}},       {教员政治组合框, {教员参加工作日期框, false}},
-        {教员参加工作日期框, {教员调入日期框, false}},   {教员调入日期框, {教员职称组合框, false}},
-        {教员职称组合框, {教员职务组合框, false}},       {教员职务组合框, {教员身份证编辑框, true}},
-        {教员身份证编辑框, {教员手机编辑框, true}},     {教员手机编辑框, {教员家庭住址编辑框, true}},
-        {教员家庭住址编辑框, {教员住宅电话编辑框, true}}, {教员住宅电话编辑框, {教员籍贯编辑框, true}},
-        {教员籍贯编辑框, {教员户籍编辑框, true}},       {教员户籍编辑框, {nullptr, false}},
-        {保存数据钮, {退出钮, false}},                   {退出钮, {教员姓名列表框, false}},
+        {教员姓名编辑框, {教员性别组合框, false}},
+        {教员性别组合框, {教员民族组合框, false}},
+        {教员民族组合框, {教员出生日期框, false}},
+        {教员出生日期框, {教员学历组合框, false}},
+        {教员学历组合框, {教员政治组合框, false}},
+        {教员政治组合框, {教员参加工作日期框, false}},
+        {教员参加工作日期框, {教员调入日期框, false}},
+        {教员调入日期框, {教员职称组合框, false}},
+        {教员职称组合框, {教员职务组合框, false}},
+        {教员职务组合框, {教员身份证编辑框, true}},
+        {教员身份证编辑框, {教员手机编辑框, true}},
+        {教员手机编辑框, {教员家庭住址编辑框, true}},
+        {教员家庭住址编辑框, {教员住宅电话编辑框, true}},
+        {教员住宅电话编辑框, {教员籍贯编辑框, true}},
+        {教员籍贯编辑框, {教员户籍编辑框, true}},
+        {教员户籍编辑框, {nullptr, false}},
+        {保存数据钮, {退出钮, false}},
+        {退出钮, {教员姓名列表框, false}},
         {教员姓名列表框, {教员姓名编辑框, true}},
     };
     for (const auto &[unit, hop] : hops) {
@@ -337,10 +358,12 @@ bool TeacherEditWindow::OnTeacherEditCreated()
         const int page = main ? main->CurrentPage() : MainPage::Home;
         const bool onDuty = state.ListMode == OnDutyMode;
         if (page == MainPage::TeacherView) {
-            QTreeWidgetItem *item = TheTeacherViewPage() ? TheTeacherViewPage()->查看教员列表框->currentItem() : nullptr;
+            QTreeWidgetItem *item =
+                TheTeacherViewPage() ? TheTeacherViewPage()->查看教员列表框->currentItem() : nullptr;
             wanted = onDuty && item ? item->data(0, Qt::UserRole).toLongLong() : -1;
         } else if (page == MainPage::TeacherRoster) {
-            QTreeWidgetItem *item = TheTeacherRosterPage() ? TheTeacherRosterPage()->教员列表框->currentItem() : nullptr;
+            QTreeWidgetItem *item =
+                TheTeacherRosterPage() ? TheTeacherRosterPage()->教员列表框->currentItem() : nullptr;
             wanted = onDuty && item ? item->text(0).toLongLong() : -1;
         }
         {
@@ -403,10 +426,11 @@ void TeacherEditWindow::LoadTeacherEditNameList()
 
 void TeacherEditWindow::RefreshStatistics(const QString &prefix)
 {
-    教员统计标签->setText(prefix + QStringLiteral("%1人，其中男%2人，女%3人。")
-                                      .arg(教员姓名列表框->topLevelItemCount())
-                                      .arg(m_counts.male)
-                                      .arg(m_counts.female));
+    教员统计标签->setText(prefix
+                          + QStringLiteral("%1人，其中男%2人，女%3人。")
+                                .arg(教员姓名列表框->topLevelItemCount())
+                                .arg(m_counts.male)
+                                .arg(m_counts.female));
 }
 
 void TeacherEditWindow::LoadTeacherEditRecord()
@@ -452,7 +476,8 @@ void TeacherEditWindow::LoadTeacherEditRecord()
         其它资料编辑框->setPlainText(ShownLineBreaks(t.其他资料));
     }
     m_loadedGender = t.性别;
-    窗口标题标签->setText(QStringLiteral("您现在修改的是") + SchoolName() + item->text(1) + QStringLiteral("同志的资料"));
+    窗口标题标签->setText(QStringLiteral("您现在修改的是") + SchoolName() + item->text(1)
+                          + QStringLiteral("同志的资料"));
 }
 
 void TeacherEditWindow::ClearForNextTeacher()
@@ -474,8 +499,8 @@ void TeacherEditWindow::FillBlankTeacherEditFields()
         if (combo->currentText().isEmpty())
             combo->setEditText(QStringLiteral("-"));
     }
-    for (QLineEdit *edit : {教员身份证编辑框, 教员手机编辑框, 教员家庭住址编辑框, 教员住宅电话编辑框, 教员籍贯编辑框,
-                            教员户籍编辑框}) {
+    for (QLineEdit *edit :
+         {教员身份证编辑框, 教员手机编辑框, 教员家庭住址编辑框, 教员住宅电话编辑框, 教员籍贯编辑框, 教员户籍编辑框}) {
         if (edit->text().isEmpty())
             edit->setText(QStringLiteral("-"));
     }
@@ -512,12 +537,16 @@ TeacherRecord TeacherEditWindow::RecordFromFields() const
 
 bool TeacherEditWindow::FieldsStorable()
 {
-    const std::pair<QLineEdit *, const char16_t *> boxes[] = {
-        {教员姓名编辑框, u"姓名"},         {教员政治组合框->lineEdit(), u"政治面貌"},
-        {教员职称组合框->lineEdit(), u"职称"}, {教员职务组合框->lineEdit(), u"职务或岗位"},
-        {教员身份证编辑框, u"身份证号"},   {教员手机编辑框, u"手机号码"},
-        {教员家庭住址编辑框, u"家庭住址"}, {教员住宅电话编辑框, u"住宅电话"},
-        {教员籍贯编辑框, u"籍贯"},         {教员户籍编辑框, u"户籍所在地"}};
+    const std::pair<QLineEdit *, const char16_t *> boxes[] = {{教员姓名编辑框, u"姓名"},
+                                                              {教员政治组合框->lineEdit(), u"政治面貌"},
+                                                              {教员职称组合框->lineEdit(), u"职称"},
+                                                              {教员职务组合框->lineEdit(), u"职务或岗位"},
+                                                              {教员身份证编辑框, u"身份证号"},
+                                                              {教员手机编辑框, u"手机号码"},
+                                                              {教员家庭住址编辑框, u"家庭住址"},
+                                                              {教员住宅电话编辑框, u"住宅电话"},
+                                                              {教员籍贯编辑框, u"籍贯"},
+                                                              {教员户籍编辑框, u"户籍所在地"}};
     for (const auto &[box, caption] : boxes) {
         if (const QString problem = GbkBoxProblem(box, QString::fromUtf16(caption)); !problem.isEmpty()) {
             ShowMessage(problem, QStringLiteral("提示"));
@@ -667,8 +696,9 @@ void TeacherEditWindow::OnTeacherEditClearTextClicked()
     if (!resume && 简历标题标签->text() != OtherHeading)
         return;
     QPlainTextEdit *box = resume ? 简历编辑框 : 其它资料编辑框;
-    ClearBoxAfterAsking(box, resume ? QStringLiteral("您确定要清除个人简历的内容吗？")
-                                    : QStringLiteral("您确定要清除其他资料的内容吗？"));
+    ClearBoxAfterAsking(box,
+                        resume ? QStringLiteral("您确定要清除个人简历的内容吗？")
+                               : QStringLiteral("您确定要清除其他资料的内容吗？"));
 }
 
 void TeacherEditWindow::KeepGbkOnly(QPlainTextEdit *box)

@@ -2,10 +2,10 @@
 // The window in which teachers on duty are added (add mode, one after the
 // other) or changed (modify mode): the sixteen details, the photo, the resume
 // and the other information, beside the list of the teachers on duty.
-#include "widgets/WindowPieces.h"
-#include "widgets/NameList.h"
 #include "core/EditMode.h"
 #include "staff/TeacherRecords.h"
+#include "widgets/NameList.h"
+#include "widgets/WindowPieces.h"
 
 #include <QDialog>
 #include <QHash>
@@ -57,7 +57,7 @@ public:
 
     QFrame *外形框2 = nullptr; // title band across the top, holds 窗口标题标签
     QLabel *窗口标题标签 = nullptr;
-    QWidget *底座2 = nullptr; // the body: every field, the photo, the resume boxes and the name list
+    QWidget *底座2 = nullptr;  // the body: every field, the photo, the resume boxes and the name list
     QFrame *外形框1 = nullptr; // bottom band: the count, 保存数据钮 and 退出钮
     QLabel *教员统计标签 = nullptr;
     QPushButton *保存数据钮 = nullptr;

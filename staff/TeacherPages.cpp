@@ -4,12 +4,12 @@
 #include "TeacherRecords.h"
 #include "TeacherRosterPage.h"
 #include "TeacherViewPage.h"
-#include "widgets/HolderPage.h"
 #include "core/AppState.h"
-#include "core/MainFrame.h"
 #include "core/InstalledPage.h"
+#include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
+#include "widgets/HolderPage.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -255,7 +255,7 @@ void ReinstateTeacherCommand()
 std::optional<TeacherLeaveTarget> StartTeacherLeave(const QString &kind)
 {
     const QString chooseFirst = kind == QStringLiteral("退休") ? QStringLiteral("  请先选择要退休的教员姓名！  ")
-                                                              : QStringLiteral("  请先选择要调离本校的教员姓名！  ");
+                                                               : QStringLiteral("  请先选择要调离本校的教员姓名！  ");
     if (!HasRight(Right::TeacherRecords)) {
         ShowMessage(NoRightMessage());
         return std::nullopt;

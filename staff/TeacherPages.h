@@ -26,17 +26,17 @@ TeacherRosterPage *TheTeacherRosterPage();
 void PopupTeacherMenu(const QPoint &global);
 
 // Menu, tool-bar and pop-up commands (the main window's handlers call these).
-void ViewTeachersCommand();            // "查看教员档案", tool bar "教师资料"
-void ViewRetiredTeachersCommand();     // "退休教员档案"
-void ViewTransferredTeachersCommand(); // "调离教员档案"
-void TeacherRosterCommand();           // "在职教员列表", tool bar "教师列表"
-void RetiredTeacherRosterCommand();    // "退休教员列表"
+void ViewTeachersCommand();             // "查看教员档案", tool bar "教师资料"
+void ViewRetiredTeachersCommand();      // "退休教员档案"
+void ViewTransferredTeachersCommand();  // "调离教员档案"
+void TeacherRosterCommand();            // "在职教员列表", tool bar "教师列表"
+void RetiredTeacherRosterCommand();     // "退休教员列表"
 void TransferredTeacherRosterCommand(); // "调离教员列表"
-void AddTeacherCommand();              // "添加教员档案"
-void ModifyTeacherCommand();           // "修改教员档案"
-void DeleteTeacherCommand();           // "删除教员档案"
-void DeleteFormerTeacherCommand();     // pop-up "教离": "删除教员"
-void ReinstateTeacherCommand();        // pop-up "教离": "恢复教员资料"
+void AddTeacherCommand();               // "添加教员档案"
+void ModifyTeacherCommand();            // "修改教员档案"
+void DeleteTeacherCommand();            // "删除教员档案"
+void DeleteFormerTeacherCommand();      // pop-up "教离": "删除教员"
+void ReinstateTeacherCommand();         // pop-up "教离": "恢复教员资料"
 
 // Retirement and transfer go through the teacher page (page 3) of the
 // status-change window.
@@ -44,7 +44,7 @@ void ReinstateTeacherCommand();        // pop-up "教离": "恢复教员资料"
 // The teacher a retirement or a transfer acts on.
 struct TeacherLeaveTarget
 {
-    QString kind; // "退休" or "调离"
+    QString kind;   // "退休" or "调离"
     qint64 key = 0; // 编号
     QString name;
 };

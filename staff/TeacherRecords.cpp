@@ -10,32 +10,46 @@ namespace {
 const QStringList &DetailColumns()
 {
     static const QStringList columns{
-        QStringLiteral("姓名"),       QStringLiteral("性别"),         QStringLiteral("民族"),
-        QStringLiteral("出生日期"),   QStringLiteral("学历"),         QStringLiteral("政治面貌"),
+        QStringLiteral("姓名"),         QStringLiteral("性别"),         QStringLiteral("民族"),
+        QStringLiteral("出生日期"),     QStringLiteral("学历"),         QStringLiteral("政治面貌"),
         QStringLiteral("参加工作时间"), QStringLiteral("调入本校时间"), QStringLiteral("职称"),
-        QStringLiteral("职务或岗位"), QStringLiteral("身份证号"),     QStringLiteral("手机号码"),
-        QStringLiteral("家庭住址"),   QStringLiteral("住宅电话"),     QStringLiteral("籍贯"),
-        QStringLiteral("户籍所在地"), QStringLiteral("照片"),         QStringLiteral("个人简历"),
+        QStringLiteral("职务或岗位"),   QStringLiteral("身份证号"),     QStringLiteral("手机号码"),
+        QStringLiteral("家庭住址"),     QStringLiteral("住宅电话"),     QStringLiteral("籍贯"),
+        QStringLiteral("户籍所在地"),   QStringLiteral("照片"),         QStringLiteral("个人简历"),
         QStringLiteral("其他资料")};
     return columns;
 }
 
 SqlValues DetailValues(const TeacherRecord &t)
 {
-    return {t.姓名,     t.性别,     t.民族,     t.出生日期, t.学历,       t.政治面貌,   t.参加工作时间,
-            t.调入本校时间, t.职称, t.职务或岗位, t.身份证号, t.手机号码,   t.家庭住址,   t.住宅电话,
-            t.籍贯,     t.户籍所在地, t.照片.isNull() ? QByteArray("", 0) : t.照片,
-            GbkStoredBytes(t.个人简历), GbkStoredBytes(t.其他资料)};
+    return {t.姓名,
+            t.性别,
+            t.民族,
+            t.出生日期,
+            t.学历,
+            t.政治面貌,
+            t.参加工作时间,
+            t.调入本校时间,
+            t.职称,
+            t.职务或岗位,
+            t.身份证号,
+            t.手机号码,
+            t.家庭住址,
+            t.住宅电话,
+            t.籍贯,
+            t.户籍所在地,
+            t.照片.isNull() ? QByteArray("", 0) : t.照片,
+            GbkStoredBytes(t.个人简历),
+            GbkStoredBytes(t.其他资料)};
 }
 
 TeacherRecord ReadTeacherRow(const RecordSet &rs)
 {
     TeacherRecord t;
     t.编号 = rs.ReadInt(QStringLiteral("编号"));
-    QString *texts[] = {&t.姓名,     &t.性别,       &t.民族,     &t.出生日期, &t.学历,
-                        &t.政治面貌, &t.参加工作时间, &t.调入本校时间, &t.职称, &t.职务或岗位,
-                        &t.身份证号, &t.手机号码,   &t.家庭住址, &t.住宅电话, &t.籍贯,
-                        &t.户籍所在地};
+    QString *texts[] = {&t.姓名,         &t.性别,         &t.民族, &t.出生日期,   &t.学历,     &t.政治面貌,
+                        &t.参加工作时间, &t.调入本校时间, &t.职称, &t.职务或岗位, &t.身份证号, &t.手机号码,
+                        &t.家庭住址,     &t.住宅电话,     &t.籍贯, &t.户籍所在地};
     for (int i = 0; i < int(std::size(texts)); ++i)
         *texts[i] = rs.ReadText(DetailColumns().at(i));
     t.照片 = rs.ReadBytes(QStringLiteral("照片"));
@@ -155,7 +169,7 @@ bool UpdateTeacher(const TeacherRecord &teacher)
     values.append(teacher.编号);
     MdbDatabase &db = TeacherDatabase();
     return db.ExecuteSql(QStringLiteral("UPDATE 教员表 SET %1 WHERE 编号=?").arg(sets.join(u',')), values)
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }
 
 std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool *queryOk)
@@ -197,8 +211,12 @@ NameList ReadTeacherNameList(TeacherTable table)
 
 QStringList TeacherSearchFields(TeacherTable table)
 {
-    return {QStringLiteral("姓名"),         QStringLiteral("学历"),     QStringLiteral("职称"),
-            QStringLiteral("职务或岗位"),   QStringLiteral("政治面貌"), QStringLiteral("出生日期"),
+    return {QStringLiteral("姓名"),
+            QStringLiteral("学历"),
+            QStringLiteral("职称"),
+            QStringLiteral("职务或岗位"),
+            QStringLiteral("政治面貌"),
+            QStringLiteral("出生日期"),
             QStringLiteral("参加工作时间"),
             table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间") : QStringLiteral("离校时间"),
             QStringLiteral("联系电话")};
@@ -213,9 +231,12 @@ TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const 
 {
     // The column comes from this fixed list by index, never from typed text.
     // "联系电话" searches both telephone columns.
-    const QStringList columns{QStringLiteral("姓名"),         QStringLiteral("学历"),
-                              QStringLiteral("职称"),         QStringLiteral("职务或岗位"),
-                              QStringLiteral("政治面貌"),     QStringLiteral("出生日期"),
+    const QStringList columns{QStringLiteral("姓名"),
+                              QStringLiteral("学历"),
+                              QStringLiteral("职称"),
+                              QStringLiteral("职务或岗位"),
+                              QStringLiteral("政治面貌"),
+                              QStringLiteral("出生日期"),
                               QStringLiteral("参加工作时间"),
                               table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间")
                                                             : QStringLiteral("离校时间")};
@@ -227,8 +248,8 @@ TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const 
         where = QStringLiteral("住宅电话") + like + QStringLiteral(" OR 手机号码") + like;
     else
         return {};
-    return RosterFrom(TeacherDatabase().QueryRecordSet(
-        RosterSelect(table) + QStringLiteral("WHERE ") + where + ByName, {LikePrefixPattern(text.trimmed())}));
+    return RosterFrom(TeacherDatabase().QueryRecordSet(RosterSelect(table) + QStringLiteral("WHERE ") + where + ByName,
+                                                       {LikePrefixPattern(text.trimmed())}));
 }
 
 bool RetireTeacher(qint64 number, const QDate &date, const QString &reason)
@@ -256,5 +277,5 @@ bool DeleteTeacher(TeacherTable table, qint64 number)
 {
     MdbDatabase &db = TeacherDatabase();
     return db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number})
-           && db.ChangedRows() == 1;
+        && db.ChangedRows() == 1;
 }

@@ -2,8 +2,8 @@
 // The teacher register without any window: reading, writing and deleting one
 // teacher's row by its 编号, the number counter, the name lists, the roster
 // queries with their search, and the moves between the three teacher tables.
-#include "widgets/NameList.h"
 #include "platform/Database.h"
+#include "widgets/NameList.h"
 
 #include <QByteArray>
 #include <QDate>

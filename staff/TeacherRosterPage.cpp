@@ -2,13 +2,13 @@
 
 #include "TeacherPages.h"
 #include "TeacherViewPage.h"
-#include "widgets/ListFill.h"
-#include "widgets/WindowPieces.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "widgets/ListFill.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,22 +38,33 @@ RosterTexts TextsOf(TeacherTable table)
 {
     switch (table) {
     case TeacherTable::Retired:
-        return {u"退休时间", u"自本校退休的教员有%1人 其中男%2人 女%3人", u"退休教员花名册",
-                u"目前本校没有退休教员数据", u"    当前状态：退休教员列表", u"部分退休教员花名册"};
+        return {u"退休时间",
+                u"自本校退休的教员有%1人 其中男%2人 女%3人",
+                u"退休教员花名册",
+                u"目前本校没有退休教员数据",
+                u"    当前状态：退休教员列表",
+                u"部分退休教员花名册"};
     case TeacherTable::Transferred:
-        return {u"调离时间", u"已调离本校的教员有%1人 其中男%2人 女%3人", u"调离教员花名册",
-                u"目前本校没有调离教员数据", u"    当前状态：调离教员列表", u"部分调离教员花名册"};
+        return {u"调离时间",
+                u"已调离本校的教员有%1人 其中男%2人 女%3人",
+                u"调离教员花名册",
+                u"目前本校没有调离教员数据",
+                u"    当前状态：调离教员列表",
+                u"部分调离教员花名册"};
     case TeacherTable::OnDuty: break;
     }
-    return {u"调入本校时间", u"本校在职教员有%1人 其中男%2人 女%3人", u"在职教员花名册",
-            u"目前本校没有在职教员数据", u"    当前状态：在职教员列表", u"部分在职教员花名册"};
+    return {u"调入本校时间",
+            u"本校在职教员有%1人 其中男%2人 女%3人",
+            u"在职教员花名册",
+            u"目前本校没有在职教员数据",
+            u"    当前状态：在职教员列表",
+            u"部分在职教员花名册"};
 }
 
 QString SchoolName()
 {
     return State().SchoolName;
 }
-
 
 } // namespace
 
@@ -86,8 +97,8 @@ TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page
     搜索教员底座->setObjectName(QStringLiteral("搜索教员底座"));
     auto *search = new QHBoxLayout(搜索教员底座);
     search->setContentsMargins(0, 0, 0, 0);
-    搜索教员组合框 = MakeFixedCombo(搜索教员底座, QStringLiteral("搜索教员组合框"),
-                                    TeacherSearchFields(TeacherTable::OnDuty));
+    搜索教员组合框 =
+        MakeFixedCombo(搜索教员底座, QStringLiteral("搜索教员组合框"), TeacherSearchFields(TeacherTable::OnDuty));
     搜索教员组合框->setFixedWidth(101);
     搜索教员编辑框 = MakeGbkEdit(搜索教员底座, QStringLiteral("搜索教员编辑框"), 0);
     搜索教员编辑框->setFixedWidth(98);
@@ -108,9 +119,9 @@ TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page
     教员列表框->setAllColumnsShowFocus(true);
     教员列表框->setColumnCount(10);
     教员列表框->setHeaderLabels({QString(), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("民族"),
-                                QStringLiteral("学历"), QStringLiteral("职称"), QStringLiteral("职务或岗位"),
-                                QStringLiteral("参加工作时间"), QStringLiteral("调入本校时间"),
-                                QStringLiteral("住宅电话")});
+                                 QStringLiteral("学历"), QStringLiteral("职称"), QStringLiteral("职务或岗位"),
+                                 QStringLiteral("参加工作时间"), QStringLiteral("调入本校时间"),
+                                 QStringLiteral("住宅电话")});
     for (int i = 0; i < 10; ++i)
         教员列表框->setColumnWidth(i, RosterWidths[i]);
     教员列表框->setColumnHidden(0, true);

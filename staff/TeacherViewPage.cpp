@@ -1,15 +1,15 @@
 #include "TeacherViewPage.h"
 
 #include "TeacherPages.h"
-#include "widgets/LeavingNoteWindow.h"
-#include "widgets/ListFill.h"
-#include "widgets/HolderPage.h"
-#include "widgets/WindowPieces.h"
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/HolderPage.h"
+#include "widgets/LeavingNoteWindow.h"
+#include "widgets/ListFill.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,7 +51,6 @@ QString SchoolName()
     return State().SchoolName;
 }
 
-
 } // namespace
 
 QString TeacherViewStatistics(const QString &listMode, int rows, int men, int women)
@@ -66,24 +65,27 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
                           &查看教员标题标签, QStringLiteral("查看教员底座"), &查看教员底座, 7);
 
     auto *detailRow = new QHBoxLayout;
-    QGridLayout *details = MakeDetailGrid(查看教员底座, {
-        {u"教员姓名标签", u"姓    名", &教员姓名, u"教员姓名"},
-        {u"教员性别标签", u"性    别", &教员性别, u"教员性别"},
-        {u"教员民族标签", u"民    族", &教员民族, u"教员民族"},
-        {u"教员出生日期标签", u"出生日期", &教员出生日期, u"教员出生日期"},
-        {u"教员学历标签", u"学    历", &教员学历, u"教员学历"},
-        {u"教员政治面貌标签", u"政治面貌", &教员政治面貌, u"教员政治面貌"},
-        {u"教员参加工作时间标签", u"参加工作时间", &教员参加工作时间, u"教员参加工作时间"},
-        {u"教员调入本校时间标签", u"调入本校时间", &教员调入本校时间, u"教员调入本校时间"},
-        {u"教员职称标签", u"职    称", &教员职称, u"教员职称"},
-        {u"教员职务标签", u"职务或岗位", &教员职务, u"教员职务"},
-        {u"教员身份证标签", u"身份证号", &教员身份证, u"教员身份证"},
-        {u"教员手机号标签", u"手机号码", &教员手机号, u"教员手机号"},
-        {u"教员家庭住址标签", u"家庭住址", &教员家庭住址, u"教员家庭住址"},
-        {u"教员住宅电话标签", u"住宅电话", &教员住宅电话, u"教员住宅电话"},
-        {u"教员籍贯标签", u"籍    贯", &教员籍贯, u"教员籍贯"},
-        {u"教员户籍标签", u"户籍所在地", &教员户籍, u"教员户籍"},
-    }, 80);
+    QGridLayout *details =
+        MakeDetailGrid(查看教员底座,
+                       {
+                           {u"教员姓名标签", u"姓    名", &教员姓名, u"教员姓名"},
+                           {u"教员性别标签", u"性    别", &教员性别, u"教员性别"},
+                           {u"教员民族标签", u"民    族", &教员民族, u"教员民族"},
+                           {u"教员出生日期标签", u"出生日期", &教员出生日期, u"教员出生日期"},
+                           {u"教员学历标签", u"学    历", &教员学历, u"教员学历"},
+                           {u"教员政治面貌标签", u"政治面貌", &教员政治面貌, u"教员政治面貌"},
+                           {u"教员参加工作时间标签", u"参加工作时间", &教员参加工作时间, u"教员参加工作时间"},
+                           {u"教员调入本校时间标签", u"调入本校时间", &教员调入本校时间, u"教员调入本校时间"},
+                           {u"教员职称标签", u"职    称", &教员职称, u"教员职称"},
+                           {u"教员职务标签", u"职务或岗位", &教员职务, u"教员职务"},
+                           {u"教员身份证标签", u"身份证号", &教员身份证, u"教员身份证"},
+                           {u"教员手机号标签", u"手机号码", &教员手机号, u"教员手机号"},
+                           {u"教员家庭住址标签", u"家庭住址", &教员家庭住址, u"教员家庭住址"},
+                           {u"教员住宅电话标签", u"住宅电话", &教员住宅电话, u"教员住宅电话"},
+                           {u"教员籍贯标签", u"籍    贯", &教员籍贯, u"教员籍贯"},
+                           {u"教员户籍标签", u"户籍所在地", &教员户籍, u"教员户籍"},
+                       },
+                       80);
     auto *leftColumn = new QVBoxLayout;
     leftColumn->addLayout(details);
     leftColumn->addStretch();
@@ -104,8 +106,8 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     教员当前去向->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
     教员当前去向->hide();
     教员当前去向->installEventFilter(this);
-    查看教员统计标签 = MakePlainLabel(查看教员底座, QStringLiteral("查看教员统计标签"),
-                                      QStringLiteral("  请选择要查看的教员姓名"));
+    查看教员统计标签 =
+        MakePlainLabel(查看教员底座, QStringLiteral("查看教员统计标签"), QStringLiteral("  请选择要查看的教员姓名"));
     linkRow->addWidget(教员当前去向);
     linkRow->addStretch();
     listHead->addLayout(linkRow, 54);
@@ -141,8 +143,9 @@ bool TeacherViewPage::eventFilter(QObject *watched, QEvent *event)
 
 QList<QLabel *> TeacherViewPage::ValueLabels() const
 {
-    return {教员姓名, 教员性别, 教员民族,   教员出生日期, 教员学历,   教员政治面貌, 教员参加工作时间, 教员调入本校时间,
-            教员职称, 教员职务, 教员身份证, 教员手机号,   教员家庭住址, 教员住宅电话, 教员籍贯,       教员户籍};
+    return {教员姓名,         教员性别,         教员民族, 教员出生日期, 教员学历,   教员政治面貌,
+            教员参加工作时间, 教员调入本校时间, 教员职称, 教员职务,     教员身份证, 教员手机号,
+            教员家庭住址,     教员住宅电话,     教员籍贯, 教员户籍};
 }
 
 void TeacherViewPage::LoadTeacherNameList()
@@ -210,9 +213,9 @@ void TeacherViewPage::ShowTeacherDetails()
         return;
     }
     const TeacherRecord &t = *found;
-    const QString values[] = {t.姓名,     t.性别,     t.民族,     t.出生日期, t.学历,     t.政治面貌,
+    const QString values[] = {t.姓名,         t.性别,         t.民族, t.出生日期,   t.学历,     t.政治面貌,
                               t.参加工作时间, t.调入本校时间, t.职称, t.职务或岗位, t.身份证号, t.手机号码,
-                              t.家庭住址, t.住宅电话, t.籍贯,     t.户籍所在地};
+                              t.家庭住址,     t.住宅电话,     t.籍贯, t.户籍所在地};
     const QList<QLabel *> labels = ValueLabels();
     for (int i = 0; i < labels.size(); ++i)
         labels[i]->setText(values[i]);
@@ -254,8 +257,8 @@ void TeacherViewPage::SetModeTexts()
 {
     const AppState &state = State();
     const ModeTexts texts = TextsOf(TeacherTableForListMode(state.ListMode));
-    查看教员统计标签->setText(TeacherViewStatistics(state.ListMode, 查看教员列表框->topLevelItemCount(),
-                                                    m_counts.male, m_counts.female));
+    查看教员统计标签->setText(
+        TeacherViewStatistics(state.ListMode, 查看教员列表框->topLevelItemCount(), m_counts.male, m_counts.female));
     if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(2, QString::fromUtf16(texts.status));
         main->SetStatusText(3, QString::fromUtf16(texts.hint));

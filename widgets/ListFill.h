@@ -27,4 +27,3 @@ private:
 // Fills a name list (hidden column 0 keeps each row's 学号 as item data,
 // column 1 the name) from `names`, with the progress bar of ListFill.
 void FillNameList(QTreeWidget *list, const NameList &names);
-

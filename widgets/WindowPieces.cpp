@@ -9,17 +9,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QPushButton>
-#include <QHBoxLayout>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QPixmap>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTreeWidget>
@@ -303,8 +303,7 @@ void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question)
 {
     if (box->toPlainText().isEmpty())
         return;
-    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel)
-        == MessageAnswer::Ok)
+    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::None, MessageButtons::OkCancel) == MessageAnswer::Ok)
         box->clear();
 }
 
@@ -368,8 +367,8 @@ QHBoxLayout *MakePhotoButtons(QWidget *parent, QPushButton **choose, QPushButton
     return row;
 }
 
-void SetFieldAndPhotoWidths(const QList<QLabel *> &labels, int labelWidth, const QList<QWidget *> &units,
-                            int unitWidth, QLabel *photo, int photoWidth, QPushButton *choose, QPushButton *remove)
+void SetFieldAndPhotoWidths(const QList<QLabel *> &labels, int labelWidth, const QList<QWidget *> &units, int unitWidth,
+                            QLabel *photo, int photoWidth, QPushButton *choose, QPushButton *remove)
 {
     for (QLabel *label : labels)
         label->setFixedWidth(labelWidth);
@@ -419,7 +418,8 @@ QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> c
     details->setVerticalSpacing(3);
     int i = 0;
     for (const DetailCell &cell : cells) {
-        QLabel *caption = MakePlainLabel(parent, QString::fromUtf16(cell.captionName), QString::fromUtf16(cell.caption));
+        QLabel *caption =
+            MakePlainLabel(parent, QString::fromUtf16(cell.captionName), QString::fromUtf16(cell.caption));
         if (captionMinWidth > 0)
             caption->setMinimumWidth(captionMinWidth);
         details->addWidget(caption, i / 2, (i % 2) * 2);

@@ -2,9 +2,9 @@
 // Small pieces shared by the windows and pages of the children's and the
 // teachers' registers.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <functional>
 #include <initializer_list>
 
@@ -134,8 +134,8 @@ QLabel *MakePhotoBox(QWidget *parent, const QString &name);
 // The row of the buttons 选择照片钮 and 删除照片钮 below a photo.
 QHBoxLayout *MakePhotoButtons(QWidget *parent, QPushButton **choose, QPushButton **remove);
 // Sets the widths of the photo, its two buttons, the field labels and units.
-void SetFieldAndPhotoWidths(const QList<QLabel *> &labels, int labelWidth, const QList<QWidget *> &units,
-                            int unitWidth, QLabel *photo, int photoWidth, QPushButton *choose, QPushButton *remove);
+void SetFieldAndPhotoWidths(const QList<QLabel *> &labels, int labelWidth, const QList<QWidget *> &units, int unitWidth,
+                            QLabel *photo, int photoWidth, QPushButton *choose, QPushButton *remove);
 // The text of part `part` (1 .. 3) of a status bar made by MakeEditStatusBar;
 // empty for another part.
 QString StatusPartText(QLabel *const (&parts)[3], int part);

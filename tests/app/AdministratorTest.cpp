@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "app/LoginFixture.h"
+#include "common/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -60,13 +60,20 @@ private slots:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<QString>("granted"); // one character per right, in AllRights order
         QTest::addColumn<bool>("all");
-        QTest::newRow("children and salaries") << "1010" << "1010" << false;
-        QTest::newRow("teachers and administrator") << "0101" << "0101" << false;
-        QTest::newRow("all four") << "1111" << "1111" << true;
-        QTest::newRow("too short") << "111" << "0000" << false;
-        QTest::newRow("too long") << "11111" << "0000" << false;
-        QTest::newRow("foreign character") << "11x1" << "0000" << false;
-        QTest::newRow("empty") << "" << "0000" << false;
+        QTest::newRow("children and salaries") << "1010"
+                                               << "1010" << false;
+        QTest::newRow("teachers and administrator") << "0101"
+                                                    << "0101" << false;
+        QTest::newRow("all four") << "1111"
+                                  << "1111" << true;
+        QTest::newRow("too short") << "111"
+                                   << "0000" << false;
+        QTest::newRow("too long") << "11111"
+                                  << "0000" << false;
+        QTest::newRow("foreign character") << "11x1"
+                                           << "0000" << false;
+        QTest::newRow("empty") << ""
+                               << "0000" << false;
     }
 
     void rightsText()
@@ -124,14 +131,38 @@ private slots:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("passwordsEmptied");
-        QTest::newRow("existing name") << "李老师" << "p" << "p" << "1000" << NameTaken << false;
-        QTest::newRow("selected row's name") << "张老师" << "p" << "p" << "1000" << NameTaken << false;
-        QTest::newRow("built-in name") << "系统维护者" << "p" << "p" << "1000" << NameTaken << false;
-        QTest::newRow("blank name") << "   " << "p" << "p" << "1000" << "管理员的用户名或密码不能有空数据！" << false;
-        QTest::newRow("blank password") << "新人" << "  " << "  " << "1000" << "管理员的用户名或密码不能有空数据！"
-                                        << false;
-        QTest::newRow("no rights") << "新人" << "p" << "p" << "0000" << "    管理员最少要有一项操作权限！    " << false;
-        QTest::newRow("mismatch") << "新人" << "p1" << "p2" << "1000" << "输入的密码与确认密码不一致！" << true;
+        QTest::newRow("existing name") << "李老师"
+                                       << "p"
+                                       << "p"
+                                       << "1000" << NameTaken << false;
+        QTest::newRow("selected row's name") << "张老师"
+                                             << "p"
+                                             << "p"
+                                             << "1000" << NameTaken << false;
+        QTest::newRow("built-in name") << "系统维护者"
+                                       << "p"
+                                       << "p"
+                                       << "1000" << NameTaken << false;
+        QTest::newRow("blank name") << "   "
+                                    << "p"
+                                    << "p"
+                                    << "1000"
+                                    << "管理员的用户名或密码不能有空数据！" << false;
+        QTest::newRow("blank password") << "新人"
+                                        << "  "
+                                        << "  "
+                                        << "1000"
+                                        << "管理员的用户名或密码不能有空数据！" << false;
+        QTest::newRow("no rights") << "新人"
+                                   << "p"
+                                   << "p"
+                                   << "0000"
+                                   << "    管理员最少要有一项操作权限！    " << false;
+        QTest::newRow("mismatch") << "新人"
+                                  << "p1"
+                                  << "p2"
+                                  << "1000"
+                                  << "输入的密码与确认密码不一致！" << true;
     }
     void addRefusals()
     {
@@ -196,8 +227,12 @@ private slots:
         QTest::addColumn<QString>("password1");
         QTest::addColumn<QString>("password2");
         QTest::addColumn<QString>("loginWith");
-        QTest::newRow("empty keeps") << "" << "" << "pw2";
-        QTest::newRow("new typed twice") << "neu" << "neu" << "neu";
+        QTest::newRow("empty keeps") << ""
+                                     << ""
+                                     << "pw2";
+        QTest::newRow("new typed twice") << "neu"
+                                         << "neu"
+                                         << "neu";
     }
     void modifyKeepsOrChangesPassword()
     {
@@ -350,13 +385,33 @@ private slots:
         QTest::addColumn<QString>("newPassword");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
-        QTest::newRow("changed") << "李园长" << "pw2" << "n1" << "n1" << Modified;
-        QTest::newRow("name of another") << "张老师" << "pw2" << "n1" << "n1" << NameTaken;
-        QTest::newRow("built-in name") << "系统维护者" << "pw2" << "n1" << "n1" << NameTaken;
-        QTest::newRow("blank new password") << "李老师" << "pw2" << " " << " "
+        QTest::newRow("changed") << "李园长"
+                                 << "pw2"
+                                 << "n1"
+                                 << "n1" << Modified;
+        QTest::newRow("name of another") << "张老师"
+                                         << "pw2"
+                                         << "n1"
+                                         << "n1" << NameTaken;
+        QTest::newRow("built-in name") << "系统维护者"
+                                       << "pw2"
+                                       << "n1"
+                                       << "n1" << NameTaken;
+        QTest::newRow("blank new password") << "李老师"
+                                            << "pw2"
+                                            << " "
+                                            << " "
                                             << "管理员的用户名或密码不能有空数据！";
-        QTest::newRow("wrong old password") << "李老师" << "PW2" << "n1" << "n1" << "您输入的管理员原密码有错误！";
-        QTest::newRow("mismatch") << "李老师" << "pw2" << "n1" << "n2" << "输入的新密码与确认新密码不一致！";
+        QTest::newRow("wrong old password") << "李老师"
+                                            << "PW2"
+                                            << "n1"
+                                            << "n1"
+                                            << "您输入的管理员原密码有错误！";
+        QTest::newRow("mismatch") << "李老师"
+                                  << "pw2"
+                                  << "n1"
+                                  << "n2"
+                                  << "输入的新密码与确认新密码不一致！";
     }
     void ownAccount()
     {

@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/AppState.h"
 #include "core/DataInitialisation.h"
 #include "core/DataMaintenanceWindow.h"
 #include "core/DataStore.h"
@@ -31,9 +31,9 @@ QStringList NotPrivate(const QString &root)
     QStringList wrong;
     const auto check = [&](const QString &path) {
         const QFileInfo info(path);
-        const QFileDevice::Permissions expected =
-            info.isDir() ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions expected = info.isDir()
+            ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         // Qt reports the owner bits also as the user bits.
         const QFileDevice::Permissions mode =
             info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
@@ -50,12 +50,13 @@ QStringList NotPrivate(const QString &root)
 
 void SetMode(const QString &path, int mode)
 {
-    QFile::setPermissions(path, QFileDevice::Permissions::fromInt(
-                                    (mode & 0400 ? QFileDevice::ReadOwner | QFileDevice::ReadUser : 0)
-                                    | (mode & 0200 ? QFileDevice::WriteOwner | QFileDevice::WriteUser : 0)
-                                    | (mode & 0100 ? QFileDevice::ExeOwner | QFileDevice::ExeUser : 0)
-                                    | (mode & 040 ? QFileDevice::ReadGroup : 0) | (mode & 010 ? QFileDevice::ExeGroup : 0)
-                                    | (mode & 04 ? QFileDevice::ReadOther : 0) | (mode & 01 ? QFileDevice::ExeOther : 0)));
+    QFile::setPermissions(path,
+                          QFileDevice::Permissions::fromInt(
+                              (mode & 0400 ? QFileDevice::ReadOwner | QFileDevice::ReadUser : 0)
+                              | (mode & 0200 ? QFileDevice::WriteOwner | QFileDevice::WriteUser : 0)
+                              | (mode & 0100 ? QFileDevice::ExeOwner | QFileDevice::ExeUser : 0)
+                              | (mode & 040 ? QFileDevice::ReadGroup : 0) | (mode & 010 ? QFileDevice::ExeGroup : 0)
+                              | (mode & 04 ? QFileDevice::ReadOther : 0) | (mode & 01 ? QFileDevice::ExeOther : 0)));
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)

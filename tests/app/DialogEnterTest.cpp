@@ -1,18 +1,17 @@
-#include "common/TestRegistry.h"
 #include "MainWindowFixture.h"
+#include "common/TestRegistry.h"
 
-#include "core/AppState.h"
 #include "app/MainWindow.h"
+#include "children/BookIssueWindow.h"
 #include "children/ChildPages.h"
 #include "children/ChildRecords.h"
 #include "children/CommentEntryWindow.h"
 #include "children/CommentExampleWindow.h"
 #include "children/CourseScheduleWindow.h"
 #include "children/GraduatePages.h"
-#include "widgets/NoPhotoPicture.h"
-#include "children/BookIssueWindow.h"
 #include "children/StatusChangeWindow.h"
 #include "core/AdministratorWindow.h"
+#include "core/AppState.h"
 #include "core/DataMaintenanceWindow.h"
 #include "core/DataStore.h"
 #include "core/HeadTeacherWindow.h"
@@ -29,6 +28,7 @@
 #include "staff/SalaryPage.h"
 #include "staff/TeacherPages.h"
 #include "staff/TeacherRecords.h"
+#include "widgets/NoPhotoPicture.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -51,12 +51,12 @@ struct School : MainWindowFixture
 {
     School()
         : MainWindowFixture(
-              "school",
-              [] {
-                  return OpenSchoolDatabase() && OpenTeacherDatabase() && OpenAdministratorDatabase()
-                         && OpenBookIssueStore();
-              },
-              [](MainWindow *) {})
+            "school",
+            [] {
+                return OpenSchoolDatabase() && OpenTeacherDatabase() && OpenAdministratorDatabase()
+                    && OpenBookIssueStore();
+            },
+            [](MainWindow *) {})
     {
         const auto exec = [](const QString &sql) { return SchoolDatabase().ExecuteSql(sql); };
         exec(QStringLiteral("INSERT INTO 班级表 (所在班级, 班主任) VALUES ('大一班', '李老师'), ('大二班', '王老师')"));
@@ -103,8 +103,7 @@ QList<QWidget *> ShownBoxes(QDialog *dialog)
         if (w->window() != dialog || !w->isVisibleTo(dialog) || !w->isEnabled())
             continue;
         const bool innerEdit = qobject_cast<QLineEdit *>(w)
-                               && (qobject_cast<QComboBox *>(w->parentWidget())
-                                   || qobject_cast<QAbstractSpinBox *>(w->parentWidget()));
+            && (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()));
         if ((qobject_cast<QLineEdit *>(w) && !innerEdit) || qobject_cast<QComboBox *>(w)
             || qobject_cast<QAbstractSpinBox *>(w))
             boxes.append(w);
@@ -163,8 +162,7 @@ struct DialogCase
 {
     DialogCase(Opener opener = {}, QStringList acts = {}, bool boxes = true, std::function<void(QDialog *)> turnTo = {})
         : open(std::move(opener)), enterActs(std::move(acts)), hasBoxes(boxes), turn(std::move(turnTo))
-    {
-    }
+    {}
     Opener open;
     QStringList enterActs;
     bool hasBoxes = true;
@@ -177,18 +175,19 @@ QHash<QString, DialogCase> Cases()
     return {
         {QStringLiteral("about"), {[](MainWindow *) { AboutCommand(); }, {}, false}},
         {QStringLiteral("school settings"), {[](MainWindow *m) { OpenSchoolSettingsWindow(m); }}},
-        {QStringLiteral("head teacher"),
-         {[](MainWindow *m) {
-              HeadTeacherWindow w(QStringLiteral("大一班"), QStringLiteral("李老师"), m);
-              ExecModal(&w);
-          }}},
+        {QStringLiteral("head teacher"), {[](MainWindow *m) {
+             HeadTeacherWindow w(QStringLiteral("大一班"), QStringLiteral("李老师"), m);
+             ExecModal(&w);
+         }}},
         {QStringLiteral("login"),
          {[](MainWindow *m) { OpenLoginWindow(m); },
           // Enter in the password box logs in.
           {QStringLiteral("登陆密码编辑框")}}},
         {QStringLiteral("own account"), {[](MainWindow *m) { m->OnMainMenuModifyOwnAccount(); }}},
         {QStringLiteral("administrator add"),
-         {[](MainWindow *m) { m->OnMainMenuAdministrators(); }, {}, true,
+         {[](MainWindow *m) { m->OnMainMenuAdministrators(); },
+          {},
+          true,
           [](QDialog *d) { qobject_cast<AdministratorWindow *>(d)->OnAdministratorAddClicked(); }}},
         {QStringLiteral("data maintenance"), {[](MainWindow *) { DataMaintenanceCommand(); }}},
         {QStringLiteral("interface style"), {[](MainWindow *m) { OpenInterfaceStyleWindow(m); }, {}, false}},
@@ -203,41 +202,39 @@ QHash<QString, DialogCase> Cases()
               w.OnCommentExampleCreated();
               ExecModal(&w);
           },
-          {}, false}},
+          {},
+          false}},
         {QStringLiteral("course schedule"), {[](MainWindow *) { CourseScheduleCommand(); }}},
-        {QStringLiteral("child leaves"),
-         {[](MainWindow *) {
-              ViewChildrenCommand();
-              ChildLeaveCommand();
-          }}},
-        {QStringLiteral("child changes class"),
-         {[](MainWindow *) {
-              ViewChildrenCommand();
-              ChangeClassCommand();
-          }}},
-        {QStringLiteral("teacher leaves"),
-         {[](MainWindow *m) {
-              ViewTeachersCommand();
-              m->OnMainMenuRetireTeacher();
-          }}},
+        {QStringLiteral("child leaves"), {[](MainWindow *) {
+             ViewChildrenCommand();
+             ChildLeaveCommand();
+         }}},
+        {QStringLiteral("child changes class"), {[](MainWindow *) {
+             ViewChildrenCommand();
+             ChangeClassCommand();
+         }}},
+        {QStringLiteral("teacher leaves"), {[](MainWindow *m) {
+             ViewTeachersCommand();
+             m->OnMainMenuRetireTeacher();
+         }}},
         {QStringLiteral("child add"), {[](MainWindow *) { AddChildCommand(); }}},
         {QStringLiteral("child modify"), {[](MainWindow *) { ModifyChildCommand(); }}},
         {QStringLiteral("teacher add"), {[](MainWindow *) { AddTeacherCommand(); }}},
         {QStringLiteral("teacher modify"), {[](MainWindow *) { ModifyTeacherCommand(); }}},
-        {QStringLiteral("salary settings"),
-         {[](MainWindow *) {
-              OpenSalaryTableCommand(1);
-              SalarySettingsCommand();
-          }}},
+        {QStringLiteral("salary settings"), {[](MainWindow *) {
+             OpenSalaryTableCommand(1);
+             SalarySettingsCommand();
+         }}},
         {QStringLiteral("fee renewal"), {[](MainWindow *) { OpenFeeRenewalWindow(); }}},
         {QStringLiteral("finance"), {[](MainWindow *) { OpenFinanceWindow(); }}},
         {QStringLiteral("tuition settings"), {[](MainWindow *) { OpenTuitionSettingsWindow(); }}},
         {QStringLiteral("receipt"),
          {[](MainWindow *m) {
-              OpenReceiptWindow(QStringLiteral("张三"), QStringLiteral("大一班"), QDate(2023, 9, 1),
-                                QDate(2024, 1, 31), ClassFees{}, m);
+              OpenReceiptWindow(QStringLiteral("张三"), QStringLiteral("大一班"), QDate(2023, 9, 1), QDate(2024, 1, 31),
+                                ClassFees{}, m);
           },
-          {}, false}},
+          {},
+          false}},
     };
 }
 

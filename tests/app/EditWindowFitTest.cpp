@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "MainWindowFixture.h"
+#include "common/TestRegistry.h"
 
 #include "app/MainWindow.h"
 #include "children/ChildEditWindow.h"
@@ -85,12 +85,13 @@ private slots:
             const QRect main = f.main->geometry();
             const QRect edit = dialog->geometry();
             [&] {
-                QVERIFY2(main.contains(edit), qPrintable(QStringLiteral("%1 lies at %2,%3 %4x%5")
-                                                             .arg(dialog->objectName())
-                                                             .arg(edit.x())
-                                                             .arg(edit.y())
-                                                             .arg(edit.width())
-                                                             .arg(edit.height())));
+                QVERIFY2(main.contains(edit),
+                         qPrintable(QStringLiteral("%1 lies at %2,%3 %4x%5")
+                                        .arg(dialog->objectName())
+                                        .arg(edit.x())
+                                        .arg(edit.y())
+                                        .arg(edit.width())
+                                        .arg(edit.height())));
                 const QStringList outside = UnitsOutside(dialog);
                 QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u' ')));
             }();

@@ -2,12 +2,12 @@
 // A started main window over a fresh run directory, as the login finds it.
 #include "common/TestSupport.h"
 
-#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/SplashWindow.h"
 #include "core/AdministratorWindow.h"
 #include "core/Administrators.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/ModalRunner.h"

@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "LoginFixture.h"
+#include "common/TestRegistry.h"
 #include "core/Settings.h"
 
 #include <QFile>
@@ -26,8 +26,8 @@ private slots:
         QTest::addColumn<bool>("ended");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("right first") << false << "张老师" << QStringList{"abc123"} << true << false << QStringList{};
-        QTest::newRow("two wrong then right")
-            << false << "李老师" << QStringList{"x", "PW2", "pw2"} << true << false << QStringList{WrongText, WrongText};
+        QTest::newRow("two wrong then right") << false << "李老师" << QStringList{"x", "PW2", "pw2"} << true << false
+                                              << QStringList{WrongText, WrongText};
         QTest::newRow("three wrong end") << false << "张老师" << QStringList{"a", "b", "c"} << false << true
                                          << QStringList{WrongText, WrongText, ThirdText};
         QTest::newRow("other user's password") << false << "李老师" << QStringList{"abc123", "abc123", "abc123"}
@@ -110,8 +110,7 @@ private slots:
     {
         LoginFixture f;
         AdministratorWindow *w = f.openLogin();
-        QCOMPARE(f.messages.texts(),
-                 QStringList{"目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"});
+        QCOMPARE(f.messages.texts(), QStringList{"目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"});
         QCOMPARE(f.messages.shown().first().title, QString("提示"));
         QCOMPARE(w->登陆名组合框->count(), 1);
         QCOMPARE(w->登陆名组合框->currentText(), QString("系统维护者"));
@@ -252,8 +251,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("administrator");
-        QTest::newRow("super") << "张老师" << "abc123" << true;
-        QTest::newRow("no right 4") << "李老师" << "pw2" << false;
+        QTest::newRow("super") << "张老师"
+                               << "abc123" << true;
+        QTest::newRow("no right 4") << "李老师"
+                                    << "pw2" << false;
     }
     void menusFollowTheLoggedInRights()
     {

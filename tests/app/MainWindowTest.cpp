@@ -1,26 +1,26 @@
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
 
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/AppState.h"
 #include "core/DataEvents.h"
-#include "app/MainWindow.h"
-#include "platform/ModalRunner.h"
-#include "app/Program.h"
 #include "core/Rights.h"
+#include "platform/ModalRunner.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QDialog>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QSignalSpy>
 
 Q_DECLARE_METATYPE(MainWindow::Handler)
 
@@ -45,23 +45,21 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("school") << "&S.校务管理"
-                                << QStringList{"校务设置", "管理员设置", "修改管理员资料", "重新登录", "",
-                                               "系统数据维护", "系统数据初始化", "", "打印预览", "打印", "",
-                                               "退出系统"};
-        QTest::newRow("class") << "&P.班务管理"
-                               << QStringList{"查看幼儿资料", "查看到期幼儿", "", "添加幼儿资料", "修改幼儿资料",
-                                              "删除幼儿资料", "", "调整幼儿班级", "幼儿转学退学", "幼儿考勤管理"};
-        QTest::newRow("teacher") << "&T.教员管理"
-                                 << QStringList{"查看教员档案", "", "添加教员档案", "修改教员档案", "删除教员档案", "",
-                                                "教员退休操作", "教员调离操作"};
+        QTest::newRow("school") << "&S.校务管理" << QStringList{"校务设置",       "管理员设置", "修改管理员资料",
+                                                                "重新登录",       "",           "系统数据维护",
+                                                                "系统数据初始化", "",           "打印预览",
+                                                                "打印",           "",           "退出系统"};
+        QTest::newRow("class") << "&P.班务管理" << QStringList{"查看幼儿资料", "查看到期幼儿", "", "添加幼儿资料",
+                                                               "修改幼儿资料", "删除幼儿资料", "", "调整幼儿班级",
+                                                               "幼儿转学退学", "幼儿考勤管理"};
+        QTest::newRow("teacher") << "&T.教员管理" << QStringList{"查看教员档案", "", "添加教员档案", "修改教员档案",
+                                                                 "删除教员档案", "", "教员退休操作", "教员调离操作"};
         QTest::newRow("scores") << "&E评测成绩" << QStringList{"智能评语录入", "", "成绩录入查询"};
         QTest::newRow("salary") << "&W.工资管理"
                                 << QStringList{"打开工资表一", "打开工资表二", "打开工资表三", "打开工资表四",
                                                "打开工资表五"};
-        QTest::newRow("lists") << "&L.资料列表"
-                               << QStringList{"在校幼儿列表", "毕业幼儿列表", "转退幼儿列表", "", "在职教员列表",
-                                              "退休教员列表", "调离教员列表"};
+        QTest::newRow("lists") << "&L.资料列表" << QStringList{"在校幼儿列表", "毕业幼儿列表", "转退幼儿列表", "",
+                                                               "在职教员列表", "退休教员列表", "调离教员列表"};
         QTest::newRow("history") << "&V.历史资料"
                                  << QStringList{"毕业幼儿资料", "转退幼儿资料", "", "退休教员档案", "调离教员档案"};
         QTest::newRow("tools") << "&C.常用工具"
@@ -95,8 +93,8 @@ private slots:
         QCOMPARE(captions(m_window->学离菜单), (QStringList{"删除幼儿", "离校幼儿复学"}));
         QCOMPARE(captions(m_window->教离菜单), (QStringList{"删除教员", "恢复教员资料"}));
         QCOMPARE(captions(m_window->工资菜单),
-                 (QStringList{"添加一行", "删除一行", "标题设置  ", "工资表一  ", "工资表二  ", "工资表三",
-                              "工资表四", "工资表五"}));
+                 (QStringList{"添加一行", "删除一行", "标题设置  ", "工资表一  ", "工资表二  ", "工资表三", "工资表四",
+                              "工资表五"}));
         auto *music = m_window->findChild<QMenu *>("背景音乐");
         QVERIFY(music);
         QCOMPARE(captions(music), (QStringList{"背景音乐一", "背景音乐二", "其它音乐", "关闭音乐"}));
@@ -121,9 +119,9 @@ private slots:
             if (!a->isSeparator())
                 QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
         }
-        QCOMPARE(captions, (QStringList{"入园登记", "幼儿发书", "幼儿考勤", "幼儿续费", "", "学生调班", "",
-                                        "财务管理", "", "打印当前页", "打印报表", "", "教师资料", "教师列表",
-                                        "回主界面"}));
+        QCOMPARE(captions,
+                 (QStringList{"入园登记", "幼儿发书", "幼儿考勤", "幼儿续费", "", "学生调班", "", "财务管理", "",
+                              "打印当前页", "打印报表", "", "教师资料", "教师列表", "回主界面"}));
         QCOMPARE(m_window->工具条1->iconSize(), QSize(32, 32));
         QCOMPARE(m_window->工具条1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     }
@@ -326,7 +324,6 @@ private slots:
 private:
     MainWindow *m_window = nullptr;
 };
-
 
 #include "MainWindowTest.moc"
 KG_TEST(MainWindowTest)

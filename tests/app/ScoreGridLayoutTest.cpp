@@ -1,9 +1,9 @@
 // The score page inside the real main window: the window's layout sizes the
 // score sheet's columns for its width.
 #include "MainWindowFixture.h"
-#include "common/TestRegistry.h"
 #include "children/ScorePage.h"
 #include "children/ScorePages.h"
+#include "common/TestRegistry.h"
 #include "core/DataStore.h"
 
 #include <QTest>
@@ -26,8 +26,8 @@ private slots:
             "score layout fixture",
             [] {
                 return OpenSchoolDatabase()
-                       && SchoolDatabase().ExecuteSql(
-                           QStringLiteral("INSERT INTO 班级表 (所在班级, 班主任) VALUES ('大一班', '王老师')"));
+                    && SchoolDatabase().ExecuteSql(
+                        QStringLiteral("INSERT INTO 班级表 (所在班级, 班主任) VALUES ('大一班', '王老师')"));
             },
             [](MainWindow *) {});
         f.main->resize(width, 768);

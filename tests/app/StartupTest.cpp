@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "core/AppState.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/AppState.h"
 #include "core/Configuration.h"
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"

@@ -2,8 +2,8 @@
 // fills in the teacher page of the status-change window, which moves the
 // teacher chosen on the view page.
 #include "MainWindowFixture.h"
-#include "common/TestRegistry.h"
 #include "children/StatusChangeWindow.h"
+#include "common/TestRegistry.h"
 #include "core/DataStore.h"
 #include "platform/ModalRunner.h"
 #include "staff/TeacherPages.h"
@@ -46,8 +46,8 @@ private slots:
             "teacher leave fixture",
             [] {
                 return OpenTeacherDatabase()
-                       && TeacherDatabase().ExecuteSql(QStringLiteral(
-                           "INSERT INTO 教员表 (编号, 姓名, 性别, 离校时间, 离校原因) VALUES (8, '钱老师', '女', '-', '-')"));
+                    && TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 性别, 离校时间, "
+                                                                   "离校原因) VALUES (8, '钱老师', '女', '-', '-')"));
             },
             [](MainWindow *) {});
         ViewTeachersCommand();

@@ -23,8 +23,8 @@ namespace {
 constexpr int Classes = 60;
 constexpr int Runs = 15;
 
-const QString RosterSql = QStringLiteral(
-    "SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
+const QString RosterSql =
+    QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
 
 double MedianMs(const std::function<void()> &work)
 {
@@ -50,10 +50,10 @@ void AddChildren(int from, int to)
     static const QStringList given = QStringLiteral("明 芳 乐 天 悦 思 雨 晨 宇 涵 欣 浩").split(u' ');
     const bool added = SchoolDatabase().RunInTransaction([&] {
         for (int n = from; n < to; ++n) {
-            ChildRecord c = ChildFixture::Child(n + 1,
-                                                surnames.at(n % surnames.size()) + given.at(n / 7 % given.size())
-                                                    + given.at(n / 3 % given.size()),
-                                                ClassName(n % Classes), n % 2 ? QStringLiteral("女") : QStringLiteral("男"));
+            ChildRecord c = ChildFixture::Child(
+                n + 1,
+                surnames.at(n % surnames.size()) + given.at(n / 7 % given.size()) + given.at(n / 3 % given.size()),
+                ClassName(n % Classes), n % 2 ? QStringLiteral("女") : QStringLiteral("男"));
             if (!InsertChild(c))
                 return false;
         }
@@ -67,8 +67,8 @@ void AddChildren(int from, int to)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ChildFixture f;
     for (int i = 0; i < Classes; ++i)
@@ -90,8 +90,9 @@ int main(int argc, char **argv)
     ChooseComboItem(roster->搜索在校生组合框, 0);
     roster->搜索在校生编辑框->setText(QStringLiteral("王"));
     const double rawSearch = MedianMs([&] {
-        SchoolDatabase().QueryRecordSet(RosterSql + QStringLiteral("WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY 姓名 COLLATE ZH, 学号"),
-                                        {QStringLiteral("王%")});
+        SchoolDatabase().QueryRecordSet(
+            RosterSql + QStringLiteral("WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY 姓名 COLLATE ZH, 学号"),
+            {QStringLiteral("王%")});
     });
     const double search = MedianMs([&] { roster->全校搜索->click(); });
     const int searchRows = roster->在校生列表框->topLevelItemCount();

@@ -1,15 +1,15 @@
+#include "children/BookIssueWindow.h"
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
-#include "children/BookIssueWindow.h"
-#include "platform/IniFile.h"
 #include "core/RunDirectory.h"
+#include "platform/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QKeySequence>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -20,7 +20,7 @@ struct BookFixture : ChildFixture
     QPointer<BookIssueWindow> window;
 
     explicit BookFixture(const QStringList &names = {QStringLiteral("语文"), QStringLiteral("数学"),
-                                                    QStringLiteral("美术")},
+                                                     QStringLiteral("美术")},
                          bool withClasses = true)
     {
         IniFile ini;
@@ -55,7 +55,10 @@ struct BookFixture : ChildFixture
         window->组合框2->setCurrentIndex(index);
         emit window->组合框2->activated(index);
     }
-    void Tick(int n) { QTest::mouseClick(window->选择框[n], Qt::LeftButton, {}, QPoint(4, window->选择框[n]->height() / 2)); }
+    void Tick(int n)
+    {
+        QTest::mouseClick(window->选择框[n], Qt::LeftButton, {}, QPoint(4, window->选择框[n]->height() / 2));
+    }
     void Press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     QStringList Record(int number)
     {

@@ -1,12 +1,12 @@
+#include "children/ChildEditWindow.h"
 #include "ChildFixture.h"
+#include "children/ChildRosterPage.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
-#include "children/ChildEditWindow.h"
-#include "children/ChildRosterPage.h"
-#include "widgets/WindowPieces.h"
-#include "widgets/NoPhotoPicture.h"
 #include "finance/ReceiptWindow.h"
 #include "platform/ModalRunner.h"
+#include "widgets/NoPhotoPicture.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,8 +61,8 @@ void Click(QPushButton *button)
 
 QString ReadText(const QString &column, qint64 number)
 {
-    const RecordSet rs = SchoolDatabase().QueryRecordSet(
-        QStringLiteral("SELECT %1 FROM 学籍表 WHERE 学号=?").arg(column), {number});
+    const RecordSet rs =
+        SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT %1 FROM 学籍表 WHERE 学号=?").arg(column), {number});
     return rs.ReadText(1);
 }
 
@@ -173,19 +173,21 @@ private slots:
 
             Click(w->保存数据钮2);
             QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表")), booked ? 1 : 0);
-            QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表 WHERE 学号 = ? AND 姓名 = ? "
-                                                        "AND 所在班级 = ? AND 收费金额 = ?"),
-                                         {QStringLiteral("6"), QStringLiteral("甲"), QStringLiteral("大一班"),
-                                          QStringLiteral("650")}),
+            QCOMPARE(ChildFixture::Count(
+                         QStringLiteral("SELECT COUNT(*) FROM 财务表 WHERE 学号 = ? AND 姓名 = ? "
+                                        "AND 所在班级 = ? AND 收费金额 = ?"),
+                         {QStringLiteral("6"), QStringLiteral("甲"), QStringLiteral("大一班"), QStringLiteral("650")}),
                      booked ? 1 : 0);
-            QCOMPARE(f.messages.texts(), QStringList{booked ? QStringLiteral("已记录收费数据！")
-                                                            : QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")});
+            QCOMPARE(f.messages.texts(),
+                     QStringList{booked ? QStringLiteral("已记录收费数据！")
+                                        : QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")});
 
             Click(w->保存数据钮1);
             auto *receipt = w->findChild<ReceiptWindow *>();
             QVERIFY(receipt);
             QCOMPARE(receipt->ReceiptSheetData().GetCellText(3, 1),
-                     QStringLiteral("兹收到 ") + receiptName + QStringLiteral("                      交来下列款项此据"));
+                     QStringLiteral("兹收到 ") + receiptName
+                         + QStringLiteral("                      交来下列款项此据"));
         });
     }
 
@@ -237,12 +239,24 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no number") << "" << "张三" << "    请输入学生的学号！    ";
-        QTest::newRow("not a number") << "12a" << "张三" << "学号必须是1到2147483647之间的整数！";
-        QTest::newRow("out of range") << "9999999999" << "张三" << "学号必须是1到2147483647之间的整数！";
-        QTest::newRow("blank name") << "5" << "   " << "    请输入学生的姓名！    ";
-        QTest::newRow("name too long") << "5" << "张三李四王五" << "姓名最多只能输入8个字节（4个汉字）！";
-        QTest::newRow("number in use") << "7" << "张三" << "学号7已被使用！请输入其他学号！";
+        QTest::newRow("no number") << ""
+                                   << "张三"
+                                   << "    请输入学生的学号！    ";
+        QTest::newRow("not a number") << "12a"
+                                      << "张三"
+                                      << "学号必须是1到2147483647之间的整数！";
+        QTest::newRow("out of range") << "9999999999"
+                                      << "张三"
+                                      << "学号必须是1到2147483647之间的整数！";
+        QTest::newRow("blank name") << "5"
+                                    << "   "
+                                    << "    请输入学生的姓名！    ";
+        QTest::newRow("name too long") << "5"
+                                       << "张三李四王五"
+                                       << "姓名最多只能输入8个字节（4个汉字）！";
+        QTest::newRow("number in use") << "7"
+                                       << "张三"
+                                       << "学号7已被使用！请输入其他学号！";
     }
     void refusedAdds()
     {
@@ -559,8 +573,8 @@ private slots:
         QTest::newRow("at the limit") << fourteen.join(u'\n') << 14 << false;
         QTest::newRow("one over") << (fourteen.join(u'\n') + QStringLiteral("\n多")) << 14 << true;
         QTest::newRow("twenty pasted") << twenty.join(u'\n') << 14 << true;
-        QTest::newRow("wrapped lines count") << (fourteen.mid(0, 13).join(u'\n') + u'\n' + QString(200, u'评'))
-                                             << 14 << true;
+        QTest::newRow("wrapped lines count")
+            << (fourteen.mid(0, 13).join(u'\n') + u'\n' + QString(200, u'评')) << 14 << true;
     }
     void termCommentLineLimit()
     {

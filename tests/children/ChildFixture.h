@@ -2,14 +2,14 @@
 // A school for the children's tests: fresh data files, the school database
 // open, a main window with the children's pages, all rights, and a recorder
 // that answers every message box.
-#include "common/TestSupport.h"
-#include "core/AppState.h"
 #include "children/ChildPages.h"
 #include "children/ChildRecords.h"
-#include "widgets/NoPhotoPicture.h"
+#include "common/TestSupport.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "widgets/NoPhotoPicture.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -28,7 +28,10 @@ inline QStringList Column(QTreeWidget *list, int column)
 
 struct ChildFixture : FrameFixture
 {
-    ChildFixture() : FrameFixture("child fixture", [] { return OpenSchoolDatabase(); }, InstallChildPages) {}
+    ChildFixture()
+        : FrameFixture(
+            "child fixture", [] { return OpenSchoolDatabase(); }, InstallChildPages)
+    {}
 
     static void QVERIFY_THROW_FREE(bool ok)
     {

@@ -1,14 +1,14 @@
 #include "ChildFixture.h"
-#include "common/PictureBytes.h"
-#include "common/TestRegistry.h"
 #include "children/AttendancePage.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
-#include "widgets/LeavingNoteWindow.h"
+#include "common/PictureBytes.h"
+#include "common/TestRegistry.h"
 #include "core/ListSorting.h"
 #include "core/PhotoZoomWindow.h"
 #include "core/Tools.h"
 #include "platform/ModalRunner.h"
+#include "widgets/LeavingNoteWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,7 +58,8 @@ private slots:
         QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有0人 其中男生0人 女生0人"));
         ChooseComboItem(roster->在校生列表班级组合框, 1);
         QTreeWidget *list = roster->在校生列表框;
-        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("李四"), QStringLiteral("王%"), QStringLiteral("王小明")}));
+        QCOMPARE(Column(list, 2),
+                 (QStringList{QStringLiteral("李四"), QStringLiteral("王%"), QStringLiteral("王小明")}));
         QCOMPARE(Column(list, 1), (QStringList{"3", "120", "12"}));
         QCOMPARE(Column(list, 0), (QStringList{"0", "0", "0"}));
         QCOMPARE(list->topLevelItem(0)->text(9), QStringLiteral("1000"));
@@ -77,10 +78,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("name in class") << 0 << "王" << false << QStringList{"120", "12"}
                                        << "\r\n\r\n  搜索结果：在中班搜索到2个符合条件的学生资料 其中男生1人 女生1人  ";
-        QTest::newRow("name in school") << 0 << " 王 " << true << QStringList{"120", "1200", "12"}
-                                        << "\r\n\r\n  搜索结果：在全校搜索到3个符合条件的学生资料 其中男生1人 女生2人  ";
-        QTest::newRow("percent is literal") << 0 << "王%" << true << QStringList{"120"}
-                                            << "\r\n\r\n  搜索结果：在全校搜索到1个符合条件的学生资料 其中男生0人 女生1人  ";
+        QTest::newRow("name in school")
+            << 0 << " 王 " << true << QStringList{"120", "1200", "12"}
+            << "\r\n\r\n  搜索结果：在全校搜索到3个符合条件的学生资料 其中男生1人 女生2人  ";
+        QTest::newRow("percent is literal")
+            << 0 << "王%" << true << QStringList{"120"}
+            << "\r\n\r\n  搜索结果：在全校搜索到1个符合条件的学生资料 其中男生0人 女生1人  ";
         QTest::newRow("underscore is literal") << 0 << "_" << true << QStringList{} << "未找到符合条件的资料！";
         QTest::newRow("number prefix") << 1 << "12" << true << QStringList{"120", "1200", "12"}
                                        << "\r\n\r\n  搜索结果：在全校搜索到3个符合条件的学生资料 其中男生1人 女生2人  ";
@@ -108,8 +111,9 @@ private slots:
         QCOMPARE(Column(roster->在校生列表框, 1), numbers);
         if (message != QStringLiteral("请输入搜索条件！")) {
             QVERIFY(State().ListIsSearchResult);
-            QCOMPARE(roster->在校生列表标题标签->text(), QStringLiteral("阳光幼儿园") + (wholeSchool ? QString() : QStringLiteral("中班"))
-                                                         + QStringLiteral("部分学生花名册"));
+            QCOMPARE(roster->在校生列表标题标签->text(),
+                     QStringLiteral("阳光幼儿园") + (wholeSchool ? QString() : QStringLiteral("中班"))
+                         + QStringLiteral("部分学生花名册"));
             // The statistics keep the class's figures.
             QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有3人 其中男生2人 女生1人"));
         }
@@ -135,7 +139,8 @@ private slots:
         roster->OnMainChildRosterClassSelected();
         QCOMPARE(HeaderImage(list, 9), -1);
         roster->OnMainChildRosterColumnClicked(2);
-        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("王小明"), QStringLiteral("王%"), QStringLiteral("李四")}));
+        QCOMPARE(Column(list, 2),
+                 (QStringList{QStringLiteral("王小明"), QStringLiteral("王%"), QStringLiteral("李四")}));
         QCOMPARE(RosterColumnSortKind(1), SortKind::Number);
         QCOMPARE(RosterColumnSortKind(7), SortKind::Date);
         QCOMPARE(RosterColumnSortKind(5), SortKind::Text);
@@ -172,8 +177,9 @@ private slots:
         const bool private4 = rights.endsWith(u'1');
         ChildFixture f;
         FillSchool();
-        ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 期中1=0, 期末1=87, 家长B='奶奶', 本学期评语=? WHERE 学号=3"),
-                           {QByteArray("\xba\xc3")});
+        ChildFixture::Exec(
+            QStringLiteral("UPDATE 学籍表 SET 期中1=0, 期末1=87, 家长B='奶奶', 本学期评语=? WHERE 学号=3"),
+            {QByteArray("\xba\xc3")});
         // A user with every right looks first; the next user must not see
         // what was shown to that one.
         ViewChildrenCommand();

@@ -1,9 +1,9 @@
 // The print commands on the children's pages: a card on the view page, the
 // roster on the roster page, nothing on the home page.
 #include "ChildFixture.h"
-#include "common/TestRegistry.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
+#include "common/TestRegistry.h"
 #include "core/PrintPages.h"
 #include "platform/ModalRunner.h"
 #include "platform/PrintService.h"

@@ -19,8 +19,8 @@ private slots:
         QCOMPARE(ChildColumns().at(7).name, QStringLiteral("到期日期"));
         QCOMPARE(values.at(7).toString(), QStringLiteral("2030年1月1日"));
         QVERIFY(InsertChild(c));
-        const RecordSet rs = SchoolDatabase().QueryRecordSet(
-            QStringLiteral("SELECT 期中1, 班内职务, 离校时间, 离校原因, 本学期评语, 综合评语, typeof(综合评语) FROM 学籍表"));
+        const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral(
+            "SELECT 期中1, 班内职务, 离校时间, 离校原因, 本学期评语, 综合评语, typeof(综合评语) FROM 学籍表"));
         QVERIFY(rs.ReadField(1).isNull());
         QVERIFY(rs.ReadField(2).toString().isEmpty());
         QCOMPARE(rs.ReadText(3), QStringLiteral("-"));
@@ -40,7 +40,8 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班")));
         ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("王芳"), QStringLiteral("大一班")));
         ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 期中1=90, 班内职务='班长' WHERE 学号=2"));
-        ChildRecord c = ChildFixture::Child(2, QStringLiteral("王芳芳"), QStringLiteral("大一班"), QStringLiteral("女"));
+        ChildRecord c =
+            ChildFixture::Child(2, QStringLiteral("王芳芳"), QStringLiteral("大一班"), QStringLiteral("女"));
         QVERIFY(UpdateChild(c));
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 姓名='王芳'")), 1);
         const std::optional<ChildRecord> two = LoadChild(ChildTable::AtSchool, 2);
@@ -89,8 +90,8 @@ private slots:
         ChildFixture f;
         QVERIFY(WriteChildCounter(counter));
         if (!table.isEmpty())
-            QVERIFY(ChildFixture::Exec(QStringLiteral("INSERT INTO %1 (学号, 姓名) VALUES (?, '甲')").arg(table),
-                                       {used}));
+            QVERIFY(
+                ChildFixture::Exec(QStringLiteral("INSERT INTO %1 (学号, 姓名) VALUES (?, '甲')").arg(table), {used}));
         QCOMPARE(NextFreeChildNumber(), std::optional<qint64>(next));
     }
 
@@ -166,7 +167,8 @@ private slots:
                 list.append(r.cells[1]);
             return list;
         };
-        QCOMPARE(names(SearchRoster(0, QStringLiteral("王"))), (QStringList{QStringLiteral("王%"), QStringLiteral("王小明")}));
+        QCOMPARE(names(SearchRoster(0, QStringLiteral("王"))),
+                 (QStringList{QStringLiteral("王%"), QStringLiteral("王小明")}));
         QCOMPARE(names(SearchRoster(0, QStringLiteral("王%"))), (QStringList{QStringLiteral("王%")}));
         QCOMPARE(names(SearchRoster(0, QStringLiteral("_"))), (QStringList{QStringLiteral("_王")}));
         QCOMPARE(SearchRoster(1, QStringLiteral("12")).rows.size(), 3);

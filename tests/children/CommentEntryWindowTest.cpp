@@ -1,12 +1,12 @@
-#include "ChildFixture.h"
-#include "common/TestRegistry.h"
-#include "widgets/WindowPieces.h"
-#include "children/ChildEditWindow.h"
 #include "children/CommentEntryWindow.h"
+#include "ChildFixture.h"
+#include "children/ChildEditWindow.h"
 #include "children/CommentExampleWindow.h"
 #include "children/CommentLibrary.h"
+#include "common/TestRegistry.h"
 #include "platform/Gbk.h"
 #include "platform/ModalRunner.h"
+#include "widgets/WindowPieces.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -252,7 +252,8 @@ private slots:
         QTest::mouseClick(w->保存评语按钮, Qt::LeftButton);
         QCOMPARE(f.messages.lastText(), QStringLiteral("李四同学的评语已保存！即将录入的是王五同学的评语。"));
         QCOMPARE(StoredComment(2, "本学期评语"), QStringLiteral("    你真棒。\r\n第二行"));
-        QCOMPARE(StoredComment(2, "综合评语"), QString(dated + QStringLiteral("\n\n") + dated).replace(u'\n', QStringLiteral("\r\n")));
+        QCOMPARE(StoredComment(2, "综合评语"),
+                 QString(dated + QStringLiteral("\n\n") + dated).replace(u'\n', QStringLiteral("\r\n")));
         QCOMPARE(w->评语姓名列表框->currentItem()->text(1), QStringLiteral("王五"));
         QCOMPARE(w->标签2->text(), QStringLiteral("您正在录入大一班王五同学的评语"));
         QVERIFY(w->本学期评语编辑框->toPlainText().isEmpty());

@@ -1,6 +1,6 @@
+#include "children/CommentLibrary.h"
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
-#include "children/CommentLibrary.h"
 #include "platform/Gbk.h"
 
 #include <QRandomGenerator>
@@ -64,8 +64,8 @@ private slots:
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT min(编号) FROM 评语表")), 1);
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT max(编号) FROM 评语表")), 408);
         // Texts are stored as GBK bytes, empty ones as zero bytes.
-        const RecordSet rs = SchoolDatabase().QueryRecordSet(
-            QStringLiteral("SELECT 范例, typeof(范例) FROM 评语表 WHERE 类别 = '优等生评语范例' ORDER BY 编号 LIMIT 1"));
+        const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral(
+            "SELECT 范例, typeof(范例) FROM 评语表 WHERE 类别 = '优等生评语范例' ORDER BY 编号 LIMIT 1"));
         QCOMPARE(rs.ReadText(2), QStringLiteral("blob"));
         QCOMPARE(GbkDecode(rs.ReadBytes(QStringLiteral("范例"))).left(1), QStringLiteral("你"));
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 评语表 WHERE 范例 IS NULL")), 0);
@@ -181,8 +181,8 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(5, QStringLiteral("李丽"), QStringLiteral("大一班")));
         ChildFixture::AddChild(ChildFixture::Child(6, QStringLiteral("李丽"), QStringLiteral("大一班")));
         QVERIFY(SaveChildComments(6, QStringLiteral("    好孩子。\n第二行"), QStringLiteral("综合")));
-        const RecordSet rs = SchoolDatabase().QueryRecordSet(
-            QStringLiteral("SELECT 本学期评语, 综合评语 FROM 学籍表 WHERE 学号 = 6"));
+        const RecordSet rs =
+            SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 本学期评语, 综合评语 FROM 学籍表 WHERE 学号 = 6"));
         QCOMPARE(rs.ReadBytes(QStringLiteral("本学期评语")), GbkEncode(QStringLiteral("    好孩子。\r\n第二行")));
         QCOMPARE(rs.ReadBytes(QStringLiteral("综合评语")), GbkEncode(QStringLiteral("综合")));
         QCOMPARE(LoadChild(ChildTable::AtSchool, 5)->本学期评语, QString());

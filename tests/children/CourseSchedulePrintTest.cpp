@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "CourseScheduleFixture.h"
+#include "common/TestRegistry.h"
 
 #include "children/CourseSchedulePrint.h"
 #include "platform/ModalRunner.h"
@@ -117,8 +117,9 @@ private slots:
         QCOMPARE(asked.title, QStringLiteral("询问"));
         QCOMPARE(asked.icon, MessageIcon::Question);
         QCOMPARE(asked.buttons, MessageButtons::YesNoCancel);
-        QCOMPARE(asked.text, QStringLiteral("您是否要打印或预览所有班级的课程表？\r\n\r\n按“是”将打印或预览所有班级的课程表\r\n"
-                                            "按“否”将只打印或预览当前班级的课程表    \r\n按“取消”将取消本次操作"));
+        QCOMPARE(asked.text,
+                 QStringLiteral("您是否要打印或预览所有班级的课程表？\r\n\r\n按“是”将打印或预览所有班级的课程表\r\n"
+                                "按“否”将只打印或预览当前班级的课程表    \r\n按“取消”将取消本次操作"));
 
         const Sheet &print = w->PrintSheet();
         QCOMPARE(print.SheetRowCount(), 10);
@@ -162,8 +163,10 @@ private slots:
         QCOMPARE(print.SheetRowCount(), 48);
         for (int i = 0; i < classes.size(); ++i) {
             const int top = i * 12;
-            QCOMPARE(print.GetCellText(top + 1, 1), QStringLiteral("阳光幼儿园") + classes[i] + QStringLiteral("课程表"));
-            QCOMPARE(print.GetCellText(top + 2, 1), QStringLiteral("班主任：") + classes[i].left(1) + QStringLiteral("老师"));
+            QCOMPARE(print.GetCellText(top + 1, 1),
+                     QStringLiteral("阳光幼儿园") + classes[i] + QStringLiteral("课程表"));
+            QCOMPARE(print.GetCellText(top + 2, 1),
+                     QStringLiteral("班主任：") + classes[i].left(1) + QStringLiteral("老师"));
             QCOMPARE(print.GetCellText(top + 3, 3), classes[i].right(2));
             QCOMPARE(print.MergedBlockAt(top + 4, 1), (CellBlock{top + 3, 1, 4, 1}));
             QCOMPARE(print.GetCellText(top + 11, 1), QString());

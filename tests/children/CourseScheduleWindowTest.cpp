@@ -1,8 +1,8 @@
-#include "common/TestRegistry.h"
 #include "CourseScheduleFixture.h"
+#include "common/TestRegistry.h"
 
-#include "core/SchoolSettingsWindow.h"
 #include "core/DataStore.h"
+#include "core/SchoolSettingsWindow.h"
 #include "platform/ModalRunner.h"
 
 #include <QApplication>
@@ -117,7 +117,8 @@ private slots:
         QTest::newRow("left at Monday") << QPoint(1, 4) << KeyList{Qt::Key_Left} << QPoint(1, 4);
         QTest::newRow("right at Friday") << QPoint(5, 4) << KeyList{Qt::Key_Right} << QPoint(5, 4);
         QTest::newRow("every direction from a click")
-            << QPoint(3, 4) << KeyList{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left}
+            << QPoint(3, 4)
+            << KeyList{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left}
             << QPoint(2, 5);
         QTest::newRow("across the whole grid")
             << QPoint(1, 1) << KeyList(7, Qt::Key_Down) + KeyList(4, Qt::Key_Right) << QPoint(5, 8);

@@ -1,7 +1,7 @@
 #include "StatusFixture.h"
-#include "common/TestRegistry.h"
 #include "children/ChildViewPage.h"
 #include "children/GraduateLeaverRosterPage.h"
+#include "common/TestRegistry.h"
 #include "core/ListSorting.h"
 
 #include <QComboBox>
@@ -85,8 +85,9 @@ private slots:
         State().ListMode = QStringLiteral("在校学生");
         GraduateRosterCommand();
         LeaverRosterCommand();
-        QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("没有毕业生数据！"),
-                                                  QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！")}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("没有毕业生数据！"),
+                              QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！")}));
         QCOMPARE(f.main->CurrentPage(), 0);
         QCOMPARE(State().ListMode, QStringLiteral("在校学生"));
         QCOMPARE(TheGraduateLeaverRosterPage()->搜索离校->text(), QStringLiteral("开始搜索"));
@@ -117,18 +118,21 @@ private slots:
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        QTest::newRow("this year by number") << false << false << 1 << " 12 " << QStringList{"120", "12"}
+        QTest::newRow("this year by number")
+            << false << false << 1 << " 12 " << QStringList{"120", "12"}
             << "\r\n\r\n  搜索结果：在2004年毕业生中搜索到2个符合条件的学生资料 其中男生1人 女生1人  "
             << "阳光幼儿园2004年毕业的部分学生花名册";
-        QTest::newRow("every year by number") << false << true << 1 << "12" << QStringList{"120", "1200", "12"}
+        QTest::newRow("every year by number")
+            << false << true << 1 << "12" << QStringList{"120", "1200", "12"}
             << "\r\n\r\n  搜索结果：在历届毕业生中搜索到3个符合条件的学生资料 其中男生1人 女生2人  "
             << "阳光幼儿园部分毕业生花名册";
-        QTest::newRow("this year by name") << false << false << 0 << "王" << QStringList{"12"}
+        QTest::newRow("this year by name")
+            << false << false << 0 << "王" << QStringList{"12"}
             << "\r\n\r\n  搜索结果：在2004年毕业生中搜索到1个符合条件的学生资料 其中男生1人 女生0人  "
             << "阳光幼儿园2004年毕业的部分学生花名册";
         QTest::newRow("leavers by name") << true << false << 0 << "赵" << QStringList{"31", "32"}
-            << "\r\n\r\n  搜索结果：搜索到2个符合条件的学生资料 其中男生2人 女生0人  "
-            << "阳光幼儿园部分转退学生花名册";
+                                         << "\r\n\r\n  搜索结果：搜索到2个符合条件的学生资料 其中男生2人 女生0人  "
+                                         << "阳光幼儿园部分转退学生花名册";
         QTest::newRow("nothing found") << true << false << 0 << "%" << QStringList{} << "未找到符合条件的资料！"
                                        << "阳光幼儿园部分转退学生花名册";
     }
@@ -246,10 +250,12 @@ private slots:
         f.main->ShowPage(3);
         ViewGraduatesCommand();
         ViewLeaversCommand();
-        QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("目前没有毕业学生数据！"),
-                                                  QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！")}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("目前没有毕业学生数据！"),
+                              QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！")}));
         QCOMPARE(f.main->CurrentPage(), 3);
-        QCOMPARE(TheChildViewPage()->查看页标题标签->text(), QStringLiteral("本校目前没有因转学、退学等原因离校的学生资料"));
+        QCOMPARE(TheChildViewPage()->查看页标题标签->text(),
+                 QStringLiteral("本校目前没有因转学、退学等原因离校的学生资料"));
     }
 
     void deleteFromThePopup()

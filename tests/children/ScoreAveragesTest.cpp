@@ -16,9 +16,12 @@ namespace {
 // A child of a class that is no longer in 班级表 counts nowhere.
 void FillSchool()
 {
-    ScoreFixture::AddClass(QStringLiteral("甲班"), QStringLiteral("李老师"), ScoreFixture::Subjects(QStringLiteral("语言")));
-    ScoreFixture::AddClass(QStringLiteral("乙班"), QStringLiteral("王老师"), ScoreFixture::Subjects(QStringLiteral("美术")));
-    ScoreFixture::AddClass(QStringLiteral("丙班"), QStringLiteral("张老师"), ScoreFixture::Subjects(QStringLiteral("计算")));
+    ScoreFixture::AddClass(QStringLiteral("甲班"), QStringLiteral("李老师"),
+                           ScoreFixture::Subjects(QStringLiteral("语言")));
+    ScoreFixture::AddClass(QStringLiteral("乙班"), QStringLiteral("王老师"),
+                           ScoreFixture::Subjects(QStringLiteral("美术")));
+    ScoreFixture::AddClass(QStringLiteral("丙班"), QStringLiteral("张老师"),
+                           ScoreFixture::Subjects(QStringLiteral("计算")));
     const QVariant none;
     const QList<QVariantList> first{
         {85, 90, 0, 80}, {85, 91, none, 81}, {86, 91, 0, none}, {85, 90, none, none}, {86, 91, 0, 0}};
@@ -81,7 +84,8 @@ private slots:
         QCOMPARE(list->headerItem()->text(3), QStringLiteral("语言1"));
         QCOMPARE(list->headerItem()->text(12), QStringLiteral("语言10"));
         QCOMPARE(list->headerItem()->text(2), QStringLiteral("总分"));
-        QCOMPARE(Column(list, 1), (QStringList{QStringLiteral("甲班"), QStringLiteral("乙班"), QStringLiteral("丙班")}));
+        QCOMPARE(Column(list, 1),
+                 (QStringList{QStringLiteral("甲班"), QStringLiteral("乙班"), QStringLiteral("丙班")}));
         QCOMPARE(list->topLevelItem(2)->data(0, Qt::UserRole).toInt(), 2);
         QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("257"), QStringLiteral("0"), QStringLiteral("95")}));
         QCOMPARE(Column(list, 3), (QStringList{QStringLiteral("85"), QString(), QString()}));
@@ -117,14 +121,16 @@ private slots:
 
         ClickHeader(list, 2);
         QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("0"), QStringLiteral("95"), QStringLiteral("257")}));
-        QCOMPARE(Column(list, 1), (QStringList{QStringLiteral("乙班"), QStringLiteral("丙班"), QStringLiteral("甲班")}));
+        QCOMPARE(Column(list, 1),
+                 (QStringList{QStringLiteral("乙班"), QStringLiteral("丙班"), QStringLiteral("甲班")}));
         QCOMPARE(Column(list, 4), (QStringList{QString(), QStringLiteral("95"), QStringLiteral("91")}));
         ClickHeader(list, 2);
         QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("257"), QStringLiteral("95"), QStringLiteral("0")}));
         QCOMPARE(State().SortDirection, 0);
         ClickHeader(list, 1);
         // Pinyin order: 丙 (bing), 甲 (jia), 乙 (yi).
-        QCOMPARE(Column(list, 1), (QStringList{QStringLiteral("丙班"), QStringLiteral("甲班"), QStringLiteral("乙班")}));
+        QCOMPARE(Column(list, 1),
+                 (QStringList{QStringLiteral("丙班"), QStringLiteral("甲班"), QStringLiteral("乙班")}));
         QCOMPARE(State().SortColumn, 1);
         QCOMPARE(HeaderImage(list, 2), -1);
         QCOMPARE(HeaderImage(list, 1), 0);

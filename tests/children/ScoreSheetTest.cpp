@@ -13,8 +13,10 @@ namespace {
 // 大一班 with subjects 语文1 .. 语文10 and four children; 小二班 with one child.
 void FillSchool()
 {
-    ScoreFixture::AddClass(QStringLiteral("大一班"), QStringLiteral("李老师"), ScoreFixture::Subjects(QStringLiteral("语文")));
-    ScoreFixture::AddClass(QStringLiteral("小二班"), QStringLiteral("王老师"), ScoreFixture::Subjects(QStringLiteral("美术")));
+    ScoreFixture::AddClass(QStringLiteral("大一班"), QStringLiteral("李老师"),
+                           ScoreFixture::Subjects(QStringLiteral("语文")));
+    ScoreFixture::AddClass(QStringLiteral("小二班"), QStringLiteral("王老师"),
+                           ScoreFixture::Subjects(QStringLiteral("美术")));
     const QString big = QStringLiteral("大一班");
     ScoreFixture::AddChild(ScoreFixture::Child(11, QStringLiteral("张三"), big));
     ScoreFixture::AddChild(ScoreFixture::Child(12, QStringLiteral("李四"), big));
@@ -76,10 +78,11 @@ private slots:
         QCOMPARE(p->清除科目成绩组合框->count(), 10);
         QCOMPARE(p->清除科目成绩组合框->itemText(0), QStringLiteral("语文1成绩"));
         // Names ascending in pinyin order: 李, 王, 张, 赵.
-        QCOMPARE(f.SheetColumn(2), (QStringList{QStringLiteral("李四"), QStringLiteral("王五"),
-                                                QStringLiteral("张三"), QStringLiteral("赵六")}));
-        QCOMPARE(f.SheetColumn(3), (QStringList{QStringLiteral("91"), QStringLiteral("92"), QStringLiteral("90"),
-                                                QString()}));
+        QCOMPARE(f.SheetColumn(2),
+                 (QStringList{QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("张三"),
+                              QStringLiteral("赵六")}));
+        QCOMPARE(f.SheetColumn(3),
+                 (QStringList{QStringLiteral("91"), QStringLiteral("92"), QStringLiteral("90"), QString()}));
         QVERIFY(p->成绩源.IsCellReadOnly(2, 1));
         QVERIFY(p->成绩源.IsCellReadOnly(5, 2));
         QVERIFY(!p->成绩源.IsCellReadOnly(2, 3));
@@ -142,8 +145,7 @@ private slots:
         ChooseComboItem(p->排序方向组合框, direction);
         QCOMPARE(f.SheetColumn(1), numbers);
         QCOMPARE(p->考试时间组合框->currentIndex(), exam);
-        QCOMPARE(p->成绩表标题标签->text(),
-                 QStringLiteral("阳光幼儿园大一班") + p->考试时间组合框->currentText());
+        QCOMPARE(p->成绩表标题标签->text(), QStringLiteral("阳光幼儿园大一班") + p->考试时间组合框->currentText());
         // The shown scores are those of the exam chosen.
         const int row = int(numbers.indexOf(QStringLiteral("12"))) + 2;
         QCOMPARE(p->成绩源.GetCellText(row, 5), exam == 1 ? QStringLiteral("77") : QStringLiteral("95"));
@@ -178,8 +180,7 @@ private slots:
         QTest::newRow("the largest") << QStringLiteral("32767") << QVariant(32767) << QStringLiteral("32767")
                                      << QString();
         QTest::newRow("cleared") << QString() << QVariant() << QString() << QString();
-        QTest::newRow("past the column's range") << QStringLiteral("40000") << QVariant(81)
-                                                 << QStringLiteral("81")
+        QTest::newRow("past the column's range") << QStringLiteral("40000") << QVariant(81) << QStringLiteral("81")
                                                  << QStringLiteral("成绩必须是0至32767之间的整数！");
     }
 
@@ -282,8 +283,8 @@ private slots:
         QCOMPARE(ScoreFixture::StoredScore(12, MidTermExam, 3).toInt(), 95);
         QCOMPARE(ScoreFixture::StoredScore(12, FinalExam, 2).toInt(), 53);
         QCOMPARE(ScoreFixture::StoredScore(21, FinalExam, 2).toInt(), 77);
-        QCOMPARE(f.SheetColumn(4), (QStringList{QStringLiteral("53"), QStringLiteral("55"), QStringLiteral("51"),
-                                                QString()}));
+        QCOMPARE(f.SheetColumn(4),
+                 (QStringList{QStringLiteral("53"), QStringLiteral("55"), QStringLiteral("51"), QString()}));
 
         // The sheet and the database agree afterwards: a new score in the
         // cleared column is written as usual.

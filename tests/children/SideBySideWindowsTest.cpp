@@ -26,8 +26,10 @@ void FillTwoClasses()
 {
     ChildFixture::AddClass(QStringLiteral("大一班"), QStringLiteral("周老师"));
     ChildFixture::AddClass(QStringLiteral("大二班"), QStringLiteral("吴老师"));
-    ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班"), QStringLiteral("女")));
-    ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("李丽"), QStringLiteral("大一班"), QStringLiteral("女")));
+    ChildFixture::AddChild(
+        ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班"), QStringLiteral("女")));
+    ChildFixture::AddChild(
+        ChildFixture::Child(2, QStringLiteral("李丽"), QStringLiteral("大一班"), QStringLiteral("女")));
     ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("张强"), QStringLiteral("大二班")));
     ChildFixture::AddChild(ChildFixture::Child(4, QStringLiteral("赵刚"), QStringLiteral("大二班")));
     if (!WriteChildCounter(4))
@@ -74,8 +76,8 @@ bool InRealAddWindow(const std::function<void(ChildEditWindow *)> &act)
 
 QString ClassOf(qint64 number)
 {
-    const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 所在班级 FROM 学籍表 WHERE 学号=?"),
-                                                         {number});
+    const RecordSet rs =
+        SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 所在班级 FROM 学籍表 WHERE 学号=?"), {number});
     return rs.ReadText(1);
 }
 
@@ -107,7 +109,8 @@ private slots:
         QCOMPARE(ClassOf(1), QStringLiteral("大一班"));
         QCOMPARE(ClassOf(3), QStringLiteral("大二班"));
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 所在班级='大二班'")), 2);
-        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 家庭住址='新家' AND 学号=3")), 1);
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 家庭住址='新家' AND 学号=3")),
+                 1);
         delete modify;
     }
 
@@ -229,8 +232,8 @@ private slots:
         QTest::mouseClick(modify->保存数据钮2, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("已记录收费数据！")});
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 财务表")), 1);
-        QCOMPARE(ChildFixture::Count(
-                     QStringLiteral("SELECT count(*) FROM 财务表 WHERE 学号='3' AND 所在班级='大二班' AND 收费金额='130'")),
+        QCOMPARE(ChildFixture::Count(QStringLiteral(
+                     "SELECT count(*) FROM 财务表 WHERE 学号='3' AND 所在班级='大二班' AND 收费金额='130'")),
                  1);
         QTest::mouseClick(modify->保存数据钮1, Qt::LeftButton);
         auto *receipt = modify->findChild<ReceiptWindow *>();

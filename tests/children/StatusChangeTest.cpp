@@ -1,9 +1,9 @@
 #include "StatusFixture.h"
-#include "common/TestRegistry.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/StatusChangeWindow.h"
+#include "common/TestRegistry.h"
 #include "platform/ModalRunner.h"
 
 #include <QComboBox>
@@ -194,10 +194,11 @@ private slots:
             QTest::mouseClick(w->调整确定钮, Qt::LeftButton);
         });
         ChangeClassCommand();
-        QCOMPARE(seen, (QStringList{QStringLiteral("调整学生班级"),
-                                    name + QStringLiteral("同学目前在本校小班就读。您确定要调整") + name
-                                        + QStringLiteral("同学的班级吗？"),
-                                    QStringLiteral("该生目前已在小班，无须调整！")}));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("调整学生班级"),
+                              name + QStringLiteral("同学目前在本校小班就读。您确定要调整") + name
+                                  + QStringLiteral("同学的班级吗？"),
+                              QStringLiteral("该生目前已在小班，无须调整！")}));
         QCOMPARE(f.messages.lastText(), QStringLiteral("完成调班操作！"));
         QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级"), number),
                  QStringLiteral("大班"));

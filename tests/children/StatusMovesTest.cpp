@@ -1,6 +1,6 @@
+#include "children/StatusMoves.h"
 #include "StatusFixture.h"
 #include "common/TestRegistry.h"
-#include "children/StatusMoves.h"
 
 #include <QTest>
 
@@ -37,12 +37,12 @@ private slots:
         QTest::newRow("leave: number already among leavers") << "left" << 0 << qint64(7) << "转学";
         QTest::newRow("leave: over-long reason fails the update") << "" << 0 << qint64(7) << QString(201, u'x');
         QTest::newRow("leave: delete refused")
-            << "CREATE TEMP TRIGGER t BEFORE DELETE ON 学籍表 BEGIN SELECT RAISE(ABORT, 'no'); END" << 0
-            << qint64(7) << "转学";
+            << "CREATE TEMP TRIGGER t BEFORE DELETE ON 学籍表 BEGIN SELECT RAISE(ABORT, 'no'); END" << 0 << qint64(7)
+            << "转学";
         QTest::newRow("re-enrol: number already at school") << "left" << 1 << qint64(7) << "小班";
         QTest::newRow("re-enrol: no such leaver") << "" << 1 << qint64(8) << "小班";
-        QTest::newRow("re-enrol: over-long class fails the update") << "leftonly" << 1 << qint64(7)
-                                                                      << QString(21, u'x');
+        QTest::newRow("re-enrol: over-long class fails the update")
+            << "leftonly" << 1 << qint64(7) << QString(21, u'x');
         QTest::newRow("class change: no such child") << "" << 2 << qint64(99) << "大班";
     }
     void failedMovesChangeNothing()

@@ -6,11 +6,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -23,8 +23,8 @@ MessageRecorder::MessageRecorder()
         if (!m_answers.isEmpty())
             return m_answers.dequeue();
         return message.buttons == MessageButtons::Ok || message.buttons == MessageButtons::OkCancel
-                   ? MessageAnswer::Ok
-                   : MessageAnswer::Yes;
+            ? MessageAnswer::Ok
+            : MessageAnswer::Yes;
     });
 }
 
@@ -139,6 +139,5 @@ bool RunInsideModal(const std::function<void()> &open, const std::function<void(
 void ClickThroughWindow(QWidget *widget)
 {
     QWidget *window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(window, widget->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
 }

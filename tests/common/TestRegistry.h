@@ -13,11 +13,12 @@ namespace kgtest {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 std::map<std::string, Factory> &Registry();
 
-struct Registrar {
+struct Registrar
+{
     Registrar(const char *name, Factory factory) { Registry().emplace(name, std::move(factory)); }
 };
 
 } // namespace kgtest
 
-#define KG_TEST(Class)                                                                   \
+#define KG_TEST(Class)                                                                                                 \
     static kgtest::Registrar kgRegistrar##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });

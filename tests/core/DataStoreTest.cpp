@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 
 #include "core/DataStore.h"
-#include "core/Schema.h"
 #include "core/RunDirectory.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 
 #include <QFile>
@@ -62,7 +62,9 @@ private slots:
         QVERIFY(OpenSchoolDatabase());
         QVERIFY(OpenTeacherDatabase());
         QVERIFY(OpenAdministratorDatabase());
-        MdbDatabase &db = database == 1 ? SchoolDatabase() : database == 2 ? TeacherDatabase() : AdministratorDatabase();
+        MdbDatabase &db = database == 1 ? SchoolDatabase()
+            : database == 2             ? TeacherDatabase()
+                                        : AdministratorDatabase();
         const QStringList actual = columnsOf(db, table);
         QCOMPARE(actual.size(), count);
         for (const QString &entry : columns.split(u',')) {
@@ -82,7 +84,8 @@ private slots:
         RecordSet school = SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 学号 FROM 记号表 WHERE ID = 1"));
         school.MoveToFirstRecord();
         QCOMPARE(school.ReadField(1), QVariant(0LL));
-        RecordSet teachers = TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 教员编号 FROM 记号表 WHERE ID = 1"));
+        RecordSet teachers =
+            TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 教员编号 FROM 记号表 WHERE ID = 1"));
         teachers.MoveToFirstRecord();
         QCOMPARE(teachers.ReadField(1), QVariant(0LL));
     }
@@ -93,8 +96,13 @@ private slots:
         QVERIFY(run.writeFreshData());
         QVERIFY(OpenSchoolDatabase());
         MdbDatabase &db = SchoolDatabase();
-        SqlValues values{17, QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("汉"),
-                         QStringLiteral("2020年1月2日"), QStringLiteral("2023年9月1日"), QStringLiteral("大一班"),
+        SqlValues values{17,
+                         QStringLiteral("张三"),
+                         QStringLiteral("男"),
+                         QStringLiteral("汉"),
+                         QStringLiteral("2020年1月2日"),
+                         QStringLiteral("2023年9月1日"),
+                         QStringLiteral("大一班"),
                          QStringLiteral("2024年1月31日")};
         for (int i = 9; i <= 20; ++i)
             values.append(QStringLiteral("值%1").arg(i));
@@ -110,7 +118,8 @@ private slots:
         auto move = [&](const QString &from, const QString &to) {
             return db.ExecuteSteps({
                 {QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE 学号 = ?").arg(to, from), {17}},
-                {QStringLiteral("UPDATE %1 SET 离校时间 = ? WHERE 学号 = ?").arg(to), {QStringLiteral("2024年7月1日"), 17}},
+                {QStringLiteral("UPDATE %1 SET 离校时间 = ? WHERE 学号 = ?").arg(to),
+                 {QStringLiteral("2024年7月1日"), 17}},
                 {QStringLiteral("DELETE FROM %1 WHERE 学号 = ?").arg(from), {17}},
             });
         };
@@ -121,7 +130,8 @@ private slots:
         set.MoveToFirstRecord();
         QVERIFY(!set.IsPastLastRecord());
         const int positions[] = {2, 5, 6, 7, 8, 9, 10, 11, 12};
-        const char *names[] = {"姓名", "出生日期", "入学日期", "所在班级", "到期日期", "家庭住址", "联系电话", "户籍所在地", "籍贯"};
+        const char *names[] = {"姓名",     "出生日期", "入学日期",   "所在班级", "到期日期",
+                               "家庭住址", "联系电话", "户籍所在地", "籍贯"};
         for (int i = 0; i < 9; ++i)
             QCOMPARE(set.ReadField(positions[i]), set.ReadField(QString::fromUtf8(names[i])));
         QCOMPARE(set.ReadText(QStringLiteral("到期日期")), QStringLiteral("2024年1月31日"));

@@ -70,8 +70,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(ReadIniText(ConfigFilePath(), QStringLiteral("Interface"), QStringLiteral("Style")),
                  QString::number(style));
-        QCOMPARE(QApplication::palette().color(QPalette::Window),
-                 InterfaceStylePalette(style).color(QPalette::Window));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), InterfaceStylePalette(style).color(QPalette::Window));
         if (style != 0)
             QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
         else

@@ -51,11 +51,14 @@ private slots:
         QTest::addColumn<QString>("order"); // row labels (a = first row) after sorting
 
         QTest::newRow("numbers 10 and 9") << SortKind::Number << true << QStringList{"10", "9", "100", "-1"} << "dbac";
-        QTest::newRow("numbers descending") << SortKind::Number << false << QStringList{"10", "9", "100", "-1"} << "cabd";
+        QTest::newRow("numbers descending")
+            << SortKind::Number << false << QStringList{"10", "9", "100", "-1"} << "cabd";
         QTest::newRow("text 10 before 9") << SortKind::Text << true << QStringList{"9", "10"} << "ba";
         QTest::newRow("decimals") << SortKind::Number << true << QStringList{"85.5", "85.25", "9.75"} << "cba";
-        QTest::newRow("pinyin order") << SortKind::Text << true << QStringList{"张三", "李四", "王五", "安红"} << "dbca";
-        QTest::newRow("pinyin descending") << SortKind::Text << false << QStringList{"张三", "李四", "王五", "安红"} << "acbd";
+        QTest::newRow("pinyin order") << SortKind::Text << true << QStringList{"张三", "李四", "王五", "安红"}
+                                      << "dbca";
+        QTest::newRow("pinyin descending")
+            << SortKind::Text << false << QStringList{"张三", "李四", "王五", "安红"} << "acbd";
         QTest::newRow("text is case-sensitive") << SortKind::Text << true << QStringList{"B", "b", "a"} << "cba";
         QTest::newRow("dates across years")
             << SortKind::Date << true << QStringList{"2010年10月1日", "2009年12月31日", "2010年2月1日", "2010年1月2日"}
@@ -66,10 +69,11 @@ private slots:
         QTest::newRow("no number counts 0") << SortKind::Number << true << QStringList{"5", "", "-3"} << "cba";
         // Equal within 1e-7: a key equal to the last goes after it.
         QTest::newRow("near-equal numbers") << SortKind::Number << true << QStringList{"1", "1.00000001", "1"} << "abc";
-        QTest::newRow("ties reversed descending") << SortKind::Number << false << QStringList{"1", "1.00000001", "1"} << "cba";
+        QTest::newRow("ties reversed descending")
+            << SortKind::Number << false << QStringList{"1", "1.00000001", "1"} << "cba";
         // A key equal to one met in the bisection goes right after that key.
-        QTest::newRow("tie found by bisection") << SortKind::Number << true << QStringList{"1", "2", "2", "2", "3", "2"}
-                                                << "abcfde";
+        QTest::newRow("tie found by bisection")
+            << SortKind::Number << true << QStringList{"1", "2", "2", "2", "3", "2"} << "abcfde";
         QTest::newRow("equal to first goes before") << SortKind::Text << true << QStringList{"a", "c", "a"} << "cab";
         QTest::newRow("empty list") << SortKind::Number << true << QStringList{} << "";
         QTest::newRow("one row") << SortKind::Text << false << QStringList{"王五"} << "a";
@@ -169,7 +173,8 @@ private slots:
         QVERIFY2(timer.elapsed() < 2000, "sorting a thousand rows took too long");
         for (int row = 1; row < 1000; ++row)
             QVERIFY(CompareSortKeys(MakeSortKey(list.topLevelItem(row - 1)->text(1), SortKind::Text),
-                                    MakeSortKey(list.topLevelItem(row)->text(1), SortKind::Text), SortKind::Text) <= 0);
+                                    MakeSortKey(list.topLevelItem(row)->text(1), SortKind::Text), SortKind::Text)
+                    <= 0);
     }
 };
 

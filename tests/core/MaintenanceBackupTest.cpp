@@ -16,8 +16,7 @@ namespace {
 
 const QString BackupIntro =
     QStringLiteral("正在准备备份系统数据...\n备份系统数据可能需要几分钟的时间，请稍侯...    \n\n");
-const QString RestoreIntro =
-    QStringLiteral("正在准备还原系统数据...\n这一过程可能需要几分钟的时间，请稍侯...    \n\n");
+const QString RestoreIntro = QStringLiteral("正在准备还原系统数据...\n这一过程可能需要几分钟的时间，请稍侯...    \n\n");
 
 void Untick(QCheckBox *box)
 {
@@ -81,7 +80,8 @@ private slots:
         QTest::newRow("salary failed") << 5 << int(MaintenanceStep::BackupFailed)
                                        << "\r\n★★★备份教员工资表3数据失败！★★★\r\n";
         QTest::newRow("salary summary") << 7 << int(MaintenanceStep::RestoreSummary) << "还原教员工资表5数据失败！\r\n";
-        QTest::newRow("teachers restore start") << 1 << int(MaintenanceStep::RestoreStart) << "正在还原教员数据文件...\r\n";
+        QTest::newRow("teachers restore start")
+            << 1 << int(MaintenanceStep::RestoreStart) << "正在还原教员数据文件...\r\n";
     }
 
     void texts()
@@ -140,7 +140,8 @@ private slots:
                  QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n备份教员工资表3数据失败！\r\n"));
         QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
-        QVERIFY(w.显示编辑框->toPlainText().contains(QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n正在备份教员工资表4")));
+        QVERIFY(w.显示编辑框->toPlainText().contains(
+            QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n正在备份教员工资表4")));
         QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup/003.xsk"))));
         QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), f.Read(QStringLiteral("data/004.xsk")));
     }
@@ -214,13 +215,15 @@ private slots:
         f.messages.clear();
         QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
         const QString path = QDir::toNativeSeparators(f.run.file(QStringLiteral("backup/003.xsk")));
-        QCOMPARE(f.messages.lastText(), QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path);
+        QCOMPARE(f.messages.lastText(),
+                 QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path);
         QCOMPARE(f.messages.shown().size(), 2);
         QCOMPARE(f.Read(QStringLiteral("data/001.xsk")), QByteArray("newer 1"));
         QCOMPARE(f.Read(QStringLiteral("data/004.xsk")), QByteArray("newer 4"));
         QCOMPARE(w.显示编辑框->toPlainText(),
-                 RestoreIntro + QStringLiteral("正在还原教员工资表1的数据...\n正在还原教员工资表3的数据...\n"
-                                               "\n★★★还原数据操作非正常终止！找不到备份数据文件：\n")
+                 RestoreIntro
+                     + QStringLiteral("正在还原教员工资表1的数据...\n正在还原教员工资表3的数据...\n"
+                                      "\n★★★还原数据操作非正常终止！找不到备份数据文件：\n")
                      + path + QStringLiteral("\n"));
         QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
     }
@@ -258,8 +261,9 @@ private slots:
         f.messages.clear();
         QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
         const QString path = QDir::toNativeSeparators(f.run.file(backup));
-        QCOMPARE(f.messages.lastText(), QStringLiteral("还原数据操作非正常终止！\r\n\r\n备份数据文件已损坏：\r\n") + path
-                                            + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"));
+        QCOMPARE(f.messages.lastText(),
+                 QStringLiteral("还原数据操作非正常终止！\r\n\r\n备份数据文件已损坏：\r\n") + path
+                     + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"));
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
         QVERIFY(w.显示编辑框->toPlainText().endsWith(path + QStringLiteral("\n")));
         QVERIFY(!ProgramHasEnded());
@@ -349,8 +353,7 @@ private slots:
         SetRightsString(rights);
         bool opened = false;
         SetModalHandler([&](QDialog *dialog) {
-            opened = qobject_cast<DataMaintenanceWindow *>(dialog) != nullptr
-                     && dialog->parentWidget() == f.main.get();
+            opened = qobject_cast<DataMaintenanceWindow *>(dialog) != nullptr && dialog->parentWidget() == f.main.get();
             return 0;
         });
         DataMaintenanceCommand();

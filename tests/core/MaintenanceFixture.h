@@ -4,9 +4,9 @@
 // restore and initialisation tests.
 #include "common/TestSupport.h"
 #include "core/AppState.h"
-#include "core/ProgramEnd.h"
-#include "core/DataStore.h"
 #include "core/DataBackup.h"
+#include "core/DataStore.h"
+#include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/SalaryFiles.h"
 

@@ -63,7 +63,8 @@ private slots:
         f.messages.queueAnswer(MessageAnswer::Cancel);
         InitializeDataCommand();
         QCOMPARE(f.messages.shown().size(), 1);
-        QCOMPARE(f.messages.shown().first().title, QStringLiteral("警告：系统数据初始化将会删除系统内当前的所有数据！！！"));
+        QCOMPARE(f.messages.shown().first().title,
+                 QStringLiteral("警告：系统数据初始化将会删除系统内当前的所有数据！！！"));
         QCOMPARE(f.messages.shown().first().icon, MessageIcon::Warning);
         QVERIFY(f.messages.shown().first().text.startsWith(QStringLiteral("★★★注意：")));
         QVERIFY(SchoolDatabase().IsOpen());
@@ -96,8 +97,11 @@ private slots:
         QVERIFY(OpenAdministratorDatabase());
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 0);
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("评语表")), library);
-        QCOMPARE(SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 学号 FROM 记号表")).ReadField(1).toLongLong(), 0);
-        QCOMPARE(TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 教员编号 FROM 记号表")).ReadField(1).toLongLong(), 0);
+        QCOMPARE(SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 学号 FROM 记号表")).ReadField(1).toLongLong(),
+                 0);
+        QCOMPARE(
+            TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 教员编号 FROM 记号表")).ReadField(1).toLongLong(),
+            0);
         QCOMPARE(MaintenanceFixture::Count(AdministratorDatabase(), QStringLiteral("用户表")), 0);
         // The textbook records and the INI files stay as they were.
         QVERIFY(OpenBookIssueStore());

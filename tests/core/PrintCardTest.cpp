@@ -1,6 +1,6 @@
 // The child and teacher card templates and their filling.
-#include "common/TestRegistry.h"
 #include "PictureBytes.h"
+#include "common/TestRegistry.h"
 #include "common/TestSupport.h"
 #include "core/AppState.h"
 #include "core/CardPrint.h"
@@ -125,11 +125,10 @@ private slots:
         QCOMPARE((QVector<int>{page.MarginLeft, page.MarginTop, page.MarginRight, page.MarginBottom}),
                  (QVector<int>{200, 150, 200, 200}));
 
-        const QVector<CellBlock> blocks{{1, 1, 1, 13},  {2, 2, 1, 2},   {2, 10, 1, 2},  {2, 12, 1, 2},
-                                        {3, 12, 8, 2},  {3, 2, 1, 4},   {3, 6, 1, 2},   {3, 8, 1, 4},
-                                        {8, 2, 1, 4},   {8, 8, 1, 4},   {9, 4, 1, 5},   {10, 10, 1, 2},
-                                        {12, 6, 1, 2},  {14, 11, 1, 2}, {15, 2, 1, 5},  {16, 1, 9, 7},
-                                        {16, 8, 9, 6}};
+        const QVector<CellBlock> blocks{{1, 1, 1, 13}, {2, 2, 1, 2},   {2, 10, 1, 2}, {2, 12, 1, 2},  {3, 12, 8, 2},
+                                        {3, 2, 1, 4},  {3, 6, 1, 2},   {3, 8, 1, 4},  {8, 2, 1, 4},   {8, 8, 1, 4},
+                                        {9, 4, 1, 5},  {10, 10, 1, 2}, {12, 6, 1, 2}, {14, 11, 1, 2}, {15, 2, 1, 5},
+                                        {16, 1, 9, 7}, {16, 8, 9, 6}};
         for (const CellBlock &b : blocks)
             QCOMPARE(s.MergedBlockAt(b.row, b.column), b);
         // Rows ruled as a whole keep their cells apart.
@@ -185,9 +184,9 @@ private slots:
         QVERIFY(Sum(s, false) <= 2570);
         QVERIFY(Sum(s, true) <= 1750);
         QCOMPARE(s.PageSettings().Orientation, 1);
-        for (const CellBlock &b : {CellBlock{1, 1, 1, 6}, CellBlock{2, 1, 1, 4}, CellBlock{3, 6, 8, 1},
-                                   CellBlock{3, 3, 1, 2}, CellBlock{10, 3, 1, 2}, CellBlock{13, 1, 13, 4},
-                                   CellBlock{13, 5, 13, 2}})
+        for (const CellBlock &b :
+             {CellBlock{1, 1, 1, 6}, CellBlock{2, 1, 1, 4}, CellBlock{3, 6, 8, 1}, CellBlock{3, 3, 1, 2},
+              CellBlock{10, 3, 1, 2}, CellBlock{13, 1, 13, 4}, CellBlock{13, 5, 13, 2}})
             QCOMPARE(s.MergedBlockAt(b.row, b.column), b);
         for (int row : {11, 12})
             for (int column = 1; column <= 6; ++column)

@@ -12,8 +12,8 @@
 #include "platform/SheetView.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(score.PageSettings().Flag, 1);
         QCOMPARE(score.PageSettings().MarginBottom, 220);
 
-        const Sheet salary = BuildSalaryPrintTable(ScreenSheet(10, 3), QStringLiteral("工资表一"),
-                                                   QStringLiteral("2026年12月"));
+        const Sheet salary =
+            BuildSalaryPrintTable(ScreenSheet(10, 3), QStringLiteral("工资表一"), QStringLiteral("2026年12月"));
         QCOMPARE(salary.SheetColumnWidth(10), 257);
         QCOMPARE((QStringList{salary.GetCellText(2, 1), salary.GetCellText(2, 2), salary.GetCellText(2, 3),
                               salary.GetCellText(2, 10)}),
@@ -282,7 +282,8 @@ private slots:
         QFETCH(bool, search);
         QFETCH(QString, statistics);
         QFETCH(int, columns);
-        FrameFixture f("print fixture", [] { return true; }, [](MainFrame *) {});
+        FrameFixture f(
+            "print fixture", [] { return true; }, [](MainFrame *) {});
         State().ListMode = listMode;
         State().ListIsSearchResult = search;
         QWidget *host = f.main->Page(page);
@@ -297,8 +298,8 @@ private slots:
             l->setText(text);
         };
         const char *listName = page == MainPage::GraduateLeaverRoster ? "毕业离校列表框"
-                               : page == MainPage::ChildRoster        ? "在校生列表框"
-                               : page == MainPage::TeacherRoster      ? "教员列表框"
+            : page == MainPage::ChildRoster                           ? "在校生列表框"
+            : page == MainPage::TeacherRoster                         ? "教员列表框"
                                                                       : "平均成绩统计列表框";
         label("离校生列表标题标签", QStringLiteral("毕业学生花名册"));
         label("毕业统计标签", QStringLiteral("毕业统计"));
@@ -334,8 +335,8 @@ private slots:
         QCOMPARE(previews, 1);
         const Sheet &sheet = PrintDataSource();
         const QString title = page == MainPage::GraduateLeaverRoster ? QStringLiteral("毕业学生花名册")
-                              : page == MainPage::ChildRoster        ? QStringLiteral("在校学生花名册")
-                              : page == MainPage::TeacherRoster      ? QStringLiteral("在职教员花名册")
+            : page == MainPage::ChildRoster                          ? QStringLiteral("在校学生花名册")
+            : page == MainPage::TeacherRoster                        ? QStringLiteral("在职教员花名册")
                                                                      : QStringLiteral("平均成绩统计表");
         QCOMPARE(sheet.GetCellText(1, 1), title);
         QCOMPARE(sheet.SheetColumnCount(), columns);
@@ -350,7 +351,8 @@ private slots:
     // The teacher card takes the teacher view page's captions and photo.
     void teacherCardByUnitNames()
     {
-        FrameFixture f("print fixture", [] { return true; }, [](MainFrame *) {});
+        FrameFixture f(
+            "print fixture", [] { return true; }, [](MainFrame *) {});
         QWidget *host = f.main->Page(MainPage::TeacherView);
         const auto label = [&](const QString &name, const QString &text) {
             auto *l = new QLabel(text, host);
@@ -381,7 +383,8 @@ private slots:
     // A grid page is read through its units' names.
     void gridPageByUnitNames()
     {
-        FrameFixture f("print fixture", [] { return true; }, [](MainFrame *) {});
+        FrameFixture f(
+            "print fixture", [] { return true; }, [](MainFrame *) {});
         QWidget *page = f.main->Page(MainPage::Salary);
         Sheet salary = ScreenSheet(10, 2);
         // The salary page's own units when it is installed, else stand-ins.

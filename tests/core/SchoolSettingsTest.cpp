@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "SchoolSettingsFixture.h"
+#include "common/TestRegistry.h"
 
 #include "core/ClassCombo.h"
 #include "core/HeadTeacherWindow.h"
@@ -7,14 +7,14 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -32,8 +32,8 @@ void Type(QLineEdit *edit, const QString &text)
 
 // Adds a class through the window as a user would: general name on page 0,
 // custom name on page 1, head teacher typed into the combo.
-void AddThroughWindow(SchoolSettingsWindow &w, int tab, const QString &grade, const QString &cls,
-                      const QString &custom, const QString &teacher)
+void AddThroughWindow(SchoolSettingsWindow &w, int tab, const QString &grade, const QString &cls, const QString &custom,
+                      const QString &teacher)
 {
     w.选择夹1->setCurrentIndex(tab);
     w.选择年级组合框->setEditText(grade);
@@ -89,37 +89,117 @@ private slots:
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("custom");
         QTest::addColumn<QString>("teacher");
-        QTest::addColumn<QString>("message");  // the box shown, "" for none
-        QTest::addColumn<QString>("stored");   // the class stored, "" for none
+        QTest::addColumn<QString>("message"); // the box shown, "" for none
+        QTest::addColumn<QString>("stored");  // the class stored, "" for none
         QTest::addColumn<QString>("storedTeacher");
         QTest::addColumn<QString>("category");
 
-        QTest::newRow("general") << "" << 0 << "中班" << "3班" << "" << "王丽" << "" << "中班3班" << "王丽" << "通用";
-        QTest::newRow("class item alone") << "" << 0 << "" << "2班" << "" << "王丽" << "" << "2班" << "王丽" << "通用";
-        QTest::newRow("teacher kept as typed")
-            << "" << 0 << "大班" << "1班" << "" << " 李 " << "" << "大班1班" << " 李 " << "通用";
-        QTest::newRow("no class item") << "" << 0 << "中班" << "" << "" << "王丽" << "请选择或输入通用班级名称！" << ""
-                                       << "" << "";
-        QTest::newRow("blank class item")
-            << "" << 0 << "中班" << "  " << "" << "王丽" << "请选择或输入通用班级名称！" << "" << "" << "";
-        QTest::newRow("custom with blanks")
-            << "" << 1 << "中班" << "3班" << "蓝天班  " << "张华" << "" << "蓝天班  " << "张华" << "自设";
-        QTest::newRow("empty custom") << "" << 1 << "" << "" << "   " << "张华" << "请输入自设的班级名称！" << "" << ""
+        QTest::newRow("general") << "" << 0 << "中班"
+                                 << "3班"
+                                 << ""
+                                 << "王丽"
+                                 << ""
+                                 << "中班3班"
+                                 << "王丽"
+                                 << "通用";
+        QTest::newRow("class item alone") << "" << 0 << ""
+                                          << "2班"
+                                          << ""
+                                          << "王丽"
+                                          << ""
+                                          << "2班"
+                                          << "王丽"
+                                          << "通用";
+        QTest::newRow("teacher kept as typed") << "" << 0 << "大班"
+                                               << "1班"
+                                               << ""
+                                               << " 李 "
+                                               << ""
+                                               << "大班1班"
+                                               << " 李 "
+                                               << "通用";
+        QTest::newRow("no class item") << "" << 0 << "中班"
+                                       << ""
+                                       << ""
+                                       << "王丽"
+                                       << "请选择或输入通用班级名称！"
+                                       << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("blank class item") << "" << 0 << "中班"
+                                          << "  "
+                                          << ""
+                                          << "王丽"
+                                          << "请选择或输入通用班级名称！"
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("custom with blanks") << "" << 1 << "中班"
+                                            << "3班"
+                                            << "蓝天班  "
+                                            << "张华"
+                                            << ""
+                                            << "蓝天班  "
+                                            << "张华"
+                                            << "自设";
+        QTest::newRow("empty custom") << "" << 1 << ""
+                                      << ""
+                                      << "   "
+                                      << "张华"
+                                      << "请输入自设的班级名称！"
+                                      << ""
+                                      << ""
                                       << "";
-        QTest::newRow("no head teacher") << "" << 0 << "小班" << "1班" << "" << "" << "请输入班主任的姓名" << "" << ""
+        QTest::newRow("no head teacher") << "" << 0 << "小班"
+                                         << "1班"
+                                         << ""
+                                         << ""
+                                         << "请输入班主任的姓名"
+                                         << ""
+                                         << ""
                                          << "";
-        QTest::newRow("head teacher of blanks")
-            << "" << 0 << "小班" << "1班" << "" << "   " << "请输入班主任的姓名" << "" << "" << "";
-        QTest::newRow("duplicate") << "中班3班" << 0 << "中班" << "3班" << "" << "王丽" << "中班3班已经存在！" << ""
-                                   << "" << "";
-        QTest::newRow("duplicate custom with blanks")
-            << "蓝天班  " << 1 << "" << "" << "蓝天班  " << "王丽" << "蓝天班  已经存在！" << "" << "" << "";
+        QTest::newRow("head teacher of blanks") << "" << 0 << "小班"
+                                                << "1班"
+                                                << ""
+                                                << "   "
+                                                << "请输入班主任的姓名"
+                                                << ""
+                                                << ""
+                                                << "";
+        QTest::newRow("duplicate") << "中班3班" << 0 << "中班"
+                                   << "3班"
+                                   << ""
+                                   << "王丽"
+                                   << "中班3班已经存在！"
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("duplicate custom with blanks") << "蓝天班  " << 1 << ""
+                                                      << ""
+                                                      << "蓝天班  "
+                                                      << "王丽"
+                                                      << "蓝天班  已经存在！"
+                                                      << ""
+                                                      << ""
+                                                      << "";
         // The box takes 14 bytes: the eighth character is refused.
-        QTest::newRow("long head teacher cut at the box")
-            << "" << 0 << "大班" << "2班" << "" << "欧阳王李赵钱孙周" << "" << "大班2班" << "欧阳王李赵钱孙" << "通用";
+        QTest::newRow("long head teacher cut at the box") << "" << 0 << "大班"
+                                                          << "2班"
+                                                          << ""
+                                                          << "欧阳王李赵钱孙周"
+                                                          << ""
+                                                          << "大班2班"
+                                                          << "欧阳王李赵钱孙"
+                                                          << "通用";
         // Fourteen letters fit the box but not the column: nothing is written.
-        QTest::newRow("head teacher over the column")
-            << "" << 0 << "大班" << "2班" << "" << "abcdefghijklmn" << "添加班级数据失败！" << "" << "" << "";
+        QTest::newRow("head teacher over the column") << "" << 0 << "大班"
+                                                      << "2班"
+                                                      << ""
+                                                      << "abcdefghijklmn"
+                                                      << "添加班级数据失败！"
+                                                      << ""
+                                                      << ""
+                                                      << "";
     }
 
     void addClass()
@@ -162,11 +242,12 @@ private slots:
             QCOMPARE(w.班级名列表框->topLevelItemCount(), before);
         } else {
             QCOMPARE(rows, qint64(before + 1));
-            QCOMPARE(SchoolSettingsFixture::Text(QStringLiteral("SELECT 班主任 FROM 班级表 WHERE 所在班级 = ?"), {stored}),
-                     storedTeacher);
-            QCOMPARE(SchoolSettingsFixture::Text(QStringLiteral("SELECT 班级分类 FROM 班级表 WHERE 所在班级 = ?"),
-                                                 {stored}),
-                     category);
+            QCOMPARE(
+                SchoolSettingsFixture::Text(QStringLiteral("SELECT 班主任 FROM 班级表 WHERE 所在班级 = ?"), {stored}),
+                storedTeacher);
+            QCOMPARE(
+                SchoolSettingsFixture::Text(QStringLiteral("SELECT 班级分类 FROM 班级表 WHERE 所在班级 = ?"), {stored}),
+                category);
             QCOMPARE(SchoolSettingsFixture::Text(
                          QStringLiteral("SELECT 星期11 || 星期58 || 科目1 || 科目10 FROM 班级表 WHERE 所在班级 = ?"),
                          {stored}),
@@ -292,10 +373,14 @@ private slots:
         QTest::addColumn<bool>("vanished"); // the class row was deleted behind the window's back
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown"); // head teacher in list and combo afterwards
-        QTest::newRow("changed") << "周敏" << false << "" << "周敏";
-        QTest::newRow("empty") << "" << false << "请输入班主任的姓名" << "钱";
-        QTest::newRow("blanks") << "  " << false << "请输入班主任的姓名" << "钱";
-        QTest::newRow("no row changed") << "周敏" << true << "修改记录失败！" << "钱";
+        QTest::newRow("changed") << "周敏" << false << ""
+                                 << "周敏";
+        QTest::newRow("empty") << "" << false << "请输入班主任的姓名"
+                               << "钱";
+        QTest::newRow("blanks") << "  " << false << "请输入班主任的姓名"
+                                << "钱";
+        QTest::newRow("no row changed") << "周敏" << true << "修改记录失败！"
+                                        << "钱";
     }
 
     void changeHeadTeacher()
@@ -340,10 +425,12 @@ private slots:
         QCOMPARE(w.班主任组合框->itemText(1), shown);
         if (message.isEmpty()) {
             QCOMPARE(w.班主任组合框->currentText(), shown);
-            QCOMPARE(SchoolSettingsFixture::Text(QStringLiteral("SELECT 班主任 FROM 班级表 WHERE 所在班级 = '中班1班'")),
-                     shown);
-            QCOMPARE(SchoolSettingsFixture::Text(QStringLiteral("SELECT 班主任 FROM 班级表 WHERE 所在班级 = '小班1班'")),
-                     QStringLiteral("赵"));
+            QCOMPARE(
+                SchoolSettingsFixture::Text(QStringLiteral("SELECT 班主任 FROM 班级表 WHERE 所在班级 = '中班1班'")),
+                shown);
+            QCOMPARE(
+                SchoolSettingsFixture::Text(QStringLiteral("SELECT 班主任 FROM 班级表 WHERE 所在班级 = '小班1班'")),
+                QStringLiteral("赵"));
         }
         // A head-teacher change never sends the main window home.
         QVERIFY(!w.MainNeedsRefresh());
@@ -440,9 +527,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("name") << "阳光幼儿园" << "阳光幼儿园";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("cut at 24 bytes") << "北京市海淀区阳光实验幼儿园分园" << "北京市海淀区阳光实验幼儿";
+        QTest::newRow("name") << "阳光幼儿园"
+                              << "阳光幼儿园";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("cut at 24 bytes") << "北京市海淀区阳光实验幼儿园分园"
+                                         << "北京市海淀区阳光实验幼儿";
     }
 
     void schoolName()

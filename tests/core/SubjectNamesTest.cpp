@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "SchoolSettingsFixture.h"
+#include "common/TestRegistry.h"
 
 #include "core/SchoolSettingsWindow.h"
 #include "core/SubjectNamesWindow.h"

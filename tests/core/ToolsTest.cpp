@@ -1,11 +1,11 @@
 // Background music, the desktop programs, the enlarged photo and the About box.
+#include "core/Tools.h"
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
-#include "core/AppState.h"
 #include "core/AboutWindow.h"
+#include "core/AppState.h"
 #include "core/PhotoZoomWindow.h"
 #include "core/RunDirectory.h"
-#include "core/Tools.h"
 #include "platform/ModalRunner.h"
 
 #include <QAction>
@@ -31,7 +31,10 @@ class RecordingPlayback : public MusicPlayback
 {
 public:
     explicit RecordingPlayback(PlaybackLog *log) : m_log(log) {}
-    void Play(const QString &fileName) override { m_log->events.append(QStringLiteral("play ") + QFileInfo(fileName).fileName()); }
+    void Play(const QString &fileName) override
+    {
+        m_log->events.append(QStringLiteral("play ") + QFileInfo(fileName).fileName());
+    }
     void Stop() override { m_log->events.append(QStringLiteral("stop")); }
 
 private:
@@ -49,7 +52,9 @@ void Touch(const QString &path)
 // A main frame with the three music items of the main window's menu.
 struct MusicFixture : FrameFixture
 {
-    MusicFixture() : FrameFixture("music fixture", [] { return true; }, [](MainFrame *) {})
+    MusicFixture()
+        : FrameFixture(
+            "music fixture", [] { return true; }, [](MainFrame *) {})
     {
         for (const char *name : {"背景音乐一", "背景音乐二", "其它音乐"}) {
             auto *item = new QAction(main.get());
@@ -181,12 +186,10 @@ private slots:
         QTest::addColumn<QSize>("client");
         QTest::addColumn<QRect>("box");
         QTest::newRow("landscape twice as wide") << QSize(800, 400) << QSize(400, 475) << QRect(0, 137, 400, 200);
-        QTest::newRow("portrait taller than the window") << QSize(300, 900) << QSize(400, 475)
-                                                         << QRect(121, 0, 158, 475);
-        QTest::newRow("portrait in a narrow window") << QSize(300, 400) << QSize(200, 475)
-                                                     << QRect(0, 104, 200, 267);
-        QTest::newRow("landscape in a low window") << QSize(1000, 500) << QSize(600, 200)
-                                                   << QRect(100, 0, 400, 200);
+        QTest::newRow("portrait taller than the window")
+            << QSize(300, 900) << QSize(400, 475) << QRect(121, 0, 158, 475);
+        QTest::newRow("portrait in a narrow window") << QSize(300, 400) << QSize(200, 475) << QRect(0, 104, 200, 267);
+        QTest::newRow("landscape in a low window") << QSize(1000, 500) << QSize(600, 200) << QRect(100, 0, 400, 200);
         QTest::newRow("no picture") << QSize(0, 0) << QSize(400, 475) << QRect();
     }
     void fitZoomedPhoto()

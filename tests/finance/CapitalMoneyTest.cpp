@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "finance/CapitalMoney.h"
+#include "common/TestRegistry.h"
 
 #include <QtTest>
 

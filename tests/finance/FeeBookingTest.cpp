@@ -1,6 +1,6 @@
+#include "finance/FeeBooking.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
-#include "finance/FeeBooking.h"
 
 class FeeBookingTest : public QObject
 {
@@ -20,10 +20,12 @@ private slots:
         QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
                              QStringLiteral("430")));
 
-        QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("已记录收费数据！"), QStringLiteral("已记录收费数据！")}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("已记录收费数据！"), QStringLiteral("已记录收费数据！")}));
         QCOMPARE(f.messages.shown()[0].icon, MessageIcon::None);
         QCOMPARE(f.messages.shown()[0].title, QString());
-        const QStringList first{QStringLiteral("小一班"), "7", QStringLiteral("李小明"), "430",
+        const QStringList first{QStringLiteral("小一班"),       "7",
+                                QStringLiteral("李小明"),       "430",
                                 QStringLiteral("2023年9月1日"), QStringLiteral("张会计")};
         QStringList second = first;
         second[5] = QStringLiteral("刘园长");
@@ -60,8 +62,8 @@ private slots:
         FinanceFixture f;
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
         // 收费金额 holds at most 20 characters: the database refuses the row.
-        QVERIFY(!BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), QDate(2023, 9, 1),
-                              QString(21, u'9')));
+        QVERIFY(!BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"),
+                              QDate(2023, 9, 1), QString(21, u'9')));
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown()[0].text, QStringLiteral("添加财务记录失败！"));
         QCOMPARE(f.messages.shown()[0].title, QStringLiteral("提示信息"));

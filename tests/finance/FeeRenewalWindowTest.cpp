@@ -1,6 +1,6 @@
+#include "finance/FeeRenewalWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
-#include "finance/FeeRenewalWindow.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,7 +18,9 @@ QStringList ComboTexts(QComboBox *combo)
 
 QString StoredPaidUp(qint64 number)
 {
-    return FinanceFixture::rows(QStringLiteral("SELECT 到期日期 FROM 学籍表 WHERE 学号 = ?"), {number}).value(0).value(0);
+    return FinanceFixture::rows(QStringLiteral("SELECT 到期日期 FROM 学籍表 WHERE 学号 = ?"), {number})
+        .value(0)
+        .value(0);
 }
 
 } // namespace
@@ -45,7 +47,8 @@ private slots:
         ChooseComboItem(w.组合框1, 1);
         // Chinese (pinyin) order of the names.
         QCOMPARE(ComboTexts(w.组合框2),
-                 (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳"), QStringLiteral("张三"), QStringLiteral("赵六")}));
+                 (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳"), QStringLiteral("张三"),
+                              QStringLiteral("赵六")}));
         QCOMPARE(w.入学日期框1->date(), QDate(2024, 2, 29));
         ChooseComboItem(w.组合框2, 1);
         QCOMPARE(w.入学日期框1->date(), QDate(2024, 3, 1));

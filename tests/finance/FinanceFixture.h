@@ -1,8 +1,8 @@
 #pragma once
 // A fresh run directory with the school database open, the given rights and
 // helpers that put classes, children and ledger rows straight into the tables.
-#include "core/AppState.h"
 #include "common/TestSupport.h"
+#include "core/AppState.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/Schema.h"
@@ -60,8 +60,8 @@ public:
         QStringList marks;
         for (int i = 0; i < columns; ++i)
             marks.append(QStringLiteral("?"));
-        QVERIFY(SchoolDatabase().ExecuteSql(
-            QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values));
+        QVERIFY(SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')),
+                                            values));
     }
 
     // Runs `open` with modal windows intercepted (closed at once); the title

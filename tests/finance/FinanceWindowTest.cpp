@@ -1,6 +1,6 @@
+#include "finance/FinanceWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
-#include "finance/FinanceWindow.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -11,13 +11,14 @@ namespace {
 
 void AddLedgerRow(const QString &table, const QStringList &values)
 {
-    const QString amount = table == QStringLiteral("财务表") ? QStringLiteral("收费金额, 收费日期")
-                                                             : QStringLiteral("退费金额, 退费日期");
+    const QString amount =
+        table == QStringLiteral("财务表") ? QStringLiteral("收费金额, 收费日期") : QStringLiteral("退费金额, 退费日期");
     SqlValues bound;
     for (const QString &v : values)
         bound.append(v);
     QVERIFY(SchoolDatabase().ExecuteSql(
-        QStringLiteral("INSERT INTO %1 (所在班级, 学号, 姓名, %2, 操作员) VALUES (?, ?, ?, ?, ?, ?)").arg(table, amount),
+        QStringLiteral("INSERT INTO %1 (所在班级, 学号, 姓名, %2, 操作员) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(table, amount),
         bound));
 }
 
@@ -33,14 +34,17 @@ QList<QStringList> ListRows(QTreeWidget *list)
     return rows;
 }
 
-const QStringList kIncome1{QStringLiteral("小一班"), "7", QStringLiteral("李小明"), "430", QStringLiteral("2023年9月1日"),
-                           QStringLiteral("张会计")};
+const QStringList kIncome1{QStringLiteral("小一班"),       "7",
+                           QStringLiteral("李小明"),       "430",
+                           QStringLiteral("2023年9月1日"), QStringLiteral("张会计")};
 const QStringList kIncome2{QStringLiteral("小一班"), "9", QStringLiteral("王芳"), "380", QStringLiteral("2023年9月2日"),
                            QStringLiteral("刘园长")};
-const QStringList kOtherIncome{QStringLiteral("中一班"), "3", QStringLiteral("赵六"), "500",
+const QStringList kOtherIncome{QStringLiteral("中一班"),       "3",
+                               QStringLiteral("赵六"),         "500",
                                QStringLiteral("2023年9月3日"), QStringLiteral("张会计")};
-const QStringList kRefund{QStringLiteral("中一班"), "3", QStringLiteral("赵六"), "12.50", QStringLiteral("2023年10月8日"),
-                          QStringLiteral("张会计")};
+const QStringList kRefund{QStringLiteral("中一班"),        "3",
+                          QStringLiteral("赵六"),          "12.50",
+                          QStringLiteral("2023年10月8日"), QStringLiteral("张会计")};
 
 } // namespace
 
@@ -117,9 +121,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("row");
         QTest::newRow("short texts") << kIncome1;
-        QTest::newRow("long texts") << QStringList{QStringLiteral("小一班"), "1234567890", QStringLiteral("欧阳小明明"),
-                                                   "12345.50", QStringLiteral("2026年12月12日"),
-                                                   QStringLiteral("系统维护者")};
+        QTest::newRow("long texts") << QStringList{QStringLiteral("小一班"),         "1234567890",
+                                                   QStringLiteral("欧阳小明明"),     "12345.50",
+                                                   QStringLiteral("2026年12月12日"), QStringLiteral("系统维护者")};
     }
     void columnsHoldTheirLongestText()
     {

@@ -1,9 +1,9 @@
+#include "finance/ReceiptLayout.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "core/Settings.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
-#include "finance/ReceiptLayout.h"
-#include "core/Settings.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -32,7 +32,8 @@ ReceiptInput Input(std::array<qint64, 4> fees)
     input.paidUpDate = QStringLiteral("2024年1月31日");
     input.fees = fees;
     input.total = fees[0] + fees[1] + fees[2] + fees[3];
-    input.feeNames = {QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"), QStringLiteral("保教费")};
+    input.feeNames = {QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"),
+                      QStringLiteral("保教费")};
     input.handlerName = QStringLiteral("张会计");
     return input;
 }
@@ -120,7 +121,8 @@ private slots:
             }
         }
         for (const ReceiptBlock &b : sheet.merges)
-            QVERIFY(b.row >= 0 && b.column >= 0 && b.row + b.rows <= kReceiptRows && b.column + b.columns <= kReceiptColumns);
+            QVERIFY(b.row >= 0 && b.column >= 0 && b.row + b.rows <= kReceiptRows
+                    && b.column + b.columns <= kReceiptColumns);
 
         for (int row : {0, 1, 2, 3, 11, 12})
             QCOMPARE(sheet.blockAt(row, 7), (ReceiptBlock{row, 0, 1, 20}));
@@ -137,7 +139,12 @@ private slots:
             QCOMPARE(sheet.blockAt(row, 15), (ReceiptBlock{row, 14, 1, 6}));
         }
 
-        struct Expect { int row, column, size; ReceiptAlign align; const char *font; };
+        struct Expect
+        {
+            int row, column, size;
+            ReceiptAlign align;
+            const char *font;
+        };
         const Expect expected[] = {
             {0, 0, 24, ReceiptAlign::Centre, "黑体"}, {1, 0, 18, ReceiptAlign::Centre, ""},
             {2, 0, 18, ReceiptAlign::Left, ""},       {3, 0, 18, ReceiptAlign::Left, ""},
@@ -164,7 +171,8 @@ private slots:
 
         // Without the names file the receipt is built with empty names.
         QVERIFY(!QFile::exists(FeeNamesFilePath()));
-        ReceiptSheet sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
+        ReceiptSheet sheet = BuildReceiptSheet(
+            CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
         for (int row = 6; row <= 9; ++row)
             QCOMPARE(sheet.text(row, 0), QString());
         QCOMPARE(sheet.text(10, 6), QStringLiteral("430元"));
@@ -172,8 +180,10 @@ private slots:
         QCOMPARE(sheet.text(12, 0), QStringLiteral("经手人："));
 
         // Names saved later show on the next receipt.
-        QVERIFY(WriteFeeNames({QStringLiteral("保育费"), QStringLiteral("杂费"), QStringLiteral("午餐费"), QStringLiteral("托管费")}));
-        sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
+        QVERIFY(WriteFeeNames(
+            {QStringLiteral("保育费"), QStringLiteral("杂费"), QStringLiteral("午餐费"), QStringLiteral("托管费")}));
+        sheet = BuildReceiptSheet(
+            CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
         QCOMPARE(sheet.text(6, 0), QStringLiteral("保育费"));
         QCOMPARE(sheet.text(9, 0), QStringLiteral("托管费"));
 
@@ -181,7 +191,8 @@ private slots:
         QVERIFY(WriteIniText(f.run.file(QStringLiteral("settings.ini")), QStringLiteral("Settings"),
                              QStringLiteral("ReceiptHandlerName"), QStringLiteral("王会计")));
         LoadSettings();
-        sheet = BuildReceiptSheet(CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
+        sheet = BuildReceiptSheet(
+            CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), entry, paidUp, fees));
         QCOMPARE(sheet.text(12, 0), QStringLiteral("经手人：王会计"));
     }
 };

@@ -1,8 +1,8 @@
+#include "finance/ReceiptWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
-#include "finance/ReceiptWindow.h"
 #include "platform/PrintService.h"
 #include "platform/SheetView.h"
 
@@ -46,8 +46,8 @@ private slots:
     void receiptOnTheSheet()
     {
         FinanceFixture f;
-        QVERIFY(WriteFeeNames({QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"),
-                               QStringLiteral("保教费")}));
+        QVERIFY(WriteFeeNames(
+            {QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"), QStringLiteral("保教费")}));
         QDialog owner;
         QPointer<ReceiptWindow> w = OpenForLiXiaoming(Fees(380, 45, 5, 0), &owner);
         QCOMPARE(w->windowTitle(), QStringLiteral("打印收据"));
@@ -76,8 +76,8 @@ private slots:
         QCOMPARE(sheet.MergedBlockAt(7, 11), (CellBlock{7, 11, 1, 1}));
         QCOMPARE(sheet.MergedBlockAt(11, 10), (CellBlock{11, 7, 1, 8}));
         QCOMPARE(sheet.Cell(1, 1).fontName, QStringLiteral("黑体"));
-        QCOMPARE(int(sheet.Cell(1, 1).fontHeight), 85);        // 24 points
-        QCOMPARE(int(sheet.Cell(7, 11).fontHeight), 67);       // 19 points
+        QCOMPARE(int(sheet.Cell(1, 1).fontHeight), 85);  // 24 points
+        QCOMPARE(int(sheet.Cell(7, 11).fontHeight), 67); // 19 points
         QCOMPARE(sheet.Cell(1, 1).alignment, CellAlignment::Centre);
         QCOMPARE(sheet.Cell(11, 7).alignment, CellAlignment::Right);
         QCOMPARE(sheet.Cell(12, 1).alignment, CellAlignment::Left);
@@ -124,8 +124,8 @@ private slots:
     void previewAndPdf()
     {
         FinanceFixture f;
-        QVERIFY(WriteFeeNames({QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"),
-                               QStringLiteral("保教费")}));
+        QVERIFY(WriteFeeNames(
+            {QStringLiteral("学费"), QStringLiteral("管理费"), QStringLiteral("伙食费"), QStringLiteral("保教费")}));
         QPointer<ReceiptWindow> w = OpenForLiXiaoming(Fees(380, 45, 5, 0));
         QString opened;
         FinanceFixture::openedModalTitle([&] { QTest::mouseClick(w->按钮1, Qt::LeftButton); }, &opened);

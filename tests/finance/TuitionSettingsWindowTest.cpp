@@ -1,9 +1,9 @@
+#include "finance/TuitionSettingsWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "core/SchoolSettingsWindow.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
-#include "finance/TuitionSettingsWindow.h"
-#include "core/SchoolSettingsWindow.h"
 #include "platform/Gbk.h"
 
 #include <QComboBox>
@@ -51,12 +51,12 @@ private slots:
         TuitionSettingsWindow w;
         ChooseComboItem(w.查看班级名组合框, 1);
         QCOMPARE(w.编辑框1->text(), hasRow ? QStringLiteral("300") : QString());
-        SetBoxes(w, {QStringLiteral("380"), QStringLiteral(" 45 "), QStringLiteral("5"), QStringLiteral("0")},
-                 kNames);
+        SetBoxes(w, {QStringLiteral("380"), QStringLiteral(" 45 "), QStringLiteral("5"), QStringLiteral("0")}, kNames);
         f.messages.clear();
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
 
-        QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("修改数据已保存！"), QStringLiteral("保存费用名称成功！")}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("修改数据已保存！"), QStringLiteral("保存费用名称成功！")}));
         QCOMPARE(FinanceFixture::rows(QStringLiteral("SELECT 所在班级, 学费, 管理费, 伙食费, 保教费 FROM 收费表 "
                                                      "ORDER BY rowid")),
                  (QList<QStringList>{{QStringLiteral("小一班"), "1", "2", "3", "4"},
@@ -154,8 +154,8 @@ private slots:
             TuitionSettingsWindow w;
             for (QLineEdit *box : {w.编辑框5, w.编辑框6, w.编辑框7, w.编辑框8})
                 QVERIFY(box->text().isEmpty());
-            SetBoxes(w, {"1", "2", "3", "4"}, {QStringLiteral("保育费"), QStringLiteral("杂费"), QString(),
-                                               QStringLiteral("午餐 费")});
+            SetBoxes(w, {"1", "2", "3", "4"},
+                     {QStringLiteral("保育费"), QStringLiteral("杂费"), QString(), QStringLiteral("午餐 费")});
             QTest::mouseClick(w.按钮1, Qt::LeftButton);
         }
         // The file is GBK text under the section and keys the receipt reads.
@@ -174,8 +174,8 @@ private slots:
 
         // A line break cannot add lines to the file.
         QVERIFY(WriteFeeNames({QStringLiteral("学费\r\n[名称设置]\r\n名称2=坏"), QStringLiteral("杂费")}));
-        QCOMPARE(ReadFeeNames(), (QStringList{QStringLiteral("学费[名称设置]名称2=坏"), QStringLiteral("杂费"),
-                                             QString(), QString()}));
+        QCOMPARE(ReadFeeNames(),
+                 (QStringList{QStringLiteral("学费[名称设置]名称2=坏"), QStringLiteral("杂费"), QString(), QString()}));
     }
 
     void damagedNamesFileReadsAsNames()
@@ -200,7 +200,8 @@ private slots:
             f.messages.clear();
             SetBoxes(w, {"1", "2", "3", "4"}, kNames);
             QTest::mouseClick(w.按钮1, Qt::LeftButton);
-            QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("保存数据失败！"), QStringLiteral("保存费用名称成功！")}));
+            QCOMPARE(f.messages.texts(),
+                     (QStringList{QStringLiteral("保存数据失败！"), QStringLiteral("保存费用名称成功！")}));
             QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 收费表")).isEmpty());
         }
         FinanceFixture::addClass(QStringLiteral("小一班"));
@@ -231,7 +232,8 @@ private slots:
         QFETCH(bool, opens);
         FinanceFixture f(rights);
         FinanceFixture::addClass(QStringLiteral("小一班"));
-        QCOMPARE(FinanceFixture::openedModalTitle(OpenTuitionSettingsWindow), opens ? QStringLiteral("学费设置") : QString());
+        QCOMPARE(FinanceFixture::openedModalTitle(OpenTuitionSettingsWindow),
+                 opens ? QStringLiteral("学费设置") : QString());
         f.messages.clear();
 
         // The school settings' 费用设置 button reaches the same opener.

@@ -1,5 +1,5 @@
-#include "TestRegistry.h"
 #include "PlatformSupport.h"
+#include "TestRegistry.h"
 
 #include "platform/Database.h"
 
@@ -91,10 +91,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("wrong password") << "wrongkey" << "file is encrypted or is not a database";
-        QTest::newRow("plain sqlite file") << "plain" << "file is encrypted or is not a database";
-        QTest::newRow("missing file") << "missing" << "file missing or empty";
-        QTest::newRow("refused value") << "value" << "CHECK constraint failed";
+        QTest::newRow("wrong password") << "wrongkey"
+                                        << "file is encrypted or is not a database";
+        QTest::newRow("plain sqlite file") << "plain"
+                                           << "file is encrypted or is not a database";
+        QTest::newRow("missing file") << "missing"
+                                      << "file missing or empty";
+        QTest::newRow("refused value") << "value"
+                                       << "CHECK constraint failed";
     }
 
     void failuresAreLoggedWithoutSecrets()
@@ -170,8 +174,8 @@ private slots:
         QByteArray blob;
         for (int i = 0; i < 1000; ++i)
             blob.append(char(i % 256));
-        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 甲 VALUES (?, ?, ?, ?)"),
-                              {7, QStringLiteral("名"), blob, 2.5}));
+        QVERIFY(
+            db.ExecuteSql(QStringLiteral("INSERT INTO 甲 VALUES (?, ?, ?, ?)"), {7, QStringLiteral("名"), blob, 2.5}));
         RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT * FROM 甲"));
         set.MoveToFirstRecord();
         QCOMPARE(set.ReadField(1).toInt(), 7);
@@ -200,7 +204,8 @@ private slots:
     {
         MdbDatabase db;
         QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("long.db")), QStringLiteral("pw")));
-        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (编号, 名称) VALUES (1, ?)"), {QStringLiteral("一二三四")}));
+        QVERIFY(
+            db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (编号, 名称) VALUES (1, ?)"), {QStringLiteral("一二三四")}));
         QVERIFY(!db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (编号, 名称) VALUES (2, ?)"),
                                {QStringLiteral("一二三四五")}));
         RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM 甲"));
@@ -225,10 +230,11 @@ private slots:
         QFETCH(bool, ok);
         MdbDatabase db;
         const QString file = path(QStringLiteral("move%1%2.db").arg(key).arg(failDelete));
-        QVERIFY(MdbDatabase::CreateDatabaseFile(file, QStringLiteral("pw"),
-                                                {QStringLiteral("CREATE TABLE 甲 (编号 INTEGER PRIMARY KEY, 名称 TEXT)"),
-                                                 QStringLiteral("CREATE TABLE 乙 (编号 INTEGER PRIMARY KEY, 名称 TEXT)"),
-                                                 QStringLiteral("INSERT INTO 甲 VALUES (1, 'a')")}));
+        QVERIFY(
+            MdbDatabase::CreateDatabaseFile(file, QStringLiteral("pw"),
+                                            {QStringLiteral("CREATE TABLE 甲 (编号 INTEGER PRIMARY KEY, 名称 TEXT)"),
+                                             QStringLiteral("CREATE TABLE 乙 (编号 INTEGER PRIMARY KEY, 名称 TEXT)"),
+                                             QStringLiteral("INSERT INTO 甲 VALUES (1, 'a')")}));
         QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
         const bool moved = db.ExecuteSteps({
             {QStringLiteral("INSERT INTO 乙 SELECT * FROM 甲 WHERE 编号 = ?"), {key}},
@@ -259,8 +265,9 @@ private slots:
         QStringList ordered;
         for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord())
             ordered.append(set.ReadText(1));
-        QCOMPARE(ordered, (QStringList{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
-                                       QStringLiteral("张三")}));
+        QCOMPARE(ordered,
+                 (QStringList{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
+                              QStringLiteral("张三")}));
     }
 
     void connectionTextHoldsNoSecret()
@@ -282,10 +289,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << "王" << "王%";
-        QTest::newRow("percent") << "5%" << "5\\%%";
-        QTest::newRow("underscore") << "a_b" << "a\\_b%";
-        QTest::newRow("backslash") << "a\\" << "a\\\\%";
+        QTest::newRow("plain") << "王"
+                               << "王%";
+        QTest::newRow("percent") << "5%"
+                                 << "5\\%%";
+        QTest::newRow("underscore") << "a_b"
+                                    << "a\\_b%";
+        QTest::newRow("backslash") << "a\\"
+                                   << "a\\\\%";
     }
     void likePattern()
     {

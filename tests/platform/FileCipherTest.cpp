@@ -1,8 +1,8 @@
 // Sealed sheets (the salary tables): round trip, and refusal of a wrong key,
 // changed bytes and foreign data without touching the sheet.
-#include "TestRegistry.h"
-#include "PlatformSupport.h"
 #include "platform/FileCipher.h"
+#include "PlatformSupport.h"
+#include "TestRegistry.h"
 #include "platform/SheetData.h"
 
 #include <QRandomGenerator>

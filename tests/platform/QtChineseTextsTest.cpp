@@ -17,8 +17,8 @@
 namespace {
 
 // The English texts Qt draws when no catalogue is loaded.
-const QStringList EnglishTexts = {"OK",      "Cancel",       "Yes",          "No",         "Print",
-                                  "Printer", "Name:",        "Output file:", "Options >>", "Print Preview",
+const QStringList EnglishTexts = {"OK",         "Cancel",     "Yes",          "No",         "Print",
+                                  "Printer",    "Name:",      "Output file:", "Options >>", "Print Preview",
                                   "Properties", "Page setup", "Close"};
 
 // The captions of the labels, buttons and actions of `window`, the window

@@ -1,7 +1,7 @@
 // The saved form of a whole sheet: a full round trip, and refusal of damaged
 // or foreign bytes without touching the sheet.
-#include "TestRegistry.h"
 #include "platform/SheetData.h"
+#include "TestRegistry.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // The database provider: a sheet filled from a query whose edited cells, and
 // only those, are written back with bound values.
-#include "TestRegistry.h"
 #include "platform/SheetDatabaseProvider.h"
+#include "TestRegistry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,14 +9,12 @@
 
 namespace {
 
-const QString ScoreQuery = QStringLiteral(
-    "SELECT 学号, 姓名, 期中1, 期中2, 期中3 FROM 学籍表 WHERE 所在班级 = ? ORDER BY 学号");
+const QString ScoreQuery =
+    QStringLiteral("SELECT 学号, 姓名, 期中1, 期中2, 期中3 FROM 学籍表 WHERE 所在班级 = ? ORDER BY 学号");
 
 QVector<ProviderColumn> ScoreColumns()
 {
-    auto score = [](const QString &name) {
-        return ProviderColumn{name, ProviderColumn::Integer, -32768, 32767};
-    };
+    auto score = [](const QString &name) { return ProviderColumn{name, ProviderColumn::Integer, -32768, 32767}; };
     return {{}, {}, score(QStringLiteral("期中1")), score(QStringLiteral("期中2")), score(QStringLiteral("期中3"))};
 }
 
@@ -30,8 +28,8 @@ const QStringList Schema{QStringLiteral(
 QStringList AllScores(MdbDatabase &db)
 {
     QStringList out;
-    RecordSet set = db.QueryRecordSet(
-        QStringLiteral("SELECT 学号, 期中1, 期中2, 期中3, 姓名 FROM 学籍表 ORDER BY 学号"));
+    RecordSet set =
+        db.QueryRecordSet(QStringLiteral("SELECT 学号, 期中1, 期中2, 期中3, 姓名 FROM 学籍表 ORDER BY 学号"));
     for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord()) {
         QStringList row;
         for (int c = 1; c <= 5; ++c) {
@@ -64,8 +62,8 @@ private slots:
         const QString file = m_dir->filePath(QStringLiteral("school.db"));
         QVERIFY(MdbDatabase::CreateDatabaseFile(file, QStringLiteral("key"), Schema));
         QVERIFY(m_db.OpenMdbDatabase(file, QStringLiteral("key")));
-        const QString insert = QStringLiteral(
-            "INSERT INTO 学籍表 (学号, 姓名, 所在班级, 期中1, 期中2, 期中3) VALUES (?, ?, ?, ?, ?, ?)");
+        const QString insert =
+            QStringLiteral("INSERT INTO 学籍表 (学号, 姓名, 所在班级, 期中1, 期中2, 期中3) VALUES (?, ?, ?, ?, ?, ?)");
         MdbDatabase &db = m_db;
         QVERIFY(db.ExecuteSql(insert, {1, QStringLiteral("甲"), QStringLiteral("大一班"), 90, 80, 70}));
         QVERIFY(db.ExecuteSql(insert, {2, QStringLiteral("乙"), QStringLiteral("大一班"), 91, 81, QVariant()}));
@@ -105,7 +103,7 @@ private slots:
         s.SetCellText(3, 4, QString()); // cleared: no score
         s.SetCellText(2, 5, QStringLiteral("65"));
         s.SetCellText(2, 2, QStringLiteral("改名")); // no table column: never written
-        s.SetCellText(3, 3, QStringLiteral("92"));  // unchanged text: nothing to write
+        s.SetCellText(3, 3, QStringLiteral("92"));   // unchanged text: nothing to write
         QVERIFY(m_provider->CommitSheet());
         expected[0] = QStringLiteral("1,88,80,70,甲");
         expected[1] = QStringLiteral("2,91,81,65,乙");

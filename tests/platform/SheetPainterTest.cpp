@@ -1,11 +1,11 @@
 // Page plans of the sheet painter and the PDF it writes.
+#include "platform/SheetPainter.h"
+#include "PlatformSupport.h"
 #include "TestRegistry.h"
 #include "platform/CjkFonts.h"
-#include "platform/PrintService.h"
 #include "platform/ModalRunner.h"
-#include "platform/SheetPainter.h"
+#include "platform/PrintService.h"
 #include "platform/SheetView.h"
-#include "PlatformSupport.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -108,42 +108,37 @@ private slots:
         // for twenty 7 mm rows on every page.
         Sheet list = TableSheet({180, 60, 80}, 50, 70);
         list.SetPageSettings(Landscape(0));
-        QTest::newRow("rows per page 0, header repeated")
-            << list << 3 << PageRanges{{4, 23}, {24, 43}, {44, 53}};
+        QTest::newRow("rows per page 0, header repeated") << list << 3 << PageRanges{{4, 23}, {24, 43}, {44, 53}};
 
         Sheet limited = list;
         limited.SetPageSettings(Landscape(12));
-        QTest::newRow("rows per page 12") << limited << 3 << PageRanges{{4, 15}, {16, 27}, {28, 39}, {40, 51}, {52, 53}};
+        QTest::newRow("rows per page 12")
+            << limited << 3 << PageRanges{{4, 15}, {16, 27}, {28, 39}, {40, 51}, {52, 53}};
 
         Sheet merged = list;
         merged.MergeCells(22, 2, 4, 1); // rows 22 .. 25 would be cut after row 23
-        QTest::newRow("merged block moves to the next page")
-            << merged << 3 << PageRanges{{4, 21}, {22, 41}, {42, 53}};
+        QTest::newRow("merged block moves to the next page") << merged << 3 << PageRanges{{4, 21}, {22, 41}, {42, 53}};
 
         Sheet tall = list;
         tall.MergeCells(10, 1, 30, 1); // taller than a page: cut where it must be
-        QTest::newRow("block taller than a page")
-            << tall << 3 << PageRanges{{4, 9}, {10, 29}, {30, 49}, {50, 53}};
+        QTest::newRow("block taller than a page") << tall << 3 << PageRanges{{4, 9}, {10, 29}, {30, 49}, {50, 53}};
 
         Sheet empty = TableSheet({180, 60, 80}, 0, 70);
         empty.SetPageSettings(Landscape(0));
         QTest::newRow("header only") << empty << 3 << PageRanges{{4, 3}};
 
-        QTest::newRow("schedules, 36 rows a page") << Schedules(5) << 0
-                                                   << PageRanges{{1, 36}, {37, 60}};
+        QTest::newRow("schedules, 36 rows a page") << Schedules(5) << 0 << PageRanges{{1, 36}, {37, 60}};
         Sheet schedulesAsFit = Schedules(4);
         PrintSettings fit = schedulesAsFit.PageSettings();
         fit.RowsPerPage = 0;
         schedulesAsFit.SetPageSettings(fit);
         // 279 mm of paper take three schedules of 92 mm; the fourth does
         // not fit below them.
-        QTest::newRow("schedules, rows per page 0") << schedulesAsFit << 0
-                                                    << PageRanges{{1, 36}, {37, 48}};
+        QTest::newRow("schedules, rows per page 0") << schedulesAsFit << 0 << PageRanges{{1, 36}, {37, 48}};
 
         Sheet header = TableSheet({1000, 1000}, 3, 70);
         header.SetPageSettings(Landscape(0));
-        QTest::newRow("header taller than a page is not repeated")
-            << header << 0 << PageRanges{{1, 1}, {2, 5}};
+        QTest::newRow("header taller than a page is not repeated") << header << 0 << PageRanges{{1, 1}, {2, 5}};
     }
     void pagePlan()
     {

@@ -1,7 +1,7 @@
 // The sheet model: shape changes, block operations cut at the edge, merges
 // that follow inserted and deleted rows, and appending one sheet to another.
-#include "TestRegistry.h"
 #include "platform/Sheet.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -101,7 +101,8 @@ private slots:
         s.SetCellBold(row, column, rows, columns, true);
         QCOMPARE(CountBold(s), cellsChanged);
         s.MergeCells(row, column, rows, columns);
-        const int merged = s.MergedBlocks().isEmpty() ? 0 : s.MergedBlocks().first().rows * s.MergedBlocks().first().columns;
+        const int merged =
+            s.MergedBlocks().isEmpty() ? 0 : s.MergedBlocks().first().rows * s.MergedBlocks().first().columns;
         QCOMPARE(merged, cellsChanged > 1 ? cellsChanged : 0);
         s.SetCellBorders(row, column, rows, columns, BorderAll); // no crash outside
         s.SetCellText(row, column, QStringLiteral("x"));

@@ -1,8 +1,8 @@
 // The table on screen: editing by the user (and only by the user) fires
 // "cell edited", the cursor keeps off fixed rows and onto merged blocks, and
 // the header rows stay in view.
-#include "TestRegistry.h"
 #include "platform/SheetView.h"
+#include "TestRegistry.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

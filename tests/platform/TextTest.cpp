@@ -1,5 +1,5 @@
-#include "TestRegistry.h"
 #include "PlatformSupport.h"
+#include "TestRegistry.h"
 
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -32,10 +32,10 @@ private slots:
         QTest::newRow("outside GBK refused") << QString::fromUtf8("a😀") << 10 << 2 << false << "a😀";
         QTest::newRow("no limit") << "很长很长的名字" << 0 << 14 << true << "";
         // A lone surrogate is written as one '?', like a pair.
-        QTest::newRow("lone high surrogate at the end") << QStringLiteral("ab") + QChar(0xd83d) << 3 << 3 << false
-                                                         << QStringLiteral("ab") + QChar(0xd83d);
-        QTest::newRow("lone high surrogate before a letter") << QString(QChar(0xd83d)) + QStringLiteral("张") << 2 << 3 << false
-                                                              << QString(QChar(0xd83d));
+        QTest::newRow("lone high surrogate at the end")
+            << QStringLiteral("ab") + QChar(0xd83d) << 3 << 3 << false << QStringLiteral("ab") + QChar(0xd83d);
+        QTest::newRow("lone high surrogate before a letter")
+            << QString(QChar(0xd83d)) + QStringLiteral("张") << 2 << 3 << false << QString(QChar(0xd83d));
     }
 
     void gbkLimits()
@@ -141,14 +141,20 @@ private slots:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("plain") << "阳光幼儿园" << "阳光幼儿园";
-        QTest::newRow("LF stripped") << "甲园\n[Interface]\nStyle=3" << "甲园[Interface]Style=3";
-        QTest::newRow("CRLF stripped") << "甲\r\n乙\r\n" << "甲乙";
-        QTest::newRow("paragraph separator stripped") << QStringLiteral("甲") + QChar(QChar::ParagraphSeparator) + QStringLiteral("乙")
-                                                      << "甲乙";
-        QTest::newRow("tab refused") << "甲\t乙" << "";
-        QTest::newRow("bell refused") << "甲\a乙" << "";
-        QTest::newRow("delete refused") << "甲\x7f" << "";
+        QTest::newRow("plain") << "阳光幼儿园"
+                               << "阳光幼儿园";
+        QTest::newRow("LF stripped") << "甲园\n[Interface]\nStyle=3"
+                                     << "甲园[Interface]Style=3";
+        QTest::newRow("CRLF stripped") << "甲\r\n乙\r\n"
+                                       << "甲乙";
+        QTest::newRow("paragraph separator stripped")
+            << QStringLiteral("甲") + QChar(QChar::ParagraphSeparator) + QStringLiteral("乙") << "甲乙";
+        QTest::newRow("tab refused") << "甲\t乙"
+                                     << "";
+        QTest::newRow("bell refused") << "甲\a乙"
+                                      << "";
+        QTest::newRow("delete refused") << "甲\x7f"
+                                        << "";
         QTest::newRow("C1 control refused") << QStringLiteral("甲") + QChar(0x85) << "";
         QTest::newRow("outside GBK refused") << QString::fromUtf8("甲😀") << "";
     }

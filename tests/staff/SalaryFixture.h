@@ -25,14 +25,13 @@ struct SalaryFixture : FrameFixture
 {
     SalaryFixture()
         : FrameFixture(
-              "salary fixture",
-              [] {
-                  WriteDefaultConfigIfMissing();
-                  return true;
-              },
-              InstallSalaryPage)
-    {
-    }
+            "salary fixture",
+            [] {
+                WriteDefaultConfigIfMissing();
+                return true;
+            },
+            InstallSalaryPage)
+    {}
 
     SalaryPage *page() const { return TheSalaryPage(); }
     SalaryGrid *grid() const { return page()->工资表格; }

@@ -101,9 +101,12 @@ private slots:
         QTest::addColumn<bool>("removeKey");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("title");
-        QTest::newRow("own title") << 1 << false << "二〇二六年教师工资" << "二〇二六年教师工资";
-        QTest::newRow("empty value") << 3 << false << "" << "阳光幼儿园教员工资表(表三)";
-        QTest::newRow("missing key") << 5 << true << "" << "阳光幼儿园教员工资表(表五)";
+        QTest::newRow("own title") << 1 << false << "二〇二六年教师工资"
+                                   << "二〇二六年教师工资";
+        QTest::newRow("empty value") << 3 << false << ""
+                                     << "阳光幼儿园教员工资表(表三)";
+        QTest::newRow("missing key") << 5 << true << ""
+                                     << "阳光幼儿园教员工资表(表五)";
     }
     void titles()
     {
@@ -129,17 +132,19 @@ private slots:
     {
         SalaryFixture f;
         OpenSalaryTableCommand(1);
-        f.addTeacher(QStringLiteral("李老师"), {QStringLiteral("1000"), QString(), QString(), QString(), QString(),
-                                                QStringLiteral("1200"), QStringLiteral("0.3")});
-        f.addTeacher(QStringLiteral("王老师"), {QStringLiteral("850.5"), QString(), QString(), QString(),
-                                                QStringLiteral("20")});
+        f.addTeacher(QStringLiteral("李老师"),
+                     {QStringLiteral("1000"), QString(), QString(), QString(), QString(), QStringLiteral("1200"),
+                      QStringLiteral("0.3")});
+        f.addTeacher(QStringLiteral("王老师"),
+                     {QStringLiteral("850.5"), QString(), QString(), QString(), QStringLiteral("20")});
         QVERIFY(f.messages.shown().isEmpty());
         const Sheet &sheet = f.sheet();
         QCOMPARE(sheet.SheetRowCount(), 4);
         QCOMPARE(f.rowTexts(sheet, 2), (QStringList{"王老师", "850.50", "", "", "", "20.00", "", "", "870.50"}));
-        QCOMPARE(f.rowTexts(sheet, 3), (QStringList{"李老师", "1000.00", "", "", "", "", "1200.00", "0.30", "-200.30"}));
-        QCOMPARE(f.rowTexts(sheet, 4), (QStringList{"合计：", "1850.50", "0.00", "0.00", "0.00", "20.00", "1200.00",
-                                                    "0.30", "670.20"}));
+        QCOMPARE(f.rowTexts(sheet, 3),
+                 (QStringList{"李老师", "1000.00", "", "", "", "", "1200.00", "0.30", "-200.30"}));
+        QCOMPARE(f.rowTexts(sheet, 4),
+                 (QStringList{"合计：", "1850.50", "0.00", "0.00", "0.00", "20.00", "1200.00", "0.30", "670.20"}));
         QCOMPARE(f.fileSheet(1).GetCellText(4, 9), QStringLiteral("670.20"));
         QCOMPARE(f.rowTexts(f.fileSheet(1), 3), f.rowTexts(sheet, 3));
 
@@ -163,7 +168,8 @@ private slots:
         OpenSalaryTableCommand(2);
         QCOMPARE(f.sheet().SheetRowCount(), 2);
         OpenSalaryTableCommand(1);
-        QCOMPARE(f.rowTexts(f.sheet(), 3), (QStringList{"李明", "1000.00", "", "", "", "", "1200.00", "0.30", "-200.30"}));
+        QCOMPARE(f.rowTexts(f.sheet(), 3),
+                 (QStringList{"李明", "1000.00", "", "", "", "", "1200.00", "0.30", "-200.30"}));
         QCOMPARE(f.fileSheet(3).SheetRowCount(), 2);
     }
 
@@ -387,9 +393,10 @@ private slots:
         });
         QTest::mouseClick(f.page()->工资设置按钮, Qt::LeftButton);
         SetModalHandler({});
-        QCOMPARE(shown, (QStringList{QStringLiteral("设置修改 工资表三 的工资项目名称"), QStringLiteral("教员工资表"),
-                                     QStringLiteral("10"), QStringLiteral("%1年").arg(QDate::currentDate().year()),
-                                     QStringLiteral("12"), QStringLiteral("基本工资"), QStringLiteral("个人所得税")}));
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("设置修改 工资表三 的工资项目名称"), QStringLiteral("教员工资表"),
+                              QStringLiteral("10"), QStringLiteral("%1年").arg(QDate::currentDate().year()),
+                              QStringLiteral("12"), QStringLiteral("基本工资"), QStringLiteral("个人所得税")}));
         QCOMPARE(f.page()->工资表标题标签->text(), QStringLiteral("春季教职工工资"));
         QCOMPARE(f.page()->工资日期标签->text(), month);
         QCOMPARE(ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), QStringLiteral("工资表三")),

@@ -1,5 +1,6 @@
 // The salary tables without their page: amounts, nets and totals in cents,
 // the empty table of a fresh data set, and the sealed table files.
+#include "staff/SalaryTable.h"
 #include "TestRegistry.h"
 #include "common/TestSupport.h"
 #include "core/DataStore.h"
@@ -8,7 +9,6 @@
 #include "platform/FileCipher.h"
 #include "platform/IniFile.h"
 #include "platform/SheetData.h"
-#include "staff/SalaryTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,16 +62,26 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("one decimal") << "850.5" << "850.50";
-        QTest::newRow("whole") << " 1200 " << "1200.00";
-        QTest::newRow("rounded to cents") << "0.125" << "0.13";
-        QTest::newRow("large, no separators") << "1234567.8" << "1234567.80";
-        QTest::newRow("zero") << "0" << "";
-        QTest::newRow("negative") << "-5" << "";
-        QTest::newRow("word") << "abc" << "";
-        QTest::newRow("thousands separator") << "1,000" << "";
-        QTest::newRow("not finite") << "inf" << "";
-        QTest::newRow("absurdly large") << "1e300" << "";
+        QTest::newRow("one decimal") << "850.5"
+                                     << "850.50";
+        QTest::newRow("whole") << " 1200 "
+                               << "1200.00";
+        QTest::newRow("rounded to cents") << "0.125"
+                                          << "0.13";
+        QTest::newRow("large, no separators") << "1234567.8"
+                                              << "1234567.80";
+        QTest::newRow("zero") << "0"
+                              << "";
+        QTest::newRow("negative") << "-5"
+                                  << "";
+        QTest::newRow("word") << "abc"
+                              << "";
+        QTest::newRow("thousands separator") << "1,000"
+                                             << "";
+        QTest::newRow("not finite") << "inf"
+                                    << "";
+        QTest::newRow("absurdly large") << "1e300"
+                                        << "";
     }
     void typedAmounts()
     {
@@ -300,10 +310,18 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("fallback");
-        QTest::newRow("one") << 1 << "data/001.xsk" << "工资表一" << "阳光幼儿园教员工资表(表一)";
-        QTest::newRow("three") << 3 << "data/003.xsk" << "工资表三" << "阳光幼儿园教员工资表(表三)";
-        QTest::newRow("five") << 5 << "data/005.xsk" << "工资表五" << "阳光幼儿园教员工资表(表五)";
-        QTest::newRow("none") << 6 << "" << "" << "";
+        QTest::newRow("one") << 1 << "data/001.xsk"
+                             << "工资表一"
+                             << "阳光幼儿园教员工资表(表一)";
+        QTest::newRow("three") << 3 << "data/003.xsk"
+                               << "工资表三"
+                               << "阳光幼儿园教员工资表(表三)";
+        QTest::newRow("five") << 5 << "data/005.xsk"
+                              << "工资表五"
+                              << "阳光幼儿园教员工资表(表五)";
+        QTest::newRow("none") << 6 << ""
+                              << ""
+                              << "";
     }
     void titles()
     {

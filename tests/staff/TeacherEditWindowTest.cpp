@@ -1,11 +1,11 @@
+#include "staff/TeacherEditWindow.h"
 #include "TeacherFixture.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
-#include "widgets/WindowPieces.h"
 #include "platform/ModalRunner.h"
-#include "staff/TeacherEditWindow.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
+#include "widgets/WindowPieces.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -49,8 +49,8 @@ void Click(QPushButton *button)
 
 QString ReadText(const QString &column, qint64 number)
 {
-    const RecordSet rs = TeacherDatabase().QueryRecordSet(
-        QStringLiteral("SELECT %1 FROM 教员表 WHERE 编号=?").arg(column), {number});
+    const RecordSet rs =
+        TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT %1 FROM 教员表 WHERE 编号=?").arg(column), {number});
     return rs.ReadText(1);
 }
 
@@ -88,8 +88,8 @@ private slots:
             QCOMPARE(ReadText(QStringLiteral("学历"), 6), QString());
             // Political status keeps its first item, as gender and ethnicity do.
             QCOMPARE(ReadText(QStringLiteral("政治面貌"), 6), QStringLiteral("群众"));
-            for (const char16_t *column : {u"职称", u"职务或岗位", u"身份证号", u"手机号码", u"家庭住址",
-                                           u"住宅电话", u"籍贯", u"户籍所在地", u"离校时间", u"离校原因"})
+            for (const char16_t *column : {u"职称", u"职务或岗位", u"身份证号", u"手机号码", u"家庭住址", u"住宅电话",
+                                           u"籍贯", u"户籍所在地", u"离校时间", u"离校原因"})
                 QCOMPARE(ReadText(QString::fromUtf16(column), 6), QStringLiteral("-"));
             const std::optional<TeacherRecord> added = LoadTeacher(TeacherTable::OnDuty, 6);
             QCOMPARE(added->个人简历, QStringLiteral("-"));
@@ -111,7 +111,8 @@ private slots:
             QCOMPARE(ReadText(QStringLiteral("职称"), 7), QStringLiteral("高级教师"));
             // An insert that fails leaves the number, list and counts alone.
             // (Someone else stores number 8 meanwhile.)
-            QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 调离表 SELECT * FROM 教员表 WHERE 编号=7")));
+            QVERIFY(
+                TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 调离表 SELECT * FROM 教员表 WHERE 编号=7")));
             QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("UPDATE 调离表 SET 编号=8")));
             QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 教员表 SELECT * FROM 调离表")));
             w->教员姓名编辑框->setText(QStringLiteral("赵四"));
@@ -193,9 +194,8 @@ private slots:
         ViewTeachersCommand();
         TeacherViewPage *view = TheTeacherViewPage();
         view->查看教员列表框->setCurrentItem(view->查看教员列表框->topLevelItem(1)); // 王芳
-        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
-            QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("王芳"));
-        }));
+        QVERIFY(WithEditWindow(
+            1, [&](TeacherEditWindow *w) { QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("王芳")); }));
         // No save: the page stays.
         QCOMPARE(f.Page(), 5);
         // A retired teacher shown: no row is selected.

@@ -4,11 +4,11 @@
 // that answers every message box.
 #include "common/TestSupport.h"
 #include "core/AppState.h"
-#include "widgets/NoPhotoPicture.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "staff/TeacherPages.h"
 #include "staff/TeacherRecords.h"
+#include "widgets/NoPhotoPicture.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -19,9 +19,8 @@ struct TeacherFixture : FrameFixture
 {
     TeacherFixture()
         : FrameFixture(
-              "teacher fixture", [] { return OpenSchoolDatabase() && OpenTeacherDatabase(); }, InstallTeacherPages)
-    {
-    }
+            "teacher fixture", [] { return OpenSchoolDatabase() && OpenTeacherDatabase(); }, InstallTeacherPages)
+    {}
 
     static TeacherRecord Teacher(qint64 number, const QString &name, const QString &gender = QStringLiteral("男"))
     {

@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(view->查看教员标题标签->text(), QStringLiteral("阳光幼儿园赵退同志的资料(已退休)"));
         QCOMPARE(view->教员当前去向->text(), QStringLiteral("赵退同志已经自本校退休(点击查看详细)"));
         QVERIFY(!view->教员当前去向->isHidden());
-        const QString note = QStringLiteral("    赵退同志已于2023年2月1日自本校退休\r\n\r\n    有关本次退休的说明：正常退休");
+        const QString note =
+            QStringLiteral("    赵退同志已于2023年2月1日自本校退休\r\n\r\n    有关本次退休的说明：正常退休");
         QCOMPARE(f.main->HomeNote(), note);
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前自本校退休的教员有1人，其中男1人，女0人。"));
         // Teachers on duty hide the link but keep the note.
@@ -126,9 +127,9 @@ private slots:
         TeacherFixture f;
         FillStaff();
         SetRightsString(QStringLiteral("1011"));
-        for (void (*command)() : {ViewTeachersCommand, ViewRetiredTeachersCommand, ViewTransferredTeachersCommand,
-                                  TeacherRosterCommand, RetiredTeacherRosterCommand, TransferredTeacherRosterCommand,
-                                  AddTeacherCommand, ModifyTeacherCommand}) {
+        for (void (*command)() :
+             {ViewTeachersCommand, ViewRetiredTeachersCommand, ViewTransferredTeachersCommand, TeacherRosterCommand,
+              RetiredTeacherRosterCommand, TransferredTeacherRosterCommand, AddTeacherCommand, ModifyTeacherCommand}) {
             f.messages.clear();
             command();
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  抱歉！您没有当前的操作权限！  ")});
@@ -275,7 +276,7 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请先选择要调离本校的教员姓名！  ")});
         QCOMPARE(f.Page(), 5);
         TeacherViewPage *view = TheTeacherViewPage();
-        SelectRow(view->查看教员列表框, 0); // 李明, 编号 3
+        SelectRow(view->查看教员列表框, 0);      // 李明, 编号 3
         SetRightsString(QStringLiteral("0100")); // right 2 is enough
         const std::optional<TeacherLeaveTarget> target = StartTeacherLeave(QStringLiteral("退休"));
         QVERIFY(target);

@@ -37,7 +37,8 @@ private slots:
         QCOMPARE(read->离校时间, QStringLiteral("-"));
         QCOMPARE(read->离校原因, QStringLiteral("-"));
         // The resume is stored as GBK bytes.
-        const RecordSet rs = TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 个人简历 FROM 教员表 WHERE 编号=7"));
+        const RecordSet rs =
+            TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 个人简历 FROM 教员表 WHERE 编号=7"));
         QCOMPARE(rs.ReadBytes(QStringLiteral("个人简历")), GbkEncode(a.个人简历));
 
         // An update touches the teacher of its number only, never a namesake.
@@ -122,7 +123,8 @@ private slots:
         TeacherFixture f;
         for (int n = 1; n <= 4; ++n)
             TeacherFixture::Add(TeacherFixture::Teacher(n, QStringLiteral("教员%1").arg(n)));
-        QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 退休表 SELECT * FROM 教员表 WHERE 编号 IN (2,3)")));
+        QVERIFY(TeacherDatabase().ExecuteSql(
+            QStringLiteral("INSERT INTO 退休表 SELECT * FROM 教员表 WHERE 编号 IN (2,3)")));
         QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 调离表 SELECT * FROM 教员表 WHERE 编号=4")));
         QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("DELETE FROM 教员表 WHERE 编号 IN (3,4)")));
         const QDate day(2024, 7, 1);
@@ -144,11 +146,13 @@ private slots:
         QCOMPARE(result, ok);
         QCOMPARE(TeacherFixture::TableOf(number), tableAfter);
         // No other teacher moved.
-        QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT (SELECT count(*) FROM 教员表)+(SELECT count(*) FROM 退休表)"
-                                                      "+(SELECT count(*) FROM 调离表)")),
-                 ok && move.startsWith(QLatin1String("delete")) ? 4 : 5);
+        QCOMPARE(
+            TeacherFixture::Count(QStringLiteral("SELECT (SELECT count(*) FROM 教员表)+(SELECT count(*) FROM 退休表)"
+                                                 "+(SELECT count(*) FROM 调离表)")),
+            ok && move.startsWith(QLatin1String("delete")) ? 4 : 5);
         if (ok && (move == QLatin1String("retire") || move == QLatin1String("transfer"))) {
-            const TeacherTable table = move == QLatin1String("retire") ? TeacherTable::Retired : TeacherTable::Transferred;
+            const TeacherTable table =
+                move == QLatin1String("retire") ? TeacherTable::Retired : TeacherTable::Transferred;
             const std::optional<TeacherRecord> moved = LoadTeacher(table, number);
             QVERIFY(moved);
             QCOMPARE(moved->离校时间, QStringLiteral("2024年7月1日"));
@@ -212,10 +216,14 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("alreadyThere");
         QTest::addColumn<QString>("target"); // empty: the move fails
-        QTest::newRow("retire") << "退休" << "3" << false << "退休表";
-        QTest::newRow("transfer") << "调离" << "3" << false << "调离表";
-        QTest::newRow("not on duty") << "退休" << "4" << false << "";
-        QTest::newRow("already retired") << "退休" << "3" << true << "";
+        QTest::newRow("retire") << "退休"
+                                << "3" << false << "退休表";
+        QTest::newRow("transfer") << "调离"
+                                  << "3" << false << "调离表";
+        QTest::newRow("not on duty") << "退休"
+                                     << "4" << false << "";
+        QTest::newRow("already retired") << "退休"
+                                         << "3" << true << "";
     }
     void teacherMoves()
     {
@@ -225,13 +233,15 @@ private slots:
         QFETCH(QString, target);
         TeacherFixture f;
         MdbDatabase &db = TeacherDatabase();
-        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 照片, 离校时间, 离校原因) VALUES (3, '赵老师', "
-                                             "x'0102', '-', '-')")));
+        QVERIFY(db.ExecuteSql(
+            QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 照片, 离校时间, 离校原因) VALUES (3, '赵老师', "
+                           "x'0102', '-', '-')")));
         if (alreadyThere)
             QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 退休表 SELECT * FROM 教员表")));
         const QDate date(2024, 9, 1);
-        const bool done = kind == QStringLiteral("退休") ? RetireTeacher(number.toLongLong(), date, QStringLiteral("内退"))
-                                                        : TransferTeacher(number.toLongLong(), date, QStringLiteral("内退"));
+        const bool done = kind == QStringLiteral("退休")
+            ? RetireTeacher(number.toLongLong(), date, QStringLiteral("内退"))
+            : TransferTeacher(number.toLongLong(), date, QStringLiteral("内退"));
         QCOMPARE(done, !target.isEmpty());
         const auto count = [&](const QString &table) {
             const RecordSet rs = db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM %1").arg(table));
@@ -244,8 +254,8 @@ private slots:
             return;
         }
         QCOMPARE(count(QStringLiteral("教员表")), 0);
-        const RecordSet rs = db.QueryRecordSet(
-            QStringLiteral("SELECT 姓名, 照片, 离校时间, 离校原因 FROM %1 WHERE 编号=3").arg(target));
+        const RecordSet rs =
+            db.QueryRecordSet(QStringLiteral("SELECT 姓名, 照片, 离校时间, 离校原因 FROM %1 WHERE 编号=3").arg(target));
         QCOMPARE(rs.ReadText(1), QStringLiteral("赵老师"));
         QCOMPARE(rs.ReadBytes(QStringLiteral("照片")), QByteArray("\x01\x02", 2));
         QCOMPARE(rs.ReadText(3), QStringLiteral("2024年9月1日"));

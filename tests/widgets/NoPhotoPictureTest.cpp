@@ -1,7 +1,7 @@
 // The picture stored for a person without a photo, and the GIF encoder that
 // makes it.
-#include "common/TestRegistry.h"
 #include "widgets/NoPhotoPicture.h"
+#include "common/TestRegistry.h"
 
 #include <QImage>
 #include <QSet>

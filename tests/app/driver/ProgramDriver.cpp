@@ -97,7 +97,8 @@ int main(int argc, char *argv[])
     // Each step is posted, so that a step that opens a modal loop does not
     // hold the timer: a timer does not fire again while its slot runs.
     QObject::connect(&user, &QTimer::timeout, [&scenario] {
-        QMetaObject::invokeMethod(qApp, [&scenario] { Act(scenario); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&scenario] { Act(scenario); }, Qt::QueuedConnection);
     });
     user.start();
     QTimer::singleShot(60000, [] {
