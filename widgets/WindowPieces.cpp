@@ -1,5 +1,7 @@
 #include "WindowPieces.h"
 
+#include "Log.h"
+
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -184,20 +186,24 @@ bool ReadPhotoFile(const QString &path, QByteArray *bytes)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
+        qCWarning(kgLogWidgets) << "photo: no such file" << path;
         ShowMessage(QStringLiteral("找不到所选的照片文件！"), QStringLiteral("提示"));
         return false;
     }
     if (info.size() > MaxPhotoFileBytes) {
+        qCWarning(kgLogWidgets) << "photo: file too large" << path << info.size() << "bytes";
         ShowMessage(QStringLiteral("所选的照片文件太大！请选择小于10MB的图片文件！"), QStringLiteral("提示"));
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(kgLogWidgets) << "photo: cannot open" << path << file.errorString();
         ShowMessage(QStringLiteral("读取照片文件失败！"), QStringLiteral("提示"));
         return false;
     }
     const QByteArray read = file.readAll();
     if (QImage::fromData(read).isNull()) {
+        qCWarning(kgLogWidgets) << "photo: not a picture Qt can read" << path;
         ShowMessage(QStringLiteral("所选的文件不是可以识别的图片！"), QStringLiteral("提示"));
         return false;
     }
