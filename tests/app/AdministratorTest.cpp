@@ -131,38 +131,16 @@ private slots:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("passwordsEmptied");
-        QTest::newRow("existing name") << "李老师"
-                                       << "p"
-                                       << "p"
-                                       << "1000" << NameTaken << false;
-        QTest::newRow("selected row's name") << "张老师"
-                                             << "p"
-                                             << "p"
-                                             << "1000" << NameTaken << false;
-        QTest::newRow("built-in name") << "系统维护者"
-                                       << "p"
-                                       << "p"
-                                       << "1000" << NameTaken << false;
-        QTest::newRow("blank name") << "   "
-                                    << "p"
-                                    << "p"
-                                    << "1000"
-                                    << "管理员的用户名或密码不能有空数据！" << false;
-        QTest::newRow("blank password") << "新人"
-                                        << "  "
-                                        << "  "
-                                        << "1000"
-                                        << "管理员的用户名或密码不能有空数据！" << false;
-        QTest::newRow("no rights") << "新人"
-                                   << "p"
-                                   << "p"
-                                   << "0000"
-                                   << "    管理员最少要有一项操作权限！    " << false;
-        QTest::newRow("mismatch") << "新人"
-                                  << "p1"
-                                  << "p2"
-                                  << "1000"
-                                  << "输入的密码与确认密码不一致！" << true;
+        // clang-format off
+        QTest::newRow("existing name") << "李老师" << "p" << "p" << "1000" << NameTaken << false;
+        QTest::newRow("selected row's name") << "张老师" << "p" << "p" << "1000" << NameTaken << false;
+        QTest::newRow("built-in name") << "系统维护者" << "p" << "p" << "1000" << NameTaken << false;
+        QTest::newRow("blank name") << "   " << "p" << "p" << "1000" << "管理员的用户名或密码不能有空数据！" << false;
+        QTest::newRow("blank password") << "新人" << "  " << "  " << "1000" << "管理员的用户名或密码不能有空数据！"
+            << false;
+        QTest::newRow("no rights") << "新人" << "p" << "p" << "0000" << "    管理员最少要有一项操作权限！    " << false;
+        QTest::newRow("mismatch") << "新人" << "p1" << "p2" << "1000" << "输入的密码与确认密码不一致！" << true;
+        // clang-format on
     }
     void addRefusals()
     {
@@ -227,12 +205,10 @@ private slots:
         QTest::addColumn<QString>("password1");
         QTest::addColumn<QString>("password2");
         QTest::addColumn<QString>("loginWith");
-        QTest::newRow("empty keeps") << ""
-                                     << ""
-                                     << "pw2";
-        QTest::newRow("new typed twice") << "neu"
-                                         << "neu"
-                                         << "neu";
+        // clang-format off
+        QTest::newRow("empty keeps") << "" << "" << "pw2";
+        QTest::newRow("new typed twice") << "neu" << "neu" << "neu";
+        // clang-format on
     }
     void modifyKeepsOrChangesPassword()
     {
@@ -385,33 +361,14 @@ private slots:
         QTest::addColumn<QString>("newPassword");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
-        QTest::newRow("changed") << "李园长"
-                                 << "pw2"
-                                 << "n1"
-                                 << "n1" << Modified;
-        QTest::newRow("name of another") << "张老师"
-                                         << "pw2"
-                                         << "n1"
-                                         << "n1" << NameTaken;
-        QTest::newRow("built-in name") << "系统维护者"
-                                       << "pw2"
-                                       << "n1"
-                                       << "n1" << NameTaken;
-        QTest::newRow("blank new password") << "李老师"
-                                            << "pw2"
-                                            << " "
-                                            << " "
-                                            << "管理员的用户名或密码不能有空数据！";
-        QTest::newRow("wrong old password") << "李老师"
-                                            << "PW2"
-                                            << "n1"
-                                            << "n1"
-                                            << "您输入的管理员原密码有错误！";
-        QTest::newRow("mismatch") << "李老师"
-                                  << "pw2"
-                                  << "n1"
-                                  << "n2"
-                                  << "输入的新密码与确认新密码不一致！";
+        // clang-format off
+        QTest::newRow("changed") << "李园长" << "pw2" << "n1" << "n1" << Modified;
+        QTest::newRow("name of another") << "张老师" << "pw2" << "n1" << "n1" << NameTaken;
+        QTest::newRow("built-in name") << "系统维护者" << "pw2" << "n1" << "n1" << NameTaken;
+        QTest::newRow("blank new password") << "李老师" << "pw2" << " " << " " << "管理员的用户名或密码不能有空数据！";
+        QTest::newRow("wrong old password") << "李老师" << "PW2" << "n1" << "n1" << "您输入的管理员原密码有错误！";
+        QTest::newRow("mismatch") << "李老师" << "pw2" << "n1" << "n2" << "输入的新密码与确认新密码不一致！";
+        // clang-format on
     }
     void ownAccount()
     {

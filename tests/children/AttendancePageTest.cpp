@@ -97,21 +97,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no number") << "  "
-                                   << "张三"
-                                   << "病假"
-                                   << "    请输入学生的学号！    "
-                                   << "编辑框1";
-        QTest::newRow("no name") << "7"
-                                 << " "
-                                 << "病假"
-                                 << "    请输入学生的姓名！    "
-                                 << "编辑框2";
-        QTest::newRow("no reason") << "7"
-                                   << "张三"
-                                   << ""
-                                   << "    请输入缺勤的原因！    "
-                                   << "组合框1";
+        // clang-format off
+        QTest::newRow("no number") << "  " << "张三" << "病假" << "    请输入学生的学号！    " << "编辑框1";
+        QTest::newRow("no name") << "7" << " " << "病假" << "    请输入学生的姓名！    " << "编辑框2";
+        QTest::newRow("no reason") << "7" << "张三" << "" << "    请输入缺勤的原因！    " << "组合框1";
+        // clang-format on
     }
 
     void addHints()
@@ -225,24 +215,14 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message");
-        QTest::newRow("whole") << "35"
-                               << "35"
-                               << "已记录退费数据！";
-        QTest::newRow("cents") << " 12.50 "
-                               << "12.5"
-                               << "已记录退费数据！";
-        QTest::newRow("empty") << ""
-                               << ""
-                               << "    请输入正确的退费金额！    ";
-        QTest::newRow("zero") << "0.00"
-                              << ""
-                              << "    请输入正确的退费金额！    ";
-        QTest::newRow("negative") << "-5"
-                                  << ""
-                                  << "    请输入正确的退费金额！    ";
-        QTest::newRow("three decimals") << "1.005"
-                                        << ""
-                                        << "    请输入正确的退费金额！    ";
+        // clang-format off
+        QTest::newRow("whole") << "35" << "35" << "已记录退费数据！";
+        QTest::newRow("cents") << " 12.50 " << "12.5" << "已记录退费数据！";
+        QTest::newRow("empty") << "" << "" << "    请输入正确的退费金额！    ";
+        QTest::newRow("zero") << "0.00" << "" << "    请输入正确的退费金额！    ";
+        QTest::newRow("negative") << "-5" << "" << "    请输入正确的退费金额！    ";
+        QTest::newRow("three decimals") << "1.005" << "" << "    请输入正确的退费金额！    ";
+        // clang-format on
     }
 
     void refund()

@@ -239,24 +239,14 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no number") << ""
-                                   << "张三"
-                                   << "    请输入学生的学号！    ";
-        QTest::newRow("not a number") << "12a"
-                                      << "张三"
-                                      << "学号必须是1到2147483647之间的整数！";
-        QTest::newRow("out of range") << "9999999999"
-                                      << "张三"
-                                      << "学号必须是1到2147483647之间的整数！";
-        QTest::newRow("blank name") << "5"
-                                    << "   "
-                                    << "    请输入学生的姓名！    ";
-        QTest::newRow("name too long") << "5"
-                                       << "张三李四王五"
-                                       << "姓名最多只能输入8个字节（4个汉字）！";
-        QTest::newRow("number in use") << "7"
-                                       << "张三"
-                                       << "学号7已被使用！请输入其他学号！";
+        // clang-format off
+        QTest::newRow("no number") << "" << "张三" << "    请输入学生的学号！    ";
+        QTest::newRow("not a number") << "12a" << "张三" << "学号必须是1到2147483647之间的整数！";
+        QTest::newRow("out of range") << "9999999999" << "张三" << "学号必须是1到2147483647之间的整数！";
+        QTest::newRow("blank name") << "5" << "   " << "    请输入学生的姓名！    ";
+        QTest::newRow("name too long") << "5" << "张三李四王五" << "姓名最多只能输入8个字节（4个汉字）！";
+        QTest::newRow("number in use") << "7" << "张三" << "学号7已被使用！请输入其他学号！";
+        // clang-format on
     }
     void refusedAdds()
     {

@@ -112,17 +112,18 @@ private slots:
         QTest::addColumn<QPoint>("clicked");
         QTest::addColumn<KeyList>("keys");
         QTest::addColumn<QPoint>("expected");
+        // clang-format off
         QTest::newRow("up at period 1") << QPoint(2, 1) << KeyList{Qt::Key_Up} << QPoint(2, 1);
         QTest::newRow("down at period 8") << QPoint(2, 8) << KeyList{Qt::Key_Down} << QPoint(2, 8);
         QTest::newRow("left at Monday") << QPoint(1, 4) << KeyList{Qt::Key_Left} << QPoint(1, 4);
         QTest::newRow("right at Friday") << QPoint(5, 4) << KeyList{Qt::Key_Right} << QPoint(5, 4);
-        QTest::newRow("every direction from a click")
-            << QPoint(3, 4)
+        QTest::newRow("every direction from a click") << QPoint(3, 4)
             << KeyList{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left}
             << QPoint(2, 5);
-        QTest::newRow("across the whole grid")
-            << QPoint(1, 1) << KeyList(7, Qt::Key_Down) + KeyList(4, Qt::Key_Right) << QPoint(5, 8);
+        QTest::newRow("across the whole grid") << QPoint(1, 1) << KeyList(7, Qt::Key_Down) + KeyList(4, Qt::Key_Right)
+            << QPoint(5, 8);
         QTest::newRow("other keys do nothing") << QPoint(4, 3) << KeyList{Qt::Key_A, Qt::Key_Tab} << QPoint(4, 3);
+        // clang-format on
     }
     void arrowKeysStayInTheGrid()
     {

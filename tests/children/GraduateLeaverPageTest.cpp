@@ -118,23 +118,22 @@ private slots:
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        QTest::newRow("this year by number")
-            << false << false << 1 << " 12 " << QStringList{"120", "12"}
+        // clang-format off
+        QTest::newRow("this year by number") << false << false << 1 << " 12 " << QStringList{"120", "12"}
             << "\r\n\r\n  搜索结果：在2004年毕业生中搜索到2个符合条件的学生资料 其中男生1人 女生1人  "
             << "阳光幼儿园2004年毕业的部分学生花名册";
-        QTest::newRow("every year by number")
-            << false << true << 1 << "12" << QStringList{"120", "1200", "12"}
+        QTest::newRow("every year by number") << false << true << 1 << "12" << QStringList{"120", "1200", "12"}
             << "\r\n\r\n  搜索结果：在历届毕业生中搜索到3个符合条件的学生资料 其中男生1人 女生2人  "
             << "阳光幼儿园部分毕业生花名册";
-        QTest::newRow("this year by name")
-            << false << false << 0 << "王" << QStringList{"12"}
+        QTest::newRow("this year by name") << false << false << 0 << "王" << QStringList{"12"}
             << "\r\n\r\n  搜索结果：在2004年毕业生中搜索到1个符合条件的学生资料 其中男生1人 女生0人  "
             << "阳光幼儿园2004年毕业的部分学生花名册";
         QTest::newRow("leavers by name") << true << false << 0 << "赵" << QStringList{"31", "32"}
-                                         << "\r\n\r\n  搜索结果：搜索到2个符合条件的学生资料 其中男生2人 女生0人  "
-                                         << "阳光幼儿园部分转退学生花名册";
+            << "\r\n\r\n  搜索结果：搜索到2个符合条件的学生资料 其中男生2人 女生0人  "
+            << "阳光幼儿园部分转退学生花名册";
         QTest::newRow("nothing found") << true << false << 0 << "%" << QStringList{} << "未找到符合条件的资料！"
-                                       << "阳光幼儿园部分转退学生花名册";
+            << "阳光幼儿园部分转退学生花名册";
+        // clang-format on
     }
     void searches()
     {

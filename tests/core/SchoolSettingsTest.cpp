@@ -94,112 +94,34 @@ private slots:
         QTest::addColumn<QString>("storedTeacher");
         QTest::addColumn<QString>("category");
 
-        QTest::newRow("general") << "" << 0 << "中班"
-                                 << "3班"
-                                 << ""
-                                 << "王丽"
-                                 << ""
-                                 << "中班3班"
-                                 << "王丽"
-                                 << "通用";
-        QTest::newRow("class item alone") << "" << 0 << ""
-                                          << "2班"
-                                          << ""
-                                          << "王丽"
-                                          << ""
-                                          << "2班"
-                                          << "王丽"
-                                          << "通用";
-        QTest::newRow("teacher kept as typed") << "" << 0 << "大班"
-                                               << "1班"
-                                               << ""
-                                               << " 李 "
-                                               << ""
-                                               << "大班1班"
-                                               << " 李 "
-                                               << "通用";
-        QTest::newRow("no class item") << "" << 0 << "中班"
-                                       << ""
-                                       << ""
-                                       << "王丽"
-                                       << "请选择或输入通用班级名称！"
-                                       << ""
-                                       << ""
-                                       << "";
-        QTest::newRow("blank class item") << "" << 0 << "中班"
-                                          << "  "
-                                          << ""
-                                          << "王丽"
-                                          << "请选择或输入通用班级名称！"
-                                          << ""
-                                          << ""
-                                          << "";
-        QTest::newRow("custom with blanks") << "" << 1 << "中班"
-                                            << "3班"
-                                            << "蓝天班  "
-                                            << "张华"
-                                            << ""
-                                            << "蓝天班  "
-                                            << "张华"
-                                            << "自设";
-        QTest::newRow("empty custom") << "" << 1 << ""
-                                      << ""
-                                      << "   "
-                                      << "张华"
-                                      << "请输入自设的班级名称！"
-                                      << ""
-                                      << ""
-                                      << "";
-        QTest::newRow("no head teacher") << "" << 0 << "小班"
-                                         << "1班"
-                                         << ""
-                                         << ""
-                                         << "请输入班主任的姓名"
-                                         << ""
-                                         << ""
-                                         << "";
-        QTest::newRow("head teacher of blanks") << "" << 0 << "小班"
-                                                << "1班"
-                                                << ""
-                                                << "   "
-                                                << "请输入班主任的姓名"
-                                                << ""
-                                                << ""
-                                                << "";
-        QTest::newRow("duplicate") << "中班3班" << 0 << "中班"
-                                   << "3班"
-                                   << ""
-                                   << "王丽"
-                                   << "中班3班已经存在！"
-                                   << ""
-                                   << ""
-                                   << "";
-        QTest::newRow("duplicate custom with blanks") << "蓝天班  " << 1 << ""
-                                                      << ""
-                                                      << "蓝天班  "
-                                                      << "王丽"
-                                                      << "蓝天班  已经存在！"
-                                                      << ""
-                                                      << ""
-                                                      << "";
+        // clang-format off
+        QTest::newRow("general") << "" << 0 << "中班" << "3班" << "" << "王丽" << "" << "中班3班" << "王丽" << "通用";
+        QTest::newRow("class item alone") << "" << 0 << "" << "2班" << "" << "王丽" << "" << "2班" << "王丽" << "通用";
+        QTest::newRow("teacher kept as typed") << "" << 0 << "大班" << "1班" << "" << " 李 " << "" << "大班1班"
+            << " 李 " << "通用";
+        QTest::newRow("no class item") << "" << 0 << "中班" << "" << "" << "王丽" << "请选择或输入通用班级名称！" << ""
+            << "" << "";
+        QTest::newRow("blank class item") << "" << 0 << "中班" << "  " << "" << "王丽" << "请选择或输入通用班级名称！"
+            << "" << "" << "";
+        QTest::newRow("custom with blanks") << "" << 1 << "中班" << "3班" << "蓝天班  " << "张华" << "" << "蓝天班  "
+            << "张华" << "自设";
+        QTest::newRow("empty custom") << "" << 1 << "" << "" << "   " << "张华" << "请输入自设的班级名称！" << "" << ""
+            << "";
+        QTest::newRow("no head teacher") << "" << 0 << "小班" << "1班" << "" << "" << "请输入班主任的姓名" << "" << ""
+            << "";
+        QTest::newRow("head teacher of blanks") << "" << 0 << "小班" << "1班" << "" << "   " << "请输入班主任的姓名"
+            << "" << "" << "";
+        QTest::newRow("duplicate") << "中班3班" << 0 << "中班" << "3班" << "" << "王丽" << "中班3班已经存在！" << ""
+            << "" << "";
+        QTest::newRow("duplicate custom with blanks") << "蓝天班  " << 1 << "" << "" << "蓝天班  " << "王丽"
+            << "蓝天班  已经存在！" << "" << "" << "";
         // The box takes 14 bytes: the eighth character is refused.
-        QTest::newRow("long head teacher cut at the box") << "" << 0 << "大班"
-                                                          << "2班"
-                                                          << ""
-                                                          << "欧阳王李赵钱孙周"
-                                                          << ""
-                                                          << "大班2班"
-                                                          << "欧阳王李赵钱孙"
-                                                          << "通用";
+        QTest::newRow("long head teacher cut at the box") << "" << 0 << "大班" << "2班" << "" << "欧阳王李赵钱孙周"
+            << "" << "大班2班" << "欧阳王李赵钱孙" << "通用";
         // Fourteen letters fit the box but not the column: nothing is written.
-        QTest::newRow("head teacher over the column") << "" << 0 << "大班"
-                                                      << "2班"
-                                                      << ""
-                                                      << "abcdefghijklmn"
-                                                      << "添加班级数据失败！"
-                                                      << ""
-                                                      << ""
-                                                      << "";
+        QTest::newRow("head teacher over the column") << "" << 0 << "大班" << "2班" << "" << "abcdefghijklmn"
+            << "添加班级数据失败！" << "" << "" << "";
+        // clang-format on
     }
 
     void addClass()

@@ -310,18 +310,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("fallback");
-        QTest::newRow("one") << 1 << "data/001.xsk"
-                             << "工资表一"
-                             << "阳光幼儿园教员工资表(表一)";
-        QTest::newRow("three") << 3 << "data/003.xsk"
-                               << "工资表三"
-                               << "阳光幼儿园教员工资表(表三)";
-        QTest::newRow("five") << 5 << "data/005.xsk"
-                              << "工资表五"
-                              << "阳光幼儿园教员工资表(表五)";
-        QTest::newRow("none") << 6 << ""
-                              << ""
-                              << "";
+        // clang-format off
+        QTest::newRow("one") << 1 << "data/001.xsk" << "工资表一" << "阳光幼儿园教员工资表(表一)";
+        QTest::newRow("three") << 3 << "data/003.xsk" << "工资表三" << "阳光幼儿园教员工资表(表三)";
+        QTest::newRow("five") << 5 << "data/005.xsk" << "工资表五" << "阳光幼儿园教员工资表(表五)";
+        QTest::newRow("none") << 6 << "" << "" << "";
+        // clang-format on
     }
     void titles()
     {
