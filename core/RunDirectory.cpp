@@ -74,7 +74,12 @@ bool LockRunDirectory()
         held.file->removeStaleLockFile();
         held.file->tryLock(0);
     }
-    return held.file->isLocked() && MakeOwnerOnly(path);
+    if (!held.file->isLocked())
+        return false;
+    // A lock file left with a wider mode does not make this copy a second
+    // one; the failure is logged.
+    (void)MakeOwnerOnly(path);
+    return true;
 }
 
 void UnlockRunDirectory()
