@@ -173,14 +173,6 @@ bool ChildNumberInUse(qint64 number)
     return !rs.IsValid() || rs.RecordCount() > 0;
 }
 
-qint64 ReadChildCounter(bool *ok)
-{
-    const RecordSet rs = SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 学号 FROM 记号表 WHERE ID=1"));
-    if (ok)
-        *ok = rs.IsValid();
-    return rs.IsPastLastRecord() ? 0 : rs.ReadField(1).toLongLong();
-}
-
 bool WriteChildCounter(qint64 number)
 {
     return SchoolDatabase().ExecuteSql(

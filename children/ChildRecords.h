@@ -56,8 +56,6 @@ std::optional<ChildRecord> LoadChild(ChildTable table, qint64 number, bool *quer
 // with a child who graduates or leaves and comes back on re-enrolment).
 bool ChildNumberInUse(qint64 number);
 
-// The last child number given out (row ID 1 of 记号表); 0 when unset.
-qint64 ReadChildCounter(bool *ok = nullptr);
 // Raises the counter to `number`; it never goes down.
 [[nodiscard]] bool WriteChildCounter(qint64 number);
 // The number to propose for the next added child: one above both the counter

@@ -183,14 +183,6 @@ std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool
     return ReadTeacherRow(rs);
 }
 
-qint64 ReadTeacherCounter(bool *ok)
-{
-    const RecordSet rs = TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 教员编号 FROM 记号表 WHERE ID=1"));
-    if (ok)
-        *ok = rs.IsValid();
-    return rs.IsPastLastRecord() ? 0 : rs.ReadField(1).toLongLong();
-}
-
 bool WriteTeacherCounter(qint64 number)
 {
     const SqlStep raise = RaiseTeacherCounterStep(number);

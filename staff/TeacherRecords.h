@@ -47,9 +47,6 @@ struct TeacherRecord
 // (`queryOk` tells which).
 std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool *queryOk = nullptr);
 
-// The last teacher number given out (教员编号 of row ID 1 of 记号表); 0 when
-// unset. `ok` is false when the counter row cannot be read.
-qint64 ReadTeacherCounter(bool *ok = nullptr);
 // Raises the counter to `number`; it never goes down.
 [[nodiscard]] bool WriteTeacherCounter(qint64 number);
 // The number the next added teacher receives: one above the counter, and

@@ -15,6 +15,12 @@
 #include <QTest>
 #include <memory>
 
+// The last teacher number given out (教员编号 of row ID 1 of 记号表).
+inline qint64 ReadTeacherCounter()
+{
+    return QueryNumber(TeacherDatabase(), QStringLiteral("SELECT coalesce(max(教员编号), 0) FROM 记号表 WHERE ID=1"));
+}
+
 struct TeacherFixture : FrameFixture
 {
     TeacherFixture()
