@@ -450,8 +450,11 @@ bool ChildEditWindow::OnChildEditCreated()
     所在班级->setText(学生班级组合框->currentText());
     m_dataChanged = false;
     if (m_mode == EditMode::Modify) {
-        connect(&Events(), &DataEvents::ChildrenChanged, this, &ChildEditWindow::OnStoredChildrenChanged);
-        connect(&Events(), &DataEvents::ClassesChanged, this, &ChildEditWindow::OnStoredChildrenChanged);
+        connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
+            if (change.Concerns(DataKind::Children) || change.Concerns(DataKind::Classes)
+                || change.Concerns(DataKind::HeadTeachers))
+                OnStoredChildrenChanged();
+        });
     }
     return true;
 }
@@ -655,7 +658,7 @@ void ChildEditWindow::AnnounceChildrenChanged()
 {
     // This window already shows its own change.
     const QScopedValueRollback guard(m_announcing, true);
-    emit Events().ChildrenChanged();
+    AnnounceChange(DataKind::Children);
 }
 
 void ChildEditWindow::OnStoredChildrenChanged()

@@ -42,7 +42,7 @@ bool Confirm(const QString &question)
 bool DeleteOrReport(ChildTable table, qint64 number)
 {
     if (DeleteChildRecord(table, number)) {
-        emit Events().ChildrenChanged();
+        AnnounceChange(DataKind::Children);
         return true;
     }
     ShowMessage(QStringLiteral("删除数据失败！"));

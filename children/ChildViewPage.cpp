@@ -166,7 +166,10 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     base->addLayout(listRow, 1);
 
     connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnMainChildClassSelected(); });
-    connect(&Events(), &DataEvents::ClassesChanged, this, [this] { OnClassesChanged(); });
+    connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
+        if (change.Concerns(DataKind::Classes) || change.Concerns(DataKind::HeadTeachers))
+            OnClassesChanged();
+    });
     connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });

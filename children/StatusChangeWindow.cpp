@@ -324,7 +324,7 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
         RefreshViewPage(view);
     else if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage())
         RemoveCurrentRow(roster->毕业离校列表框);
-    emit Events().ChildrenChanged();
+    AnnounceChange(DataKind::Children);
     ShowMessage(QStringLiteral("学生复学操作完成！"));
     accept();
 }
@@ -345,7 +345,7 @@ void StatusChangeWindow::OnStatusChangeCancelClicked()
 void StatusChangeWindow::ChildrenMoved()
 {
     RemoveChildAtSchoolFromPage();
-    emit Events().ChildrenChanged();
+    AnnounceChange(DataKind::Children);
 }
 
 namespace {

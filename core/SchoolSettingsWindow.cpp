@@ -235,7 +235,7 @@ void SchoolSettingsWindow::FlagMainRefreshForClassChange()
 {
     if (MainFrameShowsPage({1, 3, 4, 8}))
         m_mainNeedsRefresh = true;
-    emit Events().ClassesChanged();
+    AnnounceChange(DataKind::Classes);
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
@@ -325,7 +325,7 @@ void SchoolSettingsWindow::OnSchoolSettingsHeadTeacherClicked()
     const int row = 班级名列表框->indexOfTopLevelItem(item);
     item->setText(1, window.NewHeadTeacher());
     班主任组合框->setItemText(row, window.NewHeadTeacher());
-    emit Events().ClassesChanged();
+    AnnounceChange(DataKind::Classes);
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsModifySchoolNameClicked()
