@@ -3,7 +3,12 @@
 #include "CjkFonts.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +20,9 @@ constexpr int MinPrintable = 100; // margins never leave less than 10 mm
 constexpr int CellPadding = 8;    // 0.8 mm between a cell's text and its edge
 constexpr QRgb DeductionColour = 0xffa00000u;
 constexpr QRgb GridLineColour = 0xffd0d0d0u;
+constexpr int BoldWeightClass = 600;
+constexpr double ScreenPixel = 254.0 / 96.0; // 0.1 mm
+constexpr double ThickeningStroke = 0.04;    // of the font's height: the pen that thickens a face without bold
 
 int ClampMargin(int margin)
 {
@@ -110,6 +118,9 @@ struct Band
     double x(int column) const { return xs[column - 1]; }
 };
 
+// Draws a picture centred in its cell, shrunk to fit and never enlarged
+// past its size on the screen (one pixel at 96 dpi), as the photo boxes
+// show it: a small picture such as the NO PHOTO mark keeps its size.
 void DrawPicture(QPainter &painter, const QImage &image, const QRectF &rect, double unit)
 {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
@@ -117,10 +128,83 @@ void DrawPicture(QPainter &painter, const QImage &image, const QRectF &rect, dou
     const QRectF area = rect.adjusted(unit * 5, unit * 5, -unit * 5, -unit * 5);
     if (area.width() <= 0 || area.height() <= 0)
         return;
-    QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
+    QSizeF size = QSizeF(image.size()) * (ScreenPixel * unit);
+    if (size.width() > area.width() || size.height() > area.height())
+        size = size.scaled(area.size(), Qt::KeepAspectRatio);
     const QRectF target(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(),
                         size.height());
     painter.drawImage(target, image);
+}
+
+// The cell's font, made smaller until the text fits `area`: a month or a
+// name longer than its cell prints whole rather than cut at the cell's
+// edge. A line only needs to fit across (its glyphs are well inside the
+// line's height); text wrapped to several lines must fit below too.
+QFont FittedFont(const QPainter &painter, const SheetCell &cell, const QRectF &area, int flags, double unit)
+{
+    QFont font = SheetCellFont(cell, unit);
+    const bool wraps = flags & Qt::TextWordWrap;
+    for (int step = 0; step < 16; ++step) {
+        const QFontMetricsF metrics(font, painter.device());
+        const QRectF needed = metrics.boundingRect(area, flags, cell.text);
+        double ratio = needed.width() > area.width() ? area.width() / needed.width() : 1.0;
+        const bool lines = needed.height() > 1.5 * metrics.lineSpacing();
+        if (wraps && lines && needed.height() > area.height())
+            ratio = std::min(ratio, std::sqrt(area.height() / needed.height()));
+        if (ratio >= 1.0)
+            break;
+        const int size = font.pixelSize();
+        const int smaller = std::min(size - 1, int(std::floor(size * ratio)));
+        if (smaller < 1)
+            break;
+        font.setPixelSize(smaller);
+    }
+    return font;
+}
+
+// Whether `font` is drawn with a face of a bold weight (usWeightClass of
+// the face's OS/2 table: 400 regular, 700 bold).
+bool HasBoldFace(const QFont &font)
+{
+    const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
+    return os2.size() >= 6 && ((uchar(os2[4]) << 8) | uchar(os2[5])) >= BoldWeightClass;
+}
+
+// Draws `text` as drawText(area, flags) lays it out, then strokes the outlines
+// of its glyphs: bold for a font that has no bold face (楷体). The text is
+// drawn once, so a PDF's text layer holds it once; the strokes are lines.
+void DrawThickenedText(QPainter &painter, const QFont &font, const QRectF &area, int flags, QString text)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(flags & Qt::TextWordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    QTextLayout layout(text, font, painter.device());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    const QPointF origin(area.left(),
+                         flags & Qt::AlignVCenter ? area.top() + (area.height() - height) / 2 : area.top());
+    layout.draw(&painter, origin);
+
+    QPainterPath outlines;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.strokePath(
+        outlines,
+        QPen(painter.pen().color(), font.pixelSize() * ThickeningStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, double unit)
@@ -135,8 +219,8 @@ void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, doub
     case CellAlignment::TopLeft: flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap; break;
     }
     const double pad = CellPadding * unit;
-    const QRectF area =
-        cell.alignment == CellAlignment::TopLeft ? rect.adjusted(pad, pad, -pad, -pad) : rect.adjusted(pad, 0, -pad, 0);
+    const QRectF line = rect.adjusted(pad, 0, -pad, 0);
+    QRectF area = cell.alignment == CellAlignment::TopLeft ? rect.adjusted(pad, pad, -pad, -pad) : line;
     if (area.width() <= 0 || area.height() <= 0)
         return;
     QRgb colour = cell.textColour;
@@ -144,9 +228,27 @@ void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, doub
         colour = DeductionColour;
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setFont(SheetCellFont(cell, unit));
+    QFont font = FittedFont(painter, cell, area, flags, unit);
+    if (flags & Qt::TextWordWrap) {
+        // One line in a row too low for it below the padding (the card's
+        // head teacher) is centred in the row instead of running into the
+        // cell's bottom line.
+        const QFontMetricsF metrics(font, painter.device());
+        const double height = metrics.boundingRect(area, flags, cell.text).height();
+        if (height > area.height() && height < 1.5 * metrics.lineSpacing()) {
+            area = line;
+            flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        }
+    }
     painter.setPen(QColor::fromRgba(colour));
-    painter.drawText(area, flags, cell.text);
+    if (cell.bold && !HasBoldFace(font)) {
+        // The font engine would offset a second copy of the text at best.
+        font.setBold(false);
+        DrawThickenedText(painter, font, area, flags, cell.text);
+    } else {
+        painter.setFont(font);
+        painter.drawText(area, flags, cell.text);
+    }
     painter.restore();
 }
 

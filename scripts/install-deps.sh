@@ -12,6 +12,10 @@ packages=(
   libsqlcipher-dev libsodium-dev
   # Chinese fonts for screen and print (Noto CJK: 黑体 and 宋体 with real bold faces)
   fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai
+  # the build's copies of the Noto CJK faces whose PDF text reads back right
+  python3-fonttools
+  # the print tests read the PDFs back (pdftotext) and render them (pdftoppm)
+  poppler-utils
   # Qt's own Chinese texts (message-box buttons, print dialogs)
   qt6-translations-l10n
   # sound codecs for WAV, MP3 and MIDI

@@ -11,10 +11,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QXmlStreamReader>
 
 MessageRecorder::MessageRecorder()
 {
@@ -79,6 +82,67 @@ void KeepPdf(const Sheet &sheet, const QString &name)
     const QString file = dir + u'/' + name + QStringLiteral(".pdf");
     if (!dir.isEmpty() && !WriteSheetPdf(sheet, file))
         qWarning("could not write %s", qPrintable(file));
+}
+
+namespace {
+
+// Runs a poppler tool and returns what it wrote; a null array when it fails.
+QByteArray RunPopplerTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    QByteArray out = process.readAllStandardOutput();
+    if (out.isNull())
+        out = QByteArray("");
+    return out;
+}
+
+} // namespace
+
+QString PdfText(const QString &pdf)
+{
+    const QByteArray text = RunPopplerTool(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    return text.isNull() ? QString() : QString::fromUtf8(text);
+}
+
+QList<PdfWord> PdfWords(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    const QByteArray html =
+        RunPopplerTool(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                        number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+    QList<PdfWord> words;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QStringLiteral("word"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QRectF box(
+            QPointF(a.value(QStringLiteral("xMin")).toDouble(), a.value(QStringLiteral("yMin")).toDouble()),
+            QPointF(a.value(QStringLiteral("xMax")).toDouble(), a.value(QStringLiteral("yMax")).toDouble()));
+        words.append({xml.readElementText(), box});
+    }
+    return words;
+}
+
+QImage RenderPdfPage(const QString &pdf, int dpi, int page)
+{
+    QTemporaryDir dir;
+    const QString number = QString::number(page);
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    if (RunPopplerTool(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                        QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number, QStringLiteral("-l"),
+                        number, pdf, stem})
+            .isNull())
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
 }
 
 namespace {

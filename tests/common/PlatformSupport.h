@@ -5,8 +5,10 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
+#include <QImage>
 #include <QList>
 #include <QQueue>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 
@@ -61,6 +63,21 @@ int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QS
 // Writes `sheet` as `name`.pdf into the folder KG_PRINT_OUTPUT names, so
 // that the prints the tests lay out can be looked at; nothing without it.
 void KeepPdf(const Sheet &sheet, const QString &name);
+
+// The text layer of the PDF file `pdf` as pdftotext (poppler-utils) reads
+// it; a null string when pdftotext cannot run.
+QString PdfText(const QString &pdf);
+// One word of a PDF's text layer and its box in points (pdftotext -bbox).
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+// The words of page `page` (from 1); empty when pdftotext cannot run.
+QList<PdfWord> PdfWords(const QString &pdf, int page = 1);
+// Page `page` of the PDF file rendered at `dpi` by pdftoppm, in grey; a null
+// image when that fails.
+QImage RenderPdfPage(const QString &pdf, int dpi, int page = 1);
 
 class QComboBox;
 

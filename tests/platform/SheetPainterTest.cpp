@@ -8,6 +8,7 @@
 #include "platform/SheetView.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -252,6 +253,198 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(pdf.readAll());
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("/BaseFont\\s*/\\w*\\+?[\\w-]*CJK[\\w-]*Bold"))));
+    }
+
+    // A text wider than its cell prints smaller, whole and inside the cell,
+    // whatever its alignment; a text that fits keeps its size. Row 1 holds
+    // the cell under test (25 x 15 mm), row 2 the same text across 75 mm.
+    void textFitsItsCell_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("height"); // of row 1
+        QTest::addColumn<bool>("fits");
+        // clang-format off
+        QTest::newRow("month, right") << int(CellAlignment::Right) << QStringLiteral("2026年12月份") << 60 << false;
+        QTest::newRow("name, left") << int(CellAlignment::Left) << QStringLiteral("阳光实验幼儿园第一分园") << 60 << false;
+        QTest::newRow("name, centred") << int(CellAlignment::Centre) << QStringLiteral("阳光实验幼儿园第一分园") << 60 << false;
+        QTest::newRow("short, centred") << int(CellAlignment::Centre) << QStringLiteral("月份") << 60 << true;
+        QTest::newRow("one line, top left, low row") << int(CellAlignment::TopLeft) << QStringLiteral("李老师") << 58 << true;
+        QTest::newRow("comment, wrapped") << int(CellAlignment::TopLeft) << QStringLiteral("小月上课认真听讲，积极举手发言，与小朋友友好相处，是老师的好帮手。") << 150 << false;
+        // clang-format on
+    }
+    void textFitsItsCell()
+    {
+        QFETCH(int, alignment);
+        QFETCH(QString, text);
+        QFETCH(int, height);
+        QFETCH(bool, fits);
+        Sheet sheet;
+        sheet.SetSheetSize(2, 3);
+        const int widths[3] = {300, 250, 500};
+        for (int c = 1; c <= 3; ++c)
+            sheet.SetSheetColumnWidth(c, widths[c - 1]);
+        sheet.SetSheetRowHeight(1, height);
+        sheet.SetSheetRowHeight(2, 300);
+        sheet.MergeCells(2, 2, 1, 2);
+        sheet.SetCellAlignment(1, 1, 2, 3, CellAlignment(alignment));
+        sheet.SetCellText(1, 2, text);
+        sheet.SetCellText(2, 2, text);
+        sheet.SetPageSettings(Page(0, 200, 150, 200, 200, 0));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("fit.pdf"));
+        QVERIFY(WriteSheetPdf(sheet, file));
+
+        // Points from 0.1 mm; the words of each row joined and their boxes
+        // united, and the height of a row's first word (the font's size).
+        const auto pt = [](double tenths) { return tenths * 72.0 / 254.0; };
+        const QRectF cell(QPointF(pt(500), pt(150)), QPointF(pt(750), pt(150 + height)));
+        QString inCell, inWide;
+        QRectF cellBox, wideBox;
+        double cellSize = 0, wideSize = 0;
+        const QList<PdfWord> words = PdfWords(file);
+        QVERIFY(!words.isEmpty());
+        for (const PdfWord &w : words) {
+            const bool first = w.box.center().y() < cell.bottom();
+            (first ? inCell : inWide) += w.text;
+            QRectF &box = first ? cellBox : wideBox;
+            double &size = first ? cellSize : wideSize;
+            if (box.isNull())
+                size = w.box.height();
+            box = box.isNull() ? w.box : box.united(w.box);
+        }
+        QCOMPARE(inCell, text);
+        QCOMPARE(inWide, text);
+        const QRectF inside = cell.adjusted(-0.5, -0.5, 0.5, 0.5);
+        QVERIFY2(cellBox.left() >= inside.left() && cellBox.right() <= inside.right(),
+                 qPrintable(QStringLiteral("text %1 .. %2 pt, cell %3 .. %4 pt")
+                                .arg(cellBox.left())
+                                .arg(cellBox.right())
+                                .arg(cell.left())
+                                .arg(cell.right())));
+        // Wrapped text stays within the row's height too.
+        if (alignment == int(CellAlignment::TopLeft))
+            QVERIFY(cellBox.top() >= inside.top() && cellBox.bottom() <= inside.bottom());
+        if (fits)
+            QCOMPARE(qRound(cellSize * 10), qRound(wideSize * 10));
+        else
+            QVERIFY(cellSize < wideSize * 0.95);
+    }
+
+    // The PDF's text layer holds the characters drawn, in every font the
+    // sheets use: no radical (U+2E80..U+2FDF) for an ideograph that shares
+    // its glyph (月 is U+2F49 in the installed Noto faces), no U+3B35 for 胶.
+    void pdfTextReadsTheCharactersDrawn_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        // clang-format off
+        QTest::newRow("宋体") << QStringLiteral("宋体") << false;
+        QTest::newRow("宋体, bold") << QStringLiteral("宋体") << true;
+        QTest::newRow("黑体") << QStringLiteral("黑体") << false;
+        QTest::newRow("黑体, bold") << QStringLiteral("黑体") << true;
+        QTest::newRow("楷体") << QStringLiteral("楷体_GB2312") << false;
+        QTest::newRow("楷体, bold") << QStringLiteral("楷体_GB2312") << true;
+        // clang-format on
+    }
+    void pdfTextReadsTheCharactersDrawn()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        const QString text = QStringLiteral("王小月大一班老师胶州路～2026年12月份：（一）");
+        Sheet sheet = TableSheet({}, 1, 100, 1);
+        sheet.SetSheetColumnWidth(1, 2000);
+        sheet.SetCellText(1, 1, text);
+        sheet.SetCellFontName(1, 1, 1, 1, family);
+        sheet.SetCellBold(1, 1, 1, 1, bold);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("text.pdf"));
+        QVERIFY(WriteSheetPdf(sheet, file));
+        const QString read = PdfText(file);
+        QVERIFY(!read.isNull());
+        QCOMPARE(read.simplified(), text);
+    }
+
+    // 楷体 has no bold face: a bold 楷体 cell (the print titles) is drawn
+    // clearly thicker on paper (the font engine's offset copy adds about a
+    // third of ink, the painter's strokes more than half), and its text is
+    // in the text layer once.
+    void boldWithoutABoldFaceIsThickened()
+    {
+        const QString text = QStringLiteral("阳光幼儿园学生花名册");
+        Sheet sheet = TableSheet({}, 2, 200, 1);
+        sheet.SetSheetColumnWidth(1, 1500);
+        for (int r = 1; r <= 2; ++r)
+            sheet.SetCellText(r, 1, text);
+        sheet.SetCellBorders(1, 1, 2, 1, 0);
+        sheet.SetCellFontName(1, 1, 2, 1, QStringLiteral("楷体_GB2312"));
+        sheet.SetCellFontSize(1, 1, 2, 1, 80);
+        sheet.SetCellBold(2, 1, 1, 1, true);
+        sheet.SetPageSettings(Page(0, 200, 150, 200, 200, 0));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("kai.pdf"));
+        QVERIFY(WriteSheetPdf(sheet, file));
+        QCOMPARE(PdfText(file).count(text), 2);
+
+        const int dpi = 100;
+        const QImage page = RenderPdfPage(file, dpi);
+        QVERIFY(!page.isNull());
+        // The dark pixels of each row's band.
+        const auto ink = [&](int row) {
+            const int top = qRound((150 + 200 * (row - 1)) * dpi / 254.0);
+            const int bottom = qRound((150 + 200 * row) * dpi / 254.0);
+            int dark = 0;
+            for (int y = top; y < bottom && y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    dark += qGray(page.pixel(x, y)) < 128;
+            return dark;
+        };
+        const int regular = ink(1);
+        const int bold = ink(2);
+        QVERIFY(regular > 0);
+        QVERIFY2(bold > regular * 1.5, qPrintable(QStringLiteral("regular %1, bold %2").arg(regular).arg(bold)));
+    }
+
+    // A picture sits centred in its cell, keeping its proportions: shrunk to
+    // fit, never enlarged past one pixel at 96 dpi (the NO PHOTO mark, 68 x
+    // 17 pixels, keeps its size in a card's photo cell).
+    void picturesKeepTheirProportions_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("drawn"); // pixels at 96 dpi
+        // clang-format off
+        QTest::newRow("NO PHOTO") << QSize(68, 17) << QSize(68, 17);
+        QTest::newRow("wide photo") << QSize(600, 150) << QSize(140, 35);
+        QTest::newRow("tall photo") << QSize(300, 600) << QSize(104, 208);
+        // clang-format on
+    }
+    void picturesKeepTheirProportions()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, drawn);
+        // The photo cell of the child card: 38.0 x 56.0 mm.
+        Sheet sheet;
+        sheet.SetSheetSize(1, 1);
+        sheet.SetSheetColumnWidth(1, 380);
+        sheet.SetSheetRowHeight(1, 560);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        sheet.SetCellPicture(1, 1, image);
+        const double unit = 96 / 254.0;
+        QImage target(qCeil(380 * unit), qCeil(560 * unit), QImage::Format_RGB32);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        PaintSheetRows(painter, sheet, 1, 1, QPointF(0, 0), SheetPaintOptions{unit, false, {}});
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                if (qGray(target.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(qAbs(ink.width() - drawn.width()) <= 1);
+        QVERIFY(qAbs(ink.height() - drawn.height()) <= 1);
+        QVERIFY(qAbs(ink.center().x() - target.width() / 2) <= 1);
+        QVERIFY(qAbs(ink.center().y() - target.height() / 2) <= 1);
     }
 
     void previewAndPrintThroughTheTable()
