@@ -416,6 +416,10 @@ int AdministratorWindow::CurrentPage() const
 void AdministratorWindow::ShowAdministratorPage(int page)
 {
     m_pages->setCurrentIndex(page);
+    // The login page is shorter than the others: the window leaves no
+    // empty band below it.
+    const int pageHeight = m_pages->widget(page)->sizeHint().height() + 16;
+    setFixedSize(460, page == LoginPage ? qMin(215, pageHeight) : 215);
 }
 
 // ---- login ---------------------------------------------------------------------
