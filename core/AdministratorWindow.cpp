@@ -305,6 +305,7 @@ void AdministratorWindow::OnAdministratorCreated()
         setWindowTitle(QStringLiteral("欢迎登录"));
         // Visible first, so that the notices below stand over the login
         // window rather than on an empty screen.
+        ShowAdministratorPage(LoginPage);
         show();
         if (登陆名组合框->count() > 0) {
             登陆名组合框->setCurrentIndex(0);
@@ -322,7 +323,6 @@ void AdministratorWindow::OnAdministratorCreated()
             Say(unreadable, {}, MessageIcon::None, this);
         }
         SelectRowNamed(LoggedInName());
-        ShowAdministratorPage(LoginPage);
         break;
     }
     }

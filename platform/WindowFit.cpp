@@ -117,6 +117,17 @@ void FitFrameInside(QWidget *w, const QRect &area)
     const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
     inside.setWidth(qMax(qMin(inside.width(), room.width()), qMin(least.width(), inside.width())));
     inside.setHeight(qMax(qMin(inside.height(), room.height()), qMin(least.height(), inside.height())));
+    if (inside.size() != w->size())
+        w->resize(inside.size());
+    MoveFrameInside(w, area);
+}
+
+void MoveFrameInside(QWidget *w, const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    const QRect room = area.marginsRemoved(FrameMargins(w));
+    QRect inside = w->geometry();
     // Right and bottom first, so that a window larger than the area keeps
     // its title bar and left edge on the screen.
     inside.moveRight(qMin(inside.right(), room.right()));

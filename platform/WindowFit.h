@@ -25,6 +25,10 @@ void FitFrameInside(QWidget *w, const QRect &area);
 // is shown (once framed, with its real frame).
 void FillAvailableArea(QWidget *w);
 
+// Moves `w`, its size unchanged, so that its frame lies inside `area`, or
+// at least its title bar and left edge when it is larger.
+void MoveFrameInside(QWidget *w, const QRect &area);
+
 // Makes `w` take the place of `model`: maximised when `model` is, otherwise
 // with the frame of `model`.
 void CopyFrameOf(QWidget *w, const QWidget *model);

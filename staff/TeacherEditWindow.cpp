@@ -325,7 +325,7 @@ void TeacherEditWindow::OnTeacherEditMoved()
     QWidget *main = MainFrameWidget();
     if (main && isVisible() && !main->isMaximized() && main->pos() != pos()) {
         main->move(pos());
-        FitFrameInside(main, AvailableArea(main));
+        MoveFrameInside(main, AvailableArea(main));
     }
     // Widths follow the main window's width W; the layouts place the units.
     const int w = main ? main->width() : width();

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTextStream>
@@ -130,6 +131,13 @@ QString RectText(const QRect &r)
 
 void Measure(QWidget *w, const QString &what)
 {
+    // For a person to look at: KG_FIT_SHOTS names a folder for a screenshot
+    // of each window as measured (ImageMagick's import).
+    static int shot = 0;
+    if (const QString shots = qEnvironmentVariable("KG_FIT_SHOTS"); !shots.isEmpty())
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           QStringLiteral("%1/%2-%3.png").arg(shots).arg(++shot, 2, 10, QLatin1Char('0')).arg(what)});
     Print(QStringLiteral("FIT %1 %2").arg(what, RectText(w->frameGeometry())));
     if (auto *main = qobject_cast<QMainWindow *>(w))
         Print(QStringLiteral("MIN %1 %2 %3")
