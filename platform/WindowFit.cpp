@@ -26,9 +26,15 @@ QMargins OwnMargins(const QWidget *w)
             frame.bottom() - inside.bottom()};
 }
 
+// A window manager's frame: a title bar and borders of a few dozen pixels
+// at most. Anything else is a frame Qt has not learnt right yet (while the
+// window manager takes the window in) and is not used.
 bool IsFramed(const QWidget *w)
 {
-    return w->isVisible() && !OwnMargins(w).isNull();
+    const QMargins m = OwnMargins(w);
+    const auto plausible = [](int side) { return side >= 0 && side <= 80; };
+    return w->isVisible() && !m.isNull() && plausible(m.left()) && plausible(m.top()) && plausible(m.right())
+        && plausible(m.bottom());
 }
 
 bool IsFittedWindow(const QObject *object)
@@ -80,9 +86,9 @@ protected:
             return false;
         auto *w = static_cast<QWidget *>(watched);
         FitOrFill(w);
-        // A bound of two seconds: a window manager that frames nothing
+        // A bound of ten seconds: a window manager that frames nothing
         // leaves the window as it is.
-        FitOnceFramed(w, 40);
+        FitOnceFramed(w, 200);
         return false;
     }
 };

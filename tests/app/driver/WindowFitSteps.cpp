@@ -172,7 +172,7 @@ struct Watch
         sameTicks = frame == lastFrame ? sameTicks + 1 : 0;
         lastFrame = frame;
         // The bound keeps a window manager that frames nothing from stalling the run.
-        return (framed && sameTicks >= 5) || ticks > 200;
+        return (framed && sameTicks >= 10) || ticks > 400;
     }
 };
 
