@@ -25,6 +25,7 @@
 #include "finance/FeeRenewalWindow.h"
 #include "finance/FinanceWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowFit.h"
 #include "staff/SalaryPage.h"
 #include "staff/TeacherPages.h"
 
@@ -35,6 +36,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
@@ -248,6 +250,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // The bars may change height without the window changing size; the
     // pages follow the container either way.
     选择夹1->installEventFilter(this);
+    connect(选择夹1, &QTabWidget::currentChanged, this, [this] { LayoutRosterColumns(true); });
 
     BuildHomePage();
 
@@ -482,6 +485,8 @@ void MainWindow::BuildStatusBar()
         m_statusParts[i]->setFrameShadow(QFrame::Sunken);
         if (StatusPartWidths[i] > 0)
             m_statusParts[i]->setFixedWidth(StatusPartWidths[i]);
+        else // a long hint is cut at the window's edge; it does not widen the window
+            m_statusParts[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         状态条1->addWidget(m_statusParts[i], StatusPartWidths[i] > 0 ? 0 : 1);
     }
     m_statusParts[0]->setText(QStringLiteral("  当前系统管理员："));
@@ -601,8 +606,8 @@ void MainWindow::OnMainCreated()
     StartSplashWindow();
     // The skin library and the file attributes of the data files have no
     // counterpart on this platform.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    // The window's frame, title bar included, takes the available area.
+    FillAvailableArea(this);
     WriteDefaultConfigIfMissing();
     (void)ReadInterfaceStyle(); // read, not applied: a style takes effect only when chosen
     (void)OpenBookIssueStore(); // a failure is logged; users then find no records
@@ -994,11 +999,17 @@ void MainWindow::OnMainResized()
 {
     // The frame is laid out as a whole without painting the steps between.
     setUpdatesEnabled(false);
+    // The window is kept at least 800 x 600, or as large as the available
+    // area allows once the frame is counted: on an 800 x 600 screen the
+    // frame and title bar take part of those pixels.
+    const QRect room = InsideForFrame(this, AvailableArea(this));
+    const int leastWidth = room.isEmpty() ? 800 : qMin(800, room.width());
+    const int leastHeight = room.isEmpty() ? 600 : qMin(600, room.height());
     const int w = width();
-    if (w < 800)
-        resize(800, height());
-    else if (height() < 600)
-        resize(w, 600);
+    if (w < leastWidth)
+        resize(leastWidth, height());
+    else if (height() < leastHeight)
+        resize(w, leastHeight);
 
     // The client area runs from below the menu bar to above the status bar;
     // the tool bar takes its top, the pages the rest.
@@ -1077,6 +1088,16 @@ void MainWindow::LayoutHomePage(int cw, int pageHeight, int ch)
 void MainWindow::ShowHomeTitle(const QString &title)
 {
     首页校名标签->setText(title);
+    // 28 points where the title fits right of the margin; a smaller size
+    // where it would be cut at the banner's left edge.
+    QFont font = 首页校名标签->font();
+    const int room = 图片框5->width() - 80 - 10;
+    for (int points = 28; points >= 10; --points) {
+        font.setPointSize(points);
+        if (QFontMetrics(font).horizontalAdvance(title) + 4 <= room)
+            break;
+    }
+    首页校名标签->setFont(font);
     首页校名标签->adjustSize();
     首页校名标签->move(图片框5->width() - 首页校名标签->width() - 80, 图片框5->height() - 首页校名标签->height());
 }
@@ -1141,7 +1162,7 @@ void MainWindow::LayoutSalarySheet()
     LayoutSheetGrid(SheetGridKind::Salary, QStringLiteral("工资表格"));
 }
 
-void MainWindow::LayoutRosterColumns()
+void MainWindow::LayoutRosterColumns(bool onlyUnsized)
 {
     QWidget *base = Unit<QWidget>(QStringLiteral("查看页底座"));
     const int listWidth = width() - 12;
@@ -1149,8 +1170,12 @@ void MainWindow::LayoutRosterColumns()
     for (const char *name : {"在校生列表框", "毕业离校列表框", "教员列表框", "平均成绩统计列表框"}) {
         const QString listName = QString::fromUtf8(name);
         QWidget *list = Unit<QWidget>(listName);
-        if (!list)
+        // The width the columns were last laid out for: a list built after
+        // the last resize gets its columns when its page is first shown.
+        const char *const sizedFor = "columnsSizedFor";
+        if (!list || (onlyUnsized && list->property(sizedFor).toInt() == width()))
             continue;
+        list->setProperty(sizedFor, width());
         const bool wasVisible = list->isVisibleTo(list->parentWidget());
         const bool hideWhileSizing = listName != QLatin1String("平均成绩统计列表框");
         if (hideWhileSizing)

@@ -180,7 +180,8 @@ public slots:
     void OnMainDeactivated();
     void LayoutScoreSheet() override;
     void LayoutSalarySheet() override;
-    void LayoutRosterColumns();
+    // Only lists not yet laid out for the present width when `onlyUnsized`.
+    void LayoutRosterColumns(bool onlyUnsized = false);
     void LayoutTeacherDetailsPanel();
     void LayoutChildDetailsPanel();
 

@@ -14,6 +14,7 @@
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
 #include "platform/QtTranslations.h"
+#include "platform/WindowFit.h"
 #include "staff/SalaryTable.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ int StartProgram()
 
     if (!InitializeSodium())
         qCWarning(kgLogApp) << "start-up: libsodium does not start; no password can be checked";
+    KeepWindowsOnScreen();
     RegisterCjkFontSubstitutes();
     InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();

@@ -216,8 +216,12 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
 
 void AttendancePage::OnMainMenuAttendance()
 {
-    if (MainFrame *main = TheMainFrame())
+    if (MainFrame *main = TheMainFrame()) {
         main->ShowPage(MainPage::Attendance);
+        // The status bar tells this page, not the page shown before.
+        main->SetStatusText(2, QStringLiteral("    当前状态：幼儿考勤管理"));
+        main->SetStatusText(3, QString());
+    }
     // The refilled combo shows its first class; the page is loaded for the
     // class that it shows, so both lists always match the combo.
     const bool anyClass = bool(LoadClassCombo(查看班级名组合框1));

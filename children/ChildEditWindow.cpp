@@ -16,6 +16,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "platform/WindowFit.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
@@ -386,7 +387,7 @@ bool ChildEditWindow::OnChildEditCreated()
     FillReceiptDigitTable();
     MainFrame *main = TheMainFrame();
     if (main) {
-        setGeometry(main->FrameWidget()->geometry());
+        CopyFrameOf(this, main->FrameWidget());
         m_statusParts[0]->setText(main->StatusText(1));
     }
     if (!LoadClassCombo(学生班级组合框)) {

@@ -84,6 +84,10 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
                                               {u"学生籍贯标签", u"籍    贯", &学生籍贯, u"学生籍贯"},
                                               {u"学生户籍标签", u"户籍所在地", &学生户籍, u"学生户籍"},
                                           });
+    for (int column : {0, 2})
+        details->setColumnStretch(column, 1);
+    for (int column : {1, 3})
+        details->setColumnStretch(column, 3);
     auto *parents = new QGridLayout;
     parents->setHorizontalSpacing(4);
     for (int row = 0; row < 2; ++row) {
@@ -111,7 +115,6 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     leftColumn->addStretch();
     detailRow->addLayout(leftColumn, 1);
     学生照片框 = MakePhotoBox(查看页底座, QStringLiteral("学生照片框"));
-    学生照片框->setFixedSize(140, 188);
     detailRow->addWidget(学生照片框, 0, Qt::AlignTop);
     base->addLayout(detailRow);
 
@@ -129,6 +132,8 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
             cell->setFrameShape(QFrame::Box);
             cell->setAlignment(Qt::AlignCenter);
             cell->setMinimumHeight(22);
+            // The cells share the width; a long subject name does not widen the page.
+            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             rows[r][c] = cell;
             scores->addWidget(cell, r, c);
             scores->setColumnStretch(c, 1);
@@ -148,10 +153,20 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     查看班级名组合框->setObjectName(QStringLiteral("查看班级名组合框"));
     查看班级名组合框->setMinimumWidth(120);
     查看学生统计标签 = MakePlainLabel(查看页底座, QStringLiteral("查看学生统计标签"));
-    listHead->addWidget(评语标签);
-    listHead->addWidget(变动标签, 1);
-    listHead->addWidget(查看班级名组合框);
-    listHead->addWidget(查看学生统计标签, 1);
+    // Texts from the data do not widen the page.
+    for (QLabel *label : {变动标签, 查看学生统计标签})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The caption and the leaving link above the comment box; the class
+    // combo at the name list's left edge, the statistics after it.
+    auto *commentHead = new QHBoxLayout;
+    commentHead->addWidget(评语标签);
+    commentHead->addWidget(变动标签, 1);
+    auto *listTop = new QHBoxLayout;
+    listTop->addWidget(查看班级名组合框);
+    listTop->addWidget(查看学生统计标签, 1);
+    listHead->addLayout(commentHead, 54);
+    listHead->addSpacing(20);
+    listHead->addLayout(listTop, 46);
     base->addLayout(listHead);
 
     auto *listRow = new QHBoxLayout;
@@ -160,10 +175,17 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     综合评价编辑框->setReadOnly(true);
     查看学生列表框 = MakeNameList(查看页底座, QStringLiteral("查看学生列表框"));
     查看学生列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The two boxes take the height the details leave; they do not make the
+    // page taller than a 600-pixel screen allows.
+    for (QWidget *box : std::initializer_list<QWidget *>{综合评价编辑框, 查看学生列表框})
+        box->setMinimumHeight(40);
     listRow->addWidget(综合评价编辑框, 54);
     listRow->addSpacing(20);
     listRow->addWidget(查看学生列表框, 46);
     base->addLayout(listRow, 1);
+
+    // The photo follows the main window's width.
+    FollowMainWindowWidth(MainPage::ChildView, this, [this](int windowWidth) { LayoutForWidth(windowWidth); });
 
     connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnMainChildClassSelected(); });
     connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
@@ -173,6 +195,12 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });
+}
+
+void ChildViewPage::LayoutForWidth(int windowWidth)
+{
+    SizePhotoBoxForWindow(学生照片框, windowWidth);
+    ShowPictureIn(学生照片框, m_photo);
 }
 
 bool ChildViewPage::eventFilter(QObject *watched, QEvent *event)

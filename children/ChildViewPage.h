@@ -25,6 +25,8 @@ public:
     explicit ChildViewPage(QWidget *page);
 
     QWidget *Page() const { return m_page; }
+    // Sizes the units that follow the main window's width.
+    void LayoutForWidth(int windowWidth);
 
     void LoadChildNameList();
     void ClearChildDetails();

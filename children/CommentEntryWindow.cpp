@@ -12,6 +12,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "platform/WindowFit.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -380,7 +381,10 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
 
 bool CommentEntryWindow::OnCommentEntryCreated()
 {
-    setFixedSize(800, 575);
+    // 800 x 575, less what a small screen's frame leaves no room for (the
+    // units end 5 pixels inside the right edge).
+    const QRect room = InsideForFrame(this, AvailableArea(this));
+    setFixedSize(qMin(800, room.width()), qMin(575, room.height()));
     {
         const QSignalBlocker block(字体组合框);
         字体组合框->setCurrentIndex(0);

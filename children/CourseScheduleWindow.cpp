@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -199,11 +200,11 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     MakeLabel(外形框1, QStringLiteral("标签18"),
               QStringLiteral("1．用鼠标操作：双击要编辑的科目进入编辑状态，编辑完成后双击退出编辑状态。"),
               {8, 2, 525, 15});
-    QLabel *keys = MakeLabel(
-        外形框1, QStringLiteral("标签20"),
-        QStringLiteral(
-            "2．用键盘操作：按键盘上的方向键选择要编辑的科目按回车进入编辑状态，编辑完成后按回车键退出编辑状态。"),
-        {8, 17, 525, 28});
+    const QString keysFirstLine = QStringLiteral("2．用键盘操作：按键盘上的方向键选择要编辑的科目按回车进入编辑状态，");
+    QLabel *keys = MakeLabel(外形框1, QStringLiteral("标签20"),
+                             keysFirstLine + QStringLiteral("编辑完成后按回车键退出编辑状态。"), {8, 17, 525, 28});
+    // The line breaks after the comma, not before the last two characters.
+    keys->setFixedWidth(qMin(525, QFontMetrics(helpFont).horizontalAdvance(keysFirstLine) + 4));
     keys->setWordWrap(true);
     keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MakeLabel(外形框1, QStringLiteral("标签28"), QStringLiteral("在编辑状态下按键盘上的上、下方向键可选择科目。"),

@@ -305,6 +305,7 @@ void AdministratorWindow::OnAdministratorCreated()
         setWindowTitle(QStringLiteral("欢迎登录"));
         // Visible first, so that the notices below stand over the login
         // window rather than on an empty screen.
+        ShowAdministratorPage(LoginPage);
         show();
         if (登陆名组合框->count() > 0) {
             登陆名组合框->setCurrentIndex(0);
@@ -322,7 +323,6 @@ void AdministratorWindow::OnAdministratorCreated()
             Say(unreadable, {}, MessageIcon::None, this);
         }
         SelectRowNamed(LoggedInName());
-        ShowAdministratorPage(LoginPage);
         break;
     }
     }
@@ -416,6 +416,10 @@ int AdministratorWindow::CurrentPage() const
 void AdministratorWindow::ShowAdministratorPage(int page)
 {
     m_pages->setCurrentIndex(page);
+    // The login page is shorter than the others: the window leaves no
+    // empty band below it.
+    const int pageHeight = m_pages->widget(page)->sizeHint().height() + 16;
+    setFixedSize(460, page == LoginPage ? qMin(215, pageHeight) : 215);
 }
 
 // ---- login ---------------------------------------------------------------------

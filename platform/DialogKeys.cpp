@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -15,8 +16,11 @@ void ClearAutoDefaults(QWidget *dialog)
     }
 }
 
-// A dialog chooses its automatic default as it is shown, after its show event.
-class AutoDefaultClearer : public QObject
+// Clears the automatic defaults as the dialog is shown (a dialog chooses its
+// automatic default after its show event), and lets Enter press the button
+// that has the focus: a button that is not a default ignores Enter, which
+// then reaches the dialog.
+class DialogKeyFilter : public QObject
 {
 public:
     using QObject::QObject;
@@ -24,9 +28,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched == parent())
-            ClearAutoDefaults(static_cast<QWidget *>(watched));
-        return false;
+        if (watched != parent())
+            return false;
+        auto *dialog = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show)
+            ClearAutoDefaults(dialog);
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QPushButton *>(dialog->focusWidget());
+        if (!button || button->window() != dialog || !button->isEnabled() || !button->isVisible())
+            return false;
+        button->click();
+        return true;
     }
 };
 
@@ -35,5 +52,5 @@ protected:
 void KeepEnterFromButtons(QDialog *dialog)
 {
     ClearAutoDefaults(dialog);
-    dialog->installEventFilter(new AutoDefaultClearer(dialog));
+    dialog->installEventFilter(new DialogKeyFilter(dialog));
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Enter in a dialog's box presses no button that the user did not choose.
+// Enter in a dialog presses no button that the user did not choose, and
+// presses the button the user has moved the focus to.
 class QDialog;
 
 // Makes no push button of `dialog` an automatic default button, now and each
 // time the dialog is shown (buttons made later included). A dialog otherwise
 // makes its first button the default, and Enter in any box presses it. A
-// button made default on purpose (setDefault) stays the default.
+// button made default on purpose (setDefault) stays the default. Enter on a
+// push button that has the focus presses it, as Space does.
 void KeepEnterFromButtons(QDialog *dialog);

@@ -1,7 +1,12 @@
 #include "MessageBox.h"
 
+#include "WindowFit.h"
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 MessageHandler &Handler()
@@ -9,6 +14,24 @@ MessageHandler &Handler()
     static MessageHandler handler;
     return handler;
 }
+
+// A box sizes itself to its text; a longer title would be cut by the window
+// manager. The box is made as wide as its title and the title bar's buttons
+// need, within the available area.
+void WidenForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleBarButtons = 120;
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    const int width = qMin(wanted, AvailableArea(&box).width() - 20);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 void SetMessageHandler(MessageHandler handler)
@@ -41,6 +64,7 @@ MessageAnswer ShowMessage(const QString &text, const QString &title, MessageIcon
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    WidenForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

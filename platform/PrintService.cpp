@@ -4,14 +4,41 @@
 #include "ModalRunner.h"
 #include "SheetPainter.h"
 #include "SheetView.h"
+#include "WindowFit.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace {
+
+// Puts the preview's print action first on its tool bar, where it shows at
+// any window width (a narrow window hides the end of the bar behind "»"),
+// and opens the preview on the whole available area.
+void ShowPrintFirst(QPrintPreviewDialog &dialog)
+{
+    FillAvailableArea(&dialog);
+    auto *bar = dialog.findChild<QToolBar *>();
+    if (!bar || bar->actions().isEmpty())
+        return;
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : bar->actions()) {
+        if (action->text() != printText)
+            continue;
+        QAction *first = bar->actions().constFirst();
+        if (action == first)
+            return;
+        bar->removeAction(action);
+        bar->insertAction(first, action);
+        bar->insertSeparator(first);
+        return;
+    }
+}
 
 void ReportPrinterFailure(QWidget *parent)
 {
@@ -75,6 +102,7 @@ void PreviewSheet(const Sheet &sheet, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     SetUpSheetPrinter(printer, sheet);
     QPrintPreviewDialog dialog(&printer, parent);
+    ShowPrintFirst(dialog);
     bool failed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
         if (!PaintSheetOnPrinter(*target, sheet))

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,15 @@ void SheetView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    // A view that grows scrolls back as far as the cursor allows: a cursor
+    // set while the view was still small (before its page was laid out)
+    // would otherwise leave the first columns out of view.
+    if (m_row > 0 && event->size().width() > event->oldSize().width()) {
+        QScrollBar *h = horizontalScrollBar();
+        const QRect cell = CellRect(m_row, m_column);
+        const int cellRight = cell.right() + h->value();
+        h->setValue(std::min(h->value(), std::max(0, cellRight - viewport()->width() + 1)));
+    }
 }
 
 void SheetView::scrollContentsBy(int, int)

@@ -22,6 +22,8 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   # icon theme of the tool bar
   adwaita-icon-theme
+  # a screen with a window manager for the window-fit test
+  xvfb openbox xdotool
 )
 
 missing=()

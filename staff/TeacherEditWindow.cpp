@@ -11,6 +11,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "platform/WindowFit.h"
 #include "widgets/ListFill.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
@@ -319,11 +320,13 @@ void TeacherEditWindow::moveEvent(QMoveEvent *event)
 void TeacherEditWindow::OnTeacherEditMoved()
 {
     // The main window goes where this window goes (its size unchanged), so
-    // that it stays hidden behind it. Client areas are compared: the frame
-    // of a window not yet shown is not known.
+    // that it stays hidden behind it; frames are compared, and the main
+    // window's frame stays on the screen. A maximised main window stays.
     QWidget *main = MainFrameWidget();
-    if (main && isVisible() && main->geometry().topLeft() != geometry().topLeft())
-        main->move(main->pos() + geometry().topLeft() - main->geometry().topLeft());
+    if (main && isVisible() && !main->isMaximized() && main->pos() != pos()) {
+        main->move(pos());
+        MoveFrameInside(main, AvailableArea(main));
+    }
     // Widths follow the main window's width W; the layouts place the units.
     const int w = main ? main->width() : width();
     SetFieldAndPhotoWidths(m_fieldLabels, w / 10, m_fieldUnits, int(w / 3.333), 教员照片, int(w / 5.71), 选择照片钮,
@@ -341,7 +344,7 @@ bool TeacherEditWindow::OnTeacherEditCreated()
     AppState &state = State();
     MainFrame *main = TheMainFrame();
     if (main) {
-        setGeometry(main->FrameWidget()->geometry());
+        CopyFrameOf(this, main->FrameWidget());
         m_statusParts[0]->setText(main->StatusText(1));
     }
     m_dataChanged = false;

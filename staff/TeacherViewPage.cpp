@@ -92,7 +92,6 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     detailRow->addLayout(leftColumn, 1);
     detailRow->addSpacing(12);
     教员照片 = MakePhotoBox(查看教员底座, QStringLiteral("教员照片"));
-    教员照片->setFixedSize(140, 188);
     detailRow->addWidget(教员照片, 0, Qt::AlignTop);
     base->addLayout(detailRow);
 
@@ -126,9 +125,18 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     listRow->addWidget(查看教员列表框, 46);
     base->addLayout(listRow, 1);
 
+    // The photo follows the main window's width.
+    FollowMainWindowWidth(MainPage::TeacherView, this, [this](int windowWidth) { LayoutForWidth(windowWidth); });
+
     connect(查看教员列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainTeacherNameListSelected(); });
     connect(查看教员列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainTeacherNameListRightClicked(pos); });
+}
+
+void TeacherViewPage::LayoutForWidth(int windowWidth)
+{
+    SizePhotoBoxForWindow(教员照片, windowWidth);
+    ShowPictureIn(教员照片, m_photo);
 }
 
 bool TeacherViewPage::eventFilter(QObject *watched, QEvent *event)

@@ -21,6 +21,8 @@ public:
     explicit TeacherViewPage(QWidget *page);
 
     QWidget *Page() const { return m_page; }
+    // Sizes the units that follow the main window's width.
+    void LayoutForWidth(int windowWidth);
 
     void LoadTeacherNameList();
     void ShowTeacherDetails();

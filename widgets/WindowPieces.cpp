@@ -68,6 +68,8 @@ QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString 
     auto *layout = new QHBoxLayout(frame);
     layout->setContentsMargins(2, 2, 2, 2);
     *title = MakePlainLabel(frame, labelName);
+    // A long title is cut at the frame's edges; it does not widen the window.
+    (*title)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont font = (*title)->font();
     font.setPointSize(font.pointSize() + 4);
     font.setBold(true);
@@ -268,6 +270,8 @@ QStatusBar *MakeEditStatusBar(QWidget *parent, QLabel *parts[3])
         parts[i] = MakePlainLabel(bar, QStringLiteral("状态条1部分%1").arg(i + 1));
         if (widths[i] > 0)
             parts[i]->setFixedWidth(widths[i]);
+        else // a long hint is cut at the window's edge; it does not widen the window
+            parts[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         bar->addWidget(parts[i], widths[i] > 0 ? 0 : 1);
     }
     return bar;
@@ -361,6 +365,13 @@ QLabel *MakePhotoBox(QWidget *parent, const QString &name)
     photo->setAlignment(Qt::AlignCenter);
     photo->setFrameShape(QFrame::Box);
     return photo;
+}
+
+void SizePhotoBoxForWindow(QLabel *photo, int windowWidth)
+{
+    // 140 x 188 in a window 800 wide.
+    const int width = int(windowWidth / 5.71);
+    photo->setFixedSize(width, width * 188 / 140);
 }
 
 QHBoxLayout *MakePhotoButtons(QWidget *parent, QPushButton **choose, QPushButton **remove)

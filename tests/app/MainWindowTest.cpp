@@ -7,6 +7,7 @@
 #include "core/DataEvents.h"
 #include "core/Rights.h"
 #include "platform/ModalRunner.h"
+#include "platform/WindowFit.h"
 
 #include <QAction>
 #include <QDialog>
@@ -307,7 +308,9 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->resize(700, 500);
-        QTRY_COMPARE(m_window->size(), QSize(800, 600));
+        // 800 x 600, or less where the frame would not fit the screen then.
+        const QSize room = InsideForFrame(m_window, AvailableArea(m_window)).size();
+        QTRY_COMPARE(m_window->size(), QSize(qMin(800, room.width()), qMin(600, room.height())));
     }
 
     void statusBarPartWidths()

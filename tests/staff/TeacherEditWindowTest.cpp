@@ -3,6 +3,7 @@
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "platform/ModalRunner.h"
+#include "platform/WindowFit.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
 #include "widgets/WindowPieces.h"
@@ -315,10 +316,23 @@ private slots:
         f.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
         const QSize mainSize = f.main->size();
+        const QRect area = AvailableArea(f.main.get());
         QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->geometry(), f.main->geometry());
-            w->move(w->pos() + QPoint(40, 25));
+            const QPoint start = w->pos();
+            // Off the screen: the main window goes only as far as its frame
+            // stays on it (its title bar and left edge, for a main window
+            // larger than the screen).
+            w->move(start + QPoint(40, 25));
+            QTRY_VERIFY(w->pos() != start);
+            const QRect frame = f.main->frameGeometry();
+            QVERIFY2(area.contains(frame.topLeft()) && (frame.width() > area.width() || frame.right() <= area.right())
+                         && (frame.height() > area.height() || frame.bottom() <= area.bottom()),
+                     qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+            QCOMPARE(f.main->size(), mainSize);
+            // Back: the main window follows.
+            w->move(start);
             QTRY_COMPARE(f.main->geometry().topLeft(), w->geometry().topLeft());
             QCOMPARE(f.main->size(), mainSize);
         }));

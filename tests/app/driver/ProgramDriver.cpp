@@ -6,7 +6,10 @@
 //   login-exit  the login page's "退出"
 //   menu-exit   logs in as the built-in administrator, then "退出系统"
 //   close-box   logs in, then closes the main window by its close box
+//   window-fit  logs in, shows pages and opens windows and writes where
+//               the window manager put them (WindowFitSteps.h), then as menu-exit
 // The exit status is the program's own; 3 means the scenario never ended.
+#include "WindowFitSteps.h"
 #include "app/Program.h"
 #include "core/Settings.h"
 
@@ -58,6 +61,14 @@ void LogIn(QWidget *login)
 
 void Act(const QString &scenario)
 {
+    static bool fitted = false;
+    if (scenario == QLatin1String("window-fit") && !fitted) {
+        if (QWidget *login = VisibleWindow(QStringLiteral("AdministratorWindow")); login && !AnswerMessageBox())
+            LogIn(login);
+        else
+            fitted = WindowFitStep();
+        return;
+    }
     if (AnswerMessageBox())
         return;
     if (QWidget *login = VisibleWindow(QStringLiteral("AdministratorWindow"))) {
@@ -101,7 +112,9 @@ int main(int argc, char *argv[])
             qApp, [&scenario] { Act(scenario); }, Qt::QueuedConnection);
     });
     user.start();
-    QTimer::singleShot(60000, [] {
+    // A bound against a hang only: measuring every window takes longer.
+    const int bound = scenario == QLatin1String("window-fit") ? 600000 : 60000;
+    QTimer::singleShot(bound, [] {
         std::fputs("the scenario did not end the program\n", stderr);
         std::_Exit(3);
     });

@@ -1,0 +1,272 @@
+#include "WindowFitSteps.h"
+
+#include "children/ChildRecords.h"
+#include "core/DataStore.h"
+#include "finance/ClassFees.h"
+#include "finance/ReceiptWindow.h"
+#include "platform/PrintService.h"
+#include "platform/Sheet.h"
+#include "platform/WindowFit.h"
+#include "staff/TeacherRecords.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Step
+{
+    QString what;
+    // Opens a window (which the scenario then measures and closes), or
+    // shows a page of the main window (which is measured).
+    std::function<void(QMainWindow *)> act;
+    bool page = false;
+};
+
+QMainWindow *MainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *main = qobject_cast<QMainWindow *>(w); main && main->isVisible())
+            return main;
+    }
+    return nullptr;
+}
+
+void Trigger(QMainWindow *main, const QString &text)
+{
+    for (QAction *action : main->findChildren<QAction *>()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    }
+    std::fprintf(stdout, "NOACTION %s\n", qPrintable(text));
+}
+
+std::function<void(QMainWindow *)> Menu(const QString &text)
+{
+    return [text](QMainWindow *main) { Trigger(main, text); };
+}
+
+QList<Step> Steps()
+{
+    const auto page = [](const QString &text) { return Step{text, Menu(text), true}; };
+    const auto window = [](const QString &text) { return Step{text, Menu(text), false}; };
+    return {
+        page(QStringLiteral("查看幼儿资料")),
+        page(QStringLiteral("在校幼儿列表")),
+        page(QStringLiteral("转退幼儿列表")),
+        page(QStringLiteral("成绩录入查询")),
+        page(QStringLiteral("幼儿考勤管理")),
+        page(QStringLiteral("查看教员档案")),
+        page(QStringLiteral("在职教员列表")),
+        page(QStringLiteral("打开工资表一")),
+        window(QStringLiteral("添加幼儿资料")),
+        window(QStringLiteral("修改幼儿资料")),
+        window(QStringLiteral("添加教员档案")),
+        window(QStringLiteral("修改教员档案")),
+        window(QStringLiteral("编辑课程表")),
+        window(QStringLiteral("智能评语录入")),
+        window(QStringLiteral("校务设置")),
+        window(QStringLiteral("系统数据维护")),
+        window(QStringLiteral("幼儿发书")),
+        window(QStringLiteral("幼儿续费")),
+        window(QStringLiteral("财务管理")),
+        {QStringLiteral("收据"),
+         [](QMainWindow *main) {
+             OpenReceiptWindow(QStringLiteral("张三"), QStringLiteral("大一班"), QDate(2023, 9, 1), QDate(2024, 1, 31),
+                               ClassFees{}, main);
+         }},
+        {QStringLiteral("打印预览"),
+         [](QMainWindow *main) {
+             Sheet sheet;
+             sheet.SetSheetSize(10, 5);
+             PreviewSheet(sheet, main);
+         },
+         false},
+        window(QStringLiteral("关于")),
+    };
+}
+
+// A class, a child and a teacher, so that every window opens with data.
+void SeedSchool()
+{
+    (void)SchoolDatabase().ExecuteSql(
+        QStringLiteral("INSERT INTO 班级表 (所在班级, 班主任) VALUES ('大一班', '李老师')"));
+    ChildRecord c;
+    c.学号 = 1;
+    c.姓名 = QStringLiteral("张三");
+    c.性别 = QStringLiteral("男");
+    c.所在班级 = QStringLiteral("大一班");
+    (void)InsertChildAndCounter(c);
+    TeacherRecord t;
+    t.编号 = 1;
+    t.姓名 = QStringLiteral("赵老师");
+    t.性别 = QStringLiteral("女");
+    (void)InsertTeacher(t);
+    (void)WriteTeacherCounter(1);
+}
+
+void Print(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString RectText(const QRect &r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void Measure(QWidget *w, const QString &what)
+{
+    // For a person to look at: KG_FIT_SHOTS names a folder for a screenshot
+    // of each window as measured (ImageMagick's import).
+    static int shot = 0;
+    if (const QString shots = qEnvironmentVariable("KG_FIT_SHOTS"); !shots.isEmpty())
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           QStringLiteral("%1/%2-%3.png").arg(shots).arg(++shot, 2, 10, QLatin1Char('0')).arg(what)});
+    Print(QStringLiteral("FIT %1 %2").arg(what, RectText(w->frameGeometry())));
+    if (auto *main = qobject_cast<QMainWindow *>(w))
+        Print(QStringLiteral("MIN %1 %2 %3")
+                  .arg(what)
+                  .arg(main->minimumSize().width())
+                  .arg(main->minimumSize().height()));
+    for (QPushButton *button : w->findChildren<QPushButton *>()) {
+        if (button->window() != w || !button->isVisible())
+            continue;
+        const QRect place(button->mapTo(w, QPoint(0, 0)), button->size());
+        if (!w->rect().contains(place))
+            Print(QStringLiteral("CUT %1 %2").arg(what, button->text()));
+    }
+}
+
+// A window counts as settled once the window manager has framed it and its
+// frame has stayed the same for a few ticks.
+struct Watch
+{
+    explicit Watch(QWidget *w = nullptr) : window(w) {}
+
+    QPointer<QWidget> window;
+    QRect lastFrame;
+    int sameTicks = 0;
+    int ticks = 0;
+
+    bool Settled()
+    {
+        ++ticks;
+        const QRect frame = window->frameGeometry();
+        const bool framed = frame != window->geometry();
+        sameTicks = frame == lastFrame ? sameTicks + 1 : 0;
+        lastFrame = frame;
+        // The bound keeps a window manager that frames nothing from stalling the run.
+        return (framed && sameTicks >= 10) || ticks > 400;
+    }
+};
+
+bool AnswerBox()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return false;
+    Print(QStringLiteral("MESSAGE %1").arg(box->text().simplified()));
+    for (auto button : {QMessageBox::Ok, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Yes}) {
+        if (QAbstractButton *b = box->button(button)) {
+            b->click();
+            return true;
+        }
+    }
+    box->reject();
+    return true;
+}
+
+} // namespace
+
+bool WindowFitStep()
+{
+    static int next = -1;
+    static Watch watch;
+    static QSet<QWidget *> known;
+    static bool waitingForWindow = false;
+    static int idleTicks = 0;
+    static QString what;
+    QMainWindow *main = MainWindow();
+    if (!main)
+        return false;
+    if (AnswerBox())
+        return false;
+    if (next < 0) {
+        SeedSchool();
+        Print(QStringLiteral("AREA %1").arg(RectText(AvailableArea(main))));
+        next = 0;
+        what = QStringLiteral("主窗口");
+        watch = Watch{main};
+        return false;
+    }
+    if (watch.window) {
+        if (!watch.Settled())
+            return false;
+        Measure(watch.window, what);
+        if (watch.window != main) {
+            known.remove(watch.window);
+            if (auto *dialog = qobject_cast<QDialog *>(watch.window.data()))
+                dialog->reject();
+            else
+                watch.window->close();
+        }
+        watch = Watch{};
+        return false;
+    }
+    if (waitingForWindow) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isWindow() && w != main && !known.contains(w)
+                && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)) {
+                known.insert(w);
+                watch = Watch{w};
+                waitingForWindow = false;
+                return false;
+            }
+        }
+        if (++idleTicks > 300) {
+            Print(QStringLiteral("NOWINDOW %1").arg(what));
+            waitingForWindow = false;
+        }
+        return false;
+    }
+    const QList<Step> steps = Steps();
+    if (next >= steps.size()) {
+        Print(QStringLiteral("DONE"));
+        return true;
+    }
+    const Step step = steps.at(next++);
+    what = step.what;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            known.insert(w);
+    }
+    if (step.page) {
+        step.act(main);
+        watch = Watch{main};
+        // A page shown after a window closed: measured once it has settled.
+        watch.lastFrame = main->frameGeometry();
+    } else {
+        waitingForWindow = true;
+        idleTicks = 0;
+        // Posted: a modal window runs its own loop, in which the timer goes on.
+        QMetaObject::invokeMethod(
+            qApp, [act = step.act, main] { act(main); }, Qt::QueuedConnection);
+    }
+    return false;
+}
