@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool MakeOwnerOnly(const QString &path)
@@ -31,6 +33,37 @@ bool MakeTreeOwnerOnly(const QString &folder)
     while (it.hasNext())
         ok = MakeOwnerOnly(it.next()) && ok;
     return ok;
+}
+
+bool MakePrivateFolder(const QString &path, QString *failedPath, QString *reason)
+{
+    const auto fail = [&](const QString &folder, int error) {
+        if (failedPath)
+            *failedPath = folder;
+        if (reason)
+            *reason = qt_error_string(error);
+        qCWarning(kgLogPlatform).noquote()
+            << QStringLiteral("private files %1: cannot make the folder: %2").arg(folder, qt_error_string(error));
+        return false;
+    };
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QFileInfo info(folder);
+    if (info.isSymLink() && !info.exists())
+        return fail(folder, ENOENT); // a link that leads nowhere
+    if (info.exists()) {
+        if (!info.isDir())
+            return fail(folder, ENOTDIR);
+        (void)MakeOwnerOnly(folder); // a folder left wider is logged and still used
+        return true;
+    }
+    const QString parent = info.absolutePath();
+    if (parent != folder && !MakePrivateFolder(parent, failedPath, reason))
+        return false;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return fail(folder, errno);
+    if (!QFileInfo(folder).isDir())
+        return fail(folder, ENOTDIR);
+    return true;
 }
 
 void SyncFolder(const QString &folder)
