@@ -86,3 +86,19 @@ T *FindChild(QObject *parent, const QString &name)
         qWarning("no child named %s", qPrintable(name));
     return child;
 }
+
+// A full disk without root: while it lives, this process cannot make a
+// regular file longer than `bytes` (RLIMIT_FSIZE); a write past that fails
+// with EFBIG instead of ending the process (SIGXFSZ ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long m_previous = 0;
+    void (*m_handler)(int) = nullptr;
+};
