@@ -35,9 +35,13 @@ bool MakeTreeOwnerOnly(const QString &folder)
     return ok;
 }
 
-bool MakePrivateFolder(const QString &path, QString *failedPath, QString *reason)
+namespace {
+
+// Makes `folder` and the folders above it that are missing, each 0700;
+// folders that exist are left as they are.
+bool MakeMissingFolders(const QString &folder, QString *failedPath, QString *reason)
 {
-    const auto fail = [&](const QString &folder, int error) {
+    const auto fail = [&](int error) {
         if (failedPath)
             *failedPath = folder;
         if (reason)
@@ -46,23 +50,29 @@ bool MakePrivateFolder(const QString &path, QString *failedPath, QString *reason
             << QStringLiteral("private files %1: cannot make the folder: %2").arg(folder, qt_error_string(error));
         return false;
     };
-    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QFileInfo info(folder);
     if (info.isSymLink() && !info.exists())
-        return fail(folder, ENOENT); // a link that leads nowhere
-    if (info.exists()) {
-        if (!info.isDir())
-            return fail(folder, ENOTDIR);
-        (void)MakeOwnerOnly(folder); // a folder left wider is logged and still used
-        return true;
-    }
+        return fail(ENOENT); // a link that leads nowhere
+    if (info.exists())
+        return info.isDir() || fail(ENOTDIR);
     const QString parent = info.absolutePath();
-    if (parent != folder && !MakePrivateFolder(parent, failedPath, reason))
+    if (parent != folder && !MakeMissingFolders(parent, failedPath, reason))
         return false;
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return fail(folder, errno);
-    if (!QFileInfo(folder).isDir())
-        return fail(folder, ENOTDIR);
+        return fail(errno);
+    return QFileInfo(folder).isDir() || fail(ENOTDIR);
+}
+
+} // namespace
+
+bool MakePrivateFolder(const QString &path, QString *failedPath, QString *reason)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const bool existed = QFileInfo(folder).isDir();
+    if (!MakeMissingFolders(folder, failedPath, reason))
+        return false;
+    if (existed)
+        (void)MakeOwnerOnly(folder); // a folder left wider is logged and still used
     return true;
 }
 
