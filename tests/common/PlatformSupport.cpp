@@ -124,7 +124,7 @@ bool RunInsideModal(const std::function<void()> &open, const std::function<void(
         // List fills process events before the loop of the window is entered.
         QPointer<QWidget> modal = QApplication::activeModalWidget();
         if (!modal) {
-            if (waited.elapsed() > 5000)
+            if (waited.elapsed() > 60000) // a guard against a window that never comes
                 poll.stop();
             return;
         }

@@ -71,7 +71,7 @@ void ChooseComboItem(QComboBox *combo, int index);
 // Runs `open`, which enters the real modal loop of a window (exec()). As soon
 // as a modal window is active, `act` runs inside that loop with it, and then
 // the window is closed unless `act` closed it. False when no modal window
-// came up within five seconds.
+// came up within a minute.
 bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act);
 
 // A left click in the middle of `widget`, delivered through the window system

@@ -101,7 +101,9 @@ int main(int argc, char *argv[])
             qApp, [&scenario] { Act(scenario); }, Qt::QueuedConnection);
     });
     user.start();
-    QTimer::singleShot(60000, [] {
+    // A guard against a hang only: a first start derives the keys of the
+    // fresh databases, slow under the sanitizers on a busy machine.
+    QTimer::singleShot(10 * 60 * 1000, [] {
         std::fputs("the scenario did not end the program\n", stderr);
         std::_Exit(3);
     });
