@@ -18,6 +18,7 @@
 #include "staff/SalaryTable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <memory>
 
 QString GreetingText(const QDate &today)
@@ -37,13 +38,24 @@ void RegisterFreshDataContents()
     RegisterEmptySalaryTable();
 }
 
-bool PrepareRunDirectory()
+QString FolderProblemMessage(const FolderProblem &problem)
 {
-    if (!EnsureRunDirectory())
-        qCWarning(kgLogApp).noquote() << "start-up: cannot create the run directory" << RunDirectory();
-    // Taken before any data file is opened or written.
-    if (!LockRunDirectory())
+    return QStringLiteral("本系统不能使用数据文件夹！\r\n\r\n文件夹：") + QDir::toNativeSeparators(problem.folder)
+        + QStringLiteral("\r\n原因：") + problem.reason;
+}
+
+bool PrepareRunDirectory(QString *message)
+{
+    FolderProblem problem;
+    // The lock is taken before any data file is opened or written.
+    if (!EnsureRunDirectory(&problem) || !LockRunDirectory(&problem)) {
+        if (!problem.folder.isEmpty())
+            qCWarning(kgLogApp).noquote()
+                << QStringLiteral("start-up: the folder %1 cannot be used: %2").arg(problem.folder, problem.reason);
+        if (message)
+            *message = problem.folder.isEmpty() ? AlreadyRunningMessage() : FolderProblemMessage(problem);
         return false;
+    }
     FinishInterruptedSwap();
     if (!WriteRecoveryNote())
         qCWarning(kgLogApp).noquote() << "start-up: cannot write" << RunPath(QStringLiteral("readme.txt"));
@@ -70,8 +82,9 @@ int StartProgram()
     InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
     RegisterFreshDataContents();
-    if (!PrepareRunDirectory()) {
-        ShowMessage(AlreadyRunningMessage(), QStringLiteral("错误"), MessageIcon::Stop);
+    QString refusal;
+    if (!PrepareRunDirectory(&refusal)) {
+        ShowMessage(refusal, QStringLiteral("错误"), MessageIcon::Stop);
         EndProgram();
         return 0;
     }

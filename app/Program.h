@@ -1,6 +1,7 @@
 #pragma once
 // Start and end of the program.
 #include "core/ProgramEnd.h"
+#include "core/RunDirectory.h"
 
 #include <QDate>
 #include <QString>
@@ -14,10 +15,15 @@ void RegisterFreshDataContents();
 // Creates the run directory and takes its lock, undoes a replacement of
 // data files that an ended copy left halfway, reads the settings and, on
 // first start (no data file present), writes the fresh set of data files.
-// False (nothing done after the lock) while another copy holds the lock.
-[[nodiscard]] bool PrepareRunDirectory();
+// False (nothing done after the lock) while another copy holds the lock, or
+// when a folder of the run directory cannot be made or written; `message`
+// then gets the message the start shows.
+[[nodiscard]] bool PrepareRunDirectory(QString *message = nullptr);
 // The message of a start refused because another copy runs.
 QString AlreadyRunningMessage();
+// The message of a start refused because a folder cannot be used: names
+// the folder and the system's reason.
+QString FolderProblemMessage(const FolderProblem &problem);
 
 // "        欢迎使用校务管理系统！ 今天是" + the date text + the weekday.
 QString GreetingText(const QDate &today);

@@ -3,10 +3,9 @@
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
-#include "platform/PrivateFiles.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -175,7 +174,5 @@ bool WriteRecoveryNote()
                        "\n"
                        "学生、教员、工资表等其他数据都不受影响。原来的管理员帐号都在移走的 008.xsk 里；\n"
                        "以后如果想用回原来的帐号，可以退出本系统，再把它移回 data 文件夹。\n");
-    QSaveFile file(path);
-    const QByteArray bytes = note.toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit() && MakeOwnerOnly(path);
+    return WriteFileWhole(path, note.toUtf8());
 }

@@ -2,15 +2,16 @@
 
 #include "DataStore.h"
 #include "DataSwap.h"
+#include "Log.h"
 #include "RunDirectory.h"
 #include "SalaryFiles.h"
+#include "Schema.h"
 #include "Settings.h"
 #include "platform/PrivateFiles.h"
+#include "platform/SafeFileWriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QList<MaintenanceItem> MaintenanceItems()
 {
@@ -29,54 +30,48 @@ QString BackupFolder()
     return QStringLiteral("backup");
 }
 
-bool CopyFileReplacing(const QString &from, const QString &to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return false;
-        }
-    }
-    if (source.error() != QFileDevice::NoError) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit() && MakeOwnerOnly(to);
-}
-
 bool CheckBackupFileExists(const QString &path)
 {
     return QFileInfo(path).isFile();
 }
 
-bool DataFileIsSound(const MaintenanceItem &item, const QString &path)
+RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString &path)
 {
     if (item.salaryTable != 0) {
         QFile file(path);
         Sheet sheet;
-        return file.open(QIODevice::ReadOnly) && OpenSalarySheet(file.readAll(), sheet);
+        if (!file.open(QIODevice::ReadOnly) || !OpenSalarySheet(file.readAll(), sheet))
+            return RestoreProblem::Damaged;
+        if (IsSalarySheet(sheet))
+            return RestoreProblem::None;
+        qCWarning(kgLogCore).noquote() << QStringLiteral("restore %1: the file holds no salary table").arg(path);
+        return RestoreProblem::WrongKind;
     }
-    const QString password = item.dataFile == SchoolDatabaseFile() ? Settings().SchoolDatabasePassword
-        : item.dataFile == TeacherDatabaseFile()                   ? Settings().TeacherDatabasePassword
-                                                                   : Settings().AdministratorDatabasePassword;
+    const bool school = item.dataFile == SchoolDatabaseFile();
+    const bool teachers = item.dataFile == TeacherDatabaseFile();
+    const QString password = school ? Settings().SchoolDatabasePassword
+        : teachers                  ? Settings().TeacherDatabasePassword
+                                    : Settings().AdministratorDatabasePassword;
     MdbDatabase db;
     if (!db.OpenMdbDatabase(path, password))
-        return false;
+        return RestoreProblem::Damaged;
     const RecordSet check = db.QueryRecordSet(QStringLiteral("PRAGMA integrity_check"));
-    return check.RecordCount() == 1 && check.ReadText(1) == QStringLiteral("ok");
+    if (check.RecordCount() != 1 || check.ReadText(1) != QStringLiteral("ok"))
+        return RestoreProblem::Damaged;
+    const QString difference = SchemaDifference(db,
+                                                school         ? SchoolDatabaseTables()
+                                                    : teachers ? TeacherDatabaseTables()
+                                                               : AdministratorDatabaseTables());
+    if (difference.isEmpty())
+        return RestoreProblem::None;
+    qCWarning(kgLogCore).noquote() << QStringLiteral("restore %1: not a %2: %3").arg(path, item.dataFile, difference);
+    return RestoreProblem::WrongKind;
 }
 
 bool BackupItem(const MaintenanceItem &item)
 {
-    QDir(RunDirectory()).mkpath(BackupFolder());
-    return CopyFileReplacing(RunPath(item.dataFile), RunPath(item.backupFile));
+    (void)MakePrivateFolder(RunPath(BackupFolder())); // a failure shows as the failed copy
+    return CopyFileWhole(RunPath(item.dataFile), RunPath(item.backupFile));
 }
 
 void MakeBackupPrivate()
@@ -97,10 +92,10 @@ RestoreProblem StageBackups(const QList<int> &ticked)
         if (!CheckBackupFileExists(backup))
             kind = RestoreProblem::Missing;
         else if (AskSwapStepProbe(QStringLiteral("copy ") + QFileInfo(backup).fileName()) != SwapStepAnswer::Go
-                 || !CopyFileReplacing(backup, staged))
+                 || !CopyFileWhole(backup, staged))
             kind = RestoreProblem::NotCopied;
-        else if (!DataFileIsSound(item, staged))
-            kind = RestoreProblem::Damaged;
+        else
+            kind = DataFileProblem(item, staged);
         if (kind != RestoreProblem::None) {
             DiscardStaging();
             return {kind, i, backup};

@@ -19,17 +19,10 @@ struct MaintenanceItem
 QList<MaintenanceItem> MaintenanceItems();
 QString BackupFolder(); // "backup"
 
-// Copies the whole file `from` over `to` through a temporary file renamed
-// over the target, so a copy that fails leaves `to` as it was.
-[[nodiscard]] bool CopyFileReplacing(const QString &from, const QString &to);
 bool CheckBackupFileExists(const QString &path);
 
-// True when the file `path` is a usable copy of the item's data file: a
-// database opens with its password and passes SQLite's integrity check; a
-// salary table opens with the salary-file key.
-bool DataFileIsSound(const MaintenanceItem &item, const QString &path);
-
-// Copies the item's data file over its backup (backup/ made when missing).
+// Copies the item's data file over its backup (backup/ made when missing)
+// through SafeFileWriter: a copy that fails leaves the old backup whole.
 [[nodiscard]] bool BackupItem(const MaintenanceItem &item);
 // Gives backup/ and its files the owner-only mode.
 void MakeBackupPrivate();
@@ -37,10 +30,19 @@ void MakeBackupPrivate();
 // The first problem StageBackups met, and the backup file it concerns.
 struct RestoreProblem
 {
-    enum Kind { None, Missing, NotCopied, Damaged } kind = None;
+    // WrongKind: a sound file of another kind (a database with other
+    // tables, a sealed sheet that is no salary table).
+    enum Kind { None, Missing, NotCopied, Damaged, WrongKind } kind = None;
     int item = -1; // index into MaintenanceItems()
     QString backupPath;
 };
+
+// None when the file `path` is a usable copy of the item's data file: a
+// database opens with its password, passes SQLite's integrity check and
+// holds the tables and columns the program makes (Schema); a salary file
+// opens with the salary-file key and holds a salary table. Otherwise
+// Damaged or WrongKind.
+RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString &path);
 // Copies the backups of the items `ticked` (indexes into MaintenanceItems())
 // into data.new/ and checks each copy; stops at the first problem, and then
 // drops data.new/. Nothing in data/ is touched.

@@ -50,6 +50,12 @@ QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
 
 namespace {
 
+// What the item's file is: "学生数据文件", "教员工资表3数据文件".
+QString RestoredFileKind(const MaintenanceItem &item)
+{
+    return item.salaryTable != 0 ? QStringLiteral("教员工资表%1数据文件").arg(item.salaryTable) : item.name;
+}
+
 QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *box = new QCheckBox(caption, parent);
@@ -267,12 +273,15 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
             StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！找不到备份数据文件：\r\n") + path
                             + QStringLiteral("\r\n"),
                         QStringLiteral("还原数据操作非正常终止！\r\n\r\n找不到备份数据文件：\r\n") + path);
-        else if (problem.kind == RestoreProblem::Damaged)
-            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！备份数据文件已损坏：\r\n") + path
+        else if (problem.kind == RestoreProblem::Damaged || problem.kind == RestoreProblem::WrongKind) {
+            const QString what = problem.kind == RestoreProblem::Damaged
+                ? QStringLiteral("备份数据文件已损坏：")
+                : QStringLiteral("备份数据文件不是本系统的") + RestoredFileKind(item) + u'：';
+            StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！") + what + QStringLiteral("\r\n") + path
                             + QStringLiteral("\r\n"),
-                        QStringLiteral("还原数据操作非正常终止！\r\n\r\n备份数据文件已损坏：\r\n") + path
+                        QStringLiteral("还原数据操作非正常终止！\r\n\r\n") + what + QStringLiteral("\r\n") + path
                             + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"));
-        else
+        } else
             StopRestore(MaintenanceText(MaintenanceStep::RestoreFailed, item),
                         QStringLiteral("还原数据操作非正常终止！\r\n\r\n")
                             + MaintenanceText(MaintenanceStep::RestoreSummary, item)

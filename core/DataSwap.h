@@ -6,6 +6,9 @@
 // replaced set dropped. A swap that fails is undone at once; one cut short
 // by the end of the process is undone when the program next starts
 // (FinishInterruptedSwap), so data/ always holds the old set or the new one.
+// The list says for each file whether data/ held it before the swap, and
+// marks each file the roll-back has put back, so a roll-back that is cut
+// short in turn can run again from the top. Both folders are made 0700.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,8 +32,10 @@ void DiscardStaging();
 // leftovers of a finished one are removed.
 void FinishInterruptedSwap();
 
-// For tests: called with the name of each step ("list", "out 006.xsk",
-// "in 006.xsk", "commit") before it runs. Fail makes the step fail; Stop
+// For tests: called with the name of each step before it runs: of the swap
+// "list", "out 006.xsk", "in 006.xsk", "commit"; of the roll-back
+// "back 006.xsk" (the file put back), "mark 006.xsk" (the list updated) and
+// "drop" (the list and the folders removed). Fail makes the step fail; Stop
 // leaves everything where it is, as if the process had ended there.
 enum class SwapStepAnswer { Go, Fail, Stop };
 using SwapStepProbe = std::function<SwapStepAnswer(const QString &step)>;

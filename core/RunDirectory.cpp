@@ -1,6 +1,7 @@
 #include "RunDirectory.h"
 
 #include "platform/PrivateFiles.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,12 +31,33 @@ void SetRunDirectory(const QString &path)
     Override() = path;
 }
 
-bool EnsureRunDirectory()
+namespace {
+
+// Whether a new file can be written in `folder`: a probe file is made,
+// written and dropped again.
+bool FolderTakesFiles(const QString &folder, FolderProblem *problem)
+{
+    SafeFileWriter probe(folder + QStringLiteral("/.write-check"));
+    const bool ok = probe.Open() && probe.Write(QByteArrayLiteral("kindergarten"));
+    if (!ok && problem)
+        *problem = {folder, probe.ErrorString()};
+    probe.Cancel();
+    return ok;
+}
+
+} // namespace
+
+bool EnsureRunDirectory(FolderProblem *problem)
 {
     const QString dir = RunDirectory();
-    if (!QDir().mkpath(dir + QStringLiteral("/data")))
+    FolderProblem found;
+    if (!MakePrivateFolder(dir + QStringLiteral("/data"), &found.folder, &found.reason)) {
+        if (problem)
+            *problem = found;
         return false;
-    return MakeTreeOwnerOnly(dir);
+    }
+    (void)MakeTreeOwnerOnly(dir); // a mode that cannot be narrowed is logged; the folder is still used
+    return FolderTakesFiles(dir + QStringLiteral("/data"), problem);
 }
 
 namespace {
@@ -55,7 +77,7 @@ HeldLock &Held()
 }
 } // namespace
 
-bool LockRunDirectory()
+bool LockRunDirectory(FolderProblem *problem)
 {
     HeldLock &held = Held();
     const QString path = RunPath(QStringLiteral("kindergarten.lock"));
@@ -74,8 +96,17 @@ bool LockRunDirectory()
         held.file->removeStaleLockFile();
         held.file->tryLock(0);
     }
-    if (!held.file->isLocked())
+    if (!held.file->isLocked()) {
+        if (held.file->error() == QLockFile::LockFailedError)
+            return false; // another copy holds it
+        // The lock file cannot be made or written: a probe file finds the
+        // system's reason.
+        FolderProblem found{RunDirectory(), QStringLiteral("无法建立锁文件 kindergarten.lock")};
+        (void)FolderTakesFiles(RunDirectory(), &found);
+        if (problem)
+            *problem = found;
         return false;
+    }
     // A lock file left with a wider mode does not make this copy a second
     // one; the failure is logged.
     (void)MakeOwnerOnly(path);

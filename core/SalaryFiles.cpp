@@ -4,11 +4,10 @@
 #include "RunDirectory.h"
 #include "Settings.h"
 #include "platform/FileCipher.h"
-#include "platform/PrivateFiles.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,14 +18,10 @@ bool LogFailure(const QString &file, const char *operation, const QString &reaso
     return false;
 }
 
-bool WriteFileWhole(const QString &relativePath, const QByteArray &bytes)
+bool WriteSealedFile(const QString &relativePath, const QByteArray &bytes)
 {
-    QSaveFile file(RunPath(relativePath));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()
-        && MakeOwnerOnly(RunPath(relativePath)))
-        return true;
-    file.cancelWriting();
-    return LogFailure(file.fileName(), "write", file.errorString());
+    QString reason;
+    return WriteFileWhole(RunPath(relativePath), bytes, &reason) || LogFailure(RunPath(relativePath), "write", reason);
 }
 
 } // namespace
@@ -45,6 +40,11 @@ bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes)
 bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet)
 {
     return OpenSealedSheet(fileBytes, Settings().SalaryFileKey, sheet);
+}
+
+bool IsSalarySheet(const Sheet &sheet)
+{
+    return sheet.SheetColumnCount() >= SalaryColumnCount && sheet.SheetRowCount() >= 2 && sheet.SheetFixedRows() == 1;
 }
 
 bool ReadSalaryFile(const QString &relativePath, Sheet &sheet)
@@ -66,7 +66,7 @@ bool WriteSalaryFile(const QString &relativePath, const Sheet &sheet)
         return false;
     if (!SealSalarySheet(sheet, &sealed))
         return LogFailure(RunPath(relativePath), "write", QStringLiteral("the table could not be sealed"));
-    return WriteFileWhole(relativePath, sealed);
+    return WriteSealedFile(relativePath, sealed);
 }
 
 bool WriteAllSalaryFiles(const Sheet &table, const QString &folder)
@@ -76,6 +76,6 @@ bool WriteAllSalaryFiles(const Sheet &table, const QString &folder)
         return LogFailure(folder, "write", QStringLiteral("the table could not be sealed"));
     bool ok = true;
     for (int number = 1; number <= SalaryTableCount; ++number)
-        ok = WriteFileWhole(folder + u'/' + QFileInfo(SalaryTableFile(number)).fileName(), sealed) && ok;
+        ok = WriteSealedFile(folder + u'/' + QFileInfo(SalaryTableFile(number)).fileName(), sealed) && ok;
     return ok;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 inline constexpr int SalaryTableCount = 5;
+inline constexpr int SalaryColumnCount = 10;
 
 // "data/001.xsk" .. "data/005.xsk" for tables 1 .. 5 (relative to the run
 // directory); empty for any other number.
@@ -17,6 +18,10 @@ QString SalaryTableFile(int table);
 // failure the sheet is unchanged.
 [[nodiscard]] bool SealSalarySheet(const Sheet &sheet, QByteArray *fileBytes);
 [[nodiscard]] bool OpenSalarySheet(const QByteArray &fileBytes, Sheet &sheet);
+
+// True when `sheet` has the shape of a salary table: at least ten columns
+// and two rows, one fixed row.
+bool IsSalarySheet(const Sheet &sheet);
 
 // Reads and opens the file `relativePath`; false (and `sheet` unchanged)
 // when it is missing, unreadable, sealed with another key or changed.

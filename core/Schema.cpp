@@ -49,6 +49,22 @@ QVector<ColumnDef> LedgerColumns(const QString &amount, const QString &date)
             Text(QStringLiteral("操作员"), 20)};
 }
 
+QStringList TableNames(const QVector<TableDef> &tables)
+{
+    QStringList names;
+    for (const TableDef &t : tables)
+        names.append(t.name);
+    return names;
+}
+
+QStringList CreateStatements(const QVector<TableDef> &tables)
+{
+    QStringList statements;
+    for (const TableDef &t : tables)
+        statements.append(CreateTableSql(t.name, t.columns));
+    return statements;
+}
+
 } // namespace
 
 const QVector<ColumnDef> &ChildColumns()
@@ -144,61 +160,98 @@ QString CreateTableSql(const QString &table, const QVector<ColumnDef> &columns)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, parts.join(QStringLiteral(", ")));
 }
 
+QVector<TableDef> SchoolDatabaseTables()
+{
+    return {
+        {QStringLiteral("学籍表"), ChildColumns()},
+        {QStringLiteral("毕业表"), ChildColumns()},
+        {QStringLiteral("转退表"), ChildColumns()},
+        {QStringLiteral("班级表"), ClassColumns()},
+        {QStringLiteral("毕业时间表"), {Text(QStringLiteral("毕业时间"), 50)}},
+        {QStringLiteral("记号表"), {AutoKey(QStringLiteral("ID")), Integer(QStringLiteral("学号"))}},
+        {QStringLiteral("评语表"),
+         {AutoKey(QStringLiteral("编号")), Text(QStringLiteral("库别"), 20), Text(QStringLiteral("类别"), 20),
+          Text(QStringLiteral("内容"), 120), Bytes(QStringLiteral("范例"))}},
+        {QStringLiteral("考勤表"),
+         {AutoKey(QStringLiteral("编号")), Integer(QStringLiteral("学号")), Text(QStringLiteral("姓名"), 20),
+          Text(QStringLiteral("所在班级"), 20), Text(QStringLiteral("考勤日期"), 20),
+          Text(QStringLiteral("应退费用"), 20), Text(QStringLiteral("缺席原因"), 200)}},
+        {QStringLiteral("收费表"),
+         {Text(QStringLiteral("所在班级"), 20), Integer(QStringLiteral("学费")), Integer(QStringLiteral("管理费")),
+          Integer(QStringLiteral("伙食费")), Integer(QStringLiteral("保教费"))}},
+        {QStringLiteral("财务表"), LedgerColumns(QStringLiteral("收费金额"), QStringLiteral("收费日期"))},
+        {QStringLiteral("退费表"), LedgerColumns(QStringLiteral("退费金额"), QStringLiteral("退费日期"))},
+    };
+}
+
+QVector<TableDef> TeacherDatabaseTables()
+{
+    return {
+        {QStringLiteral("教员表"), TeacherColumns()},
+        {QStringLiteral("退休表"), TeacherColumns()},
+        {QStringLiteral("调离表"), TeacherColumns()},
+        {QStringLiteral("记号表"), {AutoKey(QStringLiteral("ID")), Integer(QStringLiteral("教员编号"))}},
+    };
+}
+
+QVector<TableDef> AdministratorDatabaseTables()
+{
+    // 密码 holds a password hash, not the typed password, hence its size.
+    return {
+        {QStringLiteral("用户表"),
+         {Text(QStringLiteral("用户名"), 20), Text(QStringLiteral("密码"), 128), Text(QStringLiteral("权限"), 20)}}};
+}
+
 QStringList SchoolTables()
 {
-    return {QStringLiteral("学籍表"),     QStringLiteral("毕业表"), QStringLiteral("转退表"), QStringLiteral("班级表"),
-            QStringLiteral("毕业时间表"), QStringLiteral("记号表"), QStringLiteral("评语表"), QStringLiteral("考勤表"),
-            QStringLiteral("收费表"),     QStringLiteral("财务表"), QStringLiteral("退费表")};
+    return TableNames(SchoolDatabaseTables());
 }
 
 QStringList TeacherTables()
 {
-    return {QStringLiteral("教员表"), QStringLiteral("退休表"), QStringLiteral("调离表"), QStringLiteral("记号表")};
+    return TableNames(TeacherDatabaseTables());
 }
 
 QStringList SchoolDatabaseSchema()
 {
-    return {
-        CreateTableSql(QStringLiteral("学籍表"), ChildColumns()),
-        CreateTableSql(QStringLiteral("毕业表"), ChildColumns()),
-        CreateTableSql(QStringLiteral("转退表"), ChildColumns()),
-        CreateTableSql(QStringLiteral("班级表"), ClassColumns()),
-        CreateTableSql(QStringLiteral("毕业时间表"), {Text(QStringLiteral("毕业时间"), 50)}),
-        CreateTableSql(QStringLiteral("记号表"), {AutoKey(QStringLiteral("ID")), Integer(QStringLiteral("学号"))}),
-        CreateTableSql(QStringLiteral("评语表"),
-                       {AutoKey(QStringLiteral("编号")), Text(QStringLiteral("库别"), 20),
-                        Text(QStringLiteral("类别"), 20), Text(QStringLiteral("内容"), 120),
-                        Bytes(QStringLiteral("范例"))}),
-        CreateTableSql(QStringLiteral("考勤表"),
-                       {AutoKey(QStringLiteral("编号")), Integer(QStringLiteral("学号")),
-                        Text(QStringLiteral("姓名"), 20), Text(QStringLiteral("所在班级"), 20),
-                        Text(QStringLiteral("考勤日期"), 20), Text(QStringLiteral("应退费用"), 20),
-                        Text(QStringLiteral("缺席原因"), 200)}),
-        CreateTableSql(QStringLiteral("收费表"),
-                       {Text(QStringLiteral("所在班级"), 20), Integer(QStringLiteral("学费")),
-                        Integer(QStringLiteral("管理费")), Integer(QStringLiteral("伙食费")),
-                        Integer(QStringLiteral("保教费"))}),
-        CreateTableSql(QStringLiteral("财务表"), LedgerColumns(QStringLiteral("收费金额"), QStringLiteral("收费日期"))),
-        CreateTableSql(QStringLiteral("退费表"), LedgerColumns(QStringLiteral("退费金额"), QStringLiteral("退费日期"))),
-        QStringLiteral("INSERT INTO 记号表 (ID, 学号) VALUES (1, 0)"),
-    };
+    return CreateStatements(SchoolDatabaseTables()) << QStringLiteral("INSERT INTO 记号表 (ID, 学号) VALUES (1, 0)");
 }
 
 QStringList TeacherDatabaseSchema()
 {
-    return {
-        CreateTableSql(QStringLiteral("教员表"), TeacherColumns()),
-        CreateTableSql(QStringLiteral("退休表"), TeacherColumns()),
-        CreateTableSql(QStringLiteral("调离表"), TeacherColumns()),
-        CreateTableSql(QStringLiteral("记号表"), {AutoKey(QStringLiteral("ID")), Integer(QStringLiteral("教员编号"))}),
-        QStringLiteral("INSERT INTO 记号表 (ID, 教员编号) VALUES (1, 0)"),
-    };
+    return CreateStatements(TeacherDatabaseTables())
+        << QStringLiteral("INSERT INTO 记号表 (ID, 教员编号) VALUES (1, 0)");
 }
 
 QStringList AdministratorDatabaseSchema()
 {
-    // 密码 holds a password hash, not the typed password, hence its size.
-    return {CreateTableSql(
-        QStringLiteral("用户表"),
-        {Text(QStringLiteral("用户名"), 20), Text(QStringLiteral("密码"), 128), Text(QStringLiteral("权限"), 20)})};
+    return CreateStatements(AdministratorDatabaseTables());
+}
+
+QString SchemaDifference(MdbDatabase &db, const QVector<TableDef> &tables)
+{
+    RecordSet names = db.QueryRecordSet(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                                       "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    if (!names.IsValid())
+        return QStringLiteral("the tables cannot be listed");
+    QStringList found;
+    for (names.MoveToFirstRecord(); !names.IsPastLastRecord(); names.MoveToNextRecord())
+        found.append(names.ReadText(1));
+    for (const TableDef &table : tables) {
+        if (!found.removeOne(table.name))
+            return QStringLiteral("no table %1").arg(table.name);
+        // The name is the program's own, never user input.
+        RecordSet columns = db.QueryRecordSet(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table.name));
+        QStringList have;
+        for (columns.MoveToFirstRecord(); !columns.IsPastLastRecord(); columns.MoveToNextRecord())
+            have.append(columns.ReadText(QStringLiteral("name")) + u' ' + columns.ReadText(QStringLiteral("type")));
+        QStringList expected;
+        for (const ColumnDef &c : table.columns)
+            expected.append(c.name + u' ' + c.type);
+        if (have != expected)
+            return QStringLiteral("table %1 has other columns").arg(table.name);
+    }
+    if (!found.isEmpty())
+        return QStringLiteral("a table the program does not make: %1").arg(found.first());
+    return {};
 }

@@ -2,6 +2,8 @@
 // The tables of the three databases. The three child tables share one column
 // list and the three teacher tables another, so that a row copied with
 // INSERT INTO x SELECT * FROM y lands column for column.
+#include "platform/Database.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -22,8 +24,25 @@ const QVector<ColumnDef> &TeacherColumns();
 // The 53 columns of 班级表.
 const QVector<ColumnDef> &ClassColumns();
 
+struct TableDef
+{
+    QString name;
+    QVector<ColumnDef> columns;
+};
+
 // CREATE TABLE statement for `table` with `columns`.
 QString CreateTableSql(const QString &table, const QVector<ColumnDef> &columns);
+
+// The tables of each database, in the order they are made.
+QVector<TableDef> SchoolDatabaseTables();
+QVector<TableDef> TeacherDatabaseTables();
+QVector<TableDef> AdministratorDatabaseTables();
+
+// Empty when the open database `db` holds exactly the tables `tables` (its
+// own tables of SQLite aside), each with the columns of its definition in
+// their order, names and declared types alike; otherwise the first
+// difference found, for the log.
+QString SchemaDifference(MdbDatabase &db, const QVector<TableDef> &tables);
 
 // Statements that build each fresh database, seed rows included.
 QStringList SchoolDatabaseSchema();

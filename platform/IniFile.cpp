@@ -2,10 +2,9 @@
 
 #include "Gbk.h"
 #include "Log.h"
-#include "PrivateFiles.h"
+#include "SafeFileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -29,6 +28,18 @@ bool IsComment(const QString &line)
     return t.startsWith(u';') || t.startsWith(u'#');
 }
 
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+// Would add a line of its own, or is no text for one line.
+bool HasControl(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -39,8 +50,7 @@ IniFile::IniFile(const QString &path)
 bool IniFile::Load(const QString &path)
 {
     m_path = path;
-    m_lines.clear();
-    m_refused = false;
+    FromBytes({});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -48,47 +58,66 @@ bool IniFile::Load(const QString &path)
     return true;
 }
 
+QByteArray IniFile::Encode(const QString &text) const
+{
+    return m_utf8 ? text.toUtf8() : GbkEncode(text);
+}
+
+IniFile::Line IniFile::MakeLine(const QByteArray &bytes, const QByteArray &end) const
+{
+    return {bytes, end, m_utf8 ? QString::fromUtf8(bytes) : GbkDecode(bytes)};
+}
+
 void IniFile::FromBytes(const QByteArray &bytes)
 {
     m_lines.clear();
     m_refused = false;
-    const QString text = GbkDecode(bytes);
-    m_finalNewline = text.isEmpty() || text.endsWith(u'\n');
-    if (text.isEmpty())
-        return;
-    m_lines = text.split(u'\n');
-    if (m_finalNewline)
-        m_lines.removeLast();
-    for (QString &line : m_lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    m_utf8 = bytes.startsWith(Utf8Mark);
+    // CR and LF never occur inside a GBK character (its second byte is 0x40
+    // or above), so the bytes split into lines before decoding.
+    qsizetype at = m_utf8 ? Utf8Mark.size() : 0;
+    while (at < bytes.size()) {
+        qsizetype stop = at;
+        while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
+            ++stop;
+        qsizetype next = stop;
+        if (next < bytes.size() && bytes[next] == '\r')
+            ++next;
+        if (next < bytes.size() && bytes[next] == '\n')
+            ++next;
+        m_lines.append(MakeLine(bytes.mid(at, stop - at), bytes.mid(stop, next - stop)));
+        at = next;
     }
 }
 
 QByteArray IniFile::ToBytes() const
 {
-    const QString newline = QStringLiteral("\r\n");
-    QString text = m_lines.join(newline);
-    if (m_finalNewline && !m_lines.isEmpty())
-        text += newline;
-    return GbkEncode(text);
+    QByteArray bytes = m_utf8 ? Utf8Mark : QByteArray();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        bytes += line.bytes;
+        // A line that was last and now has lines after it gets an end.
+        bytes += line.end.isEmpty() && i + 1 < m_lines.size() ? QByteArray("\r\n") : line.end;
+    }
+    return bytes;
 }
 
 bool IniFile::Save(const QString &path) const
 {
     if (m_refused)
         return false;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(ToBytes()) >= 0 && file.commit() && MakeOwnerOnly(path))
+    QString reason;
+    if (WriteFileWhole(path, ToBytes(), &reason))
         return true;
-    qCWarning(kgLogPlatform).noquote() << QStringLiteral("INI file %1: write failed: %2").arg(path, file.errorString());
+    qCWarning(kgLogPlatform).noquote() << QStringLiteral("INI file %1: write failed: %2").arg(path, reason);
     return false;
 }
 
 int IniFile::FindSection(const QString &section) const
 {
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (IsSectionLine(m_lines[i]) && SectionName(m_lines[i]).compare(section, Qt::CaseInsensitive) == 0)
+        const QString &line = m_lines[i].text;
+        if (IsSectionLine(line) && SectionName(line).compare(section, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -97,7 +126,7 @@ int IniFile::FindSection(const QString &section) const
 int IniFile::FindKey(int sectionLine, const QString &key) const
 {
     for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
-        const QString &line = m_lines[i];
+        const QString &line = m_lines[i].text;
         if (IsSectionLine(line))
             break;
         if (IsComment(line))
@@ -123,39 +152,38 @@ QString IniFile::Value(const QString &section, const QString &key, const QString
     const int k = FindKey(s, key);
     if (k < 0)
         return defaultValue;
-    const QString &line = m_lines[k];
+    const QString &line = m_lines[k].text;
     return line.mid(line.indexOf(u'=') + 1).trimmed();
 }
 
 bool IniFile::SetValue(const QString &section, const QString &key, const QString &value)
 {
-    const auto breaksLine = [](const QString &text) {
-        return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::LineSeparator)
-            || text.contains(QChar::ParagraphSeparator);
-    };
-    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
+    if (HasControl(section) || HasControl(key) || HasControl(value)) {
         m_refused = true;
         return false;
     }
-    int s = FindSection(section);
+    const QByteArray newLine("\r\n");
+    const int s = FindSection(section);
     if (s < 0) {
-        m_lines.append(u'[' + section + u']');
-        m_lines.append(key + u'=' + value);
+        m_lines.append(MakeLine(Encode(u'[' + section + u']'), newLine));
+        m_lines.append(MakeLine(Encode(key + u'=' + value), newLine));
         return true;
     }
     const int k = FindKey(s, key);
     if (k >= 0) {
-        const QString &line = m_lines[k];
-        m_lines[k] = line.left(line.indexOf(u'=')) + u'=' + value;
+        // The key keeps its bytes; '=' is never part of a GBK or UTF-8
+        // character, so the first '=' byte is the one the text found.
+        Line &line = m_lines[k];
+        line = MakeLine(line.bytes.left(line.bytes.indexOf('=') + 1) + Encode(value), line.end);
         return true;
     }
     // Insert after the last non-empty line of the section.
     int insertAt = s + 1;
-    for (int i = s + 1; i < m_lines.size() && !IsSectionLine(m_lines[i]); ++i) {
-        if (!m_lines[i].trimmed().isEmpty())
+    for (int i = s + 1; i < m_lines.size() && !IsSectionLine(m_lines[i].text); ++i) {
+        if (!m_lines[i].text.trimmed().isEmpty())
             insertAt = i + 1;
     }
-    m_lines.insert(insertAt, key + u'=' + value);
+    m_lines.insert(insertAt, MakeLine(Encode(key + u'=' + value), newLine));
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool MakeOwnerOnly(const QString &path)
@@ -31,6 +33,47 @@ bool MakeTreeOwnerOnly(const QString &folder)
     while (it.hasNext())
         ok = MakeOwnerOnly(it.next()) && ok;
     return ok;
+}
+
+namespace {
+
+// Makes `folder` and the folders above it that are missing, each 0700;
+// folders that exist are left as they are.
+bool MakeMissingFolders(const QString &folder, QString *failedPath, QString *reason)
+{
+    const auto fail = [&](int error) {
+        if (failedPath)
+            *failedPath = folder;
+        if (reason)
+            *reason = qt_error_string(error);
+        qCWarning(kgLogPlatform).noquote()
+            << QStringLiteral("private files %1: cannot make the folder: %2").arg(folder, qt_error_string(error));
+        return false;
+    };
+    const QFileInfo info(folder);
+    if (info.isSymLink() && !info.exists())
+        return fail(ENOENT); // a link that leads nowhere
+    if (info.exists())
+        return info.isDir() || fail(ENOTDIR);
+    const QString parent = info.absolutePath();
+    if (parent != folder && !MakeMissingFolders(parent, failedPath, reason))
+        return false;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return fail(errno);
+    return QFileInfo(folder).isDir() || fail(ENOTDIR);
+}
+
+} // namespace
+
+bool MakePrivateFolder(const QString &path, QString *failedPath, QString *reason)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const bool existed = QFileInfo(folder).isDir();
+    if (!MakeMissingFolders(folder, failedPath, reason))
+        return false;
+    if (existed)
+        (void)MakeOwnerOnly(folder); // a folder left wider is logged and still used
+    return true;
 }
 
 void SyncFolder(const QString &folder)

@@ -124,11 +124,6 @@ void ApplySalaryCellEdit(Sheet &sheet, int row, int column)
     SetColumnTotal(sheet, SalaryNetColumn);
 }
 
-bool IsSalarySheet(const Sheet &sheet)
-{
-    return sheet.SheetColumnCount() >= SalaryColumnCount && sheet.SheetRowCount() >= 2 && sheet.SheetFixedRows() == 1;
-}
-
 void PrepareSalarySheet(Sheet &sheet)
 {
     const int rows = sheet.SheetRowCount();

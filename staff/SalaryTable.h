@@ -13,7 +13,6 @@
 #include <QString>
 #include <optional>
 
-inline constexpr int SalaryColumnCount = 10;
 inline constexpr int SalaryNameColumn = 1;
 inline constexpr int SalaryFirstItemColumn = 2;
 inline constexpr int SalaryLastEarningColumn = 6;
@@ -46,9 +45,6 @@ void RecalculateSalaryTotals(Sheet &sheet);
 // formatted, then its row's net and the totals are worked out again.
 void ApplySalaryCellEdit(Sheet &sheet, int row, int column);
 
-// True when `sheet` has the shape of a table: at least ten columns and two
-// rows, one fixed row.
-bool IsSalarySheet(const Sheet &sheet);
 // A loaded table made ready for the screen: every cell white, the totals
 // row read-only, and columns 9 and 10 read-only from row 2 down.
 void PrepareSalarySheet(Sheet &sheet);

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,7 +135,9 @@ private slots:
         OtherCopy other;
         QVERIFY(other.locked());
         // The second copy stops before it writes or opens anything.
-        QVERIFY(!PrepareRunDirectory());
+        QString message;
+        QVERIFY(!PrepareRunDirectory(&message));
+        QCOMPARE(message, AlreadyRunningMessage());
         QVERIFY(DataFilesAbsent());
         QVERIFY(!LockRunDirectory());
         QVERIFY(QFileInfo::exists(run.file(QStringLiteral("kindergarten.lock"))));
@@ -153,6 +157,63 @@ private slots:
         QVERIFY(!third.locked());
         UnlockRunDirectory();
         QVERIFY(!QFileInfo::exists(run.file(QStringLiteral("kindergarten.lock"))));
+    }
+
+    // A start that cannot use its folder says which folder and why, and
+    // writes nothing; only a live holder of the lock is a second copy.
+    void unusableFolderIsNamed_data()
+    {
+        QTest::addColumn<QString>("runDirectory"); // under the temporary folder, or absolute
+        QTest::addColumn<QString>("file");         // made as a file first
+        QTest::addColumn<QString>("folder");       // named in the message
+        QTest::addColumn<int>("error");            // 0: the system's reason varies
+        QTest::addColumn<qint64>("room");          // -1: no file size limit
+        // clang-format off
+        QTest::newRow("data folder is a file") << "run" << "run/data" << "run/data" << ENOTDIR << qint64(-1);
+        QTest::newRow("run directory is a file") << "run" << "run" << "run" << ENOTDIR << qint64(-1);
+        QTest::newRow("a file above the run directory") << "home/kindergarten" << "home" << "home" << ENOTDIR << qint64(-1);
+        QTest::newRow("run directory cannot be made") << "/proc/kindergarten-test/kindergarten" << "" << "/proc/kindergarten-test" << 0 << qint64(-1);
+        QTest::newRow("parent folder read-only") << "locked/kindergarten" << "" << "locked/kindergarten" << EACCES << qint64(-1);
+        QTest::newRow("disk full") << "run" << "" << "run/data" << EFBIG << qint64(0);
+        // clang-format on
+    }
+    void unusableFolderIsNamed()
+    {
+        QFETCH(QString, runDirectory);
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
+        QFETCH(int, error);
+        QFETCH(qint64, room);
+        TempRunDirectory temp;
+        const auto place = [&](const QString &path) { return path.startsWith(u'/') ? path : temp.file(path); };
+        if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("parent folder read-only")) {
+            if (::geteuid() == 0)
+                QSKIP("the superuser writes into a read-only folder");
+            QVERIFY(QDir().mkpath(place(QStringLiteral("locked"))));
+            SetMode(place(QStringLiteral("locked")), 0500);
+        }
+        if (!file.isEmpty()) {
+            QDir(place(file)).removeRecursively();
+            QVERIFY(QDir().mkpath(QFileInfo(place(file)).absolutePath()));
+            WriteFile(place(file), "not a folder");
+        }
+        SetRunDirectory(place(runDirectory));
+        QString message;
+        bool prepared = true;
+        {
+            const std::unique_ptr<FileSizeLimit> full(room >= 0 ? new FileSizeLimit(room) : nullptr);
+            prepared = PrepareRunDirectory(&message);
+        }
+        SetMode(place(QStringLiteral("locked")), 0700);
+        SetRunDirectory(temp.path());
+        QVERIFY(!prepared);
+        const QString named = FolderProblemMessage({place(folder), QString()});
+        QVERIFY2(message.startsWith(named) && message.size() > named.size(), qPrintable(message));
+        if (error != 0)
+            QCOMPARE(message, FolderProblemMessage({place(folder), qt_error_string(error)}));
+        QVERIFY(message != AlreadyRunningMessage());
+        if (!file.isEmpty())
+            QCOMPARE(QFileInfo(place(file)).isFile(), true);
     }
 
     // A copy killed between making the lock file and writing into it leaves

@@ -20,6 +20,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("scenarios");
         // A file damaged before the last start: that start fails with a message.
+        // "folder" puts a file where the data folder should be.
         QTest::addColumn<QString>("damaged");
         QTest::newRow("login exit, twice") << QStringList{"login-exit", "login-exit"} << QString();
         QTest::newRow("exit from the menu") << QStringList{"login-exit", "menu-exit"} << QString();
@@ -28,6 +29,7 @@ private slots:
             << QStringList{"login-exit", "login-exit"} << QStringLiteral("006.xsk");
         QTest::newRow("teacher database damaged")
             << QStringList{"login-exit", "login-exit"} << QStringLiteral("007.xsk");
+        QTest::newRow("data folder is a file") << QStringList{"login-exit"} << QStringLiteral("folder");
     }
 
     void endsNormally()
@@ -40,7 +42,10 @@ private slots:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const QString &scenario : scenarios) {
-            if (!damaged.isEmpty() && &scenario == &scenarios.last()) {
+            if (damaged == QLatin1String("folder")) {
+                QFile file(home.path() + QStringLiteral("/kindergarten"));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            } else if (!damaged.isEmpty() && &scenario == &scenarios.last()) {
                 QFile file(home.path() + QStringLiteral("/kindergarten/data/") + damaged);
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 file.write(QByteArray(4096, 'x'));
@@ -48,12 +53,15 @@ private slots:
             QProcess program;
             program.setProcessEnvironment(env);
             program.start(QStringLiteral(KG_PROGRAM_DRIVER), {scenario});
-            QVERIFY2(program.waitForFinished(90000), qPrintable(scenario));
+            // The driver ends a scenario that hangs; this wait is a guard only.
+            QVERIFY2(program.waitForFinished(12 * 60 * 1000), qPrintable(scenario));
             const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
             QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(scenario + u'\n' + errors));
             QVERIFY2(program.exitCode() == 0, qPrintable(scenario + u'\n' + errors));
             QVERIFY2(!errors.contains(QLatin1String("Sanitizer")), qPrintable(errors));
             QVERIFY2(!errors.contains(QLatin1String("runtime error")), qPrintable(errors));
+            if (damaged == QLatin1String("folder"))
+                QVERIFY2(errors.contains(QLatin1String("cannot be used: ")), qPrintable(errors));
         }
     }
 };

@@ -10,6 +10,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,12 +58,22 @@ private slots:
     void runDirectoryIsPrivate()
     {
         TempRunDirectory run;
-        const QString dir = run.path() + QStringLiteral("/fresh/kindergarten");
+        // A folder above that exists keeps its mode; the folders made are
+        // private from the start.
+        const QString home = run.path() + QStringLiteral("/home");
+        QVERIFY(QDir().mkpath(home));
+        const QFile::Permissions homeMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+            | QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(home, homeMode));
+        const QString dir = home + QStringLiteral("/share/kindergarten");
         SetRunDirectory(dir);
         QVERIFY(EnsureRunDirectory());
         QVERIFY(QFileInfo(dir + QStringLiteral("/data")).isDir());
-        QCOMPARE(QFile::permissions(dir) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &made : {home + QStringLiteral("/share"), dir, dir + QStringLiteral("/data")})
+            QCOMPARE(QFile::permissions(made) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QFile::permissions(home), homeMode);
     }
 
     void existingConfigIsKept()

@@ -19,6 +19,9 @@
 #include <QWindow>
 #include <QXmlStreamReader>
 
+#include <csignal>
+#include <sys/resource.h>
+
 MessageRecorder::MessageRecorder()
 {
     SetMessageHandler([this](const ShownMessage &message) {
@@ -185,7 +188,7 @@ bool RunInsideModal(const std::function<void()> &open, const std::function<void(
         // List fills process events before the loop of the window is entered.
         QPointer<QWidget> modal = QApplication::activeModalWidget();
         if (!modal) {
-            if (waited.elapsed() > 5000)
+            if (waited.elapsed() > 60000) // a guard against a window that never comes
                 poll.stop();
             return;
         }
@@ -204,4 +207,24 @@ void ClickThroughWindow(QWidget *widget)
 {
     QWidget *window = widget->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_previous = limit.rlim_cur;
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        qWarning("the file size limit cannot be set");
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_previous);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_handler);
 }

@@ -88,7 +88,7 @@ void ChooseComboItem(QComboBox *combo, int index);
 // Runs `open`, which enters the real modal loop of a window (exec()). As soon
 // as a modal window is active, `act` runs inside that loop with it, and then
 // the window is closed unless `act` closed it. False when no modal window
-// came up within five seconds.
+// came up within a minute.
 bool RunInsideModal(const std::function<void()> &open, const std::function<void(QWidget *modal)> &act);
 
 // A left click in the middle of `widget`, delivered through the window system
@@ -103,3 +103,19 @@ T *FindChild(QObject *parent, const QString &name)
         qWarning("no child named %s", qPrintable(name));
     return child;
 }
+
+// A full disk without root: while it lives, this process cannot make a
+// regular file longer than `bytes` (RLIMIT_FSIZE); a write past that fails
+// with EFBIG instead of ending the process (SIGXFSZ ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long m_previous = 0;
+    void (*m_handler)(int) = nullptr;
+};

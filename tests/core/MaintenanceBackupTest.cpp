@@ -2,6 +2,9 @@
 #include "common/TestRegistry.h"
 #include "core/DataMaintenanceWindow.h"
 #include "core/DataSwap.h"
+#include "core/RunDirectory.h"
+#include "core/Schema.h"
+#include "core/Settings.h"
 #include "platform/ModalRunner.h"
 
 #include <QCheckBox>
@@ -35,6 +38,43 @@ void TickOnly(DataMaintenanceWindow &w, const QList<int> &keep)
     for (int n = 1; n <= 5; ++n)
         if (keep.contains(n + 2))
             QTest::mouseClick(w.工资表[n], Qt::LeftButton, {}, QPoint(4, w.工资表[n]->height() / 2));
+}
+
+// The bytes of a backup file of `item` spoilt as `damage` says: cut short,
+// overwritten, or a sound file of another kind made with the item's own
+// password or key.
+QByteArray DamagedBackup(QByteArray bytes, const QString &damage, int item)
+{
+    if (damage == QLatin1String("truncated"))
+        return bytes.left(bytes.size() / 2);
+    if (damage == QLatin1String("random"))
+        return QByteArray(bytes.size(), char(0x5a));
+    if (damage == QLatin1String("other sheet")) {
+        Sheet sheet;
+        sheet.SetSheetSize(3, 3);
+        sheet.SetCellText(1, 1, QStringLiteral("不是工资表"));
+        QByteArray sealed;
+        return SealSalarySheet(sheet, &sealed) ? sealed : QByteArray();
+    }
+    QStringList statements =
+        damage == QLatin1String("teacher tables") ? TeacherDatabaseSchema() : SchoolDatabaseSchema();
+    if (damage == QLatin1String("table more"))
+        statements.append(QStringLiteral("CREATE TABLE 其他表 (名称 TEXT)"));
+    if (damage == QLatin1String("column less")) {
+        QVector<TableDef> tables = SchoolDatabaseTables();
+        tables[3].columns.removeLast();
+        statements.clear();
+        for (const TableDef &t : tables)
+            statements.append(CreateTableSql(t.name, t.columns));
+    }
+    const QString password = item == 0 ? Settings().SchoolDatabasePassword
+        : item == 1                    ? Settings().TeacherDatabasePassword
+                                       : Settings().AdministratorDatabasePassword;
+    const QString file = RunPath(QStringLiteral("other-kind.db"));
+    if (!MdbDatabase::CreateDatabaseFile(file, password, statements))
+        return {};
+    QFile made(file);
+    return made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
 }
 
 } // namespace
@@ -229,31 +269,41 @@ private slots:
     }
 
     // Every file of the backup is checked before anything is replaced: one
-    // damaged file (cut short or overwritten) is named and nothing changes.
+    // damaged file (cut short or overwritten), or a sound file of another
+    // kind (a database with other tables, a sealed sheet that is no salary
+    // table), is named and nothing changes.
     void damagedBackupReplacesNothing_data()
     {
         QTest::addColumn<int>("item");
-        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("problem");
         for (int item = 0; item < 8; ++item) {
             const QString file = MaintenanceItems().at(item).backupFile;
-            QTest::addRow("%s truncated", qPrintable(file)) << item << true;
-            QTest::addRow("%s random", qPrintable(file)) << item << false;
+            QTest::addRow("%s truncated", qPrintable(file)) << item << "truncated"
+                                                            << "备份数据文件已损坏：";
+            QTest::addRow("%s random", qPrintable(file)) << item << "random"
+                                                         << "备份数据文件已损坏：";
         }
+        // clang-format off
+        QTest::newRow("006.xsk holding the teacher tables") << 0 << "teacher tables" << "备份数据文件不是本系统的学生数据文件：";
+        QTest::newRow("006.xsk with a column less") << 0 << "column less" << "备份数据文件不是本系统的学生数据文件：";
+        QTest::newRow("006.xsk with a table more") << 0 << "table more" << "备份数据文件不是本系统的学生数据文件：";
+        QTest::newRow("007.xsk holding the school tables") << 1 << "school tables" << "备份数据文件不是本系统的教员数据文件：";
+        QTest::newRow("008.xsk holding the teacher tables") << 2 << "teacher tables" << "备份数据文件不是本系统的管理员数据文件：";
+        QTest::newRow("001.xsk a sealed sheet of another kind") << 3 << "other sheet" << "备份数据文件不是本系统的教员工资表1数据文件：";
+        QTest::newRow("005.xsk a sealed sheet of another kind") << 7 << "other sheet" << "备份数据文件不是本系统的教员工资表5数据文件：";
+        // clang-format on
     }
     void damagedBackupReplacesNothing()
     {
         QFETCH(int, item);
-        QFETCH(bool, truncated);
+        QFETCH(QString, damage);
+        QFETCH(QString, problem);
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
         const QString backup = MaintenanceItems().at(item).backupFile;
-        QByteArray bytes = f.Read(backup);
-        if (truncated)
-            bytes.truncate(bytes.size() / 2);
-        else
-            bytes = QByteArray(bytes.size(), 0).fill(char(0x5a));
-        f.Write(backup, bytes);
+        f.Write(backup, DamagedBackup(f.Read(backup), damage, item));
         // The data moves on after the backup.
         QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
         f.Write(QStringLiteral("data/005.xsk"), MaintenanceFixture::SalaryBytes(QStringLiteral("新")));
@@ -262,10 +312,10 @@ private slots:
         QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
         const QString path = QDir::toNativeSeparators(f.run.file(backup));
         QCOMPARE(f.messages.lastText(),
-                 QStringLiteral("还原数据操作非正常终止！\r\n\r\n备份数据文件已损坏：\r\n") + path
+                 QStringLiteral("还原数据操作非正常终止！\r\n\r\n") + problem + QStringLiteral("\r\n") + path
                      + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"));
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
-        QVERIFY(w.显示编辑框->toPlainText().endsWith(path + QStringLiteral("\n")));
+        QVERIFY(w.显示编辑框->toPlainText().endsWith(problem + u'\n' + path + QStringLiteral("\n")));
         QVERIFY(!ProgramHasEnded());
         QVERIFY(SchoolDatabase().IsOpen() && TeacherDatabase().IsOpen());
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);

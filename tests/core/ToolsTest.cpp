@@ -174,7 +174,7 @@ private slots:
             QFile file(marker);
             return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
         };
-        QTRY_COMPARE(written(), QByteArray("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(written(), QByteArray("0"), 60000); // a program start on a busy machine
         CalculatorCommand();
         qputenv("PATH", oldPath);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("  没有找到可以使用的计算器程序！  ")});

@@ -87,45 +87,70 @@ private slots:
         QCOMPARE(f.readAll(), original);
     }
 
-    // Hand-edited files mix line ends; every line is read whichever it has,
-    // and the file is written back with CR LF.
-    void iniMixedLineEnds_data()
+    // Hand-edited files: any line end, mixed; an editor's UTF-8 byte order
+    // mark; bytes that are no GBK. Each line is read whatever it ends with,
+    // and a write changes the line of the value set and nothing else.
+    void iniKeepsWhatItDoesNotChange_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("LF file with one CRLF line") << QByteArray("[School]\nName=A\r\n[Interface]\nStyle=2\n");
-        QTest::newRow("CRLF file with one LF line") << QByteArray("[School]\r\nName=A\n[Interface]\r\nStyle=2\r\n");
-        QTest::newRow("LF only") << QByteArray("[School]\nName=A\n[Interface]\nStyle=2");
-        QTest::newRow("CRLF only") << QByteArray("[School]\r\nName=A\r\n[Interface]\r\nStyle=2\r\n");
+        QTest::addColumn<QString>("name"); // [School] Name as read
+        QTest::addColumn<QString>("key");  // [School] key then set to 乙
+        QTest::addColumn<QByteArray>("written");
+        // clang-format off
+        QTest::newRow("CRLF") << QByteArray("[School]\r\nName=A\r\n[Interface]\r\nStyle=2\r\n") << "A" << "Name" << QByteArray("[School]\r\nName=\xD2\xD2\r\n[Interface]\r\nStyle=2\r\n");
+        QTest::newRow("LF") << QByteArray("[School]\nName=A\n[Interface]\nStyle=2") << "A" << "Name" << QByteArray("[School]\nName=\xD2\xD2\n[Interface]\nStyle=2");
+        QTest::newRow("CR") << QByteArray("[School]\rName=A\r[Interface]\rStyle=2\r") << "A" << "Name" << QByteArray("[School]\rName=\xD2\xD2\r[Interface]\rStyle=2\r");
+        QTest::newRow("mixed") << QByteArray("[School]\nName=A\r\n[Interface]\rStyle=2\n") << "A" << "name" << QByteArray("[School]\nName=\xD2\xD2\r\n[Interface]\rStyle=2\n");
+        QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF[School]\r\nName=\xE7\x94\xB2\r\n") << "甲" << "Name" << QByteArray("\xEF\xBB\xBF[School]\r\nName=\xE4\xB9\x99\r\n");
+        QTest::newRow("no GBK in an untouched line") << QByteArray("[School]\r\nName=A\r\n[Other]\r\nx=\x81\x20\xFF\x80\r\n") << "A" << "Name" << QByteArray("[School]\r\nName=\xD2\xD2\r\n[Other]\r\nx=\x81\x20\xFF\x80\r\n");
+        QTest::newRow("key added after a last line without end") << QByteArray("[School]\nName=A") << "A" << "Other" << QByteArray("[School]\nName=A\r\nOther=\xD2\xD2\r\n");
+        QTest::newRow("CR CR LF") << QByteArray("[School]\r\r\nName=A\r\n") << "A" << "Name" << QByteArray("[School]\r\r\nName=\xD2\xD2\r\n");
+        // clang-format on
     }
-    void iniMixedLineEnds()
+    void iniKeepsWhatItDoesNotChange()
     {
         QFETCH(QByteArray, bytes);
-        IniFile ini;
-        ini.FromBytes(bytes);
-        QCOMPARE(ini.Value(QStringLiteral("School"), QStringLiteral("Name")), QStringLiteral("A"));
-        QCOMPARE(ini.Value(QStringLiteral("Interface"), QStringLiteral("Style")), QStringLiteral("2"));
-        QVERIFY(ini.SetValue(QStringLiteral("School"), QStringLiteral("Name"), QStringLiteral("B")));
-        QByteArray written = ini.ToBytes();
-        QVERIFY(!written.replace("\r\n", "").contains('\n'));
-        QVERIFY(!written.contains('\r'));
-        QVERIFY(ini.ToBytes().startsWith("[School]\r\nName=B\r\n[Interface]\r\nStyle=2"));
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.ini"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QCOMPARE(ReadIniText(path, QStringLiteral("School"), QStringLiteral("Name")), name);
+        QVERIFY(WriteIniText(path, QStringLiteral("School"), key, QStringLiteral("乙")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), written);
+        QCOMPARE(ReadIniText(path, QStringLiteral("School"), key), QStringLiteral("乙"));
     }
 
-    // A value with a line break would add lines (a section) of its own.
-    void iniRefusesLineBreaks_data()
+    // A value with a line break would add lines (a section) of its own; no
+    // other control character belongs in a line either.
+    void iniRefusesControlCharacters_data()
     {
         QTest::addColumn<QString>("value");
         QTest::newRow("LF") << "甲园\n[Interface]\nStyle=3";
         QTest::newRow("CR") << "甲园\r[Interface]";
         QTest::newRow("line separator") << QStringLiteral("甲园") + QChar(QChar::LineSeparator) + QStringLiteral("乙");
+        QTest::newRow("tab") << "甲\t园";
+        QTest::newRow("escape") << "甲\x1b[2J";
+        QTest::newRow("zero") << QStringLiteral("甲") + QChar(0) + QStringLiteral("园");
+        QTest::newRow("delete") << "甲\x7f";
+        QTest::newRow("C1 control") << QStringLiteral("甲") + QChar(0x85);
     }
-    void iniRefusesLineBreaks()
+    void iniRefusesControlCharacters()
     {
         QFETCH(QString, value);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config.ini"));
         QVERIFY(WriteIniText(path, QStringLiteral("School"), QStringLiteral("Name"), QStringLiteral("阳光")));
         QVERIFY(!WriteIniText(path, QStringLiteral("School"), QStringLiteral("Name"), value));
+        QVERIFY(!WriteIniText(path, QStringLiteral("School"), value, QStringLiteral("1")));
+        QVERIFY(!WriteIniText(path, value, QStringLiteral("Name"), QStringLiteral("1")));
         IniFile ini(path);
         QCOMPARE(ini.Value(QStringLiteral("School"), QStringLiteral("Name")), QStringLiteral("阳光"));
         QVERIFY(!ini.Contains(QStringLiteral("Interface"), QStringLiteral("Style")));

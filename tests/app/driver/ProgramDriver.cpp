@@ -112,9 +112,10 @@ int main(int argc, char *argv[])
             qApp, [&scenario] { Act(scenario); }, Qt::QueuedConnection);
     });
     user.start();
-    // A bound against a hang only: measuring every window takes longer.
-    const int bound = scenario == QLatin1String("window-fit") ? 600000 : 60000;
-    QTimer::singleShot(bound, [] {
+    // A guard against a hang only: a first start derives the keys of the
+    // fresh databases, slow under the sanitizers on a busy machine, and
+    // measuring every window takes longer still.
+    QTimer::singleShot(scenario == QLatin1String("window-fit") ? 20 * 60 * 1000 : 10 * 60 * 1000, [] {
         std::fputs("the scenario did not end the program\n", stderr);
         std::_Exit(3);
     });
