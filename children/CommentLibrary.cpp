@@ -224,7 +224,9 @@ QString AppendDatedTermComment(const QString &overall, const QString &term, cons
 
 bool SaveChildComments(qint64 number, const QString &termComment, const QString &overallComment)
 {
-    return ChangedOneRow(
-        QStringLiteral("UPDATE 学籍表 SET 本学期评语 = ?, 综合评语 = ? WHERE 学号 = ?"),
-        {GbkStoredBytes(StoredLineBreaks(termComment)), GbkStoredBytes(StoredLineBreaks(overallComment)), number});
+    return AnnounceIfStored(
+        ChangedOneRow(
+            QStringLiteral("UPDATE 学籍表 SET 本学期评语 = ?, 综合评语 = ? WHERE 学号 = ?"),
+            {GbkStoredBytes(StoredLineBreaks(termComment)), GbkStoredBytes(StoredLineBreaks(overallComment)), number}),
+        DataKind::Comments, {}, int(number));
 }
