@@ -104,12 +104,14 @@ bool InsertChildRow(const ChildRecord &child)
     return SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values);
 }
 
-} // namespace
-
+// The kind of change notice for a change to `table`: Children for 学籍表,
+// FormerChildren for the other two.
 DataKind ChildTableKind(ChildTable table)
 {
     return table == ChildTable::AtSchool ? DataKind::Children : DataKind::FormerChildren;
 }
+
+} // namespace
 
 QString ChildTableName(ChildTable table)
 {

@@ -2,7 +2,6 @@
 // The children's register without any window: reading, writing and deleting
 // one child's row by its 学号, the number counter, the class fees, the name
 // lists and the roster queries with their searches.
-#include "core/DataEvents.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -15,10 +14,6 @@
 
 // The three tables that share the child column layout.
 enum class ChildTable { AtSchool, Graduated, Left };
-
-// The kind of change notice for a change to `table`: Children for 学籍表,
-// FormerChildren for the other two.
-DataKind ChildTableKind(ChildTable table);
 
 // 学籍表, 毕业表 or 转退表.
 QString ChildTableName(ChildTable table);

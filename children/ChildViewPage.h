@@ -4,7 +4,6 @@
 // a date, or the leavers), and the view of the children whose paid-up date
 // is today.
 #include "core/CardPrint.h"
-#include "core/DataEvents.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "CommentLibrary.h"
 
 #include "ChildRecords.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"

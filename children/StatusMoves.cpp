@@ -1,5 +1,6 @@
 #include "StatusMoves.h"
 
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 

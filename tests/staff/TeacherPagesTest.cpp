@@ -258,8 +258,10 @@ private slots:
         DeleteTeacherCommand();
         QCOMPARE(TeacherFixture::TableOf(3), QString());
         QCOMPARE(Column(list, 0).size(), 1);
-        // A row whose teacher is already gone: the failure, and the row stays.
-        QVERIFY(DeleteTeacher(TeacherTable::OnDuty, Column(list, 0).first().toLongLong()));
+        // A row whose teacher went behind the page's back (no notice): the
+        // failure, and the row stays.
+        QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("DELETE FROM 教员表 WHERE 编号=?"),
+                                             {Column(list, 0).first().toLongLong()}));
         SelectRow(list, 0);
         f.messages.clear();
         DeleteTeacherCommand();
