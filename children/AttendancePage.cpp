@@ -3,6 +3,7 @@
 #include "ChildRecords.h"
 #include "core/AppState.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "core/InstalledPage.h"
 #include "core/ListSorting.h"
@@ -81,16 +82,20 @@ bool InsertAttendanceRecord(const QString &childNumber, const QString &name, con
     if (!isNumber)
         return false;
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("INSERT INTO 考勤表 (学号, 姓名, 所在班级, 考勤日期, 应退费用, 缺席原因) "
-                                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                         {number, name, className, DateText(date), amount, reason})
-        && db.ChangedRows() == 1;
+    return AnnounceIfStored(
+        db.ExecuteSql(QStringLiteral("INSERT INTO 考勤表 (学号, 姓名, 所在班级, 考勤日期, 应退费用, 缺席原因) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {number, name, className, DateText(date), amount, reason})
+            && db.ChangedRows() == 1,
+        DataKind::Attendance, className, int(number));
 }
 
 bool DeleteAttendanceRecord(qint64 id)
 {
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("DELETE FROM 考勤表 WHERE 编号=?"), {id}) && db.ChangedRows() == 1;
+    return AnnounceIfStored(db.ExecuteSql(QStringLiteral("DELETE FROM 考勤表 WHERE 编号=?"), {id})
+                                && db.ChangedRows() == 1,
+                            DataKind::Attendance);
 }
 
 QString NormalizedRefundAmount(const QString &typed)
@@ -118,10 +123,12 @@ bool InsertRefundRecord(const QString &className, const QString &childNumber, co
                         const QString &amount, const QDate &date, const QString &operatorName)
 {
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("INSERT INTO 退费表 (所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员) "
-                                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                         {className, childNumber, name, amount, DateText(date), operatorName})
-        && db.ChangedRows() == 1;
+    return AnnounceIfStored(
+        db.ExecuteSql(QStringLiteral("INSERT INTO 退费表 (所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {className, childNumber, name, amount, DateText(date), operatorName})
+            && db.ChangedRows() == 1,
+        DataKind::FeePayments, className, childNumber.toInt());
 }
 
 AttendancePage::AttendancePage(QWidget *page) : QObject(page)
@@ -206,6 +213,8 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     outer->addWidget(超级列表框2, 1);
 
     connect(查看班级名组合框1, &QComboBox::activated, this, [this] { OnMainAttendanceClassSelected(); });
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Attendance},
+                    [this](const DataChange &) { RefreshFromStore(); });
     connect(查看学生列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnMainAttendanceChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnMainAttendanceAddClicked(); });
     connect(按钮4, &QPushButton::clicked, this, [this] { OnMainAttendanceDeleteClicked(); });
@@ -232,6 +241,14 @@ void AttendancePage::OnMainMenuAttendance()
 
 void AttendancePage::OnMainAttendanceClassSelected()
 {
+    LoadAttendanceRecords();
+}
+
+void AttendancePage::RefreshFromStore()
+{
+    if (查看班级名组合框1->count() == 0)
+        return;
+    (void)ReloadClassComboKeepingShown(查看班级名组合框1);
     LoadAttendanceRecords();
 }
 
@@ -314,10 +331,9 @@ void AttendancePage::OnMainAttendanceAddClicked()
     }
     // A reason typed rather than chosen is stored as typed; every absence
     // refunds the same fixed amount.
-    if (InsertAttendanceRecord(编辑框1->text(), 编辑框2->text(), 查看班级名组合框1->currentText(), 日期框1->date(),
-                               AbsenceRefundAmount, reason))
-        LoadAttendanceRecords();
-    else
+    // The change notice lists the new record.
+    if (!InsertAttendanceRecord(编辑框1->text(), 编辑框2->text(), 查看班级名组合框1->currentText(), 日期框1->date(),
+                                AbsenceRefundAmount, reason))
         ShowMessage(QStringLiteral("添加考勤数据失败！"), QStringLiteral("提示信息"), MessageIcon::Stop);
 }
 
@@ -332,13 +348,10 @@ void AttendancePage::OnMainAttendanceDeleteClicked()
                     MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return;
+    // The change notice takes the record out of the list.
     if (!DeleteAttendanceRecord(item->data(0, Qt::UserRole).toLongLong())) {
         ShowMessage(QStringLiteral("删除记录失败！"));
         return;
-    }
-    {
-        const QSignalBlocker block(超级列表框2);
-        delete item;
     }
     ShowMessage(QStringLiteral("已成功删除记录！"));
 }

@@ -58,6 +58,11 @@ public:
     void LoadAttendanceRecords();
     void LoadAttendanceChildNames();
     void FillAttendanceChildFields();
+    // After a change elsewhere: the classes, the class's children and its
+    // records follow the data; the class shown stays while it exists and the
+    // entry boxes keep what was typed. Nothing happens before the page was
+    // first shown.
+    void RefreshFromStore();
 
     QGroupBox *分组框2 = nullptr; // the page's frame: the operating area above the record list
     QGroupBox *分组框3 = nullptr; // "操作区": the entry fields, the class list and the name search

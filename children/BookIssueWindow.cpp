@@ -2,6 +2,7 @@
 
 #include "ChildRecords.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
@@ -70,7 +71,7 @@ bool WriteTextbookNames(const QStringList &names)
     IniFile file(RunPath(TextbookNamesFile()));
     for (int n = 1; n <= 10; ++n)
         file.SetValue(Section, TextbookKey(n), names.value(n - 1));
-    return file.Save();
+    return AnnounceIfStored(file.Save(), DataKind::Textbooks);
 }
 
 QList<BookIssueRecord> ReadBookIssueRecords()
@@ -93,12 +94,14 @@ bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &te
     for (int n = 1; n <= 10; ++n)
         fields.append(textbooks.value(n - 1));
     if (recordNumber == 0)
-        return store.AppendRecord(fields);
+        return AnnounceIfStored(store.AppendRecord(fields), DataKind::Textbooks);
     if (!store.GoTo(recordNumber))
         return false;
     bool ok = true;
     for (int field = 1; field <= RecordStore::FieldCount; ++field)
         ok = store.WriteField(field, fields.at(field - 1)) && ok;
+    // A partial write changed the record too.
+    AnnounceChange(DataKind::Textbooks, {}, recordNumber);
     return ok;
 }
 
@@ -187,6 +190,8 @@ BookIssueWindow::BookIssueWindow()
     // Every choice counts, also of the class or child already shown: the
     // class shown at opening has its children listed once it is chosen.
     connect(组合框1, &QComboBox::activated, this, [this] { OnBookIssueClassSelected(); });
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Textbooks},
+                    [this](const DataChange &) { RefreshFromStore(); });
     connect(组合框2, &QComboBox::activated, this, [this] { OnBookIssueChildSelected(); });
     connect(超级列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnBookIssueRecordSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnBookIssueAddOrSaveClicked(); });
@@ -232,23 +237,37 @@ QStringList BookIssueWindow::BoxTexts() const
     return texts;
 }
 
-void BookIssueWindow::LoadBookIssueRecords()
+void BookIssueWindow::FillIssueRecords()
 {
-    ClearIssueForm();
     const QList<BookIssueRecord> records = ReadBookIssueRecords();
+    const QTreeWidgetItem *current = 超级列表框1->currentItem();
+    const int shown = current ? current->data(0, Qt::UserRole).toInt() : 0;
     const QSignalBlocker block(超级列表框1);
     超级列表框1->clear();
     QList<QTreeWidgetItem *> items;
+    QTreeWidgetItem *keep = nullptr;
     for (const BookIssueRecord &record : records) {
         auto *item = new QTreeWidgetItem({record.name});
         item->setData(0, Qt::UserRole, record.recordNumber);
+        if (record.recordNumber == shown)
+            keep = item;
         items.append(item);
     }
     超级列表框1->addTopLevelItems(items);
+    if (keep)
+        超级列表框1->setCurrentItem(keep);
 }
 
-void BookIssueWindow::OnBookIssueClassSelected()
+void BookIssueWindow::LoadBookIssueRecords()
 {
+    ClearIssueForm();
+    FillIssueRecords();
+}
+
+void BookIssueWindow::FillChildNames()
+{
+    // The name typed or chosen stays in the box.
+    const QString typed = 组合框2->currentText();
     const QSignalBlocker block(组合框2);
     组合框2->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -256,8 +275,32 @@ void BookIssueWindow::OnBookIssueClassSelected()
     for (const NameRow &row : children.rows)
         组合框2->addItem(row.姓名);
     组合框2->setCurrentIndex(-1);
-    组合框2->setEditText(QString());
+    组合框2->setEditText(typed);
     QApplication::restoreOverrideCursor();
+}
+
+void BookIssueWindow::OnBookIssueClassSelected()
+{
+    // The class already offered keeps the name typed.
+    if (组合框1->currentText() != m_loadedClass) {
+        const QSignalBlocker block(组合框2);
+        组合框2->setEditText(QString());
+    }
+    m_loadedClass = 组合框1->currentText();
+    FillChildNames();
+}
+
+void BookIssueWindow::RefreshFromStore()
+{
+    (void)ReloadClassComboKeepingShown(组合框1);
+    if (!m_loadedClass.isEmpty()) {
+        m_loadedClass = 组合框1->currentText();
+        FillChildNames();
+    }
+    FillIssueRecords();
+    // The boxes hold names while the name page is shown: they stay as typed.
+    if (选择夹1->currentIndex() == 0)
+        LoadTextbookNames();
 }
 
 void BookIssueWindow::OnBookIssueChildSelected()

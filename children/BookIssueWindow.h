@@ -52,6 +52,10 @@ public:
 
     void LoadTextbookNames();
     void LoadBookIssueRecords();
+    // After a change elsewhere: the classes, the children offered, the
+    // issue records and the textbook names follow the data; the class
+    // shown, the name typed or chosen and the ticks of the form stay.
+    void RefreshFromStore();
 
     QTabWidget *选择夹1 = nullptr;        // tab bar hidden; page 0 the issues, page 1 the textbook names
     QLabel *标签1 = nullptr;              // "请选择班级："
@@ -74,6 +78,10 @@ private:
     // Empties the ten boxes, unticks the ten tick boxes and captions 按钮1 "添加".
     void ClearIssueForm();
     QStringList BoxTexts() const;
+    void FillIssueRecords();
+    void FillChildNames();
+
+    QString m_loadedClass; // the class whose children 组合框2 offers
 
     int m_selectedRecord = 0;    // the record that "保存" rewrites
     QStringList m_textbookNames; // the names the ten tick boxes show

@@ -41,10 +41,8 @@ bool Confirm(const QString &question)
 // and leaves the list as it is.
 bool DeleteOrReport(ChildTable table, qint64 number)
 {
-    if (DeleteChildRecord(table, number)) {
-        AnnounceChange(DataKind::Children);
+    if (DeleteChildRecord(table, number))
         return true;
-    }
     ShowMessage(QStringLiteral("删除数据失败！"));
     return false;
 }
@@ -58,11 +56,9 @@ void DeleteOnViewPage(class ChildViewPage *view, DeleteQuestion question)
     }
     if (!Confirm(VoidNumberQuestion(question == DeleteQuestion::NamesTheChild ? item->text(1) : QString())))
         return;
-    if (!DeleteOrReport(ChildTableForListMode(State().ListMode), item->data(0, Qt::UserRole).toLongLong()))
-        return;
-    RemoveCurrentRow(view->查看学生列表框);
-    // The panel never keeps showing a child that is gone.
-    view->ShowChildDetails();
+    // The change notice takes the child out of the page's list and shows
+    // the first child, so the panel never keeps showing a child that is gone.
+    (void)DeleteOrReport(ChildTableForListMode(State().ListMode), item->data(0, Qt::UserRole).toLongLong());
 }
 
 // Pages 2 and 3 keep 学号 in column 1 and 姓名 in column 2.
@@ -75,7 +71,9 @@ void DeleteOnRoster(QTreeWidget *list, ChildTable table, const QString &question
     }
     if (!Confirm(question))
         return;
-    if (DeleteOrReport(table, item->text(1).toLongLong()))
+    // A class roster follows the change notice; a search result does not.
+    if (DeleteOrReport(table, item->text(1).toLongLong())
+        && (table != ChildTable::AtSchool || State().ListIsSearchResult))
         RemoveCurrentRow(list);
 }
 

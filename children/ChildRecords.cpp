@@ -1,6 +1,7 @@
 #include "ChildRecords.h"
 
 #include "core/AppState.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -92,6 +93,24 @@ RosterRows RosterFrom(const RecordSet &set)
     return result;
 }
 
+// The insert of a new 学籍表 row, without the notice (the callers announce
+// once the row is stored for good).
+bool InsertChildRow(const ChildRecord &child)
+{
+    const SqlValues values = NewChildRowValues(child);
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values);
+}
+
+// The kind of change notice for a change to `table`: Children for 学籍表,
+// FormerChildren for the other two.
+DataKind ChildTableKind(ChildTable table)
+{
+    return table == ChildTable::AtSchool ? DataKind::Children : DataKind::FormerChildren;
+}
+
 } // namespace
 
 QString ChildTableName(ChildTable table)
@@ -126,11 +145,7 @@ SqlValues NewChildRowValues(const ChildRecord &child)
 
 bool InsertChild(const ChildRecord &child)
 {
-    const SqlValues values = NewChildRowValues(child);
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    return SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values);
+    return AnnounceIfStored(InsertChildRow(child), DataKind::Children, child.所在班级, int(child.学号));
 }
 
 bool UpdateChild(const ChildRecord &child)
@@ -141,15 +156,18 @@ bool UpdateChild(const ChildRecord &child)
     SqlValues values = RegisterValues(child);
     values.append(child.学号);
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET %1 WHERE 学号=?").arg(sets.join(u',')), values)
+    const bool stored = db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET %1 WHERE 学号=?").arg(sets.join(u',')), values)
         && db.ChangedRows() == 1;
+    return AnnounceIfStored(stored, DataKind::Children, child.所在班级, int(child.学号));
 }
 
 bool DeleteChildRecord(ChildTable table, qint64 number)
 {
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 学号=?").arg(ChildTableName(table)), {number})
+    const bool stored =
+        db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 学号=?").arg(ChildTableName(table)), {number})
         && db.ChangedRows() == 1;
+    return AnnounceIfStored(stored, ChildTableKind(table), {}, int(number));
 }
 
 std::optional<ChildRecord> LoadChild(ChildTable table, qint64 number, bool *queryOk)
@@ -187,7 +205,9 @@ std::optional<qint64> NextFreeChildNumber()
 
 bool InsertChildAndCounter(const ChildRecord &child)
 {
-    return SchoolDatabase().RunInTransaction([&] { return InsertChild(child) && WriteChildCounter(child.学号); });
+    const bool stored =
+        SchoolDatabase().RunInTransaction([&] { return InsertChildRow(child) && WriteChildCounter(child.学号); });
+    return AnnounceIfStored(stored, DataKind::Children, child.所在班级, int(child.学号));
 }
 
 QString ChildNumberProblem(const QString &text, qint64 *number)

@@ -5,6 +5,7 @@
 #include "ChildViewPage.h"
 #include "core/AppState.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -132,6 +133,8 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     pageLayout->addWidget(在校生列表框, 1);
 
     connect(在校生列表班级组合框, &QComboBox::activated, this, [this] { OnMainChildRosterClassSelected(); });
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Renewal},
+                    [this](const DataChange &) { RefreshFromStore(); });
     connect(搜索在校生组合框, &QComboBox::activated, this, [this] { OnMainChildSearchFieldSelected(); });
     connect(班内搜索, &QPushButton::clicked, this, [this] { OnMainClassSearchClicked(); });
     connect(全校搜索, &QPushButton::clicked, this, [this] { OnMainWholeSchoolSearchClicked(); });
@@ -172,6 +175,22 @@ void ChildRosterPage::OnMainChildRosterClassSelected()
     在校生列表框->setFocus();
     State().ListIsSearchResult = false;
     FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
+}
+
+void ChildRosterPage::RefreshFromStore()
+{
+    if (!MainFrameShowsPage({MainPage::ChildRoster}) || State().ListIsSearchResult)
+        return; // a page is loaded afresh whenever it is brought up; a search is run again by hand
+    const QTreeWidgetItem *current = 在校生列表框->currentItem();
+    const QString shown = current ? current->text(1) : QString();
+    (void)ReloadClassComboKeepingShown(在校生列表班级组合框);
+    FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
+    int row = 0;
+    for (int i = 0; i < 在校生列表框->topLevelItemCount(); ++i) {
+        if (!shown.isEmpty() && 在校生列表框->topLevelItem(i)->text(1) == shown)
+            row = i;
+    }
+    SelectRowQuietly(在校生列表框, row);
 }
 
 void ChildRosterPage::FillChildRoster(const RosterRows &rows)

@@ -49,6 +49,10 @@ public:
 
     // Fills the roster from `rows`; ListIsSearchResult is set before.
     void FillChildRoster(const RosterRows &rows);
+    // After a change elsewhere, while the page shows a class roster (not a
+    // search result): the classes and the roster follow the data; the class
+    // and the child chosen stay while they exist (the first row otherwise).
+    void RefreshFromStore();
 
     QFrame *在校生列表外形框1 = nullptr; // title band: holds the title label
     QLabel *在校生列表标题标签 = nullptr;

@@ -5,7 +5,7 @@
 #include "core/AppState.h"
 #include "core/ClassCombo.h"
 #include "core/ClassSettings.h"
-#include "core/DataEvents.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -188,10 +188,10 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     FollowMainWindowWidth(MainPage::ChildView, this, [this](int windowWidth) { LayoutForWidth(windowWidth); });
 
     connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnMainChildClassSelected(); });
-    connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
-        if (change.Concerns(DataKind::Classes) || change.Concerns(DataKind::HeadTeachers))
-            OnClassesChanged();
-    });
+    RefreshOnChange(this,
+                    {DataKind::Children, DataKind::FormerChildren, DataKind::Renewal, DataKind::Comments,
+                     DataKind::Scores, DataKind::Classes, DataKind::HeadTeachers, DataKind::Subjects},
+                    [this](const DataChange &change) { RefreshFromStore(change); });
     connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });
@@ -403,6 +403,35 @@ void ChildViewPage::OnClassesChanged()
         m_headTeachers.insert(row.name, row.headTeacher);
     if (State().ListMode == AtSchool && !学生所在班级->text().isEmpty())
         班主任->setText(m_headTeachers.value(学生所在班级->text()));
+}
+
+void ChildViewPage::RefreshFromStore(const DataChange &change)
+{
+    if (change.Concerns(DataKind::Classes) || change.Concerns(DataKind::HeadTeachers))
+        OnClassesChanged();
+    if (!MainFrameShowsPage({MainPage::ChildView}))
+        return; // a page is loaded afresh whenever it is brought up
+    const QTreeWidgetItem *current = 查看学生列表框->currentItem();
+    const qint64 shown = current ? current->data(0, Qt::UserRole).toLongLong() : 0;
+    if (查看班级名组合框->isHidden()) {
+        FillNameList(ReadExpiringChildren(到期日期框->date()));
+    } else {
+        if (State().ListMode == AtSchool) {
+            (void)ReloadClassComboKeepingShown(查看班级名组合框);
+            if (const std::optional<QStringList> names = ReadClassSubjects(查看班级名组合框->currentText())) {
+                for (int i = 1; i <= 10; ++i)
+                    科目标签[i]->setText(names->at(i - 1));
+            }
+        }
+        LoadChildNameList();
+    }
+    int row = 0;
+    for (int i = 0; i < 查看学生列表框->topLevelItemCount(); ++i) {
+        if (查看学生列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == shown)
+            row = i;
+    }
+    SelectNameRow(row);
+    ShowChildDetails();
 }
 
 void ChildViewPage::ShowPhoto()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 
+struct DataChange;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -106,6 +107,10 @@ private:
     bool LoadClasses();
     // Another window changed the classes: the head teachers are read again.
     void OnClassesChanged();
+    // A change notice: while the page is shown, the classes, the subject
+    // names, the list and the child shown follow the data; the class and the
+    // child shown stay while they exist (the first child otherwise).
+    void RefreshFromStore(const DataChange &change);
 
     QWidget *m_page = nullptr;
     QByteArray m_photo;

@@ -6,6 +6,7 @@
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/DialogKeys.h"
@@ -350,6 +351,8 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     范例菜单->addAction(QStringLiteral("删除范例评语"), this, [this] { OnCommentEntryPopupDeleteExample(); });
 
     connect(评语班级名组合框, &QComboBox::activated, this, [this] { OnCommentEntryClassSelected(); });
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Comments},
+                    [this](const DataChange &) { RefreshFromStore(); });
     connect(评语姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryChildSelected(); });
     connect(本学期评语编辑框, &QPlainTextEdit::textChanged, this, [this] { OnCommentEntryTermCommentChanged(); });
     connect(综合评语编辑框, &QPlainTextEdit::textChanged, this,
@@ -419,6 +422,7 @@ bool CommentEntryWindow::OnCommentEntryCreated()
 
 void CommentEntryWindow::LoadCommentChildList()
 {
+    m_loadedClass = 评语班级名组合框->currentText();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const NameList children = ReadClassChildren(评语班级名组合框->currentText());
     const QSignalBlocker block(评语姓名列表框);
@@ -440,12 +444,40 @@ void CommentEntryWindow::ShowNoChildrenTitle()
                    + QStringLiteral("没有学生数据，请选择其它班级！"));
 }
 
+QStringList CommentEntryWindow::ShownComments() const
+{
+    return {本学期评语编辑框->toPlainText(), 综合评语编辑框->toPlainText()};
+}
+
+void CommentEntryWindow::ShowComments(const QStringList &comments)
+{
+    if (本学期评语编辑框->toPlainText() != comments.value(0))
+        本学期评语编辑框->setPlainText(comments.value(0));
+    if (综合评语编辑框->toPlainText() != comments.value(1))
+        综合评语编辑框->setPlainText(comments.value(1));
+}
+
+std::optional<QStringList> CommentEntryWindow::StoredComments(qint64 number)
+{
+    const std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, number);
+    if (!child)
+        return std::nullopt;
+    return QStringList{ShownLineBreaks(child->本学期评语), ShownLineBreaks(child->综合评语)};
+}
+
+qint64 CommentEntryWindow::ShownChildNumber() const
+{
+    const QTreeWidgetItem *item = 评语姓名列表框->currentItem();
+    return item ? item->data(0, Qt::UserRole).toLongLong() : 0;
+}
+
 void CommentEntryWindow::LoadChildComments()
 {
     if (评语姓名列表框->topLevelItemCount() == 0) {
         ShowNoChildrenTitle();
-        综合评语编辑框->clear();
-        本学期评语编辑框->clear();
+        m_loadedChild = 0;
+        m_comments.Load({QString(), QString()});
+        ShowComments({QString(), QString()});
         return;
     }
     QTreeWidgetItem *item = 评语姓名列表框->currentItem();
@@ -453,14 +485,44 @@ void CommentEntryWindow::LoadChildComments()
         return;
     标签2->setText(QStringLiteral("您正在录入") + 评语班级名组合框->currentText() + item->text(1)
                    + QStringLiteral("同学的评语"));
-    const std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong());
-    综合评语编辑框->setPlainText(child ? ShownLineBreaks(child->综合评语) : QString());
-    本学期评语编辑框->setPlainText(child ? ShownLineBreaks(child->本学期评语) : QString());
+    m_loadedChild = item->data(0, Qt::UserRole).toLongLong();
+    const QStringList comments = StoredComments(m_loadedChild).value_or(QStringList{QString(), QString()});
+    m_comments.Load(comments);
+    ShowComments(comments);
+}
+
+void CommentEntryWindow::RefreshFromStore()
+{
+    const bool classKept =
+        ReloadClassComboKeepingShown(评语班级名组合框) && 评语班级名组合框->currentText() == m_loadedClass;
+    const qint64 shown = classKept ? ShownChildNumber() : 0;
+    LoadCommentChildList();
+    QTreeWidgetItem *keep = nullptr;
+    for (int i = 0; i < 评语姓名列表框->topLevelItemCount() && shown != 0; ++i) {
+        if (评语姓名列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == shown)
+            keep = 评语姓名列表框->topLevelItem(i);
+    }
+    {
+        const QSignalBlocker block(评语姓名列表框);
+        评语姓名列表框->setCurrentItem(keep ? keep : 评语姓名列表框->topLevelItem(0));
+    }
+    if (!keep || shown != m_loadedChild) {
+        // Another child is shown now: its comments as stored.
+        LoadChildComments();
+        return;
+    }
+    if (const std::optional<QStringList> stored = StoredComments(shown))
+        ShowComments(m_comments.Refresh(ShownComments(), *stored));
 }
 
 void CommentEntryWindow::OnCommentEntryClassSelected()
 {
     评语姓名列表框->setFocus();
+    // The class already shown keeps its child and what was typed.
+    if (评语班级名组合框->currentText() == m_loadedClass) {
+        RefreshFromStore();
+        return;
+    }
     LoadCommentChildList();
     if (评语姓名列表框->topLevelItemCount() > 0) {
         {
@@ -810,18 +872,34 @@ void CommentEntryWindow::OnCommentEntrySaveClicked()
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
         return;
     }
-    if (!SaveChildComments(item->data(0, Qt::UserRole).toLongLong(), 本学期评语编辑框->toPlainText(),
-                           综合评语编辑框->toPlainText())) {
+    const qint64 number = item->data(0, Qt::UserRole).toLongLong();
+    const QString name = item->text(1);
+    const int row = 评语姓名列表框->indexOfTopLevelItem(item);
+    // Only a comment changed here is written: one changed elsewhere since
+    // the child was loaded stays, unless the user changed it too and agrees.
+    const std::optional<QStringList> stored = StoredComments(number);
+    if (!stored) {
+        ReportDeletedElsewhere(this);
+        RefreshFromStore();
+        return;
+    }
+    const FieldMerge merge = m_comments.Merge(ShownComments(), *stored);
+    if (!merge.conflicts.isEmpty() && !ConfirmOverwriteChangedElsewhere(this))
+        return;
+    if (!SaveChildComments(number, merge.values.value(0), merge.values.value(1))) {
         ShowMessage(QStringLiteral("保存评语失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }
-    const int row = 评语姓名列表框->indexOfTopLevelItem(item);
+    // The change notice has refreshed the list; the next child follows the
+    // row saved.
+    m_comments.Load(merge.values);
+    ShowComments(merge.values);
     QTreeWidgetItem *next = 评语姓名列表框->topLevelItem(row + 1);
     if (!next) {
-        ShowMessage(item->text(1) + QStringLiteral("同学的评语已保存！"));
+        ShowMessage(name + QStringLiteral("同学的评语已保存！"));
         return;
     }
-    ShowMessage(item->text(1) + QStringLiteral("同学的评语已保存！即将录入的是") + next->text(1)
+    ShowMessage(name + QStringLiteral("同学的评语已保存！即将录入的是") + next->text(1)
                 + QStringLiteral("同学的评语。"));
     评语姓名列表框->setCurrentItem(next); // loads the next child's comments
 }

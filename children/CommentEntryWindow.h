@@ -2,6 +2,8 @@
 // The comment workshop: a class and one of its children, the term comment
 // composed from library phrases or whole examples, and the overall comment
 // to which a dated term comment is added; both are saved to the child's row.
+#include "core/FieldMerge.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -49,6 +51,10 @@ public:
 
     void OnCommentEntryClassSelected();
     void OnCommentEntryChildSelected();
+    // After a change elsewhere: the classes, the class's children and the
+    // shown child's comments follow the data; the class and child shown stay
+    // while they exist, and a comment box the user has typed in keeps its text.
+    void RefreshFromStore();
     void OnCommentEntryTermCommentChanged();
     void OnCommentEntryPhraseLibrarySelected();
     void OnCommentEntryCategoryClicked(int category); // 标题1 .. 标题7
@@ -142,6 +148,16 @@ private:
     void ShowNoChildrenTitle();
     void SelectExampleRow(int row);
 
+    QStringList ShownComments() const;
+    void ShowComments(const QStringList &comments);
+    // The stored comments of child `number` (term, overall); nothing when the
+    // child is no longer at school.
+    static std::optional<QStringList> StoredComments(qint64 number);
+    qint64 ShownChildNumber() const;
+
+    QString m_loadedClass;    // the class whose children the list shows
+    qint64 m_loadedChild = 0; // the child whose comments the boxes were loaded with
+    LoadedFields m_comments;  // the two comments as loaded
     int m_phraseCategory = 1; // 1 .. 7: the phrase category listed
     bool m_trimming = false;
     bool m_trimmingOverall = false;

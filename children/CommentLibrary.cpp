@@ -1,6 +1,7 @@
 #include "CommentLibrary.h"
 
 #include "ChildRecords.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -224,7 +225,9 @@ QString AppendDatedTermComment(const QString &overall, const QString &term, cons
 
 bool SaveChildComments(qint64 number, const QString &termComment, const QString &overallComment)
 {
-    return ChangedOneRow(
-        QStringLiteral("UPDATE 学籍表 SET 本学期评语 = ?, 综合评语 = ? WHERE 学号 = ?"),
-        {GbkStoredBytes(StoredLineBreaks(termComment)), GbkStoredBytes(StoredLineBreaks(overallComment)), number});
+    return AnnounceIfStored(
+        ChangedOneRow(
+            QStringLiteral("UPDATE 学籍表 SET 本学期评语 = ?, 综合评语 = ? WHERE 学号 = ?"),
+            {GbkStoredBytes(StoredLineBreaks(termComment)), GbkStoredBytes(StoredLineBreaks(overallComment)), number}),
+        DataKind::Comments, {}, int(number));
 }

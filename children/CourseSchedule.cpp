@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "core/ClassSettings.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 
 namespace {
@@ -69,8 +70,10 @@ bool WriteScheduleCell(const QString &className, int day, int period, const QStr
     MdbDatabase &db = SchoolDatabase();
     if (!db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1 = ? WHERE 所在班级 = ?").arg(column), {subject, className}))
         return false;
-    if (db.ChangedRows() == 1)
+    if (db.ChangedRows() == 1) {
+        AnnounceChange(DataKind::CourseSchedule, className);
         return true;
+    }
     qCWarning(kgLogChildren) << "course schedule: no row in 班级表 for the class, cell" << day << period
                              << "not written";
     return false;

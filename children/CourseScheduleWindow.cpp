@@ -5,6 +5,7 @@
 #include "CourseSchedulePrint.h"
 #include "core/AppState.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
@@ -224,6 +225,10 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     setFixedSize(541, 360);
 
     connect(课程表班级组合框, &QComboBox::activated, this, &CourseScheduleWindow::OnCourseScheduleClassSelected);
+    RefreshOnChange(this,
+                    {DataKind::Classes, DataKind::HeadTeachers, DataKind::Subjects, DataKind::CourseSchedule,
+                     DataKind::SchoolSettings},
+                    [this](const DataChange &) { RefreshFromStore(); });
     课程表班级组合框->view()->window()->installEventFilter(this);
     connect(科目组合框, &QComboBox::editTextChanged, this, &CourseScheduleWindow::OnCourseScheduleSubjectTextChanged);
     connect(科目组合框, &QComboBox::activated, this, &CourseScheduleWindow::OnCourseScheduleSubjectSelected);
@@ -284,16 +289,59 @@ bool CourseScheduleWindow::IsEditingCell() const
     return !科目组合框->isHidden();
 }
 
+void CourseScheduleWindow::ShowSubjects(const QStringList &subjects)
+{
+    // A subject being typed stays in the box.
+    const QSignalBlocker block(科目组合框);
+    const QString typed = 科目组合框->currentText();
+    科目组合框->clear();
+    科目组合框->addItems(subjects);
+    if (IsEditingCell())
+        科目组合框->setEditText(typed);
+}
+
 void CourseScheduleWindow::LoadScheduleSubjects()
 {
-    const QSignalBlocker block(科目组合框);
-    科目组合框->clear();
     ClassScheduleRow row;
     if (!ReadClassScheduleRow(ShownClass(), row)) {
+        const QSignalBlocker block(科目组合框);
+        科目组合框->clear();
         ShowMessage(QStringLiteral("载入课程科目数据失败！"), {}, MessageIcon::None, MessageButtons::Ok, this);
         return;
     }
-    科目组合框->addItems(row.subjects);
+    ShowSubjects(row.subjects);
+}
+
+void CourseScheduleWindow::ShowScheduleRow(const ClassScheduleRow &row)
+{
+    m_loadedClass = ShownClass();
+    FillScheduleSheet(m_schedule, m_schedule.GetCellText(1, 1), row.headTeacher, row.cells);
+    for (int d = 1; d <= ScheduleDays; ++d) {
+        for (int p = 1; p <= SchedulePeriods; ++p) {
+            // The cell being edited shows what its edit will write.
+            if (!(IsEditingCell() && d == m_day && p == m_period))
+                CellCaption(d, p)->setText(m_schedule.GetCellText(p + 2, d + 2));
+        }
+    }
+    班主任标签->setText(m_schedule.GetCellText(2, 1));
+}
+
+void CourseScheduleWindow::RefreshFromStore()
+{
+    const bool kept = ReloadClassComboKeepingShown(课程表班级组合框) && ShownClass() == m_loadedClass;
+    if (ShownClass().isEmpty())
+        return; // no class left: the window keeps what it shows
+    ClassScheduleRow row;
+    if (!ReadClassScheduleRow(ShownClass(), row))
+        return; // a refresh shows no message
+    if (!kept)
+        科目组合框->hide(); // the class edited is gone: so is its edit
+    m_schedule.SetCellText(1, 1, ScheduleTitle(SchoolName(), ShownClass()));
+    课程表标题标签->setText(m_schedule.GetCellText(1, 1));
+    ShowSubjects(row.subjects);
+    ShowScheduleRow(row);
+    if (!kept)
+        MoveCurrentCell(1, 1);
 }
 
 void CourseScheduleWindow::LoadCourseSchedule()
@@ -309,20 +357,21 @@ void CourseScheduleWindow::LoadCourseSchedule()
             编辑框1->setFocus();
             return;
         }
-        FillScheduleSheet(m_schedule, m_schedule.GetCellText(1, 1), row.headTeacher, row.cells);
-        for (int d = 1; d <= ScheduleDays; ++d)
-            for (int p = 1; p <= SchedulePeriods; ++p)
-                CellCaption(d, p)->setText(m_schedule.GetCellText(p + 2, d + 2));
-        班主任标签->setText(m_schedule.GetCellText(2, 1));
+        // An edit in progress is dropped without writing anything.
+        科目组合框->hide();
+        ShowScheduleRow(row);
     }
     MoveCurrentCell(1, 1);
-    // An edit in progress is dropped without writing anything.
-    科目组合框->hide();
     编辑框1->setFocus();
 }
 
 void CourseScheduleWindow::OnCourseScheduleClassSelected()
 {
+    // The class already shown keeps its current cell and an edit in progress.
+    if (ShownClass() == m_loadedClass) {
+        RefreshFromStore();
+        return;
+    }
     LoadScheduleSubjects();
     LoadCourseSchedule();
 }

@@ -49,6 +49,10 @@ public:
     void LoadScheduleSubjects();
     void LoadCourseSchedule();
     void OnCourseScheduleClassSelected();
+    // After a change elsewhere: the classes, the subjects, the head teacher
+    // and the cells follow the data; the class and the current cell stay
+    // while the class exists, and a cell being edited keeps its text.
+    void RefreshFromStore();
     void OnCourseScheduleClassListClosed();
     // Arrow keys move the current cell, Enter begins editing it.
     void HandleScheduleKey(int key);
@@ -105,6 +109,10 @@ private:
     // The cell whose caption is `caption`: {day, period}, or {0, 0}.
     QPoint FindCell(const QObject *caption) const;
     QString ShownClass() const;
+    void ShowSubjects(const QStringList &subjects);
+    void ShowScheduleRow(const ClassScheduleRow &row);
+
+    QString m_loadedClass; // the class whose schedule the cells show
 
     template <typename T>
     using CellTable = std::array<std::array<T *, SchedulePeriods>, ScheduleDays>; // [day - 1][period - 1]

@@ -5,6 +5,7 @@
 #include "ScoreSheetGrid.h"
 #include "core/AppState.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
@@ -111,6 +112,8 @@ ScorePage::ScorePage(QWidget *page) : QObject(page), m_page(page)
     pageLayout->addWidget(成绩表底座, 1);
 
     connect(成绩表班级组合框, &QComboBox::activated, this, [this] { OnMainScoreClassSelected(); });
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Subjects, DataKind::Scores},
+                    [this](const DataChange &) { RefreshFromStore(); });
     connect(考试时间组合框, &QComboBox::activated, this, [this] { OnMainExamTermSelected(); });
     connect(成绩表排序组合框, &QComboBox::activated, this, [this] { OnMainScoreSortKeySelected(); });
     connect(排序方向组合框, &QComboBox::activated, this, [this] { OnMainScoreSortDirectionSelected(); });
@@ -210,6 +213,38 @@ void ScorePage::LoadScoreSheet()
     SetStatus(3, ScoreHint);
 }
 
+bool ScorePage::CommitShownScores()
+{
+    m_committing = true;
+    const bool written = CommitScores(成绩数据提供者, 成绩表班级组合框->currentText());
+    m_committing = false;
+    return written;
+}
+
+void ScorePage::RefreshFromStore()
+{
+    if (m_committing || 成绩数据提供者.QueryText().isEmpty() || 成绩表班级组合框->count() == 0)
+        return;
+    const int row = 成绩表格->TableCursorRow();
+    const int column = 成绩表格->TableCursorColumn();
+    const bool kept = ReloadClassComboKeepingShown(成绩表班级组合框);
+    BuildScoreSheetHeader();
+    if (kept) {
+        // New subject names, with the choices of both combos kept.
+        const QSignalBlocker blockSort(成绩表排序组合框);
+        const QSignalBlocker blockClear(清除科目成绩组合框);
+        for (int c = FirstScoreColumn; c <= ScoreColumns; ++c) {
+            成绩表排序组合框->setItemText(c - 1, 成绩源.GetCellText(1, c));
+            清除科目成绩组合框->setItemText(c - FirstScoreColumn, 成绩源.GetCellText(1, c) + QStringLiteral("成绩"));
+        }
+    } else {
+        FillSubjectCombos();
+    }
+    LoadScoreSheet();
+    if (kept && row > 1 && row <= 成绩源.SheetRowCount())
+        成绩表格->SetTableCursor(row, column);
+}
+
 void ScorePage::ClearScoreQuery()
 {
     (void)成绩数据提供者.SetQueryText(QString()); // an empty text only empties the sheet
@@ -249,7 +284,7 @@ void ScorePage::OnMainScoreSheetCellChanged(int row, int column)
     const bool storable = IsStorableScore(text);
     if (storable) {
         成绩数据源().SetCellText(row - 1, column, text);
-        if (成绩数据提供者.CommitSheet())
+        if (CommitShownScores())
             return;
     }
     // Nothing was written: the cell shows the stored score again.
@@ -296,7 +331,7 @@ void ScorePage::OnMainClearScoresClicked()
         Sheet &data = 成绩数据源();
         for (int i = 1; i <= data.SheetRowCount(); ++i)
             data.SetCellText(i, column, QString());
-        const bool written = 成绩数据提供者.CommitSheet();
+        const bool written = CommitShownScores();
         // The sheet shows what the database now holds: all empty, or the
         // scores as they were when the write failed.
         for (int i = 1; i <= data.SheetRowCount(); ++i)

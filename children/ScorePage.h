@@ -37,6 +37,10 @@ public:
     void LoadScoreSheet();
     // The main window went home: the score query is emptied.
     void ClearScoreQuery();
+    // After a change elsewhere, while the sheet shows a class: the classes,
+    // the subject names and the scores follow the data; the class, the exam,
+    // the order and the cursor stay while the class exists.
+    void RefreshFromStore();
 
     QFrame *成绩表外形框 = nullptr;
     QLabel *成绩表标题标签 = nullptr;
@@ -58,9 +62,12 @@ public:
 
 private:
     void FillSubjectCombos();
+    // Writes the edited scores of the class shown.
+    bool CommitShownScores();
     void FocusGrid();
     void PaintRow(int row, QRgb colour);
 
     QWidget *m_page = nullptr;
-    int m_highlightedRow = 0; // the row painted as the cursor's
+    int m_highlightedRow = 0;  // the row painted as the cursor's
+    bool m_committing = false; // the page writes its own edits: the sheet shows them already
 };

@@ -1,5 +1,6 @@
 #include "ScoreSheet.h"
 
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/SheetDatabaseProvider.h"
 
@@ -64,6 +65,11 @@ bool ConfigureScoreWriteBack(SheetDatabaseProvider &provider, int exam)
     for (int k = 1; k <= ScoreSubjectCount; ++k)
         columns.append({ScoreColumn(exam, k), ProviderColumn::Integer, ScoreMinimum, ScoreMaximum});
     return provider.SetWriteBack(QStringLiteral("学籍表"), QStringLiteral("学号"), 1, columns);
+}
+
+bool CommitScores(SheetDatabaseProvider &provider, const QString &className)
+{
+    return AnnounceIfStored(provider.CommitSheet(), DataKind::Scores, className);
 }
 
 bool IsStorableScore(const QString &text)

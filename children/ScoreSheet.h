@@ -36,6 +36,10 @@ QString ScoreQueryText(int exam, int sortKey, int direction);
 // 学籍表 by 学号 (query column 1); 学号 and 姓名 are never written.
 bool ConfigureScoreWriteBack(SheetDatabaseProvider &provider, int exam);
 
+// Writes the edited scores of `provider` (CommitSheet) and announces the
+// change of the class's scores; false when nothing was written.
+[[nodiscard]] bool CommitScores(SheetDatabaseProvider &provider, const QString &className);
+
 // True when a cell text can be stored as a score: empty (no score) or a
 // whole number from ScoreMinimum to ScoreMaximum.
 bool IsStorableScore(const QString &text);

@@ -85,22 +85,14 @@ QComboBox *MakeCombo(QWidget *page, const QString &name, bool editable)
     return combo;
 }
 
-void RefreshViewPage(class ChildViewPage *view)
-{
-    RemoveCurrentRow(view->查看学生列表框);
-    // The panel never keeps showing a child who is no longer in the list;
-    // with the list empty it is cleared.
-    view->ShowChildDetails();
-}
-
-// After a leave or class change: the child's row goes from the list of the
-// page shown (page 1 or page 3).
+// After a leave or class change on a search result of page 3: the child's
+// row goes from its list (page 1 and class rosters follow the change notice).
 void RemoveChildAtSchoolFromPage()
 {
     const int page = ShownPage();
-    if (class ChildViewPage *view = TheChildViewPage(); page == MainPage::ChildView && view)
-        RefreshViewPage(view);
-    else if (class ChildRosterPage *roster = TheChildRosterPage(); page == MainPage::ChildRoster && roster)
+    // A class roster follows the change notice too; a search result does not.
+    if (class ChildRosterPage *roster = TheChildRosterPage();
+        page == MainPage::ChildRoster && roster && State().ListIsSearchResult)
         RemoveCurrentRow(roster->在校生列表框);
 }
 
@@ -293,7 +285,7 @@ void StatusChangeWindow::OnStatusChangeLeaveConfirmClicked()
     }
     const bool done = MoveChildOut(m_targetNumber, 离校日期框->date(), reason);
     if (done)
-        ChildrenMoved();
+        RemoveChildAtSchoolFromPage();
     ShowMessage(done ? QStringLiteral("完成学生转学退学离校操作！") : QStringLiteral("学生转学退学离校操作失败！"));
     done ? accept() : reject();
 }
@@ -307,7 +299,7 @@ void StatusChangeWindow::OnStatusChangeClassConfirmClicked()
     }
     const bool done = ChangeChildClass(m_targetNumber, className);
     if (done)
-        ChildrenMoved();
+        RemoveChildAtSchoolFromPage();
     ShowMessage(done ? QStringLiteral("完成调班操作！") : QStringLiteral("调班操作失败！"));
     done ? accept() : reject();
 }
@@ -320,11 +312,9 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
         reject();
         return;
     }
-    if (class ChildViewPage *view = TheChildViewPage(); ShownPage() == MainPage::ChildView && view)
-        RefreshViewPage(view);
-    else if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage())
+    // Page 1 follows the change notice.
+    if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage(); ShownPage() != MainPage::ChildView && roster)
         RemoveCurrentRow(roster->毕业离校列表框);
-    AnnounceChange(DataKind::Children);
     ShowMessage(QStringLiteral("学生复学操作完成！"));
     accept();
 }
@@ -340,12 +330,6 @@ void StatusChangeWindow::OnStatusChangeRetireTransferConfirmClicked()
 void StatusChangeWindow::OnStatusChangeCancelClicked()
 {
     reject();
-}
-
-void StatusChangeWindow::ChildrenMoved()
-{
-    RemoveChildAtSchoolFromPage();
-    AnnounceChange(DataKind::Children);
 }
 
 namespace {

@@ -65,8 +65,6 @@ private:
     bool TakeChildAtSchool();
     bool TakeFormerChild();
     void SetTitles(const QString &title, const QString &band);
-    // Tells the windows left open that the children changed.
-    void ChildrenMoved();
 
     StatusChangePage m_page;
     std::optional<TeacherLeavePage> m_teacher;

@@ -1,5 +1,6 @@
 #include "Administrators.h"
 
+#include "core/DataEvents.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
@@ -73,11 +74,12 @@ bool LoadAdministrators(MdbDatabase &db, QVector<AdministratorRecord> *records)
 }
 
 namespace {
+// Hands the stored hash back and announces the changed account.
 bool Stored(bool ok, const QString &hash, QString *storedHash)
 {
     if (ok && storedHash)
         *storedHash = hash;
-    return ok;
+    return AnnounceIfStored(ok, DataKind::Administrators);
 }
 } // namespace
 
@@ -97,9 +99,10 @@ bool UpdateAdministrator(MdbDatabase &db, const QString &oldName, const QString 
                          const QString &rights, QString *storedHash)
 {
     if (newPassword.isEmpty()) {
-        return db.ExecuteSql(QStringLiteral("update 用户表 set 用户名 = ?, 权限 = ? where 用户名 = ?"),
-                             {newName, rights, oldName})
-            && db.ChangedRows() > 0;
+        return AnnounceIfStored(db.ExecuteSql(QStringLiteral("update 用户表 set 用户名 = ?, 权限 = ? where 用户名 = ?"),
+                                              {newName, rights, oldName})
+                                    && db.ChangedRows() > 0,
+                                DataKind::Administrators);
     }
     const QString hash = HashPassword(newPassword);
     if (hash.isEmpty())
@@ -124,7 +127,9 @@ bool UpdateOwnAccount(MdbDatabase &db, const QString &oldName, const QString &ne
 
 bool DeleteAdministrator(MdbDatabase &db, const QString &name)
 {
-    return db.ExecuteSql(QStringLiteral("delete from 用户表 where 用户名 = ?"), {name}) && db.ChangedRows() > 0;
+    return AnnounceIfStored(db.ExecuteSql(QStringLiteral("delete from 用户表 where 用户名 = ?"), {name})
+                                && db.ChangedRows() > 0,
+                            DataKind::Administrators);
 }
 
 LoginResult CheckLogin(const QVector<AdministratorRecord> &records, bool tableRead, const QString &name,

@@ -24,3 +24,15 @@ LoadedClasses LoadClassCombo(QComboBox *combo)
     loaded.any = !classes.isEmpty();
     return loaded;
 }
+
+bool ReloadClassComboKeepingShown(QComboBox *combo)
+{
+    const QString shown = combo->currentText();
+    (void)LoadClassCombo(combo); // a failed query leaves the combo as it was
+    const int index = combo->findText(shown);
+    if (index < 0 || shown.isEmpty())
+        return false;
+    const QSignalBlocker blockCombo(combo);
+    combo->setCurrentIndex(index);
+    return true;
+}

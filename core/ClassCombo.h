@@ -18,3 +18,9 @@ struct LoadedClasses
 // itself. Returns the head teachers of the classes; when the query fails
 // returns no class and leaves `combo` as it was.
 LoadedClasses LoadClassCombo(QComboBox *combo);
+
+// Fills `combo` again from 班级表 (as LoadClassCombo, signals blocked) and
+// keeps the class it showed when that class is still there; otherwise
+// item 0 is chosen. True when the shown class stayed (a failed query leaves
+// the combo as it was).
+bool ReloadClassComboKeepingShown(QComboBox *combo);

@@ -1,5 +1,6 @@
 #include "ClassSettings.h"
 
+#include "DataEvents.h"
 #include "DataStore.h"
 
 #include <QTabWidget>
@@ -66,22 +67,29 @@ AddClassResult AddClass(const QString &name, const QString &headTeacher, const Q
     for (int i = 0; i < values.size(); ++i)
         marks.append(QStringLiteral("?"));
     const QString sql = QStringLiteral("INSERT INTO 班级表 VALUES (%1)").arg(marks.join(QStringLiteral(", ")));
-    return db.ExecuteSql(sql, values) ? AddClassResult::Added : AddClassResult::Failed;
+    return AnnounceIfStored(db.ExecuteSql(sql, values), DataKind::Classes, name) ? AddClassResult::Added
+                                                                                 : AddClassResult::Failed;
 }
 
 bool DeleteClassWithChildren(const QString &name)
 {
-    return SchoolDatabase().ExecuteSteps({
+    const bool stored = SchoolDatabase().ExecuteSteps({
         {QStringLiteral("DELETE FROM 班级表 WHERE 所在班级 = ?"), {name}, true},
         {QStringLiteral("DELETE FROM 学籍表 WHERE 所在班级 = ?"), {name}, false},
     });
+    // The class's children went with it.
+    if (stored)
+        AnnounceChange(DataKind::Children, name);
+    return AnnounceIfStored(stored, DataKind::Classes, name);
 }
 
 bool UpdateHeadTeacher(const QString &className, const QString &headTeacher)
 {
     MdbDatabase &db = SchoolDatabase();
-    return db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET 班主任 = ? WHERE 所在班级 = ?"), {headTeacher, className})
-        && db.ChangedRows() == 1;
+    return AnnounceIfStored(
+        db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET 班主任 = ? WHERE 所在班级 = ?"), {headTeacher, className})
+            && db.ChangedRows() == 1,
+        DataKind::HeadTeachers, className);
 }
 
 QStringList ReadSubjectNames(const QString &className)
@@ -104,15 +112,18 @@ bool SaveSubjectNames(const QString &className, const QStringList &names)
     MdbDatabase &db = SchoolDatabase();
     SqlValues values = TenNames(names);
     values.append(className);
-    return db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1 WHERE 所在班级 = ?").arg(SubjectAssignments()), values)
-        && db.ChangedRows() == 1;
+    return AnnounceIfStored(
+        db.ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1 WHERE 所在班级 = ?").arg(SubjectAssignments()), values)
+            && db.ChangedRows() == 1,
+        DataKind::Subjects, className);
 }
 
 bool SaveSubjectNamesForAllClasses(const QStringList &names)
 {
     // Every class, also those never shown; one statement, so all or none.
-    return SchoolDatabase().ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1").arg(SubjectAssignments()),
-                                       TenNames(names));
+    return AnnounceIfStored(
+        SchoolDatabase().ExecuteSql(QStringLiteral("UPDATE 班级表 SET %1").arg(SubjectAssignments()), TenNames(names)),
+        DataKind::Subjects);
 }
 
 bool IsBlankText(const QString &text)

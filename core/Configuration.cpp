@@ -1,6 +1,7 @@
 #include "Configuration.h"
 
 #include "AppState.h"
+#include "DataEvents.h"
 #include "MainFrame.h"
 #include "RunDirectory.h"
 #include "platform/IniFile.h"
@@ -48,6 +49,7 @@ bool ChangeSchoolName(const QString &name)
     State().SchoolName = name;
     if (MainFrame *main = TheMainFrame())
         main->ShowSchoolName(name);
+    AnnounceChange(DataKind::SchoolSettings);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "DataBackup.h"
 
+#include "DataEvents.h"
 #include "DataStore.h"
 #include "DataSwap.h"
 #include "Log.h"
@@ -111,4 +112,21 @@ bool SwapInBackups(const QList<int> &ticked)
     for (int i : ticked)
         files.append(items.at(i).dataFile);
     return SwapInStagedFiles(files);
+}
+
+RestoreSwap RestoreStagedBackups(const QList<int> &ticked)
+{
+    // A database file is replaced only while its unit is closed.
+    MdbDatabase *units[] = {&SchoolDatabase(), &TeacherDatabase(), &AdministratorDatabase()};
+    for (int i : ticked) {
+        if (i < 3)
+            units[i]->CloseDatabase();
+    }
+    const bool swapped = SwapInBackups(ticked);
+    if ((ticked.contains(0) && !OpenSchoolDatabase()) || (ticked.contains(1) && !OpenTeacherDatabase()))
+        return RestoreSwap::ReopenFailed;
+    if (!swapped)
+        return RestoreSwap::SwapFailed;
+    AnnounceChange(DataKind::AllData);
+    return RestoreSwap::Done;
 }

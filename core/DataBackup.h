@@ -50,3 +50,11 @@ RestoreProblem StageBackups(const QList<int> &ticked);
 // Swaps the staged copies of `ticked` into data/; false (data/ as it was)
 // when that fails. The databases among them must be closed.
 [[nodiscard]] bool SwapInBackups(const QList<int> &ticked);
+
+enum class RestoreSwap { Done, SwapFailed, ReopenFailed };
+// The restore itself: closes the databases among `ticked`, swaps their
+// staged copies in (SwapInBackups) and opens the school and teacher
+// databases again. When the files were replaced and the databases are open,
+// announces that all data changed. ReopenFailed when a database that was
+// closed does not open again (the program cannot go on).
+RestoreSwap RestoreStagedBackups(const QList<int> &ticked);

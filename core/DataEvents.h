@@ -61,3 +61,12 @@ DataEvents &Events();
 
 // Sends `change` through the notifier: the one call every writer makes.
 void AnnounceChange(DataKind kind, const QString &className = {}, int record = 0);
+
+// Announces the change when `stored` is true and hands `stored` back, so a
+// writer ends with `return AnnounceIfStored(ok, kind, ...);`.
+inline bool AnnounceIfStored(bool stored, DataKind kind, const QString &className = {}, int record = 0)
+{
+    if (stored)
+        AnnounceChange(kind, className, record);
+    return stored;
+}

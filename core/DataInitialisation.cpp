@@ -1,5 +1,6 @@
 #include "DataInitialisation.h"
 
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "core/ProgramEnd.h"
 #include "core/Rights.h"
@@ -49,9 +50,10 @@ void InitializeDataCommand()
     BookIssueStore().Close();
     // The fresh set replaces the old one whole or not at all; the
     // textbook-issue store is not part of it.
-    if (WriteFreshDataSet(false))
+    if (WriteFreshDataSet(false)) {
+        AnnounceChange(DataKind::AllData);
         ShowMessage(QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
-    else
+    } else
         ShowMessage(QStringLiteral("系统数据初始化失败！原有的系统数据没有改变。\r\n\r\n即将重新启动本系统！"),
                     QStringLiteral("错误"), MessageIcon::Stop);
     // The new copy takes the lock of the run directory at its start.

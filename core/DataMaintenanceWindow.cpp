@@ -288,16 +288,8 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
                             + QStringLiteral("\r\n当前的系统数据没有改变。"));
         return;
     }
-    // A database file is replaced only while its unit is closed.
-    MdbDatabase *units[] = {&SchoolDatabase(), &TeacherDatabase(), &AdministratorDatabase()};
-    for (int i : ticked) {
-        if (i < 3)
-            units[i]->CloseDatabase();
-    }
-    const bool swapped = SwapInBackups(ticked);
-    const bool reopenFailed =
-        (ticked.contains(0) && !OpenSchoolDatabase()) || (ticked.contains(1) && !OpenTeacherDatabase());
-    if (reopenFailed) {
+    const RestoreSwap swap = RestoreStagedBackups(ticked);
+    if (swap == RestoreSwap::ReopenFailed) {
         ShowMessage(!SchoolDatabase().IsOpen() ? QStringLiteral("载入学生数据失败！")
                                                : QStringLiteral("载入教员数据失败！"),
                     QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, this);
@@ -306,7 +298,7 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
         done(QDialog::Rejected);
         return;
     }
-    if (!swapped) {
+    if (swap == RestoreSwap::SwapFailed) {
         StopRestore(QStringLiteral("\r\n★★★还原数据操作非正常终止！替换数据文件失败！★★★\r\n"),
                     QStringLiteral("还原数据操作非正常终止！\r\n\r\n替换数据文件失败，当前的系统数据没有改变。"));
         return;

@@ -1,5 +1,6 @@
 #include "SalaryFiles.h"
 
+#include "DataEvents.h"
 #include "Log.h"
 #include "RunDirectory.h"
 #include "Settings.h"
@@ -66,7 +67,11 @@ bool WriteSalaryFile(const QString &relativePath, const Sheet &sheet)
         return false;
     if (!SealSalarySheet(sheet, &sealed))
         return LogFailure(RunPath(relativePath), "write", QStringLiteral("the table could not be sealed"));
-    return WriteSealedFile(relativePath, sealed);
+    int table = 0;
+    for (int number = 1; number <= SalaryTableCount; ++number)
+        if (SalaryTableFile(number) == relativePath)
+            table = number;
+    return AnnounceIfStored(WriteSealedFile(relativePath, sealed), DataKind::SalaryTables, {}, table);
 }
 
 bool WriteAllSalaryFiles(const Sheet &table, const QString &folder)

@@ -6,7 +6,7 @@
 #include "Rights.h"
 #include "SubjectNamesWindow.h"
 #include "core/AppState.h"
-#include "core/DataEvents.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -183,6 +184,8 @@ SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
     connect(班级名列表框, &QTreeWidget::currentItemChanged, this,
             &SchoolSettingsWindow::OnSchoolSettingsListRowChanged);
     connect(选择年级组合框, &QComboBox::activated, this, &SchoolSettingsWindow::OnSchoolSettingsGradeChosen);
+    RefreshOnChange(this, {DataKind::Classes, DataKind::HeadTeachers, DataKind::SchoolSettings},
+                    [this](const DataChange &) { RefreshFromStore(); });
 
     OnSchoolSettingsCreated();
 }
@@ -205,24 +208,62 @@ void SchoolSettingsWindow::OnSchoolSettingsCreated()
     学校名标签->setText(schoolName);
     学校名编辑框->setText(schoolName);
 
-    QVector<ClassRow> rows;
-    const bool read = ReadClassRows(rows);
-    {
-        const QSignalBlocker blockList(班级名列表框);
-        const QSignalBlocker blockCombo(班主任组合框);
-        班级名列表框->clear();
-        班主任组合框->clear();
-        for (const ClassRow &row : rows)
-            AppendClassRow(row.name, row.headTeacher);
-        if (!rows.isEmpty()) {
-            班级名列表框->setCurrentItem(班级名列表框->topLevelItem(0));
-            班主任组合框->setCurrentIndex(0);
-        }
-    }
+    m_loadedSchoolName = schoolName;
+    const bool read = FillClassList({}, 0);
     if (!read)
         ShowMessage(QStringLiteral("班级数据载入失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
                     this);
     m_mainNeedsRefresh = false;
+}
+
+bool SchoolSettingsWindow::FillClassList(const QString &keepClass, int keepRow)
+{
+    QVector<ClassRow> rows;
+    if (!ReadClassRows(rows))
+        return false;
+    // A head teacher typed for a new class stays in the box.
+    const QTreeWidgetItem *shown = 班级名列表框->currentItem();
+    const QString typedHead = 班主任组合框->currentText();
+    const bool headTyped = shown ? typedHead != shown->text(1) : !typedHead.isEmpty();
+    const QSignalBlocker blockList(班级名列表框);
+    const QSignalBlocker blockCombo(班主任组合框);
+    班级名列表框->clear();
+    班主任组合框->clear();
+    int chosen = -1;
+    for (const ClassRow &row : rows) {
+        if (!keepClass.isEmpty() && row.name == keepClass)
+            chosen = 班级名列表框->topLevelItemCount();
+        AppendClassRow(row.name, row.headTeacher);
+    }
+    if (!rows.isEmpty())
+        ChooseClassRow(chosen >= 0 ? chosen : std::min(keepRow, int(rows.size()) - 1));
+    if (headTyped)
+        班主任组合框->setEditText(typedHead);
+    return true;
+}
+
+void SchoolSettingsWindow::ChooseClassRow(int row)
+{
+    const QSignalBlocker blockList(班级名列表框);
+    QTreeWidgetItem *item = 班级名列表框->topLevelItem(row);
+    if (!item)
+        return;
+    班级名列表框->setCurrentItem(item);
+    班主任组合框->setCurrentIndex(row);
+    班级名列表框->scrollToItem(item);
+}
+
+void SchoolSettingsWindow::RefreshFromStore()
+{
+    const QString schoolName = State().SchoolName;
+    学校名标签->setText(schoolName);
+    if (学校名编辑框->text() == m_loadedSchoolName) {
+        学校名编辑框->setText(schoolName);
+        m_loadedSchoolName = schoolName;
+    }
+    QTreeWidgetItem *shown = 班级名列表框->currentItem();
+    (void)FillClassList(shown ? shown->text(0) : QString(),
+                        shown ? 班级名列表框->indexOfTopLevelItem(shown) : 0); // a refresh shows no message
 }
 
 void SchoolSettingsWindow::AppendClassRow(const QString &name, const QString &headTeacher)
@@ -235,7 +276,6 @@ void SchoolSettingsWindow::FlagMainRefreshForClassChange()
 {
     if (MainFrameShowsPage({1, 3, 4, 8}))
         m_mainNeedsRefresh = true;
-    AnnounceChange(DataKind::Classes);
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
@@ -270,14 +310,8 @@ void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
         return;
     case AddClassResult::Added: break;
     }
-    {
-        const QSignalBlocker blockList(班级名列表框);
-        AppendClassRow(name, headTeacher);
-        QTreeWidgetItem *item = 班级名列表框->topLevelItem(班级名列表框->topLevelItemCount() - 1);
-        班级名列表框->setCurrentItem(item);
-        班主任组合框->setCurrentIndex(班级名列表框->indexOfTopLevelItem(item));
-        班级名列表框->scrollToItem(item);
-    }
+    // The list already holds the new class (the change notice refreshed it).
+    ChooseClassRow(班级名列表框->topLevelItemCount() - 1);
     FlagMainRefreshForClassChange();
 }
 
@@ -298,16 +332,9 @@ void SchoolSettingsWindow::OnSchoolSettingsDeleteClicked()
                     this);
         return;
     }
-    {
-        const QSignalBlocker blockList(班级名列表框);
-        const int row = 班级名列表框->indexOfTopLevelItem(item);
-        delete 班级名列表框->takeTopLevelItem(row);
-        班主任组合框->removeItem(row);
-        // The child-number counter is kept even when no class is left: a
-        // number once given out is never given again.
-        QTreeWidgetItem *current = 班级名列表框->currentItem();
-        班主任组合框->setCurrentIndex(current ? 班级名列表框->indexOfTopLevelItem(current) : -1);
-    }
+    // The change notice has refreshed the list: the row that followed the
+    // deleted class is chosen. The child-number counter is kept even when no
+    // class is left: a number once given out is never given again.
     FlagMainRefreshForClassChange();
 }
 
@@ -320,12 +347,8 @@ void SchoolSettingsWindow::OnSchoolSettingsHeadTeacherClicked()
         return;
     }
     HeadTeacherWindow window(item->text(0), item->text(1), this);
-    if (ExecModal(&window) != QDialog::Accepted || window.NewHeadTeacher().isEmpty())
-        return;
-    const int row = 班级名列表框->indexOfTopLevelItem(item);
-    item->setText(1, window.NewHeadTeacher());
-    班主任组合框->setItemText(row, window.NewHeadTeacher());
-    AnnounceChange(DataKind::Classes);
+    // The stored head teacher reaches the list through the change notice.
+    (void)ExecModal(&window);
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsModifySchoolNameClicked()
@@ -339,6 +362,7 @@ void SchoolSettingsWindow::OnSchoolSettingsModifySchoolNameClicked()
     // config.ini's hidden attribute has no counterpart here: the run
     // directory itself is private to the user.
     学校名标签->setText(name);
+    m_loadedSchoolName = name;
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsSubjectsClicked()

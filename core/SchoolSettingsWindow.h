@@ -32,6 +32,10 @@ public:
     void OnSchoolSettingsExitClicked();
     void OnSchoolSettingsListRowChanged();
     void OnSchoolSettingsGradeChosen();
+    // After a change elsewhere: the class list and the school name follow the
+    // data; the class chosen stays while it exists, and what was typed in
+    // the name and head-teacher boxes stays.
+    void RefreshFromStore();
 
     QLabel *学校名标签 = nullptr;
     QLineEdit *学校名编辑框 = nullptr;
@@ -61,9 +65,15 @@ protected:
 
 private:
     void AppendClassRow(const QString &name, const QString &headTeacher);
+    // Fills the class list from 班级表 and chooses `keepClass`, or the row
+    // at `keepRow` (the last one past the end) when it is gone. False when
+    // the query failed (the list stays as it was).
+    bool FillClassList(const QString &keepClass, int keepRow);
+    void ChooseClassRow(int row);
     void FlagMainRefreshForClassChange();
 
     bool m_mainNeedsRefresh = false;
+    QString m_loadedSchoolName; // what the school-name box was loaded with
 };
 
 // The school-settings command (menu "校务设置", and every operation that finds

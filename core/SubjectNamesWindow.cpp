@@ -3,6 +3,7 @@
 #include "ClassCombo.h"
 #include "ClassSettings.h"
 #include "SchoolSettingsWindow.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
@@ -98,6 +99,7 @@ SubjectNamesWindow::SubjectNamesWindow(QWidget *owner) : QDialog(owner)
     connect(选择框1, &QCheckBox::clicked, this, &SubjectNamesWindow::OnSubjectNamesAllClassesClicked);
     connect(保存按钮, &QPushButton::clicked, this, &SubjectNamesWindow::OnSubjectNamesSaveClicked);
     connect(退出按钮, &QPushButton::clicked, this, &SubjectNamesWindow::OnSubjectNamesExitClicked);
+    RefreshOnChange(this, {DataKind::Classes, DataKind::Subjects}, [this](const DataChange &) { RefreshFromStore(); });
 }
 
 SubjectNamesWindow::~SubjectNamesWindow()
@@ -125,11 +127,28 @@ void SubjectNamesWindow::ShowClassBanner()
     标签1->setText(QStringLiteral("设置修改") + 科目班级名组合框->currentText() + QStringLiteral("的课程科目"));
 }
 
+QStringList SubjectNamesWindow::ShownNames() const
+{
+    QStringList names;
+    for (const QLineEdit *edit : 科目编辑框)
+        names.append(edit->text()); // as typed: not trimmed, empty names stored empty
+    return names;
+}
+
+void SubjectNamesWindow::ShowNames(const QStringList &names)
+{
+    for (int i = 0; i < SubjectCount; ++i) {
+        if (科目编辑框[size_t(i)]->text() != names.value(i))
+            科目编辑框[size_t(i)]->setText(names.value(i));
+    }
+}
+
 void SubjectNamesWindow::LoadSubjectNames()
 {
-    const QStringList names = ReadSubjectNames(科目班级名组合框->currentText());
-    for (int i = 0; i < SubjectCount; ++i)
-        科目编辑框[size_t(i)]->setText(names.value(i));
+    m_loadedClass = 科目班级名组合框->currentText();
+    const QStringList names = ReadSubjectNames(m_loadedClass);
+    m_loaded.Load(names);
+    ShowNames(names);
     科目编辑框[0]->setFocus();
     科目编辑框[0]->selectAll();
 }
@@ -137,7 +156,25 @@ void SubjectNamesWindow::LoadSubjectNames()
 void SubjectNamesWindow::OnSubjectNamesClassChosen()
 {
     ShowClassBanner();
-    LoadSubjectNames();
+    // The class already shown keeps what was typed in its boxes.
+    if (科目班级名组合框->currentText() == m_loadedClass)
+        RefreshFromStore();
+    else
+        LoadSubjectNames();
+}
+
+void SubjectNamesWindow::RefreshFromStore()
+{
+    if (!ReloadClassComboKeepingShown(科目班级名组合框)) {
+        // The class shown is gone: the boxes show the class now chosen.
+        if (!选择框1->isChecked())
+            ShowClassBanner();
+        m_loadedClass = 科目班级名组合框->currentText();
+        m_loaded.Load(ReadSubjectNames(m_loadedClass));
+        ShowNames(m_loaded.Loaded());
+        return;
+    }
+    ShowNames(m_loaded.Refresh(ShownNames(), ReadSubjectNames(m_loadedClass)));
 }
 
 void SubjectNamesWindow::OnSubjectNamesAllClassesClicked()
@@ -154,9 +191,7 @@ void SubjectNamesWindow::OnSubjectNamesAllClassesClicked()
 
 void SubjectNamesWindow::OnSubjectNamesSaveClicked()
 {
-    QStringList names;
-    for (const QLineEdit *edit : 科目编辑框)
-        names.append(edit->text()); // as typed: not trimmed, empty names stored empty
+    QStringList names = ShownNames();
     if (选择框1->isChecked()) {
         if (SaveSubjectNamesForAllClasses(names))
             ShowMessage(QStringLiteral("当前的课程科目已保存到本校所有班级中！"), {}, MessageIcon::None,
@@ -166,8 +201,13 @@ void SubjectNamesWindow::OnSubjectNamesSaveClicked()
                         MessageButtons::Ok, this);
         return;
     }
-    const QString className = 科目班级名组合框->currentText();
-    if (SaveSubjectNames(className, names))
+    // Only the names typed here are written; a name changed elsewhere since
+    // the class was loaded stays unless the user changed it too and agrees.
+    const QString className = m_loadedClass;
+    const FieldMerge merge = m_loaded.Merge(names, ReadSubjectNames(className));
+    if (!merge.conflicts.isEmpty() && !ConfirmOverwriteChangedElsewhere(this))
+        return;
+    if (SaveSubjectNames(className, merge.values))
         ShowMessage(className + QStringLiteral("的课程科目数据已保存！"), {}, MessageIcon::None, MessageButtons::Ok,
                     this);
     else

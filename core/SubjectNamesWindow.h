@@ -1,5 +1,7 @@
 #pragma once
 // 设置修改科目名称: the ten subject names of one class or of every class.
+#include "FieldMerge.h"
+
 #include <QDialog>
 #include <array>
 
@@ -25,6 +27,10 @@ public:
     void OnSubjectNamesExitClicked();
     // Reads the ten names of the class in the combo into the ten boxes.
     void LoadSubjectNames();
+    // After a change elsewhere: the class list follows the data; the class
+    // shown stays while it exists, and its boxes the user has not touched
+    // take the stored names (typed ones stay).
+    void RefreshFromStore();
 
     QComboBox *科目班级名组合框 = nullptr;
     QCheckBox *选择框1 = nullptr; // "所有班级使用统一的科目": saving writes the names to every class
@@ -38,6 +44,11 @@ protected:
 
 private:
     void ShowClassBanner();
+    QStringList ShownNames() const;
+    void ShowNames(const QStringList &names);
+
+    QString m_loadedClass; // the class whose names the boxes were loaded with
+    LoadedFields m_loaded; // the names as loaded
 };
 
 // Opens the subject names modally, owned by `owner` (the settings window).

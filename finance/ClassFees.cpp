@@ -1,5 +1,6 @@
 #include "ClassFees.h"
 
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 
 #include <QRegularExpression>
@@ -34,13 +35,25 @@ ClassFeesRead ReadClassFees(const QString &className, ClassFees *fees)
     return ClassFeesRead::Found;
 }
 
+bool ReadClassFeeTexts(const QString &className, QStringList *texts)
+{
+    ClassFees fees;
+    const ClassFeesRead read = ReadClassFees(className, &fees);
+    if (read == ClassFeesRead::Failed)
+        return false;
+    texts->clear();
+    for (int item = 0; item < 4; ++item)
+        texts->append(read == ClassFeesRead::Found ? QString::number(fees.Amounts[item]) : QString());
+    return true;
+}
+
 bool SaveClassFees(const QString &className, const ClassFees &fees)
 {
     if (className.isEmpty())
         return false;
     MdbDatabase &db = SchoolDatabase();
     const SqlValues amounts{fees.Amounts[0], fees.Amounts[1], fees.Amounts[2], fees.Amounts[3]};
-    return db.RunInTransaction([&] {
+    const bool stored = db.RunInTransaction([&] {
         if (!db.ExecuteSql(QStringLiteral("UPDATE 收费表 SET 学费 = ?, 管理费 = ?, 伙食费 = ?, 保教费 = ? "
                                           "WHERE 所在班级 = ?"),
                            amounts + SqlValues{className}))
@@ -52,4 +65,5 @@ bool SaveClassFees(const QString &className, const ClassFees &fees)
                              SqlValues{className} + amounts)
             && db.ChangedRows() == 1;
     });
+    return AnnounceIfStored(stored, DataKind::Fees, className);
 }

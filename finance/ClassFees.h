@@ -1,6 +1,7 @@
 #pragma once
 // A class's fee schedule: its row of 收费表 with four amounts in whole yuan.
 #include <QString>
+#include <QStringList>
 #include <array>
 
 struct ClassFees
@@ -23,6 +24,10 @@ enum class ClassFeesRead { Found, NoRow, Failed };
 // Reads the 收费表 row of `className` into `fees` (left as it was unless
 // Found), in whole yuan with any fraction dropped.
 ClassFeesRead ReadClassFees(const QString &className, ClassFees *fees);
+
+// The four amounts of `className` as the amount boxes show them: whole yuan,
+// or four empty texts when the class has no row. False when the query failed.
+[[nodiscard]] bool ReadClassFeeTexts(const QString &className, QStringList *texts);
 
 // Stores the class's amounts: updates its row, or inserts one when the class
 // has none yet. True only when a row was written.

@@ -1,6 +1,7 @@
 #include "FeeBooking.h"
 
 #include "core/AppState.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
@@ -48,6 +49,7 @@ bool BookChildFee(const QString &className, const QString &childNumber, const QS
         ReportFailure();
         return false;
     }
+    AnnounceChange(DataKind::FeePayments, className, childNumber.trimmed().toInt());
     ShowMessage(QStringLiteral("已记录收费数据！"));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "FeeNamesFile.h"
 
+#include "core/DataEvents.h"
 #include "core/RunDirectory.h"
 #include "platform/IniFile.h"
 
@@ -45,5 +46,5 @@ bool WriteFeeNames(const QStringList &names)
     IniFile ini(path);
     for (int item = 1; item <= 4; ++item)
         ini.SetValue(kSection, NameKey(item), OneLine(names.value(item - 1)));
-    return ini.Save(path);
+    return AnnounceIfStored(ini.Save(path), DataKind::Fees);
 }

@@ -1,8 +1,8 @@
 #include "FeeRenewalWindow.h"
 
-#include "Log.h"
+#include "FeeRenewal.h"
 #include "core/ClassCombo.h"
-#include "core/DataStore.h"
+#include "core/DataRefresh.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
 #include "platform/DialogKeys.h"
@@ -41,42 +41,6 @@ QLabel *MakeLabel(QWidget *parent, const QString &text)
 }
 
 } // namespace
-
-bool QueryClassChildren(const QString &className, QList<QPair<qint64, QString>> *children)
-{
-    RecordSet rs = SchoolDatabase().QueryRecordSet(
-        QStringLiteral("SELECT 学号, 姓名, 性别 FROM 学籍表 WHERE 所在班级 = ? ORDER BY 姓名 COLLATE ZH, 学号"),
-        {className});
-    if (!rs)
-        return false;
-    children->clear();
-    for (; !rs.IsPastLastRecord(); rs.MoveToNextRecord())
-        children->append({rs.ReadInt(QStringLiteral("学号")), rs.ReadText(QStringLiteral("姓名"))});
-    return true;
-}
-
-bool ReadChildPaidUpDate(qint64 number, QDate *date)
-{
-    const RecordSet rs =
-        SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 到期日期 FROM 学籍表 WHERE 学号 = ?"), {number});
-    if (!rs || rs.IsPastLastRecord())
-        return false;
-    *date = ParseDateText(rs.ReadText(1));
-    return true;
-}
-
-bool StoreChildPaidUpDate(qint64 number, const QDate &date)
-{
-    if (!date.isValid())
-        return false;
-    MdbDatabase &db = SchoolDatabase();
-    if (!db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 到期日期 = ? WHERE 学号 = ?"), {DateText(date), number}))
-        return false;
-    if (db.ChangedRows() == 1)
-        return true;
-    qCWarning(kgLogFinance) << "fee renewal: no row in 学籍表 for child" << number << "; paid-up date not stored";
-    return false;
-}
 
 FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
 {
@@ -122,6 +86,8 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
     connect(组合框1, &QComboBox::activated, this, [this] { OnFeeRenewalClassSelected(); });
     connect(组合框2, &QComboBox::activated, this, [this] { OnFeeRenewalChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnFeeRenewalConfirmClicked(); });
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Renewal},
+                    [this](const DataChange &) { RefreshFromStore(); });
 
     OnFeeRenewalCreated();
 }
@@ -138,6 +104,11 @@ void FeeRenewalWindow::OnFeeRenewalCreated()
 
 void FeeRenewalWindow::OnFeeRenewalClassSelected()
 {
+    FillChildCombo(-1);
+}
+
+void FeeRenewalWindow::FillChildCombo(qint64 keepNumber)
+{
     QList<QPair<qint64, QString>> children;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = QueryClassChildren(组合框1->currentText(), &children);
@@ -148,10 +119,19 @@ void FeeRenewalWindow::OnFeeRenewalClassSelected()
             for (const auto &child : children)
                 组合框2->addItem(child.second, child.first);
         }
-        组合框2->setCurrentIndex(组合框2->count() > 0 ? 0 : -1);
+        const int kept = 组合框2->findData(keepNumber);
+        组合框2->setCurrentIndex(kept >= 0 ? kept : (组合框2->count() > 0 ? 0 : -1));
     }
     QApplication::restoreOverrideCursor();
     OnFeeRenewalChildSelected();
+}
+
+void FeeRenewalWindow::RefreshFromStore()
+{
+    const int index = 组合框2->currentIndex();
+    const qint64 shownChild = index >= 0 ? 组合框2->itemData(index).toLongLong() : -1;
+    (void)ReloadClassComboKeepingShown(组合框1);
+    FillChildCombo(shownChild);
 }
 
 void FeeRenewalWindow::OnFeeRenewalChildSelected()

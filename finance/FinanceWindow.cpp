@@ -2,6 +2,7 @@
 
 #include "FinanceRights.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"
@@ -121,6 +122,8 @@ FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
     connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnFinanceClassSelected(); });
     // A page shows the records of the class chosen as soon as it is turned to.
     connect(选择夹1, &QTabWidget::currentChanged, this, [this] { OnFinanceClassSelected(); });
+    RefreshOnChange(this, {DataKind::Classes, DataKind::FeePayments},
+                    [this](const DataChange &) { RefreshFromStore(); });
 
     OnFinanceCreated();
 }
@@ -141,6 +144,14 @@ void FinanceWindow::OnFinanceClassSelected()
         LoadIncomeRecords();
     else
         LoadRefundRecords();
+}
+
+void FinanceWindow::RefreshFromStore()
+{
+    if (查看班级名组合框->count() == 0)
+        return;
+    (void)ReloadClassComboKeepingShown(查看班级名组合框);
+    OnFinanceClassSelected();
 }
 
 void FinanceWindow::LoadIncomeRecords()

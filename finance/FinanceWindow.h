@@ -27,6 +27,9 @@ public:
     void OnFinanceClassSelected();
     void LoadIncomeRecords();
     void LoadRefundRecords();
+    // After a change elsewhere: the class list and the records shown follow
+    // the data; the class shown stays while it exists.
+    void RefreshFromStore();
 
     QLabel *横幅标签 = nullptr;
     QComboBox *查看班级名组合框 = nullptr;

@@ -4,6 +4,7 @@
 #include "FeeNamesFile.h"
 #include "FinanceRights.h"
 #include "core/ClassCombo.h"
+#include "core/DataRefresh.h"
 #include "core/SchoolSettingsWindow.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
@@ -87,6 +88,7 @@ TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
 
     connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnTuitionSettingsClassSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnTuitionSettingsSaveClicked(); });
+    RefreshOnChange(this, {DataKind::Classes, DataKind::Fees}, [this](const DataChange &) { RefreshFromStore(); });
 
     OnTuitionSettingsCreated();
 }
@@ -119,7 +121,43 @@ void TuitionSettingsWindow::OnTuitionSettingsCreated()
 
 void TuitionSettingsWindow::OnTuitionSettingsClassSelected()
 {
-    LoadTuitionSettingsFees();
+    // The class already shown keeps what was typed.
+    if (ChosenClass() == m_loadedClass)
+        RefreshFromStore();
+    else
+        LoadTuitionSettingsFees();
+}
+
+QStringList TuitionSettingsWindow::ShownAmounts() const
+{
+    QStringList texts;
+    for (int item = 1; item <= 4; ++item)
+        texts.append(AmountBox(item)->text());
+    return texts;
+}
+
+QStringList TuitionSettingsWindow::ShownNames() const
+{
+    QStringList names;
+    for (int item = 1; item <= 4; ++item)
+        names.append(NameBox(item)->text());
+    return names;
+}
+
+void TuitionSettingsWindow::ShowAmounts(const QStringList &texts)
+{
+    for (int item = 1; item <= 4; ++item) {
+        if (AmountBox(item)->text() != texts.value(item - 1))
+            AmountBox(item)->setText(texts.value(item - 1));
+    }
+}
+
+void TuitionSettingsWindow::ShowNames(const QStringList &names)
+{
+    for (int item = 1; item <= 4; ++item) {
+        if (NameBox(item)->text() != names.value(item - 1))
+            NameBox(item)->setText(names.value(item - 1));
+    }
 }
 
 void TuitionSettingsWindow::LoadTuitionSettingsFees()
@@ -127,28 +165,37 @@ void TuitionSettingsWindow::LoadTuitionSettingsFees()
     const QString className = ChosenClass();
     if (className.isEmpty())
         return;
-    ClassFees fees;
-    switch (ReadClassFees(className, &fees)) {
-    case ClassFeesRead::Failed:
+    QStringList texts;
+    if (!ReadClassFeeTexts(className, &texts)) {
         ShowMessage(QStringLiteral("    读取费用列表失败！   "), QStringLiteral("错误"), MessageIcon::Stop);
         return;
-    case ClassFeesRead::NoRow:
-        // A class whose fees were never set shows empty boxes.
-        for (int item = 1; item <= 4; ++item)
-            AmountBox(item)->clear();
-        return;
-    case ClassFeesRead::Found:
-        for (int item = 1; item <= 4; ++item)
-            AmountBox(item)->setText(QString::number(fees.Amounts[item - 1]));
-        return;
     }
+    m_loadedClass = className;
+    m_amounts.Load(texts);
+    ShowAmounts(texts);
 }
 
 void TuitionSettingsWindow::LoadFeeNames()
 {
     const QStringList names = ReadFeeNames();
-    for (int item = 1; item <= 4; ++item)
-        NameBox(item)->setText(names.value(item - 1));
+    m_names.Load(names);
+    ShowNames(names);
+}
+
+void TuitionSettingsWindow::RefreshFromStore()
+{
+    QStringList texts;
+    if (!ReloadClassComboKeepingShown(查看班级名组合框) || ChosenClass() != m_loadedClass) {
+        // The class shown is gone: the boxes show the class now chosen.
+        m_loadedClass = ChosenClass();
+        if (!m_loadedClass.isEmpty() && ReadClassFeeTexts(m_loadedClass, &texts)) {
+            m_amounts.Load(texts);
+            ShowAmounts(texts);
+        }
+    } else if (ReadClassFeeTexts(m_loadedClass, &texts)) {
+        ShowAmounts(m_amounts.Refresh(ShownAmounts(), texts));
+    }
+    ShowNames(m_names.Refresh(ShownNames(), ReadFeeNames()));
 }
 
 void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
@@ -164,8 +211,8 @@ void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
     }
     QStringList names;
     for (int item = 1; item <= 4; ++item) {
-        const QString name = NameBox(item)->text().trimmed();
-        if (GbkByteLength(name) > kFeeNameMaxBytes) {
+        const QString name = NameBox(item)->text();
+        if (GbkByteLength(name.trimmed()) > kFeeNameMaxBytes) {
             ShowMessage(QStringLiteral("  费用名称不能超过%1个汉字！  ").arg(kFeeNameMaxBytes / 2));
             NameBox(item)->setFocus();
             return;
@@ -173,7 +220,28 @@ void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
         names.append(name);
     }
 
-    if (SaveClassFees(ChosenClass(), fees))
+    // Only what was changed here is written: an amount or name changed
+    // elsewhere since it was loaded stays, unless the user changed it too
+    // and agrees to overwrite it.
+    QStringList storedAmounts;
+    if (!ReadClassFeeTexts(m_loadedClass, &storedAmounts)) {
+        ShowMessage(QStringLiteral("保存数据失败！"));
+        return;
+    }
+    const FieldMerge amounts = m_amounts.Merge(ShownAmounts(), storedAmounts);
+    const FieldMerge merged = m_names.Merge(names, ReadFeeNames());
+    if ((!amounts.conflicts.isEmpty() || !merged.conflicts.isEmpty()) && !ConfirmOverwriteChangedElsewhere(this))
+        return;
+    for (int item = 1; item <= 4; ++item) {
+        // A field left as loaded takes the stored amount; an empty one is 0.
+        if (!ParseFeeAmount(amounts.values.value(item - 1), &fees.Amounts[item - 1]))
+            fees.Amounts[item - 1] = 0;
+    }
+    names.clear();
+    for (const QString &name : merged.values)
+        names.append(name.trimmed());
+
+    if (SaveClassFees(m_loadedClass, fees))
         ShowMessage(QStringLiteral("修改数据已保存！"));
     else
         ShowMessage(QStringLiteral("保存数据失败！"));

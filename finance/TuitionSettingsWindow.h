@@ -1,5 +1,7 @@
 #pragma once
 // 学费设置: the four fee amounts of each class and the names of the fee items.
+#include "core/FieldMerge.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -19,6 +21,10 @@ public:
     void OnTuitionSettingsSaveClicked();
     void LoadTuitionSettingsFees();
     void LoadFeeNames();
+    // After a change elsewhere: the class list follows the data (the class
+    // shown stays while it exists); amounts and names the user has not
+    // touched take the stored values, typed ones stay.
+    void RefreshFromStore();
 
     QLabel *标题标签 = nullptr;
     QComboBox *查看班级名组合框 = nullptr;
@@ -39,6 +45,14 @@ private:
     QString ChosenClass() const;
     QLineEdit *AmountBox(int item) const;
     QLineEdit *NameBox(int item) const;
+    QStringList ShownAmounts() const;
+    QStringList ShownNames() const;
+    void ShowAmounts(const QStringList &texts);
+    void ShowNames(const QStringList &names);
+
+    QString m_loadedClass;  // the class whose amounts the boxes were loaded with
+    LoadedFields m_amounts; // its amounts as loaded (texts, empty without a row)
+    LoadedFields m_names;   // the fee names as loaded
 };
 
 // 费用设置 of the school settings: needs the administrator right, then opens

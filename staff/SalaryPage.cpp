@@ -4,6 +4,7 @@
 #include "SalaryTable.h"
 #include "core/AppState.h"
 #include "core/Configuration.h"
+#include "core/DataRefresh.h"
 #include "core/InstalledPage.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
@@ -89,6 +90,8 @@ SalaryPage::SalaryPage(QWidget *page) : QObject(page), m_page(page)
 
     connect(工资表组合框, &QComboBox::activated, this, [this](int index) { OnMainSalaryTableSelected(index); });
     connect(工资设置按钮, &QPushButton::clicked, this, [this] { OnMainPopupSalarySettings(); });
+    RefreshOnChange(this, {DataKind::SalaryTables, DataKind::SchoolSettings},
+                    [this](const DataChange &) { RefreshFromStore(); });
     connect(插入一行钮, &QPushButton::clicked, this, [this] { OnMainPopupAddSalaryRow(); });
     connect(删除一行钮, &QPushButton::clicked, this, [this] { OnMainPopupDeleteSalaryRow(); });
     connect(工资表格, &SheetView::cellEdited, this,
@@ -129,15 +132,34 @@ bool SalaryPage::OpenSalaryTable(int table)
     }
     if (!loaded)
         return false;
-    const QString title = ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), SalaryTableKey(table));
-    MainFrame *main = TheMainFrame();
-    if (title.isEmpty())
-        工资表标题标签->setText(SalaryFallbackTitle(table, State().SchoolName));
-    else
-        工资表标题标签->setText(title);
-    if (main)
+    ShowTableTitle(table);
+    if (MainFrame *main = TheMainFrame())
         main->CheckSalaryTable(table);
     return true;
+}
+
+void SalaryPage::ShowTableTitle(int table)
+{
+    const QString title = ReadIniText(ConfigFilePath(), QStringLiteral("Wages"), SalaryTableKey(table));
+    工资表标题标签->setText(title.isEmpty() ? SalaryFallbackTitle(table, State().SchoolName) : title);
+}
+
+void SalaryPage::RefreshFromStore()
+{
+    if (m_saving || m_shownTable == 0)
+        return;
+    ShowTableTitle(m_shownTable);
+    Sheet loaded;
+    if (!ReadSalaryTableFile(SalaryTableFile(m_shownTable), loaded))
+        return; // a refresh shows no message
+    const int row = 工资表格->TableCursorRow();
+    const int column = 工资表格->TableCursorColumn();
+    m_sheet = loaded;
+    PrepareSalarySheet(m_sheet);
+    工资表格->SetDataSource(&m_sheet);
+    if (row >= 2 && row <= m_sheet.SheetRowCount() && column >= 1 && column <= m_sheet.SheetColumnCount())
+        工资表格->SetTableCursor(row, column);
+    OnMainSalarySheetCursorMoved(工资表格->TableCursorRow(), 工资表格->TableCursorColumn());
 }
 
 QString SalaryPage::ShownTableKey() const
@@ -182,7 +204,10 @@ bool SalaryPage::SaveSalaryTable()
 {
     if (!TableShown())
         return false;
-    if (WriteSalaryFile(State().SalaryFile, m_sheet))
+    m_saving = true;
+    const bool written = WriteSalaryFile(State().SalaryFile, m_sheet);
+    m_saving = false;
+    if (written)
         return true;
     ShowMessage(QStringLiteral("保存工资表数据失败！"), QStringLiteral("错误"), MessageIcon::Stop);
     return false;

@@ -51,6 +51,10 @@ public:
     // write is reported and leaves the old file in place.
     [[nodiscard]] bool SaveSalaryTable();
     void RecalculateSalaryTotals();
+    // After a change elsewhere (a restore, the table's settings): the table
+    // shown and its title are read again; the cursor stays. Nothing happens
+    // before a table was opened or when the file cannot be read.
+    void RefreshFromStore();
 
     void OnMainSalaryTableSelected(int index);
     void OnMainPopupAddSalaryRow();
@@ -74,10 +78,12 @@ public:
 private:
     bool TableShown() const;
     void FocusGrid();
+    void ShowTableTitle(int table);
 
     QWidget *m_page = nullptr;
     Sheet m_sheet;
-    int m_shownTable = 0; // 1 .. 5, 0 before the first open
+    int m_shownTable = 0;  // 1 .. 5, 0 before the first open
+    bool m_saving = false; // the page writes its own sheet: it shows it already
     bool m_movingCursor = false;
     int m_highlightedRow = 0; // the row painted as the cursor's
 };

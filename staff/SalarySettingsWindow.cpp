@@ -124,7 +124,7 @@ void SalarySettingsWindow::OnSalarySettingsCreated()
 void SalarySettingsWindow::OnSalarySettingsOkClicked()
 {
     const QString title = 工资表标题编辑框->text();
-    if (!WriteIniText(ConfigFilePath(), QStringLiteral("Wages"), m_page->ShownTableKey(), title)) {
+    if (!WriteSalaryTableTitle(m_page->ShownTableKey(), title)) {
         ShowMessage(QStringLiteral("保存工资表标题失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }

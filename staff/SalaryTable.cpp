@@ -1,8 +1,12 @@
 #include "SalaryTable.h"
 
 #include "Log.h"
+#include "core/Configuration.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "core/RunDirectory.h"
+
+#include "platform/IniFile.h"
 
 #include <cmath>
 
@@ -56,6 +60,16 @@ bool LogFailure(const QString &file, const char *operation, const QString &reaso
 QString SalaryTableKey(int table)
 {
     return ValidTable(table) ? QStringLiteral("工资表") + QString::fromUtf8(TableNumerals[table - 1]) : QString();
+}
+
+bool WriteSalaryTableTitle(const QString &key, const QString &title)
+{
+    int table = 0;
+    for (int number = 1; number <= SalaryTableCount; ++number)
+        if (SalaryTableKey(number) == key)
+            table = number;
+    return AnnounceIfStored(WriteIniText(ConfigFilePath(), QStringLiteral("Wages"), key, title), DataKind::SalaryTables,
+                            {}, table);
 }
 
 QString SalaryFallbackTitle(int table, const QString &schoolName)

@@ -23,6 +23,9 @@ inline constexpr QRgb SalaryHighlight = 0xffececec; // RGB(236, 236, 236)
 
 // The [Wages] key of table 1 .. 5: "工资表一" .. "工资表五".
 QString SalaryTableKey(int table);
+// Stores the title of the table whose [Wages] key is `key` in config.ini and
+// announces the change; false when the file could not be written.
+[[nodiscard]] bool WriteSalaryTableTitle(const QString &key, const QString &title);
 // The title of a table whose [Wages] value is empty.
 QString SalaryFallbackTitle(int table, const QString &schoolName);
 

@@ -69,23 +69,17 @@ bool Ask(const QString &question, MessageIcon icon)
     return ShowMessage(question, QStringLiteral("询问"), icon, MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
-// Takes the moved or deleted teacher's row out of the list it was chosen
-// from and selects row 0; page 5 then shows that teacher, or its empty
-// state when no row remains, so it never keeps showing a teacher who is
-// gone. The statistics lines are not recounted.
+// Takes the moved or deleted teacher's row out of a search result it was
+// chosen from and selects row 0. Page 5 and whole rosters follow the change
+// notice instead (the row is gone from them already, and `s.item` with it).
+// The statistics lines are not recounted.
 void RemoveFromList(const Selection &s)
 {
-    if (!s.list || !s.item)
+    if (s.onViewPage || !State().ListIsSearchResult || !s.list || !s.item)
         return;
-    {
-        const QSignalBlocker block(s.list);
-        delete s.item;
-        s.list->setCurrentItem(s.list->topLevelItem(0));
-    }
-    if (s.onViewPage) {
-        if (TeacherViewPage *view = TheTeacherViewPage())
-            view->ShowTeacherDetails();
-    }
+    const QSignalBlocker block(s.list);
+    delete s.item;
+    s.list->setCurrentItem(s.list->topLevelItem(0));
 }
 
 // The row of `key` in the list of the page in front, whatever is selected.

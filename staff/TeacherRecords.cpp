@@ -1,5 +1,6 @@
 #include "TeacherRecords.h"
 
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -90,12 +91,14 @@ TeacherRosterRows RosterFrom(const RecordSet &set)
 bool LeaveSchool(TeacherTable to, qint64 number, const QDate &date, const QString &reason)
 {
     const QString target = TeacherTableName(to);
-    return TeacherDatabase().ExecuteSteps({
-        {QStringLiteral("INSERT INTO %1 SELECT * FROM 教员表 WHERE 编号=?").arg(target), {number}},
-        {QStringLiteral("UPDATE %1 SET 离校时间=?, 离校原因=? WHERE 编号=?").arg(target),
-         {DateText(date), reason, number}},
-        {QStringLiteral("DELETE FROM 教员表 WHERE 编号=?"), {number}},
-    });
+    return AnnounceIfStored(
+        TeacherDatabase().ExecuteSteps({
+            {QStringLiteral("INSERT INTO %1 SELECT * FROM 教员表 WHERE 编号=?").arg(target), {number}},
+            {QStringLiteral("UPDATE %1 SET 离校时间=?, 离校原因=? WHERE 编号=?").arg(target),
+             {DateText(date), reason, number}},
+            {QStringLiteral("DELETE FROM 教员表 WHERE 编号=?"), {number}},
+        }),
+        DataKind::Teachers, {}, int(number));
 }
 
 SqlStep InsertTeacherStep(const TeacherRecord &teacher)
@@ -152,12 +155,15 @@ QString TeacherListMode(TeacherTable table)
 bool InsertTeacher(const TeacherRecord &teacher)
 {
     const SqlStep insert = InsertTeacherStep(teacher);
-    return TeacherDatabase().ExecuteSql(insert.sql, insert.values);
+    return AnnounceIfStored(TeacherDatabase().ExecuteSql(insert.sql, insert.values), DataKind::Teachers, {},
+                            int(teacher.编号));
 }
 
 bool AddNewTeacher(const TeacherRecord &teacher)
 {
-    return TeacherDatabase().ExecuteSteps({InsertTeacherStep(teacher), RaiseTeacherCounterStep(teacher.编号)});
+    return AnnounceIfStored(
+        TeacherDatabase().ExecuteSteps({InsertTeacherStep(teacher), RaiseTeacherCounterStep(teacher.编号)}),
+        DataKind::Teachers, {}, int(teacher.编号));
 }
 
 bool UpdateTeacher(const TeacherRecord &teacher)
@@ -168,8 +174,10 @@ bool UpdateTeacher(const TeacherRecord &teacher)
     SqlValues values = DetailValues(teacher);
     values.append(teacher.编号);
     MdbDatabase &db = TeacherDatabase();
-    return db.ExecuteSql(QStringLiteral("UPDATE 教员表 SET %1 WHERE 编号=?").arg(sets.join(u',')), values)
-        && db.ChangedRows() == 1;
+    return AnnounceIfStored(
+        db.ExecuteSql(QStringLiteral("UPDATE 教员表 SET %1 WHERE 编号=?").arg(sets.join(u',')), values)
+            && db.ChangedRows() == 1,
+        DataKind::Teachers, {}, int(teacher.编号));
 }
 
 std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool *queryOk)
@@ -259,15 +267,19 @@ bool ReinstateTeacher(TeacherTable from, qint64 number)
     if (from == TeacherTable::OnDuty)
         return false;
     const QString source = TeacherTableName(from);
-    return TeacherDatabase().ExecuteSteps({
-        {QStringLiteral("INSERT INTO 教员表 SELECT * FROM %1 WHERE 编号=?").arg(source), {number}},
-        {QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(source), {number}},
-    });
+    return AnnounceIfStored(
+        TeacherDatabase().ExecuteSteps({
+            {QStringLiteral("INSERT INTO 教员表 SELECT * FROM %1 WHERE 编号=?").arg(source), {number}},
+            {QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(source), {number}},
+        }),
+        DataKind::Teachers, {}, int(number));
 }
 
 bool DeleteTeacher(TeacherTable table, qint64 number)
 {
     MdbDatabase &db = TeacherDatabase();
-    return db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number})
-        && db.ChangedRows() == 1;
+    return AnnounceIfStored(
+        db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number})
+            && db.ChangedRows() == 1,
+        DataKind::Teachers, {}, int(number));
 }

@@ -3,6 +3,7 @@
 #include "TeacherPages.h"
 #include "TeacherViewPage.h"
 #include "core/AppState.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -130,6 +131,7 @@ TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page
     pageLayout->addWidget(教员列表框, 1);
 
     connect(搜索教员钮, &QPushButton::clicked, this, [this] { OnMainTeacherSearchClicked(); });
+    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { RefreshFromStore(); });
     connect(搜索教员编辑框, &QLineEdit::returnPressed, this, [this] { OnMainTeacherSearchClicked(); });
     connect(教员列表框->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { OnMainTeacherRosterColumnClicked(column); });
@@ -180,6 +182,32 @@ void TeacherRosterPage::ShowRoster(TeacherTable table)
     AppState &state = State();
     state.ListIsSearchResult = false;
     state.ListMode = TeacherListMode(table);
+    FillRosterOf(table);
+    if (MainFrame *main = TheMainFrame()) {
+        main->SetStatusText(2, QString::fromUtf16(TextsOf(table).status));
+        main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
+        main->EnablePrintAndUncheckSalaryTables();
+        main->ShowPage(6);
+    }
+}
+
+void TeacherRosterPage::RefreshFromStore()
+{
+    if (!MainFrameShowsPage({MainPage::TeacherRoster}) || State().ListIsSearchResult)
+        return; // a page is loaded afresh whenever it is brought up; a search is run again by hand
+    const QTreeWidgetItem *current = 教员列表框->currentItem();
+    const QString shown = current ? current->text(0) : QString();
+    FillRosterOf(TeacherTableForListMode(State().ListMode));
+    int row = 0;
+    for (int i = 0; i < 教员列表框->topLevelItemCount(); ++i) {
+        if (!shown.isEmpty() && 教员列表框->topLevelItem(i)->text(0) == shown)
+            row = i;
+    }
+    SelectRowQuietly(教员列表框, row);
+}
+
+void TeacherRosterPage::FillRosterOf(TeacherTable table)
+{
     const RosterTexts texts = TextsOf(table);
     教员列表框->headerItem()->setText(8, QString::fromUtf16(texts.column8));
     搜索教员组合框->setItemText(7, TeacherSearchFields(table).at(7));
@@ -190,12 +218,6 @@ void TeacherRosterPage::ShowRoster(TeacherTable table)
                                   .arg(m_counts.female));
     教员表标题标签->setText(教员列表框->topLevelItemCount() == 0 ? QString::fromUtf16(texts.emptyTitle)
                                                                  : SchoolName() + QString::fromUtf16(texts.title));
-    if (MainFrame *main = TheMainFrame()) {
-        main->SetStatusText(2, QString::fromUtf16(texts.status));
-        main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
-        main->EnablePrintAndUncheckSalaryTables();
-        main->ShowPage(6);
-    }
 }
 
 void TeacherRosterPage::OnMainMenuTeacherRoster()

@@ -30,6 +30,11 @@ public:
     // Fills the roster from `rows`; ListIsSearchResult is set before.
     void FillTeacherRoster(const TeacherRosterRows &rows);
 
+    // After a change elsewhere, while the page shows a whole roster (not a
+    // search result): the roster follows the data; the teacher chosen stays
+    // while listed (the first row otherwise).
+    void RefreshFromStore();
+
     void OnMainMenuTeacherRoster();
     void OnMainMenuRetiredTeacherRoster();
     void OnMainMenuTransferredTeacherRoster();
@@ -50,6 +55,8 @@ public:
 
 private:
     void ShowRoster(TeacherTable table);
+    // The roster of `table` with its captions, counts and title.
+    void FillRosterOf(TeacherTable table);
 
     QWidget *m_page = nullptr;
     GenderCounts m_counts; // of the rows shown

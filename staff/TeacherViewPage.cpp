@@ -2,6 +2,7 @@
 
 #include "TeacherPages.h"
 #include "core/AppState.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/MessageBox.h"
@@ -129,6 +130,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     FollowMainWindowWidth(MainPage::TeacherView, this, [this](int windowWidth) { LayoutForWidth(windowWidth); });
 
     connect(查看教员列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainTeacherNameListSelected(); });
+    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { RefreshFromStore(); });
     connect(查看教员列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainTeacherNameListRightClicked(pos); });
 }
@@ -300,6 +302,17 @@ void TeacherViewPage::ShowTeacherOfTable(TeacherTable table, std::optional<qint6
         main->EnablePrintAndUncheckSalaryTables();
         main->ShowPage(5);
     }
+}
+
+void TeacherViewPage::RefreshFromStore()
+{
+    if (!MainFrameShowsPage({MainPage::TeacherView}))
+        return; // a page is loaded afresh whenever it is brought up
+    const QTreeWidgetItem *current = 查看教员列表框->currentItem();
+    std::optional<qint64> shown;
+    if (current)
+        shown = current->data(0, Qt::UserRole).toLongLong();
+    ShowTeacherOfTable(TeacherTableForListMode(State().ListMode), shown);
 }
 
 void TeacherViewPage::OnMainMenuViewTeachers()

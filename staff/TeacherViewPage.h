@@ -28,6 +28,10 @@ public:
     void ShowTeacherDetails();
     void ClearTeacherDetails();
 
+    // After a change elsewhere, while the page is shown: the list and the
+    // teacher shown follow the data; the teacher stays while listed (the
+    // first one otherwise).
+    void RefreshFromStore();
     void OnMainMenuViewTeachers();
     void OnMainMenuViewRetiredTeachers();
     void OnMainMenuViewTransferredTeachers();

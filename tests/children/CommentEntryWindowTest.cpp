@@ -269,10 +269,11 @@ private slots:
         QCOMPARE(StoredComment(1, "综合评语"), QStringLiteral("第一行\r\n第二行"));
         QCOMPARE(w->评语姓名列表框->currentItem()->text(1), QStringLiteral("张三"));
 
-        // A child removed meanwhile: the failed save is reported.
+        // A child removed meanwhile: nothing is written back, and the user is told.
         ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号 = 1"));
         QTest::mouseClick(w->保存评语按钮, Qt::LeftButton);
-        QCOMPARE(f.messages.lastText(), QStringLiteral("保存评语失败！"));
+        QCOMPARE(f.messages.lastText(), QStringLiteral("  该资料已在其他窗口中被删除，修改没有保存！  "));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 学号 = 1")), 0);
     }
 
     void classWithoutChildrenTakesNoComment()

@@ -237,12 +237,16 @@ private slots:
         QCOMPARE(w.班级名列表框->topLevelItemCount(), 2);
         QCOMPARE(SchoolSettingsFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), qint64(1));
 
-        // The last class: the child-number counter is kept.
+        // The list follows the data after the next delete: the class that
+        // vanished is gone from it too.
         SelectRow(w, 0);
         Click(w.删除班级按钮);
+        QCOMPARE(ListColumn(w.班级名列表框, 0), QStringList());
+
+        // The last class: the child-number counter is kept.
+        QCOMPARE(AddClass(QStringLiteral("大班1班"), QStringLiteral("师大班"), QStringLiteral("通用")),
+                 AddClassResult::Added);
         QCOMPARE(ListColumn(w.班级名列表框, 0), QStringList({"大班1班"}));
-        QVERIFY(SchoolDatabase().ExecuteSql(
-            QStringLiteral("INSERT INTO 班级表 (所在班级, 班主任) VALUES ('大班1班', '师大班')")));
         SelectRow(w, 0);
         Click(w.删除班级按钮);
         QCOMPARE(w.班级名列表框->topLevelItemCount(), 0);

@@ -120,6 +120,75 @@ private slots:
         });
     }
 
+    // Choosing the class already shown keeps what was typed in the boxes.
+    void choosingShownClassKeepsTyping()
+    {
+        SchoolSettingsFixture f;
+        AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
+        AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
+        QVERIFY(SaveSubjectNames(QStringLiteral("小班1班"), {"语文", "数学"}));
+        SubjectNamesWindow w;
+        QVERIFY(w.OnSubjectNamesCreated());
+        w.show();
+        TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
+        ChooseComboItem(w.科目班级名组合框, 0);
+        QCOMPARE(w.科目班级名组合框->currentText(), QStringLiteral("小班1班"));
+        QCOMPARE(Boxes(w).mid(0, 3), QStringList({"唱歌", "数学", ""}));
+        QCOMPARE(f.boxes.texts(), QStringList());
+    }
+
+    // Another window changes the names of the class shown: the boxes not
+    // touched take the stored names at once, typed ones stay; a save writes
+    // only what was typed, and asks first where the same name was changed
+    // elsewhere.
+    void namesChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("typed name overwrites") << true << QStringList{"唱歌", "美术", "音乐"};
+        QTest::newRow("other window's name kept") << false << QStringList{"舞蹈", "美术", "音乐"};
+    }
+    void namesChangedElsewhere()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QStringList, stored);
+        SchoolSettingsFixture f;
+        AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
+        AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
+        QVERIFY(SaveSubjectNames(QStringLiteral("小班1班"), {"语文", "数学", "音乐"}));
+        SubjectNamesWindow w;
+        QVERIFY(w.OnSubjectNamesCreated());
+        w.show();
+        TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
+        QVERIFY(SaveSubjectNames(QStringLiteral("小班1班"), {"舞蹈", "美术", "音乐"}));
+        QCOMPARE(Boxes(w).mid(0, 3), QStringList({"唱歌", "美术", "音乐"}));
+        QCOMPARE(f.boxes.texts(), QStringList());
+
+        f.boxes.queueAnswer(overwrite ? MessageAnswer::Yes : MessageAnswer::No);
+        QTest::mouseClick(w.保存按钮, Qt::LeftButton);
+        QCOMPARE(f.boxes.shown().first().buttons, MessageButtons::YesNo);
+        QCOMPARE(f.boxes.texts().size(), overwrite ? 2 : 1);
+        QCOMPARE(ReadSubjectNames(QStringLiteral("小班1班")).mid(0, 3), stored);
+        QCOMPARE(ReadSubjectNames(QStringLiteral("中班1班")), QStringList(10, QString()));
+    }
+
+    // The class shown is deleted elsewhere: the window shows another class.
+    void shownClassDeletedElsewhere()
+    {
+        SchoolSettingsFixture f;
+        AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
+        AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
+        QVERIFY(SaveSubjectNames(QStringLiteral("中班1班"), {"歌曲"}));
+        SubjectNamesWindow w;
+        QVERIFY(w.OnSubjectNamesCreated());
+        TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
+        QVERIFY(DeleteClassWithChildren(QStringLiteral("小班1班")));
+        QCOMPARE(w.科目班级名组合框->count(), 1);
+        QCOMPARE(w.标签1->text(), QStringLiteral("设置修改中班1班的课程科目"));
+        QCOMPARE(Boxes(w).first(), QStringLiteral("歌曲"));
+        QCOMPARE(f.boxes.texts(), QStringList());
+    }
+
     void subjectBoxTakesSixBytes()
     {
         SchoolSettingsFixture f;

@@ -249,8 +249,8 @@ private slots:
         QCOMPARE(TeacherFixture::TableOf(key), QString());
         QCOMPARE(view->查看教员列表框->topLevelItemCount(), 2);
         QCOMPARE(view->教员姓名->text(), QStringLiteral("李明"));
-        // The statistics are not recounted.
-        QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有3人，其中男2人，女1人。"));
+        // The page follows the data, its statistics too.
+        QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有2人，其中男1人，女1人。"));
         // From the roster, by the key in column 0.
         TeacherRosterCommand();
         QTreeWidget *list = TheTeacherRosterPage()->教员列表框;
@@ -258,8 +258,10 @@ private slots:
         DeleteTeacherCommand();
         QCOMPARE(TeacherFixture::TableOf(3), QString());
         QCOMPARE(Column(list, 0).size(), 1);
-        // A row whose teacher is already gone: the failure, and the row stays.
-        QVERIFY(DeleteTeacher(TeacherTable::OnDuty, Column(list, 0).first().toLongLong()));
+        // A row whose teacher went behind the page's back (no notice): the
+        // failure, and the row stays.
+        QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("DELETE FROM 教员表 WHERE 编号=?"),
+                                             {Column(list, 0).first().toLongLong()}));
         SelectRow(list, 0);
         f.messages.clear();
         DeleteTeacherCommand();
@@ -298,7 +300,7 @@ private slots:
         QCOMPARE(retired->离校原因, QStringLiteral("内退"));
         QCOMPARE(Column(view->查看教员列表框, 1), (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳")}));
         QCOMPARE(view->教员姓名->text(), QStringLiteral("王芳"));
-        QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有3人，其中男2人，女1人。"));
+        QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有2人，其中男1人，女1人。"));
         // The same teacher again: the copy fails and nothing changes.
         f.messages.clear();
         QVERIFY(!ConfirmTeacherLeave(*target, QDate(2024, 7, 1), QStringLiteral("内退")));
