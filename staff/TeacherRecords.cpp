@@ -1,5 +1,6 @@
 #include "TeacherRecords.h"
 
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -270,4 +271,23 @@ bool DeleteTeacher(TeacherTable table, qint64 number)
     MdbDatabase &db = TeacherDatabase();
     return db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number})
         && db.ChangedRows() == 1;
+}
+
+const QStringList &TeacherDetailColumns()
+{
+    return DetailColumns();
+}
+
+SqlValues TeacherDetailValues(const TeacherRecord &teacher)
+{
+    return DetailValues(teacher);
+}
+
+RowWrite UpdateTeacherColumns(qint64 number, const QStringList &columns, const SqlValues &values)
+{
+    const RowWrite result =
+        UpdateRowColumns(TeacherDatabase(), QStringLiteral("教员表"), QStringLiteral("编号"), number, columns, values);
+    if (result == RowWrite::Written && !columns.isEmpty())
+        AnnounceChange(DataKind::Teachers, {}, int(number));
+    return result;
 }
