@@ -862,7 +862,14 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
 
 void AdministratorWindow::OnAdministratorDeleteClicked()
 {
-    ReloadRows(); // the last super administrator is judged by 用户表 as stored now
+    // The last super administrator is judged by 用户表 as stored now.
+    const int chosen = SelectedRow();
+    const QString chosenName = chosen >= 0 ? RowText(chosen, 0) : QString();
+    ReloadRows();
+    if (!chosenName.isEmpty() && RowNamed(chosenName) < 0) {
+        Say(QStringLiteral("删除管理员数据失败！"));
+        return;
+    }
     const int row = SelectedRow();
     if (row < 0) {
         Say(QStringLiteral("请选择要删除的管理员用户名！"));

@@ -433,6 +433,10 @@ private slots:
         const int page = f.main->CurrentPage();
         f.messages.clear();
         SetModalHandler({}); // the real exec()
+        // An earlier test that ended the program left Qt's quit in force, which
+        // leaves every event loop at once until the application's loop has run.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         bool ran = false;
         bool modal = false;
         int loginWindows = 0;
