@@ -54,6 +54,28 @@ QString ClassMessageNoChildren(const QString &className)
     return QStringLiteral("目前") + className + QStringLiteral("没有学生资料！请选择其他班级修改资料！");
 }
 
+const QString ChildGoneText = QStringLiteral("该学生资料已被删除或已离校！修改数据没有保存！");
+
+// Setters that leave a box alone when it already shows the value, so that a
+// refresh moves neither the caret nor the user's selection.
+void ShowText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void ShowItem(QComboBox *box, const QString &text)
+{
+    if (box->currentText() != text)
+        box->setCurrentText(text);
+}
+
+void ShowDate(QDateEdit *box, const QString &text)
+{
+    if (StoredDateText(box) != text)
+        ShowStoredDate(box, text);
+}
+
 } // namespace
 
 QStringList RelationItems()
@@ -434,6 +456,8 @@ bool ChildEditWindow::OnChildEditCreated()
             学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
         }
         LoadChildEditRecord();
+        if (学生姓名列表框->topLevelItemCount() == 0)
+            ShowMessage(ClassMessageNoChildren(学生班级组合框->currentText()));
         姓名编辑框->setFocus();
         姓名编辑框->selectAll();
     } else {
@@ -449,14 +473,17 @@ bool ChildEditWindow::OnChildEditCreated()
     }
     LoadChildEditFees();
     所在班级->setText(学生班级组合框->currentText());
+    m_shownClass = 学生班级组合框->currentText();
     m_dataChanged = false;
-    if (m_mode == EditMode::Modify) {
-        connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
-            if (change.Concerns(DataKind::Children) || change.Concerns(DataKind::Classes)
-                || change.Concerns(DataKind::HeadTeachers))
+    connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
+        for (DataKind kind : {DataKind::Children, DataKind::Renewal, DataKind::Comments, DataKind::Classes,
+                              DataKind::HeadTeachers, DataKind::Fees}) {
+            if (change.Concerns(kind)) {
                 OnStoredChildrenChanged();
-        });
-    }
+                return;
+            }
+        }
+    });
     return true;
 }
 
@@ -513,7 +540,7 @@ void ChildEditWindow::LoadChildEditNameList()
             AppendNameRow(row);
         m_counts = {list.maleCount, list.femaleCount};
         m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(list.rows.size()));
-    } else {
+    } else if (!m_refreshing) {
         ShowMessage(QStringLiteral("载入学生姓名数据失败！"));
     }
     m_statusParts[1]->setText(QStringLiteral("    当前状态：录入修改学生资料"));
@@ -530,17 +557,30 @@ void ChildEditWindow::RefreshStatistics()
                               .arg(m_counts.female));
 }
 
-void ChildEditWindow::LoadChildEditFees()
+bool ChildEditWindow::ReadFeesOf(const QString &className, ClassFees *fees)
 {
     // A class without a fee row, or a failed read, gives 0, never the
     // amounts of the class shown before.
-    ClassFees fees;
-    if (ReadClassFees(学生班级组合框->currentText(), &fees) == ClassFeesRead::Failed) {
-        fees = {};
+    *fees = {};
+    if (ReadClassFees(className, fees) != ClassFeesRead::Failed)
+        return true;
+    *fees = {};
+    if (!m_refreshing)
         ShowMessage(QStringLiteral("    读取费用金额失败！   "), QStringLiteral("错误"), MessageIcon::Stop);
-    }
+    return false;
+}
+
+void ChildEditWindow::ShowFees(const ClassFees &fees)
+{
     m_fees = fees;
     学费统计标签->setText(QStringLiteral("该生共缴纳学费：%1元").arg(m_fees.Total()));
+}
+
+void ChildEditWindow::LoadChildEditFees()
+{
+    ClassFees fees;
+    (void)ReadFeesOf(学生班级组合框->currentText(), &fees);
+    ShowFees(fees);
 }
 
 void ChildEditWindow::SelectNameRow(qint64 number)
@@ -559,11 +599,12 @@ void ChildEditWindow::SelectNameRow(qint64 number)
 
 void ChildEditWindow::LoadChildEditRecord()
 {
+    // Says nothing of an empty class: that message belongs to the user's
+    // own choice of the class, never to a refresh.
     const QString className = 学生班级组合框->currentText();
     if (学生姓名列表框->topLevelItemCount() == 0) {
         窗口标题标签->setText(ClassMessageNoChildren(className));
         ClearChildEditFields();
-        ShowMessage(ClassMessageNoChildren(className));
         return;
     }
     QTreeWidgetItem *item = 学生姓名列表框->currentItem();
@@ -575,7 +616,8 @@ void ChildEditWindow::LoadChildEditRecord()
     const std::optional<ChildRecord> child =
         LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong(), &ok);
     if (!ok) {
-        ShowMessage(QStringLiteral("载入学生资料数据失败！"));
+        if (!m_refreshing)
+            ShowMessage(QStringLiteral("载入学生资料数据失败！"));
         return;
     }
     if (!child) {
@@ -583,43 +625,74 @@ void ChildEditWindow::LoadChildEditRecord()
         ClearChildEditFields();
         return;
     }
-    const ChildRecord &c = *child;
-    m_loadedNumber = c.学号;
-    学号编辑框->setText(QString::number(c.学号));
-    姓名编辑框->setText(c.姓名);
-    性别组合框->setCurrentText(c.性别);
-    民族组合框->setCurrentText(c.民族);
-    const std::pair<QDateEdit *, const QString *> dates[] = {
-        {出生日期框, &c.出生日期}, {入学日期框1, &c.入学日期}, {入学日期框2, &c.到期日期}};
-    for (const auto &[box, text] : dates)
-        ShowStoredDate(box, *text);
-    所在班级->setText(c.所在班级);
-    住址编辑框->setText(c.家庭住址);
-    住宅电话编辑框->setText(c.联系电话);
-    籍贯编辑框->setText(c.籍贯);
-    户籍编辑框->setText(c.户籍所在地);
-    家长组合框1->setCurrentText(c.家长A);
-    父亲编辑框->setText(c.家长A姓名);
-    父亲单位编辑框->setText(c.家长A单位);
-    父电话编辑框->setText(c.家长A电话);
-    家长组合框2->setCurrentText(c.家长B);
-    母亲编辑框->setText(c.家长B姓名);
-    母亲单位编辑框->setText(c.家长B单位);
-    母电话编辑框->setText(c.家长B电话);
-    SetPhoto(c.照片);
-    {
-        // A stored comment is shown whole, whatever its line count.
-        const QScopedValueRollback guard(m_cuttingComment, true);
-        本学期评语编辑框->setPlainText(ShownLineBreaks(c.本学期评语));
-        综合评价编辑框->setPlainText(ShownLineBreaks(c.综合评语));
-    }
-    m_loadedGender = 性别组合框->currentText();
+    m_loadedNumber = child->学号;
+    学号编辑框->setText(QString::number(child->学号));
+    ShowRecord(*child);
+    m_baseline.Load(ChildRegisterValues(*child), ShownValues());
     窗口标题标签->setText(QStringLiteral("您现在修改的是") + className + item->text(1) + QStringLiteral("同学的资料"));
+}
+
+void ChildEditWindow::ShowRecord(const ChildRecord &c)
+{
+    ShowText(姓名编辑框, c.姓名);
+    ShowItem(性别组合框, c.性别);
+    ShowItem(民族组合框, c.民族);
+    ShowDate(出生日期框, c.出生日期);
+    ShowDate(入学日期框1, c.入学日期);
+    ShowDate(入学日期框2, c.到期日期);
+    所在班级->setText(c.所在班级);
+    ShowText(住址编辑框, c.家庭住址);
+    ShowText(住宅电话编辑框, c.联系电话);
+    ShowText(籍贯编辑框, c.籍贯);
+    ShowText(户籍编辑框, c.户籍所在地);
+    ShowItem(家长组合框1, c.家长A);
+    ShowText(父亲编辑框, c.家长A姓名);
+    ShowText(父亲单位编辑框, c.家长A单位);
+    ShowText(父电话编辑框, c.家长A电话);
+    ShowItem(家长组合框2, c.家长B);
+    ShowText(母亲编辑框, c.家长B姓名);
+    ShowText(母亲单位编辑框, c.家长B单位);
+    ShowText(母电话编辑框, c.家长B电话);
+    if (m_photo != (c.照片.isEmpty() ? NoPhotoPicture() : c.照片))
+        SetPhoto(c.照片);
+    // A stored comment is shown whole, whatever its line count.
+    const QScopedValueRollback guard(m_cuttingComment, true);
+    for (const auto &[box, text] :
+         {std::pair{本学期评语编辑框, &c.本学期评语}, std::pair{综合评价编辑框, &c.综合评语}}) {
+        if (StoredLineBreaks(box->toPlainText()) != *text)
+            box->setPlainText(ShownLineBreaks(*text));
+    }
+}
+
+SqlValues ChildEditWindow::ShownValues() const
+{
+    return ChildRegisterValues(RecordFromFields());
+}
+
+void ChildEditWindow::MergeStoredRecord()
+{
+    bool ok = false;
+    const std::optional<ChildRecord> stored =
+        m_loadedNumber ? LoadChild(ChildTable::AtSchool, *m_loadedNumber, &ok) : std::nullopt;
+    if (!stored)
+        return;
+    const SqlValues before = ShownValues();
+    ChildRecord merged = RecordFromFields();
+    for (int i = 0; i < ChildRegisterColumns().size(); ++i) {
+        if (!m_baseline.IsChanged(before, i))
+            CopyChildRegisterField(*stored, i, &merged);
+    }
+    ShowRecord(merged);
+    m_baseline.Follow(before, ChildRegisterValues(*stored), ShownValues());
+    if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
+        窗口标题标签->setText(QStringLiteral("您现在修改的是") + 学生班级组合框->currentText() + item->text(1)
+                              + QStringLiteral("同学的资料"));
 }
 
 void ChildEditWindow::ClearChildEditFields()
 {
     m_loadedNumber.reset();
+    m_baseline.Clear();
     for (QLineEdit *edit : {学号编辑框, 姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框,
                             父亲单位编辑框, 父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
         edit->clear();
@@ -632,21 +705,29 @@ void ChildEditWindow::ClearChildEditFields()
 
 void ChildEditWindow::OnChildEditClassSelected()
 {
-    学生姓名列表框->setFocus();
-    LoadChildEditNameList();
-    LoadChildEditFees();
     const QString className = 学生班级组合框->currentText();
-    if (m_mode == EditMode::Modify) {
-        if (学生姓名列表框->topLevelItemCount() > 0) {
-            const QSignalBlocker block(学生姓名列表框);
-            学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
-        }
-        LoadChildEditRecord();
+    学生姓名列表框->setFocus();
+    if (className == m_shownClass) {
+        // The class already shown: what is typed and the child shown stay.
+        OnStoredChildrenChanged();
     } else {
-        窗口标题标签->setText(QStringLiteral("您现在要添加的是") + className + QStringLiteral("的学生资料"));
-        姓名编辑框->setFocus();
+        m_shownClass = className;
+        LoadChildEditNameList();
+        LoadChildEditFees();
+        if (m_mode == EditMode::Modify) {
+            if (学生姓名列表框->topLevelItemCount() > 0) {
+                const QSignalBlocker block(学生姓名列表框);
+                学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
+            }
+            LoadChildEditRecord();
+        } else {
+            窗口标题标签->setText(QStringLiteral("您现在要添加的是") + className + QStringLiteral("的学生资料"));
+            姓名编辑框->setFocus();
+        }
+        所在班级->setText(className);
     }
-    所在班级->setText(className);
+    if (m_mode == EditMode::Modify && 学生姓名列表框->topLevelItemCount() == 0)
+        ShowMessage(ClassMessageNoChildren(className));
 }
 
 void ChildEditWindow::OnChildEditNameListSelected()
@@ -655,36 +736,47 @@ void ChildEditWindow::OnChildEditNameListSelected()
         LoadChildEditRecord();
 }
 
-void ChildEditWindow::AnnounceChildrenChanged()
-{
-    // This window already shows its own change.
-    const QScopedValueRollback guard(m_announcing, true);
-    AnnounceChange(DataKind::Children);
-}
-
 void ChildEditWindow::OnStoredChildrenChanged()
 {
-    if (m_announcing)
-        return;
-    const QString className = 学生班级组合框->currentText();
-    const std::optional<qint64> shown = m_loadedNumber;
-    if (!LoadClassCombo(学生班级组合框))
-        return;
+    // Shows no message box: a refresh is nothing the user did.
+    const QScopedValueRollback quiet(m_refreshing, true);
+    std::optional<qint64> shown = m_loadedNumber;
+    if (m_mode == EditMode::Add) {
+        if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
+            shown = item->data(0, Qt::UserRole).toLongLong();
+    }
+    (void)LoadClassCombo(学生班级组合框);
     {
         const QSignalBlocker block(学生班级组合框);
-        学生班级组合框->setCurrentIndex(qMax(0, 学生班级组合框->findText(className)));
+        学生班级组合框->setCurrentIndex(学生班级组合框->findText(m_shownClass));
+        if (学生班级组合框->currentIndex() < 0 && 学生班级组合框->count() > 0)
+            学生班级组合框->setCurrentIndex(0); // the class shown went: the first class
     }
+    const bool sameClass = 学生班级组合框->currentText() == m_shownClass;
+    m_shownClass = 学生班级组合框->currentText();
     LoadChildEditNameList();
+    LoadChildEditFees();
     if (shown)
         SelectNameRow(*shown);
-    if (学生姓名列表框->currentItem() && 学生姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong() == shown)
-        return; // the child shown is still in this class; what is typed stays
+    if (m_mode == EditMode::Add) {
+        if (!sameClass) {
+            窗口标题标签->setText(QStringLiteral("您现在要添加的是") + m_shownClass + QStringLiteral("的学生资料"));
+            所在班级->setText(m_shownClass);
+        }
+        return;
+    }
+    QTreeWidgetItem *item = 学生姓名列表框->currentItem();
+    if (item && shown && item->data(0, Qt::UserRole).toLongLong() == *shown) {
+        MergeStoredRecord(); // the child shown is still in this class; what is typed stays
+        return;
+    }
     if (学生姓名列表框->topLevelItemCount() > 0) {
         const QSignalBlocker block(学生姓名列表框);
         学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
     }
     LoadChildEditRecord();
-    所在班级->setText(学生班级组合框->currentText());
+    if (!m_loadedNumber)
+        所在班级->setText(m_shownClass);
 }
 
 ChildRecord ChildEditWindow::RecordFromFields() const
@@ -776,10 +868,7 @@ void ChildEditWindow::SaveNewChild()
     学号编辑框->setText(QString::number(NextFreeChildNumber().value_or(number + 1)));
     if (!学号编辑框->isReadOnly())
         SetNumberBoxReadOnly(true);
-    {
-        const QSignalBlocker block(学生姓名列表框);
-        AppendNameRow({number, child.姓名, child.性别 == QStringLiteral("男")});
-    }
+    LoadChildEditNameList();
     SelectNameRow(number);
     for (QLineEdit *edit : {姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框, 父亲单位编辑框,
                             父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
@@ -787,11 +876,8 @@ void ChildEditWindow::SaveNewChild()
     本学期评语编辑框->clear();
     综合评价编辑框->clear();
     SetPhoto(NoPhotoPicture());
-    m_counts.Add(child.性别);
-    RefreshStatistics();
     姓名编辑框->setFocus();
     m_dataChanged = true;
-    AnnounceChildrenChanged();
     m_savedChild =
         FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->date(), 入学日期框2->date()};
 }
@@ -810,20 +896,51 @@ void ChildEditWindow::SaveChangedChild()
     }
     if (!FieldsAcceptable())
         return;
-    ChildRecord child = RecordFromFields();
-    child.学号 = *m_loadedNumber;
-    if (!UpdateChild(child)) {
+    // Only the boxes the user changed are written; what another window
+    // stored meanwhile in the other columns stays.
+    const qint64 number = *m_loadedNumber;
+    bool ok = false;
+    const std::optional<ChildRecord> stored = LoadChild(ChildTable::AtSchool, number, &ok);
+    if (!ok) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
-        item->setText(1, child.姓名);
-    姓名编辑框->setFocus();
-    m_counts.Change(m_loadedGender, child.性别);
-    m_loadedGender = child.性别;
-    RefreshStatistics();
+    if (!stored) {
+        ShowMessage(ChildGoneText);
+        OnStoredChildrenChanged();
+        return;
+    }
+    const SqlValues now = ShownValues();
+    QVector<int> changed = m_baseline.Changed(now);
+    const QVector<int> conflicts = m_baseline.Conflicts(now, ChildRegisterValues(*stored));
+    if (!conflicts.isEmpty()
+        && !AskYesNo(ColumnListText(ChildRegisterColumns(), conflicts)
+                         + QStringLiteral("已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
+                     QStringLiteral("询问"), this)) {
+        // The other window's values stay and are shown.
+        changed.removeIf([&](int i) { return conflicts.contains(i); });
+    }
+    QStringList columns;
+    SqlValues values;
+    for (int i : changed) {
+        columns.append(ChildRegisterColumns().at(i));
+        values.append(now.at(i));
+    }
+    switch (UpdateChildColumns(number, columns, values)) {
+    case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
+    case RowWrite::Missing:
+        ShowMessage(ChildGoneText);
+        OnStoredChildrenChanged();
+        return;
+    case RowWrite::Written: break;
+    }
     m_dataChanged = true;
-    AnnounceChildrenChanged();
+    // The boxes show the stored row from here on: the columns saved and
+    // whatever other windows stored.
+    LoadChildEditNameList();
+    SelectNameRow(number);
+    LoadChildEditRecord();
+    姓名编辑框->setFocus();
     ShowMessage(QStringLiteral("修改数据已保存！"));
 }
 
@@ -952,12 +1069,24 @@ void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
     // Books only for a child stored in 学籍表 (checked as it books); reports
     // its own success or failure.
+    // The fee is the one stored now for the class the booking names, never
+    // an amount read earlier.
     const FeeChild child = FeeChildNow();
-    (void)BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(m_fees.Total()));
+    ClassFees fees;
+    if (!ReadFeesOf(child.className, &fees))
+        return;
+    if (child.className == 学生班级组合框->currentText())
+        ShowFees(fees);
+    (void)BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(fees.Total()));
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
     const FeeChild child = FeeChildNow();
-    OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, m_fees, this);
+    ClassFees fees;
+    if (!ReadFeesOf(child.className, &fees))
+        return;
+    if (child.className == 学生班级组合框->currentText())
+        ShowFees(fees);
+    OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, fees, this);
 }

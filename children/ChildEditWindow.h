@@ -43,11 +43,12 @@ public:
     const ClassFees &Fees() const { return m_fees; }
     void LoadChildEditRecord();
     void ClearChildEditFields();
-    // Another window changed the children or the classes: the modify window
-    // reads its class list and the children of its class again, keeping the
-    // class and the child shown.
+    // Stored children, classes or fees changed (or the user chose the class
+    // already shown): the class list, the children of the class and its fees
+    // are read again, keeping the class and the child shown; the boxes the
+    // user has not changed take the stored values, typed text stays. Shows
+    // no message box.
     void OnStoredChildrenChanged();
-    void AnnounceChildrenChanged();
 
     void OnChildEditClassSelected();
     void OnChildEditNameListSelected();
@@ -152,6 +153,17 @@ private:
     void SelectNameRow(qint64 number);
     QTreeWidgetItem *AppendNameRow(const NameRow &row);
     ChildRecord RecordFromFields() const;
+    // Puts `c` into the boxes, leaving alone a box that already shows its value.
+    void ShowRecord(const ChildRecord &c);
+    // The register columns as the boxes give them now.
+    SqlValues ShownValues() const;
+    // The child shown, read again: the boxes the user has not changed take
+    // the stored values.
+    void MergeStoredRecord();
+    // The fees of `className` as stored; false (with a message, unless
+    // refreshing) when they cannot be read, and then zero fees.
+    bool ReadFeesOf(const QString &className, ClassFees *fees);
+    void ShowFees(const ClassFees &fees);
     QString FieldLengthProblem() const;
     // The name is given and every box within its limit; a message otherwise.
     bool FieldsAcceptable();
@@ -176,7 +188,11 @@ private:
     EditMode m_mode;
     GenderCounts m_counts; // of the class shown
     ClassFees m_fees;      // of the class shown: what 确认收费 books and the receipt lists
-    QString m_loadedGender;
     bool m_dataChanged = false;
-    bool m_announcing = false;
+    // The class whose children the list shows.
+    QString m_shownClass;
+    // What the modify window loaded of the child shown, and what it showed.
+    FieldBaseline m_baseline;
+    // A refresh is running: it shows no message box.
+    bool m_refreshing = false;
 };

@@ -352,3 +352,47 @@ std::optional<QStringList> ReadClassSubjects(const QString &className)
         names.append(rs.ReadText(i));
     return names;
 }
+
+const QStringList &ChildRegisterColumns()
+{
+    return RegisterColumns();
+}
+
+SqlValues ChildRegisterValues(const ChildRecord &child)
+{
+    return RegisterValues(child);
+}
+
+void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to)
+{
+    // The text columns in RegisterColumns order, then 照片 and the two comments.
+    static QString ChildRecord::*const texts[] = {
+        &ChildRecord::姓名,      &ChildRecord::性别,       &ChildRecord::民族,      &ChildRecord::出生日期,
+        &ChildRecord::入学日期,  &ChildRecord::所在班级,   &ChildRecord::到期日期,  &ChildRecord::家庭住址,
+        &ChildRecord::联系电话,  &ChildRecord::户籍所在地, &ChildRecord::籍贯,      &ChildRecord::家长A,
+        &ChildRecord::家长A姓名, &ChildRecord::家长A单位,  &ChildRecord::家长A电话, &ChildRecord::家长B,
+        &ChildRecord::家长B姓名, &ChildRecord::家长B单位,  &ChildRecord::家长B电话};
+    constexpr int textCount = int(std::size(texts));
+    if (index >= 0 && index < textCount)
+        to->*texts[index] = from.*texts[index];
+    else if (index == textCount)
+        to->照片 = from.照片;
+    else if (index == textCount + 1)
+        to->本学期评语 = from.本学期评语;
+    else if (index == textCount + 2)
+        to->综合评语 = from.综合评语;
+}
+
+RowWrite UpdateChildColumns(qint64 number, const QStringList &columns, const SqlValues &values)
+{
+    const RowWrite result =
+        UpdateRowColumns(SchoolDatabase(), QStringLiteral("学籍表"), QStringLiteral("学号"), number, columns, values);
+    if (result != RowWrite::Written || columns.isEmpty())
+        return result;
+    AnnounceChange(DataKind::Children, {}, int(number));
+    if (columns.contains(QStringLiteral("到期日期")))
+        AnnounceChange(DataKind::Renewal, {}, int(number));
+    if (columns.contains(QStringLiteral("本学期评语")) || columns.contains(QStringLiteral("综合评语")))
+        AnnounceChange(DataKind::Comments, {}, int(number));
+    return result;
+}

@@ -2,6 +2,7 @@
 // The children's register without any window: reading, writing and deleting
 // one child's row by its 学号, the number counter, the class fees, the name
 // lists and the roster queries with their searches.
+#include "core/FieldBaseline.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -124,3 +125,17 @@ RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldInd
 // Subject names 科目1 .. 科目10 of a class; empty names for a missing
 // class; nothing when the query failed.
 std::optional<QStringList> ReadClassSubjects(const QString &className);
+
+// ---- Saves of the modify window: only the columns its user changed ----
+
+// The register columns a modify save may write, 姓名 .. 综合评语, in table order.
+const QStringList &ChildRegisterColumns();
+// A child's values of those columns in stored form (comments as GBK bytes).
+SqlValues ChildRegisterValues(const ChildRecord &child);
+// Copies register column `index` (into ChildRegisterColumns) from `from` to `to`.
+void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to);
+// Writes `values` of `columns` (register columns) to the 学籍表 row of
+// `number` in one statement; Missing (nothing written) when the child is no
+// longer at school. Announces the change of the children, and of the
+// renewal date or the comments when those columns are among them.
+RowWrite UpdateChildColumns(qint64 number, const QStringList &columns, const SqlValues &values);

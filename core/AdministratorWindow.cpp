@@ -2,6 +2,7 @@
 
 #include "core/Administrators.h"
 #include "core/AppState.h"
+#include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "core/ProgramEnd.h"
@@ -26,11 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 enum Page { LoginPage = 0, OwnAccountPage = 1, EditPage = 2, ListPage = 3 };
@@ -75,6 +79,19 @@ QString LoggedInName()
 {
     return Main() ? Main()->StatusText(1) : QString();
 }
+
+// The one login window while it is open: a second request raises it.
+QPointer<AdministratorWindow> g_loginWindow;
+
+// True (and the open login window raised) when a login window is open.
+bool RaiseOpenLoginWindow()
+{
+    if (!g_loginWindow)
+        return false;
+    g_loginWindow->raise();
+    g_loginWindow->activateWindow();
+    return true;
+}
 } // namespace
 
 AdministratorWindow::AdministratorWindow(QWidget *owner, AdministratorPage page, bool relogin)
@@ -93,11 +110,19 @@ AdministratorWindow::AdministratorWindow(QWidget *owner, AdministratorPage page,
     BuildOwnAccountPage();
     BuildEditPage();
     BuildListPage();
+    if (page == AdministratorPage::Login)
+        g_loginWindow = this;
     OnAdministratorCreated();
+    connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
+        if (change.Concerns(DataKind::Administrators))
+            ReloadRows();
+    });
 }
 
 AdministratorWindow::~AdministratorWindow()
 {
+    if (g_loginWindow == this)
+        g_loginWindow = nullptr;
     AdministratorDatabase().CloseDatabase();
 }
 
@@ -303,30 +328,66 @@ void AdministratorWindow::OnAdministratorCreated()
         break;
     default: {
         setWindowTitle(QStringLiteral("欢迎登录"));
-        // Visible first, so that the notices below stand over the login
-        // window rather than on an empty screen.
+        // The window is not shown here: it gets its modality first, and the
+        // notice below waits for ShowLoginNotice, once it is visible. The
+        // page is chosen now so that the window takes its size from it.
         ShowAdministratorPage(LoginPage);
-        show();
         if (登陆名组合框->count() > 0) {
             登陆名组合框->setCurrentIndex(0);
             登陆名组合框->setFocus();
         } else if (m_tableRead) {
             // No administrator yet: the built-in one is offered; its password
             // is typed, never filled in.
-            QSignalBlocker block(登陆名组合框);
-            登陆名组合框->addItem(Settings().BuiltInAdministratorName);
-            登陆名组合框->setCurrentIndex(0);
-            Say(QStringLiteral("目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！"), QStringLiteral("提示"),
-                MessageIcon::None, this);
+            OfferBuiltInAdministrator();
+            m_openingNotice = QStringLiteral("目前尚未建立系统管理员数据！现在将使用系统内置的管理员登录！");
+            m_openingNoticeTitle = QStringLiteral("提示");
             登陆密码编辑框->setFocus();
         } else {
-            Say(unreadable, {}, MessageIcon::None, this);
+            m_openingNotice = unreadable;
         }
         SelectRowNamed(LoggedInName());
         break;
     }
     }
     账号编辑框->setText(登陆名组合框->currentText());
+}
+
+void AdministratorWindow::ShowLoginNotice()
+{
+    if (m_openingNotice.isEmpty() || !isVisible())
+        return;
+    const QString text = std::exchange(m_openingNotice, QString());
+    Say(text, m_openingNoticeTitle, MessageIcon::None, this);
+}
+
+void AdministratorWindow::OfferBuiltInAdministrator()
+{
+    QSignalBlocker block(登陆名组合框);
+    登陆名组合框->addItem(Settings().BuiltInAdministratorName);
+    登陆名组合框->setCurrentIndex(0);
+}
+
+void AdministratorWindow::ReloadRows()
+{
+    const int selected = SelectedRow();
+    const QString selectedName = selected >= 0 ? RowText(selected, 0) : QString();
+    const QString loginName = 登陆名组合框->currentText();
+    const QString ownName = 改用户名组合框->currentText();
+    if (!AdministratorDatabase().IsOpen())
+        (void)OpenAdministratorDatabase();
+    LoadAdministratorRows();
+    if (登陆名组合框->count() == 0 && m_tableRead && m_openingPage == AdministratorPage::Login)
+        OfferBuiltInAdministrator();
+    {
+        const QSignalBlocker b1(登陆名组合框), b2(改用户名组合框), b3(管理员列表框);
+        登陆名组合框->setCurrentIndex(qMax(0, 登陆名组合框->findText(loginName)));
+        改用户名组合框->setEditText(ownName);
+        管理员列表框->setCurrentRow(-1);
+        隐藏列表->setCurrentItem(nullptr);
+    }
+    账号编辑框->setText(登陆名组合框->currentText());
+    if (!selectedName.isEmpty())
+        SelectRowNamed(selectedName);
 }
 
 void AdministratorWindow::LoadAdministratorRows()
@@ -464,18 +525,15 @@ void AdministratorWindow::OnAdministratorLoginClicked()
         登陆密码编辑框->setFocus();
         return;
     }
-    QVector<AdministratorRecord> records;
-    for (int i = 0; i < 隐藏列表->topLevelItemCount(); ++i)
-        records.append({RowText(i, 0), RowText(i, 1), RowText(i, 2)});
+    // Name, password and rights are those of 用户表 at this moment: an
+    // account deleted or changed since the window opened logs in as it is
+    // stored now, or not at all.
+    QVector<AdministratorRecord> current;
+    if (!AdministratorDatabase().IsOpen())
+        (void)OpenAdministratorDatabase();
+    const bool read = AdministratorDatabase().IsOpen() && LoadAdministrators(AdministratorDatabase(), &current);
     SelectRowNamed(name);
-    LoginResult result = CheckLogin(records, m_tableRead, name, 登陆密码编辑框->text());
-    if (result.Kind == LoginKind::BuiltIn) {
-        // 用户表 is read again: an account added since the window opened
-        // shuts the built-in administrator out.
-        QVector<AdministratorRecord> current;
-        const bool read = AdministratorDatabase().IsOpen() && LoadAdministrators(AdministratorDatabase(), &current);
-        result = CheckLogin(current, read, name, 登陆密码编辑框->text());
-    }
+    const LoginResult result = CheckLogin(current, read, name, 登陆密码编辑框->text());
     if (result.Kind == LoginKind::Refused) {
         HandleFailedLogin();
         return;
@@ -495,7 +553,12 @@ void AdministratorWindow::CompleteLogin(const QString &name, const QString &righ
     if (relogin) {
         // The new user starts at home, without the windows of the previous one.
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != main->FrameWidget() && w != this && w->isVisible())
+            if (w == main->FrameWidget() || w == this || !w->isVisible())
+                continue;
+            // Another administrator window goes without asking anything.
+            if (auto *other = qobject_cast<AdministratorWindow *>(w))
+                other->CloseQuietly();
+            else
                 w->close();
         }
         main->ResetToHomePage();
@@ -563,6 +626,8 @@ bool AdministratorWindow::OnAdministratorCloseQuery()
 void AdministratorWindow::closeEvent(QCloseEvent *event)
 {
     if (OnAdministratorCloseQuery()) {
+        if (g_loginWindow == this)
+            g_loginWindow = nullptr; // a new login window may open from here on
         event->accept();
     } else {
         event->ignore();
@@ -593,6 +658,7 @@ void AdministratorWindow::OnAdministratorOwnNameSelected()
 
 void AdministratorWindow::OnAdministratorOwnAccountOkClicked()
 {
+    ReloadRows(); // the password is checked against the stored one
     const QString current = LoggedInName();
     const QString newName = 改用户名组合框->currentText();
     if (newName != current && NameTaken(newName)) {
@@ -626,7 +692,7 @@ void AdministratorWindow::OnAdministratorOwnAccountOkClicked()
     }
     Main()->SetStatusText(1, newName);
     State().OperatorName = newName;
-    SetRow(row, newName, hash, RowText(row, 2));
+    ReloadRows();
     Say(ModifiedText);
     CloseQuietly();
 }
@@ -681,6 +747,8 @@ void AdministratorWindow::OnAdministratorModifyClicked()
     添加修改密码框2->clear();
     添加修改密码框1->setEnabled(true);
     const QString rights = RowText(row, 2);
+    m_editName = RowText(row, 0);
+    m_editRights = rights;
     for (int i = 0; i < 4; ++i)
         权限选择框[i]->setChecked(HasRight(rights, AllRights[i]));
     标签5->setText(QStringLiteral("按下确定钮后被修改的管理员用户名、密码及权限将会立即生效！"));
@@ -694,9 +762,16 @@ void AdministratorWindow::OnAdministratorEditCancelClicked()
 
 void AdministratorWindow::OnAdministratorEditOkClicked()
 {
+    // The checks below and the write go by 用户表 as it is stored now.
+    ReloadRows();
     const QString name = 添加修改用户名->text();
-    const int selected = SelectedRow();
-    const QString oldName = selected >= 0 ? RowText(selected, 0) : QString();
+    const QString oldName = m_addMode ? QString() : m_editName;
+    const int selected = m_addMode ? -1 : RowNamed(oldName);
+    if (!m_addMode && selected < 0) {
+        Say(QStringLiteral("  该管理员数据已被删除！修改数据没有保存！  "));
+        ShowAdministratorPage(ListPage);
+        return;
+    }
     if (m_addMode ? NameTaken(name) : (name != oldName && NameTaken(name))) {
         Say(NameTakenText);
         添加修改用户名->setFocus();
@@ -712,8 +787,8 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
         添加修改用户名->setFocus();
         return;
     }
-    const QString rights = RightsFromChecks(权限选择框[0]->isChecked(), 权限选择框[1]->isChecked(),
-                                            权限选择框[2]->isChecked(), 权限选择框[3]->isChecked());
+    QString rights = RightsFromChecks(权限选择框[0]->isChecked(), 权限选择框[1]->isChecked(),
+                                      权限选择框[2]->isChecked(), 权限选择框[3]->isChecked());
     if (rights == QLatin1String("0000")) {
         Say(QStringLiteral("    管理员最少要有一项操作权限！    "));
         权限选择框[3]->setFocus();
@@ -738,7 +813,7 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
             Say(QStringLiteral("添加管理员数据失败！"));
             return;
         }
-        AppendRow(name, hash, rights);
+        ReloadRows();
         Say(rights == SuperRights
                 ? QStringLiteral("          添加管理员数据成功！管理员权限为：超级管理员   \r\n\r\n"
                                  "如果您不慎丢失了全部超级管理员的密码或不能进入管理设置时请查阅本系统\r\n"
@@ -757,6 +832,14 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
                     MessageButtons::OkCancel, this)
         != MessageAnswer::Ok)
         return;
+    // Rights another window changed meanwhile stay unless this user changed
+    // them too and wants the own ones.
+    const QString storedRights = RowText(selected, 2);
+    if (storedRights != m_editRights && storedRights != rights
+        && (rights == m_editRights
+            || !AskYesNo(QStringLiteral("该管理员的权限已在其他窗口中被修改！\r\n您要用本窗口中的权限覆盖吗？"),
+                         QStringLiteral("询问"), this)))
+        rights = storedRights;
     if (SuperAdministratorCount() == 1 && RowText(selected, 2) == SuperRights && rights != SuperRights) {
         Say(QStringLiteral("  目前") + oldName
             + QStringLiteral(
@@ -776,18 +859,22 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
         if (Main()->CurrentPage() != MainPage::Home)
             Main()->ResetToHomePage();
     }
-    SetRow(selected, name, hash, rights);
-    {
-        const QSignalBlocker b1(登陆名组合框), b2(改用户名组合框);
-        登陆名组合框->setItemText(selected, name);
-        改用户名组合框->setItemText(selected, name);
-    }
+    ReloadRows();
+    SelectRowNamed(name);
     Say(ModifiedText);
     ShowAdministratorPage(ListPage);
 }
 
 void AdministratorWindow::OnAdministratorDeleteClicked()
 {
+    // The last super administrator is judged by 用户表 as stored now.
+    const int chosen = SelectedRow();
+    const QString chosenName = chosen >= 0 ? RowText(chosen, 0) : QString();
+    ReloadRows();
+    if (!chosenName.isEmpty() && RowNamed(chosenName) < 0) {
+        Say(QStringLiteral("删除管理员数据失败！"));
+        return;
+    }
     const int row = SelectedRow();
     if (row < 0) {
         Say(QStringLiteral("请选择要删除的管理员用户名！"));
@@ -808,11 +895,8 @@ void AdministratorWindow::OnAdministratorDeleteClicked()
         Say(QStringLiteral("删除管理员数据失败！"));
         return;
     }
-    const QSignalBlocker b1(登陆名组合框), b2(改用户名组合框), b3(管理员列表框);
-    delete 管理员列表框->takeItem(row);
-    delete 隐藏列表->takeTopLevelItem(row);
-    登陆名组合框->removeItem(row);
-    改用户名组合框->removeItem(row);
+    ReloadRows();
+    const QSignalBlocker block(管理员列表框);
     管理员列表框->setCurrentRow(-1);
 }
 
@@ -820,11 +904,23 @@ void AdministratorWindow::OnAdministratorDeleteClicked()
 
 void OpenLoginWindow(QWidget *main)
 {
-    (new AdministratorWindow(main, AdministratorPage::Login))->show(); // deleted when closed
+    if (RaiseOpenLoginWindow())
+        return;
+    auto *window = new AdministratorWindow(main, AdministratorPage::Login); // deleted when closed
+    // Modal before it is first shown: Qt takes the modality only then.
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->ShowLoginNotice();
 }
 
 void OpenAdministratorWindowModal(AdministratorPage page, bool relogin)
 {
+    if (page == AdministratorPage::Login && RaiseOpenLoginWindow())
+        return;
+    // Shown by exec() itself, never before, so that it is modal from its
+    // first appearance; the opening notice follows once it is visible.
     auto *window = new AdministratorWindow(nullptr, page, relogin);
+    if (page == AdministratorPage::Login)
+        QTimer::singleShot(0, window, &AdministratorWindow::ShowLoginNotice);
     ExecModal(window);
 }

@@ -33,6 +33,11 @@ public:
     int CurrentPage() const;
     // Failed logins since the window opened; the third ends the program.
     int LoginFailures() const { return m_loginFailures; }
+    // The login page's opening notice (no administrator yet, or 用户表
+    // unreadable), shown once the window is visible.
+    void ShowLoginNotice();
+    // 用户表 changed: the name lists are read again, keeping the names chosen.
+    void ReloadRows();
 
     // Page 0: login
     QComboBox *登陆名组合框 = nullptr;
@@ -96,6 +101,7 @@ private:
     void BuildListPage();
     void OnAdministratorCreated();
     void LoadAdministratorRows();
+    void OfferBuiltInAdministrator();
     void AppendRow(const QString &name, const QString &hash, const QString &rights);
     void SetRow(int row, const QString &name, const QString &hash, const QString &rights);
     void SelectRowNamed(const QString &name);
@@ -118,6 +124,11 @@ private:
     AdministratorPage m_openingPage;
     bool m_relogin;
     int m_loginFailures = 0;
+    QString m_openingNotice;
+    // The administrator the edit page modifies, and the rights it showed.
+    QString m_editName;
+    QString m_editRights;
+    QString m_openingNoticeTitle;
 };
 
 // Opens the login page modeless, owned by the main window (start-up).

@@ -478,7 +478,8 @@ void TeacherEditWindow::LoadTeacherEditRecord()
         简历编辑框->setPlainText(ShownLineBreaks(t.个人简历));
         其它资料编辑框->setPlainText(ShownLineBreaks(t.其他资料));
     }
-    m_loadedGender = t.性别;
+    m_loadedNumber = t.编号;
+    m_baseline.Load(TeacherDetailValues(t), TeacherDetailValues(RecordFromFields()));
     窗口标题标签->setText(QStringLiteral("您现在修改的是") + SchoolName() + item->text(1)
                           + QStringLiteral("同志的资料"));
 }
@@ -614,20 +615,64 @@ void TeacherEditWindow::SaveChangedTeacher()
     }
     if (!FieldsStorable())
         return;
+    const qint64 number = item->data(0, Qt::UserRole).toLongLong();
+    if (number != m_loadedNumber) {
+        ShowMessage(QStringLiteral("  请选择要修改资料的教员姓名！  "), QStringLiteral("提示"));
+        return;
+    }
+    // Only the boxes the user changed are written (blank ones as "-"); what
+    // was stored meanwhile in the other columns stays.
+    QVector<int> changed = m_baseline.Changed(TeacherDetailValues(RecordFromFields()));
     FillBlankTeacherEditFields();
-    TeacherRecord teacher = RecordFromFields();
-    teacher.编号 = item->data(0, Qt::UserRole).toLongLong();
-    if (!UpdateTeacher(teacher)) {
+    const SqlValues now = TeacherDetailValues(RecordFromFields());
+    bool ok = false;
+    const std::optional<TeacherRecord> stored = LoadTeacher(TeacherTable::OnDuty, number, &ok);
+    if (!ok) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    item->setText(1, teacher.姓名);
-    教员姓名编辑框->setFocus();
-    m_counts.Change(m_loadedGender, teacher.性别);
-    m_loadedGender = teacher.性别;
+    if (!stored) {
+        ShowMessage(QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！"));
+        return;
+    }
+    const QVector<int> conflicts = m_baseline.Conflicts(now, TeacherDetailValues(*stored));
+    if (!conflicts.isEmpty()
+        && !AskYesNo(ColumnListText(TeacherDetailColumns(), conflicts)
+                         + QStringLiteral("已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
+                     QStringLiteral("询问"), this))
+        changed.removeIf([&](int i) { return conflicts.contains(i); });
+    QStringList columns;
+    SqlValues values;
+    for (int i : changed) {
+        columns.append(TeacherDetailColumns().at(i));
+        values.append(now.at(i));
+    }
+    switch (UpdateTeacherColumns(number, columns, values)) {
+    case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
+    case RowWrite::Missing: ShowMessage(QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！")); return;
+    case RowWrite::Written: break;
+    }
+    // The list, the counts and the boxes show the stored row from here on.
+    LoadTeacherEditNameList();
+    SelectTeacher(number);
+    LoadTeacherEditRecord();
     RefreshStatistics(QStringLiteral("目前本校共有教员"));
+    教员姓名编辑框->setFocus();
     m_dataChanged = true;
     ShowMessage(QStringLiteral("修改数据已保存！"));
+}
+
+void TeacherEditWindow::SelectTeacher(qint64 number)
+{
+    const QSignalBlocker block(教员姓名列表框);
+    for (int i = 0; i < 教员姓名列表框->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = 教员姓名列表框->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toLongLong() == number) {
+            教员姓名列表框->setCurrentItem(item);
+            教员姓名列表框->scrollToItem(item);
+            return;
+        }
+    }
 }
 
 void TeacherEditWindow::OnTeacherEditNameListSelected()

@@ -107,6 +107,7 @@ private:
     void RefreshStatistics(const QString &prefix);
     TeacherRecord RecordFromFields() const;
     bool FieldsStorable();
+    void SelectTeacher(qint64 number);
     void SaveNewTeacher();
     void SaveChangedTeacher();
     bool ResumeShown() const;
@@ -120,7 +121,9 @@ private:
     bool m_cuttingText = false;
     EditMode m_mode;
     GenderCounts m_counts;
-    QString m_loadedGender;
+    // The teacher the boxes were loaded from, what was stored and shown.
+    qint64 m_loadedNumber = 0;
+    FieldBaseline m_baseline;
     qint64 m_nextNumber = 0;
     bool m_dataChanged = false;
 };

@@ -283,3 +283,22 @@ bool DeleteTeacher(TeacherTable table, qint64 number)
             && db.ChangedRows() == 1,
         DataKind::Teachers, {}, int(number));
 }
+
+const QStringList &TeacherDetailColumns()
+{
+    return DetailColumns();
+}
+
+SqlValues TeacherDetailValues(const TeacherRecord &teacher)
+{
+    return DetailValues(teacher);
+}
+
+RowWrite UpdateTeacherColumns(qint64 number, const QStringList &columns, const SqlValues &values)
+{
+    const RowWrite result =
+        UpdateRowColumns(TeacherDatabase(), QStringLiteral("教员表"), QStringLiteral("编号"), number, columns, values);
+    if (result == RowWrite::Written && !columns.isEmpty())
+        AnnounceChange(DataKind::Teachers, {}, int(number));
+    return result;
+}

@@ -2,6 +2,7 @@
 // The teacher register without any window: reading, writing and deleting one
 // teacher's row by its 编号, the number counter, the name lists, the roster
 // queries with their search, and the moves between the three teacher tables.
+#include "core/FieldBaseline.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -90,3 +91,14 @@ TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const 
 [[nodiscard]] bool ReinstateTeacher(TeacherTable from, qint64 number);
 // Deletes the row of `number` from `table`; false unless exactly one row went.
 [[nodiscard]] bool DeleteTeacher(TeacherTable table, qint64 number);
+
+// ---- Saves of the modify window: only the columns its user changed ----
+
+// The columns a modify save may write, 姓名 .. 其他资料, in table order.
+const QStringList &TeacherDetailColumns();
+// A teacher's values of those columns in stored form (texts as GBK bytes).
+SqlValues TeacherDetailValues(const TeacherRecord &teacher);
+// Writes `values` of `columns` (detail columns) to the 教员表 row of
+// `number` in one statement; Missing (nothing written) when the teacher is
+// no longer on duty. Announces the change of the teachers.
+RowWrite UpdateTeacherColumns(qint64 number, const QStringList &columns, const SqlValues &values);

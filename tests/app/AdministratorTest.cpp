@@ -303,19 +303,22 @@ private slots:
         LoginFixture f(Staff);
         f.loginAs("张老师", "abc123");
         f.inAdministratorWindow(false, [&](AdministratorWindow *w) {
-            // Another session removed the row meanwhile.
+            // Another session removed the row meanwhile: it is not written
+            // back, and the list shows the rows as stored.
             QVERIFY(AdministratorDatabase().ExecuteSql("delete from 用户表 where 用户名 = ?", {"李老师"}));
             SelectRow(w, "李老师");
             QTest::mouseClick(w->修改钮, Qt::LeftButton);
             SetRights(w, "1000");
             QTest::mouseClick(w->添加修改确定钮, Qt::LeftButton);
-            QCOMPARE(f.messages.lastText(), QString("  修改管理员数据失败！  "));
-            QCOMPARE(w->隐藏列表->topLevelItem(1)->text(2), QString("1110"));
-            QTest::mouseClick(w->添加修改取消钮, Qt::LeftButton);
-            SelectRow(w, "李老师");
+            QCOMPARE(f.messages.lastText(), QString("  该管理员数据已被删除！修改数据没有保存！  "));
+            QCOMPARE(w->CurrentPage(), 3);
+            QCOMPARE(w->管理员列表框->count(), 2);
+            QCOMPARE(LoginFixture::storedRows().size(), 2);
+            QVERIFY(AdministratorDatabase().ExecuteSql("delete from 用户表 where 用户名 = ?", {"王老师"}));
+            SelectRow(w, "王老师");
             QTest::mouseClick(w->删除钮, Qt::LeftButton);
             QCOMPARE(f.messages.lastText(), QString("删除管理员数据失败！"));
-            QCOMPARE(w->管理员列表框->count(), 3);
+            QCOMPARE(w->管理员列表框->count(), 1);
         });
     }
 

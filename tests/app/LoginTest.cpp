@@ -2,9 +2,12 @@
 #include "common/TestRegistry.h"
 #include "core/Settings.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 const QList<Account> TwoAccounts = {{"张老师", "abc123", "1111"}, {"李老师", "pw2", "1110"}};
@@ -353,6 +356,141 @@ private slots:
         QCOMPARE(State().OperatorName, QString("李老师"));
         QCOMPARE(RightsString(), QString("1110"));
         QVERIFY(f.main->修改管理员资料->isVisible());
+    }
+
+    // The account is read from 用户表 when 登陆 is pressed: an account
+    // deleted or changed while the login window is open logs in as stored.
+    void loginReadsTheAccountAsStoredNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("rights"); // empty: refused
+        // clang-format off
+        QTest::newRow("account deleted") << "delete" << "pw2" << "";
+        QTest::newRow("rights changed") << "rights" << "pw2" << "1000";
+        QTest::newRow("password changed, old one") << "password" << "pw2" << "";
+        QTest::newRow("password changed, new one") << "password" << "neu" << "1110";
+        // clang-format on
+    }
+    void loginReadsTheAccountAsStoredNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, password);
+        QFETCH(QString, rights);
+        LoginFixture f(TwoAccounts);
+        AdministratorWindow *w = f.openLogin();
+        QVERIFY(w);
+        MdbDatabase &db = AdministratorDatabase();
+        if (change == "delete")
+            QVERIFY(DeleteAdministrator(db, "李老师"));
+        else if (change == "rights")
+            QVERIFY(UpdateAdministrator(db, "李老师", "李老师", QString(), "1000"));
+        else
+            QVERIFY(UpdateAdministrator(db, "李老师", "李老师", "neu", "1110"));
+        LoginFixture::login(w, "李老师", password);
+        LoginFixture::flushDeletes();
+        QCOMPARE(RightsString(), rights);
+        if (rights.isEmpty()) {
+            QCOMPARE(f.messages.texts(), QStringList{WrongText});
+            QVERIFY(!f.main->isVisible());
+            w->close();
+        } else {
+            QCOMPARE(f.main->StatusText(1), QString("李老师"));
+        }
+    }
+
+    // The start-up login is modal from its first appearance.
+    void startupLoginIsModalWhenShown()
+    {
+        LoginFixture f(TwoAccounts);
+        AdministratorWindow *w = f.openLogin();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(w));
+        // A second request raises the open window instead of a second one.
+        OpenLoginWindow(f.main.get());
+        QCOMPARE(f.main->findChildren<AdministratorWindow *>().size(), 1);
+        LoginFixture::login(w, "张老师", "abc123");
+        LoginFixture::flushDeletes();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The re-login in its real modal loop: a click on the main window's tool
+    // bar does nothing, a second re-login opens no second window, and an
+    // account deleted while the window is open is refused.
+    void reloginIsModalAndRefusesADeletedAccount()
+    {
+        LoginFixture f(TwoAccounts);
+        LoginFixture::login(f.openLogin(), "张老师", "abc123");
+        LoginFixture::flushDeletes();
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QAction *teachers = f.main->工具条1->findChild<QAction *>("教师资料");
+        QVERIFY(teachers);
+        QWidget *button = f.main->工具条1->widgetForAction(teachers);
+        QVERIFY(button);
+        QSignalSpy triggered(teachers, &QAction::triggered);
+        const int page = f.main->CurrentPage();
+        f.messages.clear();
+        SetModalHandler({}); // the real exec()
+        // An earlier test that ended the program left Qt's quit in force, which
+        // leaves every event loop at once until the application's loop has run.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        bool ran = false;
+        bool modal = false;
+        int loginWindows = 0;
+        // Acts once the window runs in its loop; a guard leaves it after many tries.
+        QTimer act;
+        act.setInterval(10);
+        int tries = 0;
+        QObject::connect(&act, &QTimer::timeout, [&] {
+            AdministratorWindow *w = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<AdministratorWindow *>(top); found && found->isVisible())
+                    w = found;
+            }
+            if (!w && ++tries < 1000)
+                return;
+            act.stop();
+            if (!w) {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (auto *any = qobject_cast<AdministratorWindow *>(top))
+                        QTest::mouseClick(any->退出登陆钮, Qt::LeftButton);
+                }
+                return;
+            }
+            ran = true;
+            modal = QApplication::activeModalWidget() == w;
+            // Through the window system, where Qt blocks a window under a modal one.
+            QTest::mouseClick(f.main->windowHandle(), Qt::LeftButton, {},
+                              button->mapTo(f.main.get(), button->rect().center()));
+            // A second re-login; a second window, were one to open, is left at once.
+            QTimer::singleShot(0, [&] {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (auto *other = qobject_cast<AdministratorWindow *>(top); other && other != w)
+                        QTest::mouseClick(other->退出登陆钮, Qt::LeftButton);
+                }
+            });
+            f.main->OnMainMenuReLogin();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                loginWindows += qobject_cast<AdministratorWindow *>(top) && top->isVisible();
+            QVERIFY(DeleteAdministrator(AdministratorDatabase(), "李老师"));
+            LoginFixture::login(w, "李老师", "pw2");
+            QTest::mouseClick(w->退出登陆钮, Qt::LeftButton);
+        });
+        act.start();
+        f.main->OnMainMenuReLogin();
+        LoginFixture::flushDeletes();
+        QVERIFY(ran);
+        QVERIFY(modal);
+        QCOMPARE(triggered.count(), 0);
+        QCOMPARE(f.main->CurrentPage(), page);
+        QCOMPARE(loginWindows, 1);
+        QCOMPARE(f.messages.texts(), QStringList{WrongText});
+        QCOMPARE(f.main->StatusText(1), QString("张老师"));
+        QCOMPARE(RightsString(), QString("1111"));
+        QVERIFY(!ProgramHasEnded());
     }
 
     void startupTimerWaitsForTicksAndTitle()

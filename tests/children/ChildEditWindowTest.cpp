@@ -359,7 +359,7 @@ private slots:
             QVERIFY(DeleteChildRecord(ChildTable::AtSchool, 1));
             f.messages.clear();
             Click(w->保存数据钮);
-            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});
+            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("该学生资料已被删除或已离校！修改数据没有保存！")});
             QVERIFY(!w->DataChanged());
         });
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);

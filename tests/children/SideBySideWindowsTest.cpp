@@ -5,8 +5,14 @@
 #include "children/ChildEditWindow.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
+#include "children/CommentLibrary.h"
+#include "core/DataEvents.h"
+#include "core/DataMaintenanceWindow.h"
 #include "core/PrintPages.h"
+#include "core/SchoolSettingsWindow.h"
+#include "finance/FeeRenewalWindow.h"
 #include "finance/ReceiptWindow.h"
+#include "platform/Gbk.h"
 #include "platform/ModalRunner.h"
 
 #include <QApplication>
@@ -72,6 +78,46 @@ bool InRealAddWindow(const std::function<void(ChildEditWindow *)> &act)
     SetModalHandler({});
     AddChildCommand();
     return ran;
+}
+
+// A second "修改幼儿资料" window beside those already open.
+ChildEditWindow *OpenAnotherModifyWindow(QWidget *main)
+{
+    const QList<ChildEditWindow *> before = main->findChildren<ChildEditWindow *>();
+    ModifyChildCommand();
+    for (ChildEditWindow *window : main->findChildren<ChildEditWindow *>()) {
+        if (!before.contains(window)) {
+            window->show();
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// Chooses child `number` in the window's name list as a user does.
+void ShowChild(ChildEditWindow *window, qint64 number)
+{
+    QTreeWidget *list = window->学生姓名列表框;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == number)
+            list->setCurrentItem(list->topLevelItem(i));
+    }
+    QCOMPARE(window->学号编辑框->text(), QString::number(number));
+}
+
+// A stored column of child `number`, as stored.
+QVariant StoredColumn(qint64 number, const QString &column)
+{
+    const RecordSet rs =
+        SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT %1 FROM 学籍表 WHERE 学号=?").arg(column), {number});
+    return rs.ReadField(1);
+}
+
+// Backs every data file up, or restores them all, as the maintenance window does.
+void RunMaintenance(bool restore)
+{
+    DataMaintenanceWindow maintenance;
+    QTest::mouseClick(restore ? maintenance.还原系统数据按钮 : maintenance.备份系统数据按钮, Qt::LeftButton);
 }
 
 QString ClassOf(qint64 number)
@@ -240,6 +286,239 @@ private slots:
         QVERIFY(receipt);
         QCOMPARE(receipt->ReceiptSheetData().GetCellText(11, 7), QStringLiteral("130元"));
         delete modify;
+    }
+
+    // Window A is open on a child; another window or writer stores a column
+    // of that child; A saves a change of another box: the other column keeps
+    // what was stored, and A's own change is stored too.
+    void saveKeepsWhatAnotherWindowStored_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        // clang-format off
+        QTest::newRow("fee renewal") << "renewal" << "到期日期" << QVariant(QStringLiteral("2031年1月1日"));
+        QTest::newRow("comment entry") << "comments" << "本学期评语" << QVariant(GbkStoredBytes(QStringLiteral("爱劳动")));
+        QTest::newRow("second modify window") << "second window" << "家庭住址" << QVariant(QStringLiteral("新街1号"));
+        QTest::newRow("restore") << "restore" << "家庭住址" << QVariant(QStringLiteral("幸福路1号"));
+        // clang-format on
+    }
+    void saveKeepsWhatAnotherWindowStored()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        ChildFixture f;
+        FillTwoClasses();
+        if (writer == QStringLiteral("restore")) {
+            RunMaintenance(false);
+            QVERIFY(ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 家庭住址='旧址' WHERE 学号=1")));
+        }
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        if (writer == QStringLiteral("renewal")) {
+            QVERIFY(StoreChildPaidUpDate(1, QDate(2031, 1, 1)));
+        } else if (writer == QStringLiteral("comments")) {
+            QVERIFY(SaveChildComments(1, QStringLiteral("爱劳动"), QString()));
+        } else if (writer == QStringLiteral("second window")) {
+            ChildEditWindow *b = OpenAnotherModifyWindow(f.main.get());
+            QVERIFY(b);
+            ShowChild(b, 1);
+            b->住址编辑框->setText(QStringLiteral("新街1号"));
+            QTest::mouseClick(b->保存数据钮, Qt::LeftButton);
+            delete b;
+        } else {
+            RunMaintenance(true);
+            QVERIFY(SchoolDatabase().IsOpen());
+        }
+        QCOMPARE(StoredColumn(1, column), stored);
+        if (a->学号编辑框->text() != QStringLiteral("1"))
+            ShowChild(a, 1);
+        a->住宅电话编辑框->setText(QStringLiteral("5551234"));
+        f.messages.clear();
+        QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
+        QCOMPARE(StoredColumn(1, column), stored);
+        QCOMPARE(StoredColumn(1, QStringLiteral("联系电话")).toString(), QStringLiteral("5551234"));
+        delete a;
+    }
+
+    // Both windows change the same box: the later save asks before it
+    // overwrites; No keeps (and shows) what the other window stored.
+    void sameBoxChangedInTwoWindowsAsks_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes: overwrite") << true << QStringLiteral("甲街");
+        QTest::newRow("no: keep the other") << false << QStringLiteral("乙街");
+    }
+    void sameBoxChangedInTwoWindowsAsks()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QString, stored);
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        ChildEditWindow *b = OpenAnotherModifyWindow(f.main.get());
+        QVERIFY(b);
+        ShowChild(b, 1);
+        a->住址编辑框->setText(QStringLiteral("甲街"));
+        a->住宅电话编辑框->setText(QStringLiteral("5551234"));
+        b->住址编辑框->setText(QStringLiteral("乙街"));
+        QTest::mouseClick(b->保存数据钮, Qt::LeftButton);
+        f.messages.clear();
+        f.messages.queueAnswer(overwrite ? MessageAnswer::Yes : MessageAnswer::No);
+        QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("家庭住址已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
+                              QStringLiteral("修改数据已保存！")}));
+        QCOMPARE(f.messages.shown().first().buttons, MessageButtons::YesNo);
+        QCOMPARE(StoredColumn(1, QStringLiteral("家庭住址")).toString(), stored);
+        QCOMPARE(StoredColumn(1, QStringLiteral("联系电话")).toString(), QStringLiteral("5551234"));
+        QCOMPARE(a->住址编辑框->text(), stored);
+        delete b;
+        delete a;
+    }
+
+    // A child deleted behind the window's back is not written back.
+    void childDeletedMeanwhileIsNotWrittenBack()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号=1")));
+        a->住宅电话编辑框->setText(QStringLiteral("5551234"));
+        f.messages.clear();
+        QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("该学生资料已被删除或已离校！修改数据没有保存！")});
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 学号=1")), 0);
+        QCOMPARE(Column(a->学生姓名列表框, 1), QStringList{QStringLiteral("李丽")});
+        delete a;
+    }
+
+    // A notice of another window's save: the boxes the user has not changed
+    // take the stored values, what the user typed stays, and no box pops up.
+    void noticeRefreshesUntouchedBoxesOnly()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        a->住宅电话编辑框->setText(QStringLiteral("5551234"));
+        ChildEditWindow *b = OpenAnotherModifyWindow(f.main.get());
+        QVERIFY(b);
+        ShowChild(b, 1);
+        b->住址编辑框->setText(QStringLiteral("新街1号"));
+        b->姓名编辑框->setText(QStringLiteral("王小芳"));
+        f.messages.clear();
+        QTest::mouseClick(b->保存数据钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
+        QCOMPARE(a->住址编辑框->text(), QStringLiteral("新街1号"));
+        QCOMPARE(a->姓名编辑框->text(), QStringLiteral("王小芳"));
+        QVERIFY(Column(a->学生姓名列表框, 1).contains(QStringLiteral("王小芳")));
+        QCOMPARE(a->住宅电话编辑框->text(), QStringLiteral("5551234"));
+        delete b;
+        delete a;
+    }
+
+    // The class shown is deleted in school settings: the window shows the
+    // next class with its own fee, and 确认收费 books that fee; a fee
+    // changed without the window hearing of it is read when booking.
+    void feeFollowsTheClassShown()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大二班', 100, 20, 10, 0)"));
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        QCOMPARE(a->学费统计标签->text(), QStringLiteral("该生共缴纳学费：650元"));
+        {
+            SchoolSettingsWindow settings(f.main.get());
+            settings.show();
+            const QList<QTreeWidgetItem *> rows =
+                settings.班级名列表框->findItems(QStringLiteral("大一班"), Qt::MatchExactly);
+            QCOMPARE(rows.size(), 1);
+            settings.班级名列表框->setCurrentItem(rows.first());
+            QTest::mouseClick(settings.删除班级按钮, Qt::LeftButton);
+        }
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 班级表 WHERE 所在班级='大一班'")), 0);
+        QCOMPARE(a->学生班级组合框->currentText(), QStringLiteral("大二班"));
+        QCOMPARE(a->所在班级->text(), QStringLiteral("大二班"));
+        QCOMPARE(a->学费统计标签->text(), QStringLiteral("该生共缴纳学费：130元"));
+        QTest::mouseClick(a->保存数据钮2, Qt::LeftButton);
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 财务表 WHERE 所在班级='大二班' AND "
+                                                    "收费金额='130'")),
+                 1);
+        QVERIFY(ChildFixture::Exec(QStringLiteral("UPDATE 收费表 SET 学费=200 WHERE 所在班级='大二班'")));
+        QTest::mouseClick(a->保存数据钮2, Qt::LeftButton);
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 财务表 WHERE 收费金额='230'")), 1);
+        QCOMPARE(a->学费统计标签->text(), QStringLiteral("该生共缴纳学费：230元"));
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 财务表 WHERE 所在班级='大一班'")), 0);
+        delete a;
+    }
+
+    // Choosing the class already shown keeps the child shown and what is typed.
+    void choosingTheClassShownKeepsTheEdits()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        a->住址编辑框->setText(QStringLiteral("新址"));
+        Choose(a->学生班级组合框, QStringLiteral("大一班"));
+        QCOMPARE(a->学号编辑框->text(), QStringLiteral("1"));
+        QCOMPARE(a->姓名编辑框->text(), QStringLiteral("王芳"));
+        QCOMPARE(a->住址编辑框->text(), QStringLiteral("新址"));
+        delete a;
+    }
+
+    // A window on a class without children says so when the user chooses
+    // the class, never again when something changes elsewhere.
+    void emptyClassMessageOnlyOnTheUsersChoice()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        f.messages.clear();
+        Choose(a->学生班级组合框, QStringLiteral("小班"));
+        const QString empty = QStringLiteral("目前小班没有学生资料！请选择其他班级修改资料！");
+        QCOMPARE(f.messages.texts(), QStringList{empty});
+        f.messages.clear();
+        QVERIFY(InsertChildAndCounter(ChildFixture::Child(5, QStringLiteral("孙明"), QStringLiteral("大二班"))));
+        for (DataKind kind : {DataKind::Children, DataKind::Classes, DataKind::HeadTeachers, DataKind::AllData})
+            AnnounceChange(kind);
+        QVERIFY(f.messages.texts().isEmpty());
+        QCOMPARE(a->学生班级组合框->currentText(), QStringLiteral("小班"));
+        Choose(a->学生班级组合框, QStringLiteral("小班"));
+        QCOMPARE(f.messages.texts(), QStringList{empty});
+        delete a;
+    }
+
+    // The data files were replaced: the list drops the children that went,
+    // and the window shows a child still there.
+    void replacedDataDropsChildrenThatWent()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号=1")));
+        AnnounceChange(DataKind::AllData);
+        QCOMPARE(Column(a->学生姓名列表框, 1), QStringList{QStringLiteral("李丽")});
+        QCOMPARE(a->姓名编辑框->text(), QStringLiteral("李丽"));
+        QCOMPARE(a->学生统计标签->text(), QStringLiteral("目前大一班共有1名学生  其中男生0人  女生1人"));
+        delete a;
     }
 };
 

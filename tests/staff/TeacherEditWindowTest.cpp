@@ -137,6 +137,24 @@ private slots:
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
     }
 
+    // A save writes only the boxes changed in the window: a column stored
+    // meanwhile by another writer keeps its value.
+    void modifyKeepsWhatWasStoredMeanwhile()
+    {
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            QVERIFY(
+                TeacherDatabase().ExecuteSql(QStringLiteral("UPDATE 教员表 SET 手机号码='13900000000' WHERE 编号=1")));
+            w->教员姓名编辑框->setText(QStringLiteral("王芳芳"));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("修改数据已保存！"));
+            QCOMPARE(w->教员手机编辑框->text(), QStringLiteral("13900000000"));
+        }));
+        QCOMPARE(ReadText(QStringLiteral("手机号码"), 1), QStringLiteral("13900000000"));
+        QCOMPARE(ReadText(QStringLiteral("姓名"), 1), QStringLiteral("王芳芳"));
+    }
+
     void modifyTeacher()
     {
         TeacherFixture f;
@@ -170,10 +188,11 @@ private slots:
             // Saving again without a change of gender keeps the counts.
             Click(w->保存数据钮);
             QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员3人，其中男2人，女1人。"));
-            // A teacher removed meanwhile: the update changes no row.
+            // A teacher removed meanwhile is not written back.
             QVERIFY(DeleteTeacher(TeacherTable::OnDuty, 2));
             Click(w->保存数据钮);
-            QCOMPARE(f.messages.lastText(), QStringLiteral("保存数据失败！"));
+            QCOMPARE(f.messages.lastText(), QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！"));
+            QCOMPARE(QueryNumber(TeacherDatabase(), QStringLiteral("SELECT count(*) FROM 教员表 WHERE 编号=2")), 0);
             // Choosing another teacher loads it.
             w->教员姓名列表框->setCurrentItem(w->教员姓名列表框->topLevelItem(0));
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
