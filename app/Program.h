@@ -16,6 +16,11 @@ void RegisterFreshDataContents();
 // first start (no data file present), writes the fresh set of data files.
 // False (nothing done after the lock) while another copy holds the lock.
 [[nodiscard]] bool PrepareRunDirectory();
+// Tells the user, once the current step is over, of a data file that a
+// statement found damaged after it was opened (the open reads only the
+// file's first pages; every later page is checked as it is read).
+void RegisterDamageNotice();
+QString DamagedFileMessage(const QString &file);
 // The message of a start refused because another copy runs.
 QString AlreadyRunningMessage();
 

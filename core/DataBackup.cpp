@@ -2,6 +2,7 @@
 
 #include "DataStore.h"
 #include "DataSwap.h"
+#include "Log.h"
 #include "RunDirectory.h"
 #include "SalaryFiles.h"
 #include "Settings.h"
@@ -75,6 +76,13 @@ bool DataFileIsSound(const MaintenanceItem &item, const QString &path)
 
 bool BackupItem(const MaintenanceItem &item)
 {
+    // The open reads only what it needs, so the whole database is checked
+    // here: a damaged file never replaces the last good backup. A salary
+    // table is checked whole at every read already.
+    if (item.salaryTable == 0 && !DataFileIsSound(item, RunPath(item.dataFile))) {
+        qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
+        return false;
+    }
     QDir(RunDirectory()).mkpath(BackupFolder());
     return CopyFileReplacing(RunPath(item.dataFile), RunPath(item.backupFile));
 }

@@ -29,7 +29,8 @@ bool CheckBackupFileExists(const QString &path);
 // salary table opens with the salary-file key.
 bool DataFileIsSound(const MaintenanceItem &item, const QString &path);
 
-// Copies the item's data file over its backup (backup/ made when missing).
+// Copies the item's data file over its backup (backup/ made when missing);
+// a database that fails its integrity check is not copied (false).
 [[nodiscard]] bool BackupItem(const MaintenanceItem &item);
 // Gives backup/ and its files the owner-only mode.
 void MakeBackupPrivate();

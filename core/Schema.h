@@ -29,6 +29,9 @@ QString CreateTableSql(const QString &table, const QVector<ColumnDef> &columns);
 QStringList SchoolDatabaseSchema();
 QStringList TeacherDatabaseSchema();
 QStringList AdministratorDatabaseSchema();
+// The indexes of the school database, each created only when missing: part
+// of a fresh file, and added to an older file when it is opened.
+QStringList SchoolDatabaseIndexes();
 
 // Names of the tables each database holds.
 QStringList SchoolTables();

@@ -11,6 +11,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <malloc.h>
+
 namespace {
 
 void ReportPrinterFailure(QWidget *parent)
@@ -100,6 +102,11 @@ bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog
         return false;
     }
     return true;
+}
+
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
 }
 
 std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table)
