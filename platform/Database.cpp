@@ -41,9 +41,10 @@ QMutex &ConnectionsLock()
 
 int CompareZh(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    const QString sa = QString::fromUtf16(static_cast<const char16_t *>(a), lengthA / 2);
-    const QString sb = QString::fromUtf16(static_cast<const char16_t *>(b), lengthB / 2);
-    return CompareChinese(sa, sb);
+    // Views of SQLite's own UTF-16 buffers: a sort compares many times, and
+    // copying both texts each time cost more than the comparison.
+    return CompareChinese(QStringView(static_cast<const char16_t *>(a), lengthA / 2),
+                          QStringView(static_cast<const char16_t *>(b), lengthB / 2));
 }
 
 int g_kdfRounds = 0;

@@ -10,7 +10,8 @@
 // the shown list. The start-up figure is the work from the preparation of
 // the run directory to the login window shown (databases opened with the
 // program's own key derivation), the least of several starts; its floor is
-// the same start on a fresh data set.
+// the same start on a fresh data set, the two started in turn. The memory a
+// print preview of 10,000 rows takes, and gives back, is printed too.
 //
 // Exits with 1 when the school-wide search of 10,000 children takes more
 // than 5 times its floor, the class roster of 100,000 children more than 5
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
@@ -128,17 +130,28 @@ std::unique_ptr<MainWindow> StartUp()
     return window;
 }
 
-// The least of several start-ups.
-double StartupMs()
+// The least of several start-ups on the data set in `dataDir` and, in turn
+// with them so that both meet the same load of the machine, on the fresh
+// data set in `freshDir`.
+struct StartupFigures
 {
-    std::vector<double> times;
+    double data;
+    double fresh;
+};
+StartupFigures StartupMs(const QString &dataDir, const QString &freshDir)
+{
+    std::vector<double> times[2];
     for (int i = 0; i < Starts; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<MainWindow> window = StartUp();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (int set = 0; set < 2; ++set) {
+            SetRunDirectory(set == 0 ? dataDir : freshDir);
+            QElapsedTimer timer;
+            timer.start();
+            std::unique_ptr<MainWindow> window = StartUp();
+            times[set].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
     }
-    return *std::min_element(times.begin(), times.end());
+    SetRunDirectory(dataDir);
+    return {*std::min_element(times[0].begin(), times[0].end()), *std::min_element(times[1].begin(), times[1].end())};
 }
 
 // A started program past its login, with every right, its roster page shown.
@@ -181,15 +194,21 @@ QString PreviewMemory(ChildRosterPage *roster)
         shown = ResidentMb();
         return int(QDialog::Rejected);
     });
-    PrintPreviewCommand();
+    double after[2] = {};
+    for (double &closed : after) {
+        PrintPreviewCommand();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        closed = ResidentMb();
+    }
     SetModalHandler({});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    return QStringLiteral("print preview of %1 rows: memory %2 MB before, %3 MB shown, %4 MB after it closed")
+    return QStringLiteral("print preview of %1 rows: memory %2 MB before, %3 MB shown, %4 MB after it closed, "
+                          "%5 MB after a second preview")
         .arg(roster->在校生列表框->topLevelItemCount())
         .arg(before, 0, 'f', 0)
         .arg(shown, 0, 'f', 0)
-        .arg(ResidentMb(), 0, 'f', 0);
+        .arg(after[0], 0, 'f', 0)
+        .arg(after[1], 0, 'f', 0);
 }
 
 struct Figure
@@ -226,8 +245,13 @@ int main(int argc, char **argv)
     for (int i = 0; i < Classes; ++i)
         ChildFixture::AddClass(ClassName(i));
 
-    (void)StartupMs(); // the first start loads fonts and styles
-    const double freshStart = StartupMs();
+    // A fresh data set of its own, for the start-up's floor.
+    QTemporaryDir freshDir;
+    SetRunDirectory(freshDir.path());
+    if (!EnsureRunDirectory() || !WriteFreshDataSet())
+        qFatal("could not write the fresh data set");
+    SetRunDirectory(run.path());
+    (void)StartupMs(run.path(), freshDir.path()); // the first start loads fonts and styles
 
     QVector<Figure> figures;
     QString memory;
@@ -235,6 +259,10 @@ int main(int argc, char **argv)
     const auto add = [&](const Figure &figure) {
         figures.append(figure);
         met = met && (figure.limit <= 0 || figure.ms <= figure.limit * figure.floorMs);
+    };
+    const auto addStartup = [&](int children, double limit) {
+        const StartupFigures starts = StartupMs(run.path(), freshDir.path());
+        add({QStringLiteral("start-up to the login window at %1").arg(children), starts.data, starts.fresh, limit});
     };
     const auto measureLists = [&](int from, int children, int runs, double rosterLimit, double searchLimit) {
         // The children are added before the start, whose open sizes the
@@ -262,8 +290,11 @@ int main(int argc, char **argv)
         const QString at = QStringLiteral(" at %1").arg(children);
         rosterFill();
         const int classRows = list->topLevelItemCount();
-        add({QStringLiteral("class roster (%1 rows)").arg(classRows) + at, MedianMs(runs, rosterFill),
-             FloorMs(runs, ByClass, className), rosterLimit});
+        const double rosterFloor = FloorMs(runs, ByClass, className);
+        add({QStringLiteral("class roster (%1 rows)").arg(classRows) + at, MedianMs(runs, rosterFill), rosterFloor,
+             rosterLimit});
+        add({QStringLiteral("  its rows alone, in order") + at,
+             MedianMs(runs, [&] { (void)ReadClassRoster(className); }), rosterFloor, 0});
         search();
         const int searchRows = list->topLevelItemCount();
         const double searchFloor = FloorMs(runs, ByName, QStringLiteral("王%"));
@@ -276,9 +307,9 @@ int main(int argc, char **argv)
     };
 
     measureLists(0, 10000, 15, 0, 5);
-    add({QStringLiteral("start-up to the login window at 10000"), StartupMs(), freshStart, 0});
+    addStartup(10000, 0);
     measureLists(10000, 100000, 7, 5, 0);
-    add({QStringLiteral("start-up to the login window at 100000"), StartupMs(), freshStart, 1.2});
+    addStartup(100000, 1.2);
     FreeGlobals();
 
     std::printf("children in %d classes; %u cores; lists: median; start-up: least of %d\n", Classes,

@@ -120,11 +120,11 @@ private slots:
         QVERIFY(MdbDatabase::CreateDatabaseFile(file, Settings().SchoolDatabasePassword, tablesOnly));
         QVERIFY(OpenSchoolDatabase());
         MdbDatabase &db = SchoolDatabase();
-        QCOMPARE(db.QueryRecordSet(QStringLiteral("PRAGMA cache_size")).ReadInt(1),
+        QCOMPARE(db.QueryRecordSet(QStringLiteral("PRAGMA cache_size")).ReadField(1).toLongLong(),
                  -PageCacheKiB(QFileInfo(file).size()));
         const RecordSet indexes = db.QueryRecordSet(
             QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?"), {index});
-        QCOMPARE(indexes.ReadInt(1), 1);
+        QCOMPARE(indexes.ReadField(1).toLongLong(), 1LL);
         SqlValues values;
         for (int i = 0; i < query.count(u'?'); ++i)
             values.append(QStringLiteral("大一班"));
@@ -132,7 +132,7 @@ private slots:
         QStringList steps;
         for (; !plan.IsPastLastRecord(); plan.MoveToNextRecord())
             steps.append(plan.ReadText(QStringLiteral("detail")));
-        QVERIFY2(steps.join(u'\n').contains(QStringLiteral("USING INDEX ") + index), qPrintable(steps.join(u'\n')));
+        QVERIFY2(steps.join(u'\n').contains(QStringLiteral(" INDEX ") + index), qPrintable(steps.join(u'\n')));
         // A second open finds them in place.
         db.CloseDatabase();
         QVERIFY(OpenSchoolDatabase());

@@ -162,7 +162,7 @@ private slots:
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        const MaintenanceItem &it = MaintenanceItems().at(item);
+        const MaintenanceItem it = MaintenanceItems().at(item);
         const QByteArray good = f.Read(it.backupFile);
         QCOMPARE(good, f.Read(it.dataFile));
         QByteArray bytes = f.Read(it.dataFile);

@@ -109,7 +109,7 @@ private slots:
         MdbDatabase db;
         QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
         const RecordSet rs = db.QueryRecordSet(QStringLiteral("PRAGMA cache_size"));
-        QCOMPARE(rs.ReadInt(1), -PageCacheKiB(QFileInfo(file).size()));
+        QCOMPARE(rs.ReadField(1).toLongLong(), -PageCacheKiB(QFileInfo(file).size()));
     }
 
     // The open reads only the file's first pages; a page damaged further on
