@@ -55,6 +55,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <future>
 
 namespace {
 MainWindow *g_mainWindow = nullptr;
@@ -610,13 +611,20 @@ void MainWindow::OnMainCreated()
     FillAvailableArea(this);
     WriteDefaultConfigIfMissing();
     (void)ReadInterfaceStyle(); // read, not applied: a style takes effect only when chosen
-    (void)OpenBookIssueStore(); // a failure is logged; users then find no records
-    if (!OpenSchoolDatabase()) {
+    // Most of an open is the derivation of the file's key, which does not
+    // depend on the other files: the three files derive their keys side by
+    // side, each on a connection of its own.
+    auto bookIssueStore = std::async(std::launch::async, [] { return OpenBookIssueStore(); });
+    auto teacherDatabase = std::async(std::launch::async, [] { return OpenTeacherDatabase(); });
+    const bool schoolOpen = OpenSchoolDatabase();
+    (void)bookIssueStore.get(); // a failure is logged; users then find no records
+    const bool teacherOpen = teacherDatabase.get();
+    if (!schoolOpen) {
         ShowMessage(QStringLiteral("载入系统数据A失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         EndProgram();
         return;
     }
-    if (!OpenTeacherDatabase()) {
+    if (!teacherOpen) {
         ShowMessage(QStringLiteral("载入系统数据B失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         SchoolDatabase().CloseDatabase();
         EndProgram();

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 #include <memory>
 
 QString GreetingText(const QDate &today)
@@ -30,6 +32,28 @@ QString AlreadyRunningMessage()
 {
     return QStringLiteral(
         "本系统已经在运行中！\r\n\r\n同一份系统数据不能同时由两个本系统使用，请先退出正在运行的本系统。");
+}
+
+QString DamagedFileMessage(const QString &file)
+{
+    return QStringLiteral("系统数据文件已损坏：\r\n") + QDir::toNativeSeparators(file)
+        + QStringLiteral("\r\n\r\n请用“系统数据维护”中的“还原系统数据”恢复备份的数据。");
+}
+
+void RegisterDamageNotice()
+{
+    MdbDatabase::SetDamageHandler([](const QString &, const QString &file) {
+        // Only the files in use: a backup or a restore that checks a copy
+        // reports a damaged copy itself.
+        if (QFileInfo(file).absolutePath() != QFileInfo(RunPath(QStringLiteral("data"))).absoluteFilePath())
+            return;
+        // Shown after the statement's caller has finished, never in the
+        // middle of a list fill or a transaction.
+        QTimer::singleShot(0, qApp, [file] {
+            if (!ProgramHasEnded())
+                ShowMessage(DamagedFileMessage(file), QStringLiteral("错误"), MessageIcon::Stop);
+        });
+    });
 }
 
 void RegisterFreshDataContents()
@@ -82,6 +106,7 @@ int StartProgram()
     InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();
     RegisterFreshDataContents();
+    RegisterDamageNotice();
     QString refusal;
     if (!PrepareRunDirectory(&refusal)) {
         ShowMessage(refusal, QStringLiteral("错误"), MessageIcon::Stop);

@@ -19,6 +19,11 @@ void RegisterFreshDataContents();
 // when a folder of the run directory cannot be made or written; `message`
 // then gets the message the start shows.
 [[nodiscard]] bool PrepareRunDirectory(QString *message = nullptr);
+// Tells the user, once the current step is over, of a data file that a
+// statement found damaged after it was opened (the open reads only the
+// file's first pages; every later page is checked as it is read).
+void RegisterDamageNotice();
+QString DamagedFileMessage(const QString &file);
 // The message of a start refused because another copy runs.
 QString AlreadyRunningMessage();
 // The message of a start refused because a folder cannot be used: names

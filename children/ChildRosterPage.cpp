@@ -47,11 +47,16 @@ GenderCounts FillRosterList(QTreeWidget *list, const RosterRows &rows)
     ListFill fill(list, rows.rows.size());
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.rows.size());
+    const QString hidden = QStringLiteral("0");
     for (const RosterRow &row : rows.rows) {
-        auto *item = new QTreeWidgetItem;
-        item->setText(0, QStringLiteral("0"));
-        for (int i = 0; i < 9; ++i)
-            item->setText(i + 1, row.cells[i]);
+        // All ten texts at once: one list of values per row, where a text
+        // set column by column searched and grew it ten times.
+        QStringList texts;
+        texts.reserve(10);
+        texts.append(hidden);
+        for (const QString &cell : row.cells)
+            texts.append(cell);
+        auto *item = new QTreeWidgetItem(texts);
         ++(row.male ? counts.male : counts.female);
         items.append(item);
         fill.Step();

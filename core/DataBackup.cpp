@@ -71,6 +71,13 @@ RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString 
 
 bool BackupItem(const MaintenanceItem &item)
 {
+    // The open reads only what it needs, so the whole database is checked
+    // here: a damaged file never replaces the last good backup. A salary
+    // table is checked whole at every read already.
+    if (item.salaryTable == 0 && DataFileProblem(item, RunPath(item.dataFile)) != RestoreProblem::None) {
+        qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
+        return false;
+    }
     (void)MakePrivateFolder(RunPath(BackupFolder())); // a failure shows as the failed copy
     return CopyFileWhole(RunPath(item.dataFile), RunPath(item.backupFile));
 }

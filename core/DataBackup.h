@@ -22,7 +22,8 @@ QString BackupFolder(); // "backup"
 bool CheckBackupFileExists(const QString &path);
 
 // Copies the item's data file over its backup (backup/ made when missing)
-// through SafeFileWriter: a copy that fails leaves the old backup whole.
+// through SafeFileWriter: a copy that fails leaves the old backup whole. A
+// database that fails its integrity check is not copied (false).
 [[nodiscard]] bool BackupItem(const MaintenanceItem &item);
 // Gives backup/ and its files the owner-only mode.
 void MakeBackupPrivate();

@@ -63,7 +63,17 @@ QString BookIssueStoreFile()
 
 bool OpenSchoolDatabase()
 {
-    return SchoolDatabase().OpenMdbDatabase(RunPath(SchoolDatabaseFile()), Settings().SchoolDatabasePassword);
+    MdbDatabase &db = SchoolDatabase();
+    if (!db.OpenMdbDatabase(RunPath(SchoolDatabaseFile()), Settings().SchoolDatabasePassword))
+        return false;
+    // A file written before the indexes existed (or restored from such a
+    // backup) gets them now; without them the lists still work, only
+    // slower, so a failure is logged and the open stands.
+    for (const QString &statement : SchoolDatabaseIndexes()) {
+        if (!db.ExecuteSql(statement))
+            break;
+    }
+    return true;
 }
 
 bool OpenTeacherDatabase()

@@ -236,6 +236,21 @@ void PrintPreviewCommand()
         PreviewTable(*table);
     else
         PreviewSheet(PrintDataSource(), MainFrameWidget());
+    ReleasePrintSheet();
+}
+
+void ReleasePrintSheet()
+{
+    // Every print command builds the sheet anew, so the cells of a long
+    // list need not outlive its preview; the page settings stay.
+    Sheet &sheet = PrintDataSource();
+    const PrintSettings settings = sheet.PageSettings();
+    (void)sheet.SetSheetSize(0, 0);
+    sheet.SetPageSettings(settings);
+    // The preview's pages and the sheet's cells are freed by now; hand the
+    // freed heap back to the system, which the allocator does not do by
+    // itself for memory freed below its top.
+    ReturnFreedMemory();
 }
 
 void PrintCommand()

@@ -45,5 +45,10 @@ void SetPagePrintBuilder(int page, PagePrintBuilder build);
 
 // The main window's handlers OnMainMenuPrintPreview and OnMainMenuPrint
 // (and the tool-bar buttons "打印当前页" and "打印报表").
+// The preview lets go of the print sheet's cells when it closes
+// (ReleasePrintSheet).
 void PrintPreviewCommand();
 void PrintCommand();
+// Empties the print sheet (its page settings stay) and returns the freed
+// memory to the system.
+void ReleasePrintSheet();

@@ -214,7 +214,22 @@ QStringList TeacherTables()
 
 QStringList SchoolDatabaseSchema()
 {
-    return CreateStatements(SchoolDatabaseTables()) << QStringLiteral("INSERT INTO 记号表 (ID, 学号) VALUES (1, 0)");
+    return CreateStatements(SchoolDatabaseTables())
+        << QStringLiteral("INSERT INTO 记号表 (ID, 学号) VALUES (1, 0)") << SchoolDatabaseIndexes();
+}
+
+QStringList SchoolDatabaseIndexes()
+{
+    // The lists of one class (roster, names, scores, fee renewal,
+    // attendance, fee ledgers) and of one year's graduates read their rows
+    // through these instead of the whole table.
+    return {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS 学籍表_所在班级 ON 学籍表 (所在班级)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS 毕业表_离校时间 ON 毕业表 (离校时间)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS 考勤表_所在班级 ON 考勤表 (所在班级)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS 财务表_所在班级 ON 财务表 (所在班级)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS 退费表_所在班级 ON 退费表 (所在班级)"),
+    };
 }
 
 QStringList TeacherDatabaseSchema()

@@ -48,6 +48,9 @@ QString SchemaDifference(MdbDatabase &db, const QVector<TableDef> &tables);
 QStringList SchoolDatabaseSchema();
 QStringList TeacherDatabaseSchema();
 QStringList AdministratorDatabaseSchema();
+// The indexes of the school database, each created only when missing: part
+// of a fresh file, and added to an older file when it is opened.
+QStringList SchoolDatabaseIndexes();
 
 // Names of the tables each database holds.
 QStringList SchoolTables();

@@ -2,7 +2,7 @@
 
 #include <QCollator>
 
-int CompareChinese(const QString &a, const QString &b)
+int CompareChinese(QStringView a, QStringView b)
 {
     thread_local const QCollator collator = [] {
         QCollator c(QLocale(QLocale::Chinese, QLocale::China));

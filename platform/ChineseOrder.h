@@ -3,4 +3,4 @@
 // databases and by list sorting.
 #include <QString>
 
-int CompareChinese(const QString &a, const QString &b);
+int CompareChinese(QStringView a, QStringView b);

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QUuid>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -28,12 +30,21 @@ QHash<QString, ConnectionEntry> &Connections()
     static QHash<QString, ConnectionEntry> connections;
     return connections;
 }
+// Units may be opened side by side on several threads (the start-up derives
+// the keys of its files at once); each unit stays on one thread, and only
+// the registry is shared.
+QMutex &ConnectionsLock()
+{
+    static QMutex lock;
+    return lock;
+}
 
 int CompareZh(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    const QString sa = QString::fromUtf16(static_cast<const char16_t *>(a), lengthA / 2);
-    const QString sb = QString::fromUtf16(static_cast<const char16_t *>(b), lengthB / 2);
-    return CompareChinese(sa, sb);
+    // Views of SQLite's own UTF-16 buffers: a sort compares many times, and
+    // copying both texts each time cost more than the comparison.
+    return CompareChinese(QStringView(static_cast<const char16_t *>(a), lengthA / 2),
+                          QStringView(static_cast<const char16_t *>(b), lengthB / 2));
 }
 
 int g_kdfRounds = 0;
@@ -54,6 +65,28 @@ void Configure(sqlite3 *db)
 {
     sqlite3_create_collation_v2(db, "ZH", SQLITE_UTF16_ALIGNED, nullptr, CompareZh, nullptr);
     sqlite3_busy_timeout(db, 2000);
+}
+
+// A page cache that holds the whole file: every page SQLCipher reads is
+// decrypted and its HMAC checked, so a cache smaller than the file makes
+// every list read and decrypt the file again. SQLite takes cache memory only
+// for pages it has read, so the setting costs nothing for a small file.
+void SizePageCache(sqlite3 *db, qint64 fileBytes)
+{
+    const qint64 kib = PageCacheKiB(fileBytes);
+    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(kib);
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
+DamageHandler &TheDamageHandler()
+{
+    static DamageHandler handler;
+    return handler;
+}
+
+bool IsDamageCode(int code)
+{
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn)
@@ -122,6 +155,7 @@ MdbDatabase::MdbDatabase(QString unitName) : m_unitName(std::move(unitName))
     // destroyed after the last one: a database held in a static closes its
     // connection at program end, and that unregisters it.
     Connections();
+    ConnectionsLock();
 }
 
 MdbDatabase::~MdbDatabase()
@@ -141,6 +175,24 @@ void MdbDatabase::Fail(const QString &what, sqlite3 *db, const QString &file, co
     if (!detail.isEmpty())
         m_lastError += QStringLiteral(": ") + detail;
     LogFailure(m_unitName, file, m_lastError, sql);
+    // A page that fails its check on an open connection: the file is damaged
+    // past what the open read. Reported once per opening.
+    if (db && db == m_db && IsDamageCode(sqlite3_errcode(db)) && !m_damageFound) {
+        m_damageFound = true;
+        if (const DamageHandler &handler = TheDamageHandler())
+            handler(m_unitName, m_file);
+    }
+}
+
+void MdbDatabase::SetDamageHandler(DamageHandler handler)
+{
+    TheDamageHandler() = std::move(handler);
+}
+
+qint64 PageCacheKiB(qint64 fileBytes)
+{
+    const qint64 wanted = fileBytes / 1024 * 5 / 4;
+    return std::clamp(wanted, PageCacheMinimumKiB, PageCacheMaximumKiB);
 }
 
 bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
@@ -165,31 +217,41 @@ bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
     bool ok = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) == SQLITE_OK
         && sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) > 0;
     sqlite3_finalize(probe);
-    if (ok)
-        ok = sqlite3_exec(db, "PRAGMA quick_check(1)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // No check of the whole file here: its cost grows with the data. Every
+    // page SQLCipher reads later is checked against its HMAC, so damage met
+    // later fails that statement and is reported (DamageFound); the backup
+    // checks the whole file before it copies it, the restore each copy.
     if (!ok) {
         Fail(QStringLiteral("open: not a database of this program, or a wrong password"), db, file);
         sqlite3_close_v2(db);
         return false;
     }
     Configure(db);
+    SizePageCache(db, info.size());
     m_db = db;
+    m_damageFound = false;
     m_file = info.absoluteFilePath();
     m_connectionText =
         QStringLiteral("Data Source=%1;Connection=%2").arg(m_file, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QMutexLocker locker(&ConnectionsLock());
     Connections().insert(m_connectionText, {m_file, password});
     return true;
 }
 
 bool MdbDatabase::OpenConnection(const QString &connectionText)
 {
-    const auto it = Connections().constFind(connectionText);
-    if (it == Connections().constEnd()) {
+    ConnectionEntry entry;
+    {
+        const QMutexLocker locker(&ConnectionsLock());
+        const auto it = Connections().constFind(connectionText);
+        if (it != Connections().constEnd())
+            entry = it.value();
+    }
+    if (entry.file.isEmpty()) {
         CloseDatabase();
         Fail(QStringLiteral("open: unknown connection"), nullptr, QString());
         return false;
     }
-    const ConnectionEntry entry = it.value();
     return OpenMdbDatabase(entry.file, entry.password);
 }
 
@@ -199,6 +261,7 @@ void MdbDatabase::CloseDatabase()
         return;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    const QMutexLocker locker(&ConnectionsLock());
     Connections().remove(m_connectionText);
     m_connectionText.clear();
 }

@@ -76,6 +76,10 @@ struct SqlStep
     bool exactlyOneRow = true;
 };
 
+// Called when a statement on an open connection finds the file damaged
+// (a page whose check fails): the unit's name and the file.
+using DamageHandler = std::function<void(const QString &unitName, const QString &file)>;
+
 class MdbDatabase
 {
 public:
@@ -95,6 +99,12 @@ public:
 
     [[nodiscard]] bool ExecuteSql(const QString &sql, const SqlValues &values = {});
     RecordSet QueryRecordSet(const QString &sql, const SqlValues &values = {});
+
+    // True once a statement on this opening met a damaged page; the damage
+    // handler has then been called (once per opening).
+    bool DamageFound() const { return m_damageFound; }
+    // The handler told of damage met after the open; none by default.
+    static void SetDamageHandler(DamageHandler handler);
 
     // Rows changed by the last ExecuteSql.
     int ChangedRows() const { return m_changedRows; }
@@ -139,7 +149,17 @@ private:
     sqlite3 *m_db = nullptr;
     int m_changedRows = 0;
     QString m_lastError;
+    bool m_damageFound = false;
 };
+
+// The page cache of a connection, in KiB, for a file of `fileBytes`: a
+// quarter more than the file, so that the file and what it grows by during
+// a session stay in memory, never less than the minimum, never more than the
+// maximum (a file full of photos is then partly read from disk again rather
+// than held whole in memory).
+inline constexpr qint64 PageCacheMinimumKiB = 8 * 1024;
+inline constexpr qint64 PageCacheMaximumKiB = 256 * 1024;
+qint64 PageCacheKiB(qint64 fileBytes);
 
 // `text` as a LIKE pattern that matches texts beginning with it, with the
 // escape character '\'.

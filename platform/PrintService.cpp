@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QToolBar>
 
+#include <malloc.h>
+
 namespace {
 
 // Puts the preview's print action first on its tool bar, where it shows at
@@ -128,6 +130,11 @@ bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog
         return false;
     }
     return true;
+}
+
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
 }
 
 std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table)

@@ -35,6 +35,10 @@ void PreviewSheet(const Sheet &sheet, QWidget *parent = nullptr);
 [[nodiscard]] bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog = true,
                               QWidget *parent = nullptr);
 
+// Returns heap memory freed by a large print (preview pages, a long sheet) to
+// the system; the C library keeps it otherwise.
+void ReturnFreedMemory();
+
 // The same for the sheet that a table shows (nothing happens without one).
 std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table);
 void ApplyPrintSettings(SheetView &table, const PrintSettings &settings);

@@ -11,10 +11,14 @@ namespace {
 // more time painting the bar than filling the list.
 constexpr qsizetype RowsPerStep = 100;
 constexpr int BarMaximum = 100;
+// Time between two rounds of events: each round repaints the window, which
+// on a fill of a few thousand rows cost more than the rows themselves.
+constexpr qint64 EventIntervalMs = 50;
 } // namespace
 
 ListFill::ListFill(QTreeWidget *list, qsizetype rows) : m_list(list), m_block(list)
 {
+    m_sinceEvents.start();
     m_list->setUpdatesEnabled(false);
     m_list->clear();
     if (MainFrame *main = TheMainFrame(); main && rows > 0)
@@ -34,7 +38,10 @@ void ListFill::Step()
         return;
     if (MainFrame *main = TheMainFrame())
         main->SetProgress(int(m_done / RowsPerStep % BarMaximum));
+    if (m_sinceEvents.elapsed() < EventIntervalMs)
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceEvents.start();
 }
 
 void FillNameList(QTreeWidget *list, const NameList &names)

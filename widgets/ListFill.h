@@ -1,7 +1,9 @@
 #pragma once
 // One fill of a name list or roster: the list is emptied with its signals
 // blocked, the main window's progress bar shows while the rows are made, and
-// only events that are not the user's are processed in between.
+// only events that are not the user's are processed in between (at most
+// every 50 ms, so a short fill is not slowed by repaints).
+#include <QElapsedTimer>
 #include <QSignalBlocker>
 
 class QTreeWidget;
@@ -22,6 +24,7 @@ private:
     QTreeWidget *m_list;
     QSignalBlocker m_block;
     qsizetype m_done = 0;
+    QElapsedTimer m_sinceEvents;
 };
 
 // Fills a name list (hidden column 0 keeps each row's 学号 as item data,

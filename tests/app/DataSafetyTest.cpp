@@ -9,8 +9,11 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
+#include "core/Settings.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -280,6 +283,50 @@ private slots:
         SetRightsString(QString());
         main.reset();
         CloseDatabases();
+    }
+
+    // The open reads only a file's first pages; a page damaged further on
+    // is met by a later statement, and the user is told which data file is
+    // damaged once that step is over. A checked copy elsewhere (a backup or
+    // a restore's) reports its own damage and is not named here.
+    void damageMetAfterTheOpenIsShown_data()
+    {
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("the school database in use") << true;
+        QTest::newRow("a copy being checked") << false;
+    }
+    void damageMetAfterTheOpenIsShown()
+    {
+        QFETCH(bool, inUse);
+        TempRunDirectory run;
+        QVERIFY(run.writeFreshData());
+        QString file = run.file(SchoolDatabaseFile());
+        if (!inUse) {
+            QVERIFY(QDir().mkpath(run.file(QStringLiteral("backup"))));
+            const QString copy = run.file(QStringLiteral("backup/006.xsk"));
+            QVERIFY(QFile::copy(file, copy));
+            file = copy;
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() / 2));
+        QCOMPARE(f.write(QByteArray(16, '\x5a')), qint64(16));
+        f.close();
+        RegisterDamageNotice();
+        MessageRecorder boxes;
+        MdbDatabase db(QStringLiteral("外部数据库1"));
+        QVERIFY(db.OpenMdbDatabase(file, Settings().SchoolDatabasePassword));
+        QVERIFY(!db.QueryRecordSet(QStringLiteral("SELECT * FROM 评语表")).IsValid());
+        QVERIFY(boxes.shown().isEmpty()); // not in the middle of the step
+        QApplication::processEvents();
+        MdbDatabase::SetDamageHandler({});
+        if (!inUse) {
+            QVERIFY(boxes.shown().isEmpty());
+            return;
+        }
+        QCOMPARE(boxes.texts(), QStringList{DamagedFileMessage(QFileInfo(file).absoluteFilePath())});
+        QVERIFY(boxes.lastText().contains(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+        QCOMPARE(boxes.shown().last().icon, MessageIcon::Stop);
     }
 };
 

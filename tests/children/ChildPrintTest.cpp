@@ -32,9 +32,14 @@ private slots:
         for (int i = 0; i < 3; ++i)
             ChildFixture::AddChild(ChildFixture::Child(3 + i, names[i], QStringLiteral("中班")));
         int opened = 0;
+        // The sheet as the preview or the printer dialog shows it: the
+        // preview lets go of the print sheet when it closes.
+        Sheet sheet;
         SetModalHandler([&](QDialog *dialog) {
-            if (qobject_cast<QPrintPreviewDialog *>(dialog) || qobject_cast<QPrintDialog *>(dialog))
+            if (qobject_cast<QPrintPreviewDialog *>(dialog) || qobject_cast<QPrintDialog *>(dialog)) {
                 ++opened;
+                sheet = PrintDataSource();
+            }
             return int(QDialog::Rejected);
         });
 
@@ -46,14 +51,14 @@ private slots:
         ChooseComboItem(TheChildRosterPage()->在校生列表班级组合框, 0);
         PrintPreviewCommand();
         QCOMPARE(opened, 1);
-        Sheet &sheet = PrintDataSource();
+        QCOMPARE(PrintDataSource().SheetRowCount(), 0);
+        QCOMPARE(ThePrintTable()->DataSource(), &PrintDataSource());
         QCOMPARE(sheet.SheetRowCount(), 6);
         QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园中班学生花名册"));
         QCOMPARE(sheet.GetCellText(2, 1), QStringLiteral("本班共有3人 其中男生3人 女生0人"));
         QCOMPARE(sheet.GetCellText(3, 2), QStringLiteral("姓名"));
         QCOMPARE(sheet.GetCellText(5, 2), QStringLiteral("王五"));
         QCOMPARE(sheet.GetCellText(6, 1), QStringLiteral("5"));
-        QCOMPARE(ThePrintTable()->DataSource(), &sheet);
         KeepPdf(sheet, QStringLiteral("roster-page"));
         State().ListIsSearchResult = true;
         PrintCommand();

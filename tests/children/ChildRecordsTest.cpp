@@ -175,6 +175,47 @@ private slots:
         QCOMPARE(SearchRoster(1, QStringLiteral("12"), c1).rows.size(), 2);
         QCOMPARE(SearchRoster(9, QStringLiteral("12")).rows.size(), 0);
     }
+
+    // The lists of one class read through the class index: the same rows
+    // as a scan of the whole table, in pinyin order, equal names by 学号.
+    void classListsKeepTheirRowsAndOrder_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("search"); // empty: the class roster
+        QTest::addColumn<QStringList>("numbers");
+        // clang-format off
+        QTest::newRow("roster 大一班") << "大一班" << "" << QStringList{"12", "9", "3", "7", "5"};
+        QTest::newRow("roster 小二班") << "小二班" << "" << QStringList{"6", "10"};
+        QTest::newRow("roster 中三班") << "中三班" << "" << QStringList{"8"};
+        QTest::newRow("roster of no class") << "无此班" << "" << QStringList{};
+        QTest::newRow("search in 大一班") << "大一班" << "李" << QStringList{"3", "7"};
+        QTest::newRow("search in 小二班") << "小二班" << "李" << QStringList{};
+        QTest::newRow("search of the school") << "" << "安" << QStringList{"6", "12"};
+        // clang-format on
+    }
+    void classListsKeepTheirRowsAndOrder()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, search);
+        QFETCH(QStringList, numbers);
+        ChildFixture f;
+        const struct
+        {
+            qint64 number;
+            const char *name;
+            const char *className;
+        } children[] = {{5, "张三", "大一班"}, {6, "安娜", "小二班"},  {7, "李四", "大一班"}, {8, "陈晨", "中三班"},
+                        {9, "白雪", "大一班"}, {10, "王五", "小二班"}, {3, "李四", "大一班"}, {12, "安然", "大一班"}};
+        for (const auto &c : children)
+            ChildFixture::AddChild(
+                ChildFixture::Child(c.number, QString::fromUtf8(c.name), QString::fromUtf8(c.className)));
+        const RosterRows rows = search.isEmpty() ? ReadClassRoster(className) : SearchRoster(0, search, className);
+        QVERIFY(rows.ok);
+        QStringList got;
+        for (const RosterRow &r : rows.rows)
+            got.append(r.cells[0]);
+        QCOMPARE(got, numbers);
+    }
 };
 
 KG_TEST(ChildRecordsTest)

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 // The fresh data files: every table with its columns in binding order, the
@@ -88,6 +89,53 @@ private slots:
             TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT 教员编号 FROM 记号表 WHERE ID = 1"));
         teachers.MoveToFirstRecord();
         QCOMPARE(teachers.ReadField(1), QVariant(0LL));
+    }
+
+    // A school database written before the indexes existed (the tables
+    // alone, as older files and their backups hold them): the open sizes
+    // its page cache and adds the indexes, and each list of one class then
+    // searches through its index instead of scanning the table.
+    void olderFileGetsIndexesWhenOpened_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("index");
+        // clang-format off
+        QTest::newRow("class roster") << "SELECT 学号, 姓名 FROM 学籍表 WHERE 所在班级=? ORDER BY 姓名 COLLATE ZH, 学号" << "学籍表_所在班级";
+        QTest::newRow("search in a class") << "SELECT 学号 FROM 学籍表 WHERE 所在班级=? AND 姓名 LIKE ? ESCAPE '\\'" << "学籍表_所在班级";
+        QTest::newRow("scores of a class") << "SELECT 学号, 期中1 FROM 学籍表 WHERE 所在班级 = ? ORDER BY 学号" << "学籍表_所在班级";
+        QTest::newRow("graduates of a year") << "SELECT 学号 FROM 毕业表 WHERE 离校时间=? ORDER BY 姓名 COLLATE ZH, 学号" << "毕业表_离校时间";
+        QTest::newRow("attendance") << "SELECT 编号 FROM 考勤表 WHERE 所在班级=? ORDER BY 所在班级, rowid" << "考勤表_所在班级";
+        QTest::newRow("fees taken") << "SELECT 学号 FROM 财务表 WHERE 所在班级 = ? ORDER BY 所在班级, rowid" << "财务表_所在班级";
+        QTest::newRow("fees refunded") << "SELECT 学号 FROM 退费表 WHERE 所在班级 = ? ORDER BY 所在班级, rowid" << "退费表_所在班级";
+        // clang-format on
+    }
+    void olderFileGetsIndexesWhenOpened()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, index);
+        TempRunDirectory run;
+        QStringList tablesOnly = SchoolDatabaseSchema();
+        tablesOnly.removeIf([](const QString &s) { return s.startsWith(QLatin1String("CREATE INDEX")); });
+        const QString file = run.file(SchoolDatabaseFile());
+        QVERIFY(MdbDatabase::CreateDatabaseFile(file, Settings().SchoolDatabasePassword, tablesOnly));
+        QVERIFY(OpenSchoolDatabase());
+        MdbDatabase &db = SchoolDatabase();
+        QCOMPARE(db.QueryRecordSet(QStringLiteral("PRAGMA cache_size")).ReadField(1).toLongLong(),
+                 -PageCacheKiB(QFileInfo(file).size()));
+        const RecordSet indexes = db.QueryRecordSet(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?"), {index});
+        QCOMPARE(indexes.ReadField(1).toLongLong(), 1LL);
+        SqlValues values;
+        for (int i = 0; i < query.count(u'?'); ++i)
+            values.append(QStringLiteral("大一班"));
+        RecordSet plan = db.QueryRecordSet(QStringLiteral("EXPLAIN QUERY PLAN ") + query, values);
+        QStringList steps;
+        for (; !plan.IsPastLastRecord(); plan.MoveToNextRecord())
+            steps.append(plan.ReadText(QStringLiteral("detail")));
+        QVERIFY2(steps.join(u'\n').contains(QStringLiteral(" INDEX ") + index), qPrintable(steps.join(u'\n')));
+        // A second open finds them in place.
+        db.CloseDatabase();
+        QVERIFY(OpenSchoolDatabase());
     }
 
     void childMovesWholeBetweenTables()

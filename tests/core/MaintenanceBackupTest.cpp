@@ -186,6 +186,35 @@ private slots:
         QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), f.Read(QStringLiteral("data/004.xsk")));
     }
 
+    // The backup checks each database whole before it copies it: a damaged
+    // file fails and the last good backup stays.
+    void damagedDatabaseKeepsTheLastBackup_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("children") << 0 << QStringLiteral("备份学生数据文件失败！\r\n");
+        QTest::newRow("teachers") << 1 << QStringLiteral("备份教员数据文件失败！\r\n");
+    }
+    void damagedDatabaseKeepsTheLastBackup()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, summary);
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        const MaintenanceItem it = MaintenanceItems().at(item);
+        const QByteArray good = f.Read(it.backupFile);
+        QCOMPARE(good, f.Read(it.dataFile));
+        QByteArray bytes = f.Read(it.dataFile);
+        for (int i = 0; i < 4; ++i)
+            bytes[bytes.size() / 2 + i] = char(bytes.at(bytes.size() / 2 + i) ^ 0x55);
+        f.Write(it.dataFile, bytes);
+        f.messages.clear();
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n") + summary);
+        QCOMPARE(f.Read(it.backupFile), good);
+    }
+
     void restoreBringsBackTheBackup()
     {
         MaintenanceFixture f;

@@ -327,13 +327,20 @@ private slots:
         }
         f.main->ShowPage(page);
         int previews = 0;
+        // The sheet as the preview shows it; the preview lets go of the
+        // print sheet's cells when it closes and keeps its page settings.
+        Sheet sheet;
         SetModalHandler([&](QDialog *dialog) {
-            previews += qobject_cast<QPrintPreviewDialog *>(dialog) != nullptr;
+            if (qobject_cast<QPrintPreviewDialog *>(dialog)) {
+                ++previews;
+                sheet = PrintDataSource();
+            }
             return int(QDialog::Rejected);
         });
         PrintPreviewCommand();
         QCOMPARE(previews, 1);
-        const Sheet &sheet = PrintDataSource();
+        QCOMPARE(PrintDataSource().SheetRowCount(), 0);
+        QCOMPARE(PrintDataSource().PageSettings().MarginBottom, sheet.PageSettings().MarginBottom);
         const QString title = page == MainPage::GraduateLeaverRoster ? QStringLiteral("毕业学生花名册")
             : page == MainPage::ChildRoster                          ? QStringLiteral("在校学生花名册")
             : page == MainPage::TeacherRoster                        ? QStringLiteral("在职教员花名册")

@@ -85,6 +85,78 @@ private slots:
         }
     }
 
+    // The page cache holds the whole file and a quarter more, within its
+    // bounds; the open sets it.
+    void pageCacheHoldsTheFile_data()
+    {
+        QTest::addColumn<qint64>("fileBytes");
+        QTest::addColumn<qint64>("kib");
+        QTest::newRow("empty file: the minimum") << qint64(0) << PageCacheMinimumKiB;
+        QTest::newRow("5 MB: the minimum") << qint64(5) * 1024 * 1024 << PageCacheMinimumKiB;
+        QTest::newRow("52 MB: a quarter more") << qint64(52) * 1024 * 1024 << qint64(65) * 1024;
+        QTest::newRow("1.6 GB: the maximum") << qint64(1600) * 1024 * 1024 << PageCacheMaximumKiB;
+    }
+    void pageCacheHoldsTheFile()
+    {
+        QFETCH(qint64, fileBytes);
+        QFETCH(qint64, kib);
+        QCOMPARE(PageCacheKiB(fileBytes), kib);
+    }
+
+    void openSizesThePageCache()
+    {
+        const QString file = makeDatabase(QStringLiteral("cache.db"));
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
+        const RecordSet rs = db.QueryRecordSet(QStringLiteral("PRAGMA cache_size"));
+        QCOMPARE(rs.ReadField(1).toLongLong(), -PageCacheKiB(QFileInfo(file).size()));
+    }
+
+    // The open reads only the file's first pages; a page damaged further on
+    // fails the statement that reads it, and the damage handler hears of it
+    // once per opening, with the unit and the file.
+    void damageMetAfterOpenIsReported()
+    {
+        const QString file = makeDatabase(QStringLiteral("damaged.db"));
+        {
+            MdbDatabase db;
+            QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
+            QVERIFY(db.RunInTransaction([&] {
+                for (int i = 0; i < 2000; ++i) {
+                    if (!db.ExecuteSql(QStringLiteral("INSERT INTO 乙 (名称) VALUES (?)"),
+                                       {QStringLiteral("名称%1").arg(i, 60, 10, QLatin1Char('0'))}))
+                        return false;
+                }
+                return true;
+            }));
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 100 * 1024);
+        QVERIFY(f.seek(f.size() / 2 + 100));
+        QCOMPARE(f.write("\x55\xaa\x55\xaa", 4), qint64(4));
+        f.close();
+
+        QStringList reports;
+        MdbDatabase::SetDamageHandler(
+            [&](const QString &unit, const QString &damaged) { reports.append(unit + u' ' + damaged); });
+        MdbDatabase db(QStringLiteral("单元"));
+        QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
+        QVERIFY(!db.DamageFound());
+        QVERIFY(db.QueryRecordSet(QStringLiteral("SELECT count(*) FROM 甲")).IsValid()); // an undamaged page
+        QVERIFY(!db.QueryRecordSet(QStringLiteral("SELECT max(名称) FROM 乙")).IsValid());
+        QVERIFY(db.DamageFound());
+        QVERIFY2(db.LastError().contains(QLatin1String("malformed")), qPrintable(db.LastError()));
+        QVERIFY(!db.QueryRecordSet(QStringLiteral("SELECT max(名称) FROM 乙")).IsValid());
+        // A failure that is not damage is not reported as damage.
+        MdbDatabase sound(QStringLiteral("完好"));
+        QVERIFY(sound.OpenMdbDatabase(makeDatabase(QStringLiteral("sound.db")), QStringLiteral("pw")));
+        QVERIFY(!sound.QueryRecordSet(QStringLiteral("SELECT * FROM 丙")).IsValid());
+        QVERIFY(!sound.DamageFound());
+        MdbDatabase::SetDamageHandler({});
+        QCOMPARE(reports, QStringList{QStringLiteral("单元 ") + QFileInfo(file).absoluteFilePath()});
+    }
+
     // Every failure is logged with the unit, the file and SQLCipher's own
     // message, and never with the password or a bound value.
     void failuresAreLoggedWithoutSecrets_data()
