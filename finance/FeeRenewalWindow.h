@@ -1,5 +1,7 @@
 #pragma once
 // 幼儿续费: shows a child's paid-up date (到期日期) and stores a new one.
+#include "FeeRenewal.h"
+
 #include <QDialog>
 
 class QComboBox;
