@@ -10,6 +10,7 @@
 #include "core/DataMaintenanceWindow.h"
 #include "core/PrintPages.h"
 #include "core/SchoolSettingsWindow.h"
+#include "finance/FeeRenewal.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/ReceiptWindow.h"
 #include "platform/Gbk.h"
