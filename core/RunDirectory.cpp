@@ -65,6 +65,15 @@ namespace {
 // empty lock file older than this was left by a copy that ended.
 constexpr int LockWriteSeconds = 5;
 
+// True for a lock file that holds no process number and is older than a
+// start takes to write one: a copy was killed right after making it.
+bool IsAbandonedLockFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !QLockFile(path).getLockInfo(nullptr, nullptr, nullptr)
+        && info.lastModified().secsTo(QDateTime::currentDateTime()) > LockWriteSeconds;
+}
+
 struct HeldLock
 {
     QString path;
@@ -88,9 +97,14 @@ bool LockRunDirectory(FolderProblem *problem)
     // A lock is stale only when its process is gone, never by its age: a
     // copy of the program may run for weeks.
     held.file->setStaleLockTime(0);
-    if (!held.file->tryLock(0) && held.file->error() == QLockFile::LockFailedError
-        && !held.file->getLockInfo(nullptr, nullptr, nullptr)
-        && QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > LockWriteSeconds) {
+    // Qt takes over the lock of a copy that is gone through a second lock
+    // file beside it, which it counts as abandoned only after 30 s; a start
+    // killed during that takeover leaves the second file empty, and every
+    // start would be refused meanwhile.
+    const QString takeover = path + QStringLiteral(".rmlock");
+    if (IsAbandonedLockFile(takeover))
+        (void)QFile::remove(takeover); // a failure shows as the lock refused
+    if (!held.file->tryLock(0) && held.file->error() == QLockFile::LockFailedError && IsAbandonedLockFile(path)) {
         // A copy ended between making the lock file and writing its process
         // number into it: nobody holds that lock.
         held.file->removeStaleLockFile();

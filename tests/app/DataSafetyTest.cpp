@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -28,6 +29,25 @@
 #include <unistd.h>
 
 namespace {
+
+// What a lock file of this program holds, with the process number of a
+// process that has ended.
+QByteArray DeadCopyLockContents()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    (void)waitpid(child, nullptr, 0);
+    QTemporaryDir dir;
+    QLockFile probe(dir.filePath(QStringLiteral("probe.lock")));
+    if (!probe.tryLock(0))
+        return {};
+    QFile file(dir.filePath(QStringLiteral("probe.lock")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray contents = file.readAll();
+    return QByteArray::number(child) + contents.mid(contents.indexOf('\n'));
+}
 
 // Every folder and file under `root` (and `root` itself) whose mode is not
 // owner-only, with its mode in octal.
@@ -219,19 +239,34 @@ private slots:
             QCOMPARE(QFileInfo(place(file)).isFile(), true);
     }
 
-    // A copy killed between making the lock file and writing into it leaves
+    // A copy killed between making a lock file and writing into it leaves
     // an empty file; once it is older than a start takes, it is taken over.
-    void emptyLockFileOfAKilledCopyIsTakenOver()
+    // That happens to the lock itself, and to the file through which Qt
+    // takes over the lock of a copy that is gone.
+    void abandonedLockFilesAreTakenOver_data()
     {
+        QTest::addColumn<bool>("duringTakeover");
+        QTest::newRow("empty lock file") << false;
+        QTest::newRow("empty takeover file beside a dead copy's lock") << true;
+    }
+    void abandonedLockFilesAreTakenOver()
+    {
+        QFETCH(bool, duringTakeover);
         TempRunDirectory run;
         const QString lock = run.file(QStringLiteral("kindergarten.lock"));
-        WriteFile(lock, QByteArray());
+        const QString left = duringTakeover ? lock + QStringLiteral(".rmlock") : lock;
+        if (duringTakeover)
+            WriteFile(lock, DeadCopyLockContents());
+        WriteFile(left, QByteArray());
         QVERIFY(!LockRunDirectory());
-        QFile file(lock);
+        QFile file(left);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        // Older than a start takes to write a lock file, younger than Qt's
+        // own 30 s.
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
         file.close();
         QVERIFY(LockRunDirectory());
+        UnlockRunDirectory();
     }
 
     // Folders 0700 and files 0600 after the first start, a backup, a
