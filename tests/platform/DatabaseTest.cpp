@@ -1,6 +1,7 @@
 #include "PlatformSupport.h"
 #include "TestRegistry.h"
 
+#include "platform/ChineseOrder.h"
 #include "platform/Database.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 // The database service: opening only real, correctly keyed files, bound
 // values of every kind, reads by name and position, and all-or-nothing moves.
@@ -340,6 +343,29 @@ private slots:
         QCOMPARE(ordered,
                  (QStringList{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
                               QStringLiteral("张三")}));
+    }
+
+    // The collation decodes SQLite's UTF-8 texts itself: texts of every kind
+    // (Latin, accents, characters outside the basic plane, empty, a text
+    // that begins another) sort as the program's own comparison sorts them.
+    void chineseCollationOfMixedTexts()
+    {
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("mixed.db")), QStringLiteral("pw")));
+        const QStringList texts{QStringLiteral("王五五"), QStringLiteral("zhang"), QString(),
+                                QStringLiteral("張三"),   QStringLiteral("é"),     QStringLiteral("𠀀甲"),
+                                QStringLiteral("a阿"),    QStringLiteral("王五"),  QStringLiteral("B"),
+                                QStringLiteral("阿明"),   QStringLiteral("1班"),   QStringLiteral("𠀁")};
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 乙 VALUES (?, ?)"), {i + 1, texts[i]}));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称 FROM 乙 ORDER BY 名称 COLLATE ZH, 编号"));
+        QStringList ordered;
+        for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord())
+            ordered.append(set.ReadText(1));
+        QStringList expected = texts;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString &a, const QString &b) { return CompareChinese(a, b) < 0; });
+        QCOMPARE(ordered, expected);
     }
 
     void connectionTextHoldsNoSecret()
