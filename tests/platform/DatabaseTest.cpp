@@ -328,40 +328,33 @@ private slots:
         QCOMPARE(count("乙"), ok ? 1 : 0);
     }
 
+    // Names sort by pinyin; and as the collation decodes SQLite's UTF-8
+    // texts itself, texts of every kind (Latin, accents, characters outside
+    // the basic plane, empty, a text that begins another) sort as the
+    // program's own comparison sorts them.
     void chineseCollation()
     {
         MdbDatabase db;
         QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("zh.db")), QStringLiteral("pw")));
-        const QStringList names{QStringLiteral("张三"), QStringLiteral("阿明"), QStringLiteral("李四"),
-                                QStringLiteral("王五")};
-        for (int i = 0; i < names.size(); ++i)
-            QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 乙 VALUES (?, ?)"), {i + 1, names[i]}));
-        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称 FROM 乙 ORDER BY 名称 COLLATE ZH"));
-        QStringList ordered;
-        for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord())
-            ordered.append(set.ReadText(1));
-        QCOMPARE(ordered,
-                 (QStringList{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
-                              QStringLiteral("张三")}));
-    }
-
-    // The collation decodes SQLite's UTF-8 texts itself: texts of every kind
-    // (Latin, accents, characters outside the basic plane, empty, a text
-    // that begins another) sort as the program's own comparison sorts them.
-    void chineseCollationOfMixedTexts()
-    {
-        MdbDatabase db;
-        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("mixed.db")), QStringLiteral("pw")));
-        const QStringList texts{QStringLiteral("王五五"), QStringLiteral("zhang"), QString(),
-                                QStringLiteral("張三"),   QStringLiteral("é"),     QStringLiteral("𠀀甲"),
-                                QStringLiteral("a阿"),    QStringLiteral("王五"),  QStringLiteral("B"),
-                                QStringLiteral("阿明"),   QStringLiteral("1班"),   QStringLiteral("𠀁")};
+        const QStringList texts{QStringLiteral("张三"),   QStringLiteral("zhang"), QString(),
+                                QStringLiteral("王五五"), QStringLiteral("é"),     QStringLiteral("𠀀甲"),
+                                QStringLiteral("阿明"),   QStringLiteral("a阿"),   QStringLiteral("李四"),
+                                QStringLiteral("B"),      QStringLiteral("張三"),  QStringLiteral("1班"),
+                                QStringLiteral("王五"),   QStringLiteral("𠀁")};
         for (int i = 0; i < texts.size(); ++i)
             QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 乙 VALUES (?, ?)"), {i + 1, texts[i]}));
         RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称 FROM 乙 ORDER BY 名称 COLLATE ZH, 编号"));
         QStringList ordered;
         for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord())
             ordered.append(set.ReadText(1));
+        const QStringList names{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
+                                QStringLiteral("张三")};
+        QStringList namesInOrder;
+        for (const QString &text : ordered) {
+            if (names.contains(text))
+                namesInOrder.append(text);
+        }
+        QCOMPARE(namesInOrder, names);
         QStringList expected = texts;
         std::stable_sort(expected.begin(), expected.end(),
                          [](const QString &a, const QString &b) { return CompareChinese(a, b) < 0; });
