@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStringDecoder>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -41,10 +43,19 @@ QMutex &ConnectionsLock()
 
 int CompareZh(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    // Views of SQLite's own UTF-16 buffers: a sort compares many times, and
-    // copying both texts each time cost more than the comparison.
-    return CompareChinese(QStringView(static_cast<const char16_t *>(a), lengthA / 2),
-                          QStringView(static_cast<const char16_t *>(b), lengthB / 2));
+    // SQLite hands over its own UTF-8 buffers; the texts are decoded here
+    // into buffers on the stack, where a UTF-16 collation made SQLite
+    // convert and allocate both texts for every comparison of a sort.
+    const QByteArrayView bytesA(static_cast<const char *>(a), lengthA);
+    const QByteArrayView bytesB(static_cast<const char *>(b), lengthB);
+    if (bytesA == bytesB)
+        return 0;
+    QVarLengthArray<QChar, 64> textA(lengthA);
+    QVarLengthArray<QChar, 64> textB(lengthB);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar *endA = decoder.appendToBuffer(textA.data(), bytesA);
+    const QChar *endB = decoder.appendToBuffer(textB.data(), bytesB);
+    return CompareChinese(QStringView(textA.data(), endA), QStringView(textB.data(), endB));
 }
 
 int g_kdfRounds = 0;
@@ -63,7 +74,7 @@ bool ApplyKey(sqlite3 *db, const QString &password)
 
 void Configure(sqlite3 *db)
 {
-    sqlite3_create_collation_v2(db, "ZH", SQLITE_UTF16_ALIGNED, nullptr, CompareZh, nullptr);
+    sqlite3_create_collation_v2(db, "ZH", SQLITE_UTF8, nullptr, CompareZh, nullptr);
     sqlite3_busy_timeout(db, 2000);
 }
 

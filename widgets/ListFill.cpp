@@ -7,8 +7,7 @@
 #include <QTreeWidget>
 
 namespace {
-// Rows between two progress updates; updating for every row would spend
-// more time painting the bar than filling the list.
+// Rows between two looks at the clock.
 constexpr qsizetype RowsPerStep = 100;
 constexpr int BarMaximum = 100;
 // Time between two rounds of events: each round repaints the window, which
@@ -34,12 +33,13 @@ ListFill::~ListFill()
 
 void ListFill::Step()
 {
-    if (++m_done % RowsPerStep != 0)
+    if (++m_done % RowsPerStep != 0 || m_sinceEvents.elapsed() < EventIntervalMs)
         return;
+    // The bar moves with each round of events: a progress bar repaints at
+    // once when its value changes, which at every step cost a fill of a
+    // thousand rows more than making the rows.
     if (MainFrame *main = TheMainFrame())
         main->SetProgress(int(m_done / RowsPerStep % BarMaximum));
-    if (m_sinceEvents.elapsed() < EventIntervalMs)
-        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_sinceEvents.start();
 }

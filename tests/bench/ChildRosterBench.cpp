@@ -274,10 +274,9 @@ int main(int argc, char **argv)
         ChildRosterPage *roster = TheChildRosterPage();
         QTreeWidget *list = roster->在校生列表框;
         const QString className = ClassName(7);
-        const auto rosterFill = [&] {
-            ChooseComboItem(roster->在校生列表班级组合框, 7);
-            roster->OnMainChildRosterClassSelected();
-        };
+        // The user's choice of a class in the combo box, which fills the
+        // roster once.
+        const auto rosterFill = [&] { ChooseComboItem(roster->在校生列表班级组合框, 7); };
         const auto search = [&] {
             ChooseComboItem(roster->搜索在校生组合框, 0);
             roster->搜索在校生编辑框->setText(QStringLiteral("王"));

@@ -1,6 +1,7 @@
 #include "PlatformSupport.h"
 #include "TestRegistry.h"
 
+#include "platform/ChineseOrder.h"
 #include "platform/Database.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 // The database service: opening only real, correctly keyed files, bound
 // values of every kind, reads by name and position, and all-or-nothing moves.
@@ -325,21 +328,37 @@ private slots:
         QCOMPARE(count("乙"), ok ? 1 : 0);
     }
 
+    // Names sort by pinyin; and as the collation decodes SQLite's UTF-8
+    // texts itself, texts of every kind (Latin, accents, characters outside
+    // the basic plane, empty, a text that begins another) sort as the
+    // program's own comparison sorts them.
     void chineseCollation()
     {
         MdbDatabase db;
         QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("zh.db")), QStringLiteral("pw")));
-        const QStringList names{QStringLiteral("张三"), QStringLiteral("阿明"), QStringLiteral("李四"),
-                                QStringLiteral("王五")};
-        for (int i = 0; i < names.size(); ++i)
-            QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 乙 VALUES (?, ?)"), {i + 1, names[i]}));
-        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称 FROM 乙 ORDER BY 名称 COLLATE ZH"));
+        const QStringList texts{QStringLiteral("张三"),   QStringLiteral("zhang"), QString(),
+                                QStringLiteral("王五五"), QStringLiteral("é"),     QStringLiteral("𠀀甲"),
+                                QStringLiteral("阿明"),   QStringLiteral("a阿"),   QStringLiteral("李四"),
+                                QStringLiteral("B"),      QStringLiteral("張三"),  QStringLiteral("1班"),
+                                QStringLiteral("王五"),   QStringLiteral("𠀁")};
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 乙 VALUES (?, ?)"), {i + 1, texts[i]}));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称 FROM 乙 ORDER BY 名称 COLLATE ZH, 编号"));
         QStringList ordered;
         for (set.MoveToFirstRecord(); !set.IsPastLastRecord(); set.MoveToNextRecord())
             ordered.append(set.ReadText(1));
-        QCOMPARE(ordered,
-                 (QStringList{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
-                              QStringLiteral("张三")}));
+        const QStringList names{QStringLiteral("阿明"), QStringLiteral("李四"), QStringLiteral("王五"),
+                                QStringLiteral("张三")};
+        QStringList namesInOrder;
+        for (const QString &text : ordered) {
+            if (names.contains(text))
+                namesInOrder.append(text);
+        }
+        QCOMPARE(namesInOrder, names);
+        QStringList expected = texts;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString &a, const QString &b) { return CompareChinese(a, b) < 0; });
+        QCOMPARE(ordered, expected);
     }
 
     void connectionTextHoldsNoSecret()
