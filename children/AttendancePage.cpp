@@ -2,7 +2,6 @@
 
 #include "ChildRecords.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "core/InstalledPage.h"
@@ -11,6 +10,7 @@
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/ListFill.h"
 #include "widgets/WindowPieces.h"
 

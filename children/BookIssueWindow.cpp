@@ -1,7 +1,6 @@
 #include "BookIssueWindow.h"
 
 #include "ChildRecords.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
@@ -10,6 +9,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

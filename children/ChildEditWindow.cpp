@@ -7,7 +7,6 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataEvents.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
@@ -17,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
 #include "platform/WindowFit.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 

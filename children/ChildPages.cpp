@@ -11,8 +11,8 @@
 #include "core/MainFrame.h"
 #include "core/PrintPages.h"
 #include "core/Rights.h"
-#include "core/SchoolSettingsWindow.h"
 #include "platform/MessageBox.h"
+#include "school/SchoolSettingsWindow.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -4,12 +4,12 @@
 #include "ChildRecords.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/ListFill.h"
 #include "widgets/WindowPieces.h"
 

@@ -5,7 +5,6 @@
 #include "ChildRecords.h"
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
@@ -14,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
 #include "platform/WindowFit.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

@@ -4,7 +4,6 @@
 #include "CourseSchedule.h"
 #include "CourseSchedulePrint.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "platform/DialogKeys.h"
@@ -14,6 +13,7 @@
 #include "platform/PrintService.h"
 #include "platform/SheetData.h"
 #include "platform/SheetView.h"
+#include "widgets/ClassCombo.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

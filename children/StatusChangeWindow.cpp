@@ -8,7 +8,6 @@
 #include "GraduatePages.h"
 #include "StatusMoves.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataEvents.h"
 #include "core/MainFrame.h"
 #include "platform/DateText.h"
@@ -16,6 +15,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/WindowPieces.h"
 
 #include <QComboBox>

@@ -6,23 +6,28 @@ cmake_minimum_required(VERSION 3.25)
 # the folders listed for it):
 #
 #   app                          everything below
-#   children                     finance, widgets, core, platform
-#   staff, finance               widgets, core, platform
+#   children                     finance, school, widgets, core, platform
+#   finance                      school, widgets, core, platform
+#   staff                        widgets, core, platform
+#   school                       widgets, core, platform
 #   widgets                      core, platform
 #   core                         platform
 #   platform                     nothing of the program
 #
 # children and staff never include each other; children may use finance,
-# finance uses neither. Tests follow the folder they test; the shared test
+# finance uses neither. school holds the school-wide windows (login and
+# administrators, school settings, interface style, data maintenance, the
+# tools); children and finance open them, school opens none of theirs. Tests follow the folder they test; the shared test
 # support in tests/common uses the core and the platform only.
-set(allowed_app      app children staff finance widgets core platform)
-set(allowed_children children finance widgets core platform)
+set(allowed_app      app children staff finance school widgets core platform)
+set(allowed_children children finance school widgets core platform)
 set(allowed_staff    staff widgets core platform)
-set(allowed_finance  finance widgets core platform)
+set(allowed_finance  finance school widgets core platform)
+set(allowed_school   school widgets core platform)
 set(allowed_widgets  widgets core platform)
 set(allowed_core     core platform)
 set(allowed_platform platform)
-set(layers app children staff finance widgets core platform)
+set(layers app children staff finance school widgets core platform)
 
 set(violations "")
 foreach(layer IN LISTS layers)
@@ -45,7 +50,7 @@ foreach(layer IN LISTS layers)
 endforeach()
 file(GLOB common_files "${SOURCE_DIR}/tests/common/*.cpp" "${SOURCE_DIR}/tests/common/*.h")
 foreach(file IN LISTS common_files)
-  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(app|children|staff|finance|widgets)/")
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(app|children|staff|finance|school|widgets)/")
   foreach(line IN LISTS includes)
     file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
     string(APPEND violations "  ${rel}: shared test support includes a layer above the core: ${line}\n")

@@ -5,10 +5,10 @@
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "core/ListSorting.h"
-#include "core/PhotoZoomWindow.h"
-#include "core/Tools.h"
 #include "platform/ModalRunner.h"
+#include "school/Tools.h"
 #include "widgets/LeavingNoteWindow.h"
+#include "widgets/PhotoZoomWindow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "MaintenanceFixture.h"
+#include "common/MaintenanceFixture.h"
 #include "common/TestRegistry.h"
 #include "core/Administrators.h"
 #include "core/DataInitialisation.h"

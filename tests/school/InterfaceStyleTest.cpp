@@ -2,8 +2,8 @@
 #include "common/TestSupport.h"
 
 #include "core/Configuration.h"
-#include "core/InterfaceStyleWindow.h"
 #include "platform/IniFile.h"
+#include "school/InterfaceStyleWindow.h"
 
 #include <QApplication>
 #include <QPushButton>

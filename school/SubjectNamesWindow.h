@@ -1,6 +1,6 @@
 #pragma once
 // 设置修改科目名称: the ten subject names of one class or of every class.
-#include "FieldMerge.h"
+#include "core/FieldMerge.h"
 
 #include <QDialog>
 #include <array>

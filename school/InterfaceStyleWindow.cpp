@@ -1,6 +1,6 @@
 #include "InterfaceStyleWindow.h"
 
-#include "Configuration.h"
+#include "core/Configuration.h"
 #include "core/MainFrame.h"
 #include "platform/DialogKeys.h"
 #include "platform/MessageBox.h"

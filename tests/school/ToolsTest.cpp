@@ -1,12 +1,12 @@
 // Background music, the desktop programs, the enlarged photo and the About box.
-#include "core/Tools.h"
+#include "school/Tools.h"
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
-#include "core/AboutWindow.h"
 #include "core/AppState.h"
-#include "core/PhotoZoomWindow.h"
 #include "core/RunDirectory.h"
 #include "platform/ModalRunner.h"
+#include "school/AboutWindow.h"
+#include "widgets/PhotoZoomWindow.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,12 +1,12 @@
 #include "Tools.h"
 
 #include "AboutWindow.h"
-#include "PhotoZoomWindow.h"
-#include "PrintPages.h"
-#include "RunDirectory.h"
 #include "core/MainFrame.h"
+#include "core/PrintPages.h"
+#include "core/RunDirectory.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/PhotoZoomWindow.h"
 
 #include <QAction>
 #include <QAudioOutput>

@@ -1,11 +1,11 @@
-#include "MaintenanceFixture.h"
+#include "common/MaintenanceFixture.h"
 #include "common/TestRegistry.h"
-#include "core/DataMaintenanceWindow.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "platform/ModalRunner.h"
+#include "school/DataMaintenanceWindow.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,14 +1,14 @@
 #include "SubjectNamesWindow.h"
 
-#include "ClassCombo.h"
-#include "ClassSettings.h"
 #include "SchoolSettingsWindow.h"
+#include "core/ClassSettings.h"
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalRunner.h"
+#include "widgets/ClassCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

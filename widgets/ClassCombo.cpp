@@ -1,6 +1,6 @@
-#include "ClassCombo.h"
+#include "widgets/ClassCombo.h"
 
-#include "DataStore.h"
+#include "core/DataStore.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -1,8 +1,8 @@
 #include "SchoolSettingsFixture.h"
 #include "common/TestRegistry.h"
 
-#include "core/SchoolSettingsWindow.h"
-#include "core/SubjectNamesWindow.h"
+#include "school/SchoolSettingsWindow.h"
+#include "school/SubjectNamesWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 // 系统数据维护: the window of the backup and the restore (DataBackup).
-#include "DataBackup.h"
+#include "core/DataBackup.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "HeadTeacherWindow.h"
 
-#include "ClassSettings.h"
+#include "core/ClassSettings.h"
 #include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"

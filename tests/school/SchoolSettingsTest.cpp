@@ -1,11 +1,11 @@
 #include "SchoolSettingsFixture.h"
 #include "common/TestRegistry.h"
 
-#include "core/ClassCombo.h"
-#include "core/HeadTeacherWindow.h"
-#include "core/SchoolSettingsWindow.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "school/HeadTeacherWindow.h"
+#include "school/SchoolSettingsWindow.h"
+#include "widgets/ClassCombo.h"
 
 #include <QClipboard>
 #include <QComboBox>
