@@ -5,10 +5,11 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
 #include "widgets/WindowPieces.h"
 

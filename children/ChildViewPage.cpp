@@ -8,12 +8,13 @@
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 #include "widgets/ClassCombo.h"
 #include "widgets/HolderPage.h"
 #include "widgets/LeavingNoteWindow.h"
 #include "widgets/ListFill.h"
+#include "widgets/MainWindowWidth.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

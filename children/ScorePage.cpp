@@ -8,7 +8,7 @@
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
 #include "widgets/WindowPieces.h"
 

@@ -4,8 +4,8 @@
 #include "core/DataRefresh.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
-#include "platform/DialogKeys.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
 
 #include <QApplication>

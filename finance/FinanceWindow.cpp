@@ -3,8 +3,8 @@
 #include "FinanceRights.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
-#include "platform/DialogKeys.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "AboutWindow.h"
-#include "platform/DialogKeys.h"
+#include "platform/ui/DialogKeys.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -9,10 +9,11 @@
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
-#include "platform/DialogKeys.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

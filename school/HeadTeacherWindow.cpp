@@ -1,9 +1,10 @@
 #include "HeadTeacherWindow.h"
 
 #include "core/ClassSettings.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "core/Configuration.h"
 #include "core/MainFrame.h"
-#include "platform/DialogKeys.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QApplication>
 #include <QButtonGroup>

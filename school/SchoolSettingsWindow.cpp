@@ -8,10 +8,11 @@
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -4,10 +4,12 @@
 #include "core/ClassSettings.h"
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "widgets/ChangedElsewhere.h"
 #include "widgets/ClassCombo.h"
 
 #include <QCheckBox>

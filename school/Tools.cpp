@@ -2,11 +2,11 @@
 
 #include "AboutWindow.h"
 #include "core/MainFrame.h"
-#include "core/PrintPages.h"
 #include "core/RunDirectory.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 #include "widgets/PhotoZoomWindow.h"
+#include "widgets/PrintPages.h"
 
 #include <QAction>
 #include <QAudioOutput>

@@ -1,6 +1,6 @@
 #include "PhotoZoomWindow.h"
 
-#include "platform/DialogKeys.h"
+#include "platform/ui/DialogKeys.h"
 
 #include <QEvent>
 #include <QImage>

@@ -17,7 +17,7 @@
 #include "finance/FinanceWindow.h"
 #include "finance/ReceiptWindow.h"
 #include "finance/TuitionSettingsWindow.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "school/AdministratorWindow.h"
 #include "school/DataMaintenanceWindow.h"
 #include "school/HeadTeacherWindow.h"

@@ -9,7 +9,7 @@
 #include "core/AppState.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "school/AdministratorWindow.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "common/TestRegistry.h"
 
 #include "core/DataStore.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "school/SchoolSettingsWindow.h"
 
 #include <QApplication>

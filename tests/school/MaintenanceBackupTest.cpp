@@ -1,10 +1,10 @@
-#include "common/MaintenanceFixture.h"
+#include "MaintenanceFixture.h"
 #include "common/TestRegistry.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "school/DataMaintenanceWindow.h"
 
 #include <QCheckBox>

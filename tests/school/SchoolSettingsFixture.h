@@ -10,7 +10,7 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QFile>
 #include <QLabel>

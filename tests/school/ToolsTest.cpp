@@ -4,7 +4,7 @@
 #include "common/TestSupport.h"
 #include "core/AppState.h"
 #include "core/RunDirectory.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "school/AboutWindow.h"
 #include "widgets/PhotoZoomWindow.h"
 

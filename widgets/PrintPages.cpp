@@ -2,10 +2,11 @@
 
 #include "core/AppState.h"
 #include "core/MainFrame.h"
-#include "platform/MessageBox.h"
-#include "platform/PrintService.h"
 #include "platform/SheetData.h"
-#include "platform/SheetView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/SheetView.h"
+#include "widgets/ReportList.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -4,8 +4,8 @@
 #include "common/TestSupport.h"
 #include "core/AppState.h"
 #include "core/CardPrint.h"
-#include "core/PrintPages.h"
 #include "platform/SheetData.h"
+#include "widgets/PrintPages.h"
 
 #include <QBuffer>
 #include <QImage>

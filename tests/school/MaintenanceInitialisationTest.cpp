@@ -1,10 +1,10 @@
-#include "common/MaintenanceFixture.h"
+#include "MaintenanceFixture.h"
 #include "common/TestRegistry.h"
 #include "core/Administrators.h"
-#include "core/DataInitialisation.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "platform/IniFile.h"
+#include "school/DataInitialisation.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 #include "common/TestSupport.h"
 
 #include "core/AppState.h"
-#include "core/ListSorting.h"
+#include "widgets/ReportList.h"
 
 #include <QElapsedTimer>
 #include <QTest>

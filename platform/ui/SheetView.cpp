@@ -1,7 +1,7 @@
 #include "SheetView.h"
 
-#include "CjkFonts.h"
-#include "SheetPainter.h"
+#include "platform/CjkFonts.h"
+#include "platform/SheetPainter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -4,12 +4,12 @@
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
 #include "core/AppState.h"
-#include "core/PrintPages.h"
-#include "platform/ModalRunner.h"
-#include "platform/PrintService.h"
 #include "platform/SheetData.h"
 #include "platform/SheetPainter.h"
-#include "platform/SheetView.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/SheetView.h"
+#include "widgets/PrintPages.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QProcess>
