@@ -17,6 +17,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListFill.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
@@ -585,16 +586,7 @@ void ChildEditWindow::LoadChildEditFees()
 
 void ChildEditWindow::SelectNameRow(qint64 number)
 {
-    const QSignalBlocker block(学生姓名列表框);
-    学生姓名列表框->setCurrentItem(nullptr);
-    for (int i = 0; i < 学生姓名列表框->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = 学生姓名列表框->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toLongLong() == number) {
-            学生姓名列表框->setCurrentItem(item);
-            学生姓名列表框->scrollToItem(item);
-            return;
-        }
-    }
+    (void)SelectNameListRow(学生姓名列表框, number); // no row: none is current
 }
 
 void ChildEditWindow::LoadChildEditRecord()

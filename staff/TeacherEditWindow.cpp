@@ -665,15 +665,7 @@ void TeacherEditWindow::SaveChangedTeacher()
 
 void TeacherEditWindow::SelectTeacher(qint64 number)
 {
-    const QSignalBlocker block(教员姓名列表框);
-    for (int i = 0; i < 教员姓名列表框->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = 教员姓名列表框->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toLongLong() == number) {
-            教员姓名列表框->setCurrentItem(item);
-            教员姓名列表框->scrollToItem(item);
-            return;
-        }
-    }
+    (void)SelectNameListRow(教员姓名列表框, number); // no row: none is current
 }
 
 void TeacherEditWindow::OnTeacherEditNameListSelected()

@@ -58,3 +58,18 @@ void FillNameList(QTreeWidget *list, const NameList &names)
     }
     list->addTopLevelItems(items);
 }
+
+bool SelectNameListRow(QTreeWidget *list, qint64 number)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentItem(nullptr);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toLongLong() == number) {
+            list->setCurrentItem(item);
+            list->scrollToItem(item);
+            return true;
+        }
+    }
+    return false;
+}

@@ -30,3 +30,7 @@ private:
 // Fills a name list (hidden column 0 keeps each row's 学号 as item data,
 // column 1 the name) from `names`, with the progress bar of ListFill.
 void FillNameList(QTreeWidget *list, const NameList &names);
+// Makes the row of `number` (the 学号 or 编号 a name list keeps as item data)
+// current and scrolls to it, without the list's signals; false, with no row
+// current, when the list has no such row.
+bool SelectNameListRow(QTreeWidget *list, qint64 number);

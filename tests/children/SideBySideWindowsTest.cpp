@@ -17,6 +17,7 @@
 #include "widgets/PrintPages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,9 +116,17 @@ QVariant StoredColumn(qint64 number, const QString &column)
 }
 
 // Backs every data file up, or restores them all, as the maintenance window does.
+// Backs up or restores the children's data only: this test binary writes no
+// salary tables, so a restore of those would rightly be refused.
 void RunMaintenance(bool restore)
 {
     DataMaintenanceWindow maintenance;
+    for (QCheckBox *box :
+         {maintenance.备份或还原教员数据, maintenance.备份或还原管理员数据, maintenance.备份或还原全部工资表})
+        box->setChecked(false);
+    for (int n = 1; n <= 5; ++n)
+        maintenance.工资表[n]->setChecked(false);
+    maintenance.备份或还原学生数据->setChecked(true);
     QTest::mouseClick(restore ? maintenance.还原系统数据按钮 : maintenance.备份系统数据按钮, Qt::LeftButton);
 }
 
