@@ -12,9 +12,9 @@
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
 #include "platform/DateText.h"
-#include "platform/MessageBox.h"
 #include "platform/QtTranslations.h"
-#include "platform/WindowFit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFit.h"
 #include "staff/SalaryTable.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "SplashWindow.h"
 
 #include "MainWindow.h"
-#include "core/AdministratorWindow.h"
+#include "school/AdministratorWindow.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -2,16 +2,17 @@
 
 #include "ChildRecords.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
-#include "core/InstalledPage.h"
-#include "core/ListSorting.h"
 #include "core/MainFrame.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/ClassCombo.h"
+#include "widgets/InstalledPage.h"
 #include "widgets/ListFill.h"
+#include "widgets/ReportList.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
 #include "core/AppState.h"
-#include "core/ListSorting.h"
 #include "core/MainFrame.h"
+#include "widgets/ReportList.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

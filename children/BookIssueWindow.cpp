@@ -1,15 +1,16 @@
 #include "BookIssueWindow.h"
 
 #include "ChildRecords.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

@@ -7,12 +7,12 @@
 #include "ChildViewPage.h"
 #include "core/AppState.h"
 #include "core/DataEvents.h"
-#include "core/InstalledPage.h"
 #include "core/MainFrame.h"
-#include "core/PrintPages.h"
 #include "core/Rights.h"
-#include "core/SchoolSettingsWindow.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
+#include "school/SchoolSettingsWindow.h"
+#include "widgets/InstalledPage.h"
+#include "widgets/PrintPages.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // Page 3 of the main window: the roster of the children at school of one
 // class, with searches in the class or the whole school and sorting by any
 // column.
-#include "core/ListSorting.h"
+#include "widgets/ReportList.h"
 
 #include "children/ChildRecords.h"
 

@@ -4,8 +4,8 @@
 #include "CommentEntryWindow.h"
 #include "CommentLibrary.h"
 #include "core/AppState.h"
-#include "platform/DialogKeys.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -4,16 +4,16 @@
 #include "CourseSchedule.h"
 #include "CourseSchedulePrint.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
-#include "platform/PrintService.h"
 #include "platform/SheetData.h"
-#include "platform/SheetView.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/SheetView.h"
+#include "widgets/ClassCombo.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -5,11 +5,12 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"
-#include "core/ListSorting.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/ReportList.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

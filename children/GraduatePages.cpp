@@ -7,10 +7,10 @@
 #include "GraduateLeaverRosterPage.h"
 #include "StatusChangeWindow.h"
 #include "core/AppState.h"
-#include "core/InstalledPage.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/InstalledPage.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,12 +4,12 @@
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
 #include "core/AppState.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

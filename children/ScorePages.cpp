@@ -3,8 +3,8 @@
 #include "AverageScoresPage.h"
 #include "ScorePage.h"
 #include "core/DataEvents.h"
-#include "core/InstalledPage.h"
 #include "core/MainFrame.h"
+#include "widgets/InstalledPage.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The score grid: a SheetView that offers the main window's sheet layout
 // (display scale and column widths that follow the window) as invokables.
-#include "platform/SheetView.h"
+#include "platform/ui/SheetView.h"
 
 class ScoreSheetGrid : public SheetView
 {

@@ -3,8 +3,6 @@
 #include "DataEvents.h"
 #include "DataStore.h"
 
-#include <QTabWidget>
-
 namespace {
 
 QString SubjectColumn(int i)

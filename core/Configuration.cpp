@@ -7,7 +7,6 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
-#include <QLabel>
 
 QString ConfigFilePath()
 {

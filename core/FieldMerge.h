@@ -5,8 +5,6 @@
 #include <QList>
 #include <QStringList>
 
-class QWidget;
-
 struct FieldMerge
 {
     QStringList values;   // what to store: typed where the user changed a field, stored otherwise
@@ -35,10 +33,3 @@ public:
 private:
     QStringList m_loaded;
 };
-
-// Asks before a save overwrites what another window stored meanwhile in a
-// field the user changed too; true to overwrite.
-bool ConfirmOverwriteChangedElsewhere(QWidget *parent = nullptr);
-
-// Tells the user that the record was deleted elsewhere and is not saved.
-void ReportDeletedElsewhere(QWidget *parent = nullptr);

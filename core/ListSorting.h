@@ -1,10 +1,9 @@
 #pragma once
-// Sorting of the report lists (QTreeWidget with a hidden, zero-width column 0)
-// by one column, and the header-click logic the lists share.
+// The order of the report lists' rows: cells read as sort keys, compared,
+// and the row order that sorting one column gives. The lists themselves
+// are sorted in widgets/ReportList.h.
 #include <QString>
 #include <QVector>
-
-class QTreeWidget;
 
 enum class SortKind { Number = 0, Text = 1, Date = 2 };
 
@@ -31,18 +30,3 @@ int FindSortedInsertPosition(const QVector<SortKey> &ordered, const SortKey &key
 // The row order (indices into `cells`) that sorting the texts `cells` gives:
 // built by insertion in list order, reversed whole when descending.
 QVector<int> SortedRowOrder(const QStringList &cells, SortKind kind, bool ascending);
-
-// Reorders the rows of `list` by the texts of `column` read as `kind`, by
-// rewriting the cell texts; item data stays with its row position.
-void SortListByColumn(QTreeWidget *list, int column, SortKind kind, bool ascending);
-
-// A click on header `column` of `list`: flips or starts the shared sort state
-// (AppState::SortDirection / SortColumn), updates the header arrows and sorts.
-void OnReportListHeaderClicked(QTreeWidget *list, int column, SortKind kind);
-
-// Sets the arrow image of header `column` (-1 none, 0 and 1 the arrows).
-void SetHeaderImage(QTreeWidget *list, int column, int image);
-
-// The arrow image of a header: -1 none, 0 first arrow, 1 second arrow; any
-// other value is kept but shows no arrow.
-int HeaderImage(const QTreeWidget *list, int column);

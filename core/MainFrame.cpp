@@ -1,8 +1,5 @@
 #include "MainFrame.h"
 
-#include <QPointer>
-#include <QWidget>
-
 namespace {
 MainFrame *g_frame = nullptr;
 }
@@ -32,15 +29,4 @@ bool MainFrameShowsPage(std::initializer_list<int> pages)
             return true;
     }
     return false;
-}
-
-void FollowMainWindowWidth(int page, QObject *owner, std::function<void(int windowWidth)> layout)
-{
-    if (!g_frame)
-        return;
-    layout(g_frame->FrameWidget()->width());
-    g_frame->SetPageLayout(page, [guard = QPointer<QObject>(owner), layout = std::move(layout)](int windowWidth) {
-        if (guard)
-            layout(windowWidth);
-    });
 }

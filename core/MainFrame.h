@@ -89,8 +89,5 @@ MainFrame *TheMainFrame();
 QWidget *MainFrameWidget();
 // Called by the main window when it is made and when it goes.
 void SetTheMainFrame(MainFrame *frame);
-// Registers `layout` as the panel layout of `page` for as long as `owner`
-// exists, and runs it once for the main window's present width.
-void FollowMainWindowWidth(int page, QObject *owner, std::function<void(int windowWidth)> layout);
 // True when the main window exists and shows one of `pages`.
 bool MainFrameShowsPage(std::initializer_list<int> pages);

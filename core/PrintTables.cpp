@@ -4,8 +4,6 @@
 #include "platform/DateText.h"
 #include "platform/PrintService.h"
 
-#include <QTreeWidget>
-
 namespace {
 
 constexpr int TitleFontHeight = 80; // 8.0 mm
@@ -163,28 +161,6 @@ PrintSettings &ReplacePrintSettings(const Sheet &sheet)
     std::unique_ptr<PrintSettings> &record = State().PrintSettings;
     record = ReadPrintSettings(sheet);
     return *record;
-}
-
-ReportListRows ReadReportList(const QTreeWidget *list)
-{
-    ReportListRows out;
-    if (!list)
-        return out;
-    const int columns = list->columnCount();
-    const QTreeWidgetItem *header = list->headerItem();
-    for (int c = 1; c < columns; ++c)
-        out.columnTitles.append(header ? header->text(c) : QString());
-    const int rows = list->topLevelItemCount();
-    out.rows.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        const QTreeWidgetItem *item = list->topLevelItem(r);
-        QStringList texts;
-        texts.reserve(columns - 1);
-        for (int c = 1; c < columns; ++c)
-            texts.append(item->text(c));
-        out.rows.append(texts);
-    }
-    return out;
 }
 
 Sheet BuildListPrintTable(const ReportListRows &list, const QString &title, const std::optional<QString> &statistics,

@@ -16,8 +16,6 @@
 #include <QStringList>
 #include <optional>
 
-class QTreeWidget;
-
 // Writes orientation, paper kind, the four margins and the closing value of
 // a print-settings record (members 2, 1, 3, 5, 4, 6 and 19).
 void SetPrintSettings(PrintSettings &settings, int orientation, int paperKind, int left, int right, int top, int bottom,
@@ -34,9 +32,6 @@ struct ReportListRows
     QStringList columnTitles;
     QList<QStringList> rows;
 };
-
-// Reads a report list without its hidden column 0.
-ReportListRows ReadReportList(const QTreeWidget *list);
 
 // The children roster (page 3) and the graduate or leaver list (page 2):
 // `statistics` is left out (an empty cell) for a search result.

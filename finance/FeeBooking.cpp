@@ -4,7 +4,7 @@
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

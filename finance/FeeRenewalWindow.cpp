@@ -1,12 +1,12 @@
 #include "FeeRenewalWindow.h"
 
 #include "FeeRenewal.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
-#include "platform/DialogKeys.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/ClassCombo.h"
 
 #include <QApplication>
 #include <QComboBox>

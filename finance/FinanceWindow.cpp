@@ -1,11 +1,11 @@
 #include "FinanceWindow.h"
 
 #include "FinanceRights.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
-#include "platform/DialogKeys.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/ClassCombo.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "ReceiptWindow.h"
 
 #include "core/Rights.h"
-#include "platform/DialogKeys.h"
-#include "platform/PrintService.h"
-#include "platform/SheetView.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/SheetView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -3,12 +3,14 @@
 #include "ClassFees.h"
 #include "FeeNamesFile.h"
 #include "FinanceRights.h"
-#include "core/ClassCombo.h"
 #include "core/DataRefresh.h"
-#include "core/SchoolSettingsWindow.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
+#include "school/SchoolSettingsWindow.h"
+#include "widgets/ChangedElsewhere.h"
+#include "widgets/ClassCombo.h"
 
 #include <QComboBox>
 #include <QGridLayout>

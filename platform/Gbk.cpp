@@ -1,6 +1,5 @@
 #include "Gbk.h"
 
-#include <QLineEdit>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -129,9 +128,4 @@ QValidator::State GbkValidator::validate(QString &input, int &pos) const
     if (m_maxBytes > 0 && GbkByteLength(input) > m_maxBytes)
         return Invalid;
     return Acceptable;
-}
-
-void LimitGbkInput(QLineEdit *edit, int maxBytes)
-{
-    edit->setValidator(new GbkValidator(maxBytes, edit));
 }

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QValidator>
 
-class QLineEdit;
-
 QByteArray GbkEncode(const QString &text);
 QString GbkDecode(const QByteArray &bytes);
 
@@ -41,6 +39,3 @@ public:
 private:
     int m_maxBytes;
 };
-
-// Gives `edit` a GbkValidator of `maxBytes`.
-void LimitGbkInput(QLineEdit *edit, int maxBytes);

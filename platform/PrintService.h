@@ -1,7 +1,9 @@
 #pragma once
-// Print services of the grid: page settings, print preview, printing and PDF
-// output of a sheet. All of them lay the sheet out with the sheet painter
-// (SheetPainter.h), so the preview, the paper and the PDF show the same pages.
+// Print services of the grid: page settings, painting on a printer and PDF
+// output of a sheet; the preview and print dialogs are in
+// platform/ui/PrintDialogs.h. All of them lay the sheet out with the sheet
+// painter (SheetPainter.h), so the preview, the paper and the PDF show the
+// same pages.
 #include "platform/PrintSettings.h"
 #include "platform/Sheet.h"
 
@@ -9,8 +11,6 @@
 #include <memory>
 
 class QPrinter;
-class QWidget;
-class SheetView;
 
 // A new record holding the sheet's current page settings.
 std::unique_ptr<PrintSettings> ReadPrintSettings(const Sheet &sheet);
@@ -27,20 +27,6 @@ void SetUpSheetPrinter(QPrinter &printer, const Sheet &sheet);
 // Writes the sheet as a PDF file; false when the file cannot be written.
 [[nodiscard]] bool WriteSheetPdf(const Sheet &sheet, const QString &fileName, const QString &documentName = {});
 
-// The print preview (QPrintPreviewDialog, modal), from which the user may
-// print. Reports a printer failure.
-void PreviewSheet(const Sheet &sheet, QWidget *parent = nullptr);
-// Prints the sheet under a document name, after the printer dialog when
-// `showDialog`. Returns false when cancelled or failed; a failure is reported.
-[[nodiscard]] bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog = true,
-                              QWidget *parent = nullptr);
-
 // Returns heap memory freed by a large print (preview pages, a long sheet) to
 // the system; the C library keeps it otherwise.
 void ReturnFreedMemory();
-
-// The same for the sheet that a table shows (nothing happens without one).
-std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table);
-void ApplyPrintSettings(SheetView &table, const PrintSettings &settings);
-void PreviewTable(SheetView &table);
-[[nodiscard]] bool PrintTable(SheetView &table, const QString &documentName, bool showDialog = true);

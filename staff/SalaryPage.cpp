@@ -5,12 +5,12 @@
 #include "core/AppState.h"
 #include "core/Configuration.h"
 #include "core/DataRefresh.h"
-#include "core/InstalledPage.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "widgets/InstalledPage.h"
 #include "widgets/WindowPieces.h"
 
 #include <QAction>

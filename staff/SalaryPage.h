@@ -3,7 +3,7 @@
 // in the grid 工资表格 and written back to its sealed file after every
 // change. Also the commands that the main window's menus and pop-ups call.
 #include "platform/Sheet.h"
-#include "platform/SheetView.h"
+#include "platform/ui/SheetView.h"
 
 #include <QObject>
 

@@ -3,10 +3,11 @@
 #include "SalaryPage.h"
 #include "SalaryTable.h"
 #include "core/Configuration.h"
-#include "platform/DialogKeys.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDate>

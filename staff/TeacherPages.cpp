@@ -5,11 +5,11 @@
 #include "TeacherRosterPage.h"
 #include "TeacherViewPage.h"
 #include "core/AppState.h"
-#include "core/InstalledPage.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "widgets/HolderPage.h"
+#include "widgets/InstalledPage.h"
 
 #include <QLabel>
 #include <QMenu>

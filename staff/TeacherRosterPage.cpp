@@ -7,7 +7,7 @@
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "widgets/ListFill.h"
 #include "widgets/WindowPieces.h"
 

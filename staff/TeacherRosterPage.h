@@ -2,8 +2,8 @@
 // Page 6 of the main window: the roster of the teachers on duty, the retired
 // or the transferred teachers, with a prefix search on one field and sorting
 // by any column.
-#include "core/ListSorting.h"
 #include "staff/TeacherRecords.h"
+#include "widgets/ReportList.h"
 
 #include "widgets/NameList.h"
 

@@ -5,11 +5,12 @@
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 #include "widgets/HolderPage.h"
 #include "widgets/LeavingNoteWindow.h"
 #include "widgets/ListFill.h"
+#include "widgets/MainWindowWidth.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>

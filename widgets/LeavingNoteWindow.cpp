@@ -1,8 +1,8 @@
 #include "LeavingNoteWindow.h"
 
 #include "core/MainFrame.h"
-#include "platform/DialogKeys.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

@@ -1,10 +1,11 @@
 #include "WindowPieces.h"
 
 #include "Log.h"
+#include "platform/ui/GbkInput.h"
 
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>

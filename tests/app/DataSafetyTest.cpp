@@ -4,12 +4,12 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "core/AppState.h"
-#include "core/DataInitialisation.h"
-#include "core/DataMaintenanceWindow.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "school/DataInitialisation.h"
+#include "school/DataMaintenanceWindow.h"
 
 #include <QApplication>
 #include <QDateTime>

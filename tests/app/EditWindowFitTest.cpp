@@ -5,7 +5,7 @@
 #include "children/ChildEditWindow.h"
 #include "children/ChildPages.h"
 #include "core/DataStore.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "staff/TeacherEditWindow.h"
 #include "staff/TeacherPages.h"
 

@@ -5,12 +5,12 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/SplashWindow.h"
-#include "core/AdministratorWindow.h"
 #include "core/Administrators.h"
 #include "core/AppState.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
+#include "school/AdministratorWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

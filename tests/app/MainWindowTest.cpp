@@ -6,8 +6,8 @@
 #include "core/AppState.h"
 #include "core/DataEvents.h"
 #include "core/Rights.h"
-#include "platform/ModalRunner.h"
-#include "platform/WindowFit.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QAction>
 #include <QDialog>

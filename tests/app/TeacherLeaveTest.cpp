@@ -5,7 +5,7 @@
 #include "children/StatusChangeWindow.h"
 #include "common/TestRegistry.h"
 #include "core/DataStore.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "staff/TeacherPages.h"
 #include "staff/TeacherViewPage.h"
 

@@ -22,13 +22,13 @@
 #include "app/SplashWindow.h"
 #include "children/ChildFixture.h"
 #include "children/ChildRosterPage.h"
-#include "core/AdministratorWindow.h"
 #include "core/MainFrame.h"
-#include "core/PrintPages.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
+#include "school/AdministratorWindow.h"
+#include "widgets/PrintPages.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "finance/ReceiptWindow.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 

@@ -4,11 +4,11 @@
 #include "children/ChildViewPage.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
-#include "core/ListSorting.h"
-#include "core/PhotoZoomWindow.h"
-#include "core/Tools.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
+#include "school/Tools.h"
 #include "widgets/LeavingNoteWindow.h"
+#include "widgets/PhotoZoomWindow.h"
+#include "widgets/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>

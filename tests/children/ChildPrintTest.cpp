@@ -4,10 +4,10 @@
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "common/TestRegistry.h"
-#include "core/PrintPages.h"
-#include "platform/ModalRunner.h"
-#include "platform/PrintService.h"
-#include "platform/SheetView.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/SheetView.h"
+#include "widgets/PrintPages.h"
 
 #include <QComboBox>
 #include <QPrintDialog>

@@ -5,7 +5,7 @@
 #include "children/CommentLibrary.h"
 #include "common/TestRegistry.h"
 #include "platform/Gbk.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "widgets/WindowPieces.h"
 
 #include <QComboBox>

@@ -2,10 +2,10 @@
 #include "common/TestRegistry.h"
 
 #include "children/CourseSchedulePrint.h"
-#include "platform/ModalRunner.h"
-#include "platform/PrintService.h"
 #include "platform/SheetData.h"
 #include "platform/SheetPainter.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/PrintDialogs.h"
 
 #include <QFile>
 #include <QPrintDialog>

@@ -2,8 +2,8 @@
 #include "common/TestRegistry.h"
 
 #include "core/DataStore.h"
-#include "core/SchoolSettingsWindow.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
+#include "school/SchoolSettingsWindow.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 #include "children/ChildViewPage.h"
 #include "children/GraduateLeaverRosterPage.h"
 #include "common/TestRegistry.h"
-#include "core/ListSorting.h"
+#include "widgets/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -10,9 +10,9 @@
 #include "core/PrintTables.h"
 #include "finance/CapitalMoney.h"
 #include "finance/ReceiptWindow.h"
-#include "platform/PrintService.h"
 #include "platform/SheetData.h"
 #include "platform/SheetPainter.h"
+#include "platform/ui/PrintDialogs.h"
 #include "widgets/NoPhotoPicture.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ScoreFixture.h"
 #include "common/TestRegistry.h"
-#include "core/ListSorting.h"
+#include "widgets/ReportList.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ScoreFixture.h"
 #include "common/TestRegistry.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -7,14 +7,14 @@
 #include "children/ChildViewPage.h"
 #include "children/CommentLibrary.h"
 #include "core/DataEvents.h"
-#include "core/DataMaintenanceWindow.h"
-#include "core/PrintPages.h"
-#include "core/SchoolSettingsWindow.h"
 #include "finance/FeeRenewal.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/ReceiptWindow.h"
 #include "platform/Gbk.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
+#include "school/DataMaintenanceWindow.h"
+#include "school/SchoolSettingsWindow.h"
+#include "widgets/PrintPages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "children/CommentLibrary.h"
 #include "children/StatusMoves.h"
 #include "core/ClassSettings.h"
-#include "core/SchoolSettingsWindow.h"
 #include "finance/FeeRenewal.h"
 #include "finance/FeeRenewalWindow.h"
+#include "school/SchoolSettingsWindow.h"
 
 #include <QComboBox>
 #include <QDateEdit>

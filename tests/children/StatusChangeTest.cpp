@@ -4,7 +4,7 @@
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/StatusChangeWindow.h"
 #include "common/TestRegistry.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "PlatformSupport.h"
 
-#include "platform/PrintService.h"
+#include "platform/ui/PrintDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

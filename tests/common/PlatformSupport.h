@@ -3,7 +3,7 @@
 // answers message boxes, print dialogs answered as a user printing to a
 // file, and helpers to find controls and read numbers from a database.
 #include "platform/Database.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QImage>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "core/Schema.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QDialog>
 #include <QtTest>

@@ -3,8 +3,8 @@
 #include "common/TestRegistry.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
-#include "platform/PrintService.h"
-#include "platform/SheetView.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/SheetView.h"
 
 #include <QFile>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "finance/TuitionSettingsWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
-#include "core/SchoolSettingsWindow.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
 #include "platform/Gbk.h"
+#include "school/SchoolSettingsWindow.h"
 
 #include <QComboBox>
 #include <QFile>

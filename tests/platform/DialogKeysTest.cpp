@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "platform/DialogKeys.h"
+#include "platform/ui/DialogKeys.h"
 
 #include <QDialog>
 #include <QLineEdit>

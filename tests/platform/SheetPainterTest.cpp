@@ -3,9 +3,9 @@
 #include "PlatformSupport.h"
 #include "TestRegistry.h"
 #include "platform/CjkFonts.h"
-#include "platform/ModalRunner.h"
-#include "platform/PrintService.h"
-#include "platform/SheetView.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/SheetView.h"
 
 #include <QFile>
 #include <QPainter>

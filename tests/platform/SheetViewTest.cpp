@@ -1,7 +1,7 @@
 // The table on screen: editing by the user (and only by the user) fires
 // "cell edited", the cursor keeps off fixed rows and onto merged blocks, and
 // the header rows stay in view.
-#include "platform/SheetView.h"
+#include "platform/ui/SheetView.h"
 #include "TestRegistry.h"
 
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "PlatformSupport.h"
 #include "TestRegistry.h"
+#include "platform/ui/GbkInput.h"
 
 #include "platform/DateText.h"
 #include "platform/Gbk.h"

@@ -4,7 +4,7 @@
 #include "SalaryFixture.h"
 #include "TestRegistry.h"
 #include "platform/IniFile.h"
-#include "platform/ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 #include "staff/SalarySettingsWindow.h"
 
 #include <QAction>

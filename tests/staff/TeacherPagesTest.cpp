@@ -1,8 +1,8 @@
 #include "TeacherFixture.h"
 #include "common/TestRegistry.h"
-#include "core/ListSorting.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
+#include "widgets/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "core/DataStore.h"
 #include "finance/ClassFees.h"
 #include "finance/ReceiptWindow.h"
-#include "platform/PrintService.h"
 #include "platform/Sheet.h"
-#include "platform/WindowFit.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/WindowFit.h"
 #include "staff/TeacherRecords.h"
 
 #include <QAction>

@@ -1,0 +1,531 @@
+#include "SheetView.h"
+
+#include "platform/CjkFonts.h"
+#include "platform/SheetPainter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+int Pixels(qint64 units, double unit)
+{
+    return int(std::lround(double(units) * unit));
+}
+
+constexpr QRgb CursorColour = 0xff1f4e9eu;
+} // namespace
+
+SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    RegisterCjkFontSubstitutes(); // the editor uses the cells' fonts too
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Window);
+    m_editor = new QLineEdit(viewport());
+    m_editor->setFrame(false);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+}
+
+SheetView::~SheetView()
+{
+    if (m_sheet && m_sheet->Observer() == this)
+        m_sheet->SetObserver(nullptr);
+}
+
+void SheetView::SetDataSource(Sheet *sheet)
+{
+    if (sheet == m_sheet)
+        return;
+    CancelEdit();
+    if (m_sheet && m_sheet->Observer() == this)
+        m_sheet->SetObserver(nullptr);
+    m_sheet = sheet;
+    if (m_sheet)
+        m_sheet->SetObserver(this);
+    m_row = 0;
+    m_column = 0;
+    m_geometryDirty = true;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void SheetView::SetDisplayScale(int percent)
+{
+    percent = std::clamp(percent, 10, 400);
+    if (percent == m_scale)
+        return;
+    m_scale = percent;
+    UpdateScrollBars();
+    PlaceEditor();
+    viewport()->update();
+}
+
+double SheetView::Unit() const
+{
+    return logicalDpiY() / 254.0 * m_scale / 100.0;
+}
+
+void SheetView::UpdateGeometry() const
+{
+    if (!m_geometryDirty)
+        return;
+    m_geometryDirty = false;
+    const int rows = m_sheet ? m_sheet->SheetRowCount() : 0;
+    const int columns = m_sheet ? m_sheet->SheetColumnCount() : 0;
+    m_rowTops.resize(rows + 2);
+    m_columnLefts.resize(columns + 2);
+    qint64 acc = 0;
+    for (int r = 1; r <= rows + 1; ++r) {
+        m_rowTops[r] = acc;
+        if (r <= rows)
+            acc += m_sheet->SheetRowHeight(r);
+    }
+    acc = 0;
+    for (int c = 1; c <= columns + 1; ++c) {
+        m_columnLefts[c] = acc;
+        if (c <= columns)
+            acc += m_sheet->SheetColumnWidth(c);
+    }
+}
+
+int SheetView::RowTop(int row) const
+{
+    UpdateGeometry();
+    return int(m_rowTops[std::clamp(row, 1, int(m_rowTops.size()) - 1)]);
+}
+
+int SheetView::FixedHeightPixels() const
+{
+    if (!m_sheet)
+        return 0;
+    return Pixels(RowTop(m_sheet->SheetFixedRows() + 1), Unit());
+}
+
+void SheetView::UpdateScrollBars()
+{
+    if (!m_sheet) {
+        horizontalScrollBar()->setRange(0, 0);
+        verticalScrollBar()->setRange(0, 0);
+        return;
+    }
+    UpdateGeometry();
+    const double unit = Unit();
+    const int fixed = m_sheet->SheetFixedRows();
+    const int bodyPixels = Pixels(RowTop(m_sheet->SheetRowCount() + 1) - RowTop(fixed + 1), unit);
+    const int widthPixels = Pixels(m_columnLefts.last(), unit);
+    const int bodyView = std::max(0, viewport()->height() - FixedHeightPixels());
+    verticalScrollBar()->setRange(0, std::max(0, bodyPixels - bodyView));
+    verticalScrollBar()->setPageStep(std::max(1, bodyView));
+    horizontalScrollBar()->setRange(0, std::max(0, widthPixels - viewport()->width()));
+    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
+}
+
+QRect SheetView::CellRect(int row, int column) const
+{
+    if (!m_sheet || row < 1 || row > m_sheet->SheetRowCount() || column < 1 || column > m_sheet->SheetColumnCount())
+        return {};
+    UpdateGeometry();
+    const double unit = Unit();
+    const CellBlock b = m_sheet->MergedBlockAt(row, column);
+    const int fixed = m_sheet->SheetFixedRows();
+    const int x0 = -horizontalScrollBar()->value();
+    const int left = x0 + Pixels(m_columnLefts[b.column], unit);
+    const int right = x0 + Pixels(m_columnLefts[b.lastColumn() + 1], unit);
+    int top, bottom;
+    if (row <= fixed) {
+        top = Pixels(m_rowTops[b.row], unit);
+        bottom = Pixels(m_rowTops[std::min(b.lastRow(), fixed) + 1], unit);
+    } else {
+        const int y0 = FixedHeightPixels() - verticalScrollBar()->value();
+        const qint64 base = m_rowTops[fixed + 1];
+        top = y0 + Pixels(m_rowTops[std::max(b.row, fixed + 1)] - base, unit);
+        bottom = y0 + Pixels(m_rowTops[b.lastRow() + 1] - base, unit);
+    }
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QPoint SheetView::CellAt(const QPoint &position) const
+{
+    if (!m_sheet)
+        return {};
+    UpdateGeometry();
+    const double unit = Unit();
+    const int fixed = m_sheet->SheetFixedRows();
+    const int fixedPixels = FixedHeightPixels();
+    const double x = (position.x() + horizontalScrollBar()->value()) / unit;
+    double y;
+    if (position.y() < fixedPixels)
+        y = position.y() / unit;
+    else
+        y = (position.y() - fixedPixels + verticalScrollBar()->value()) / unit + m_rowTops[fixed + 1];
+    const auto rowIt = std::upper_bound(m_rowTops.begin() + 1, m_rowTops.end(), qint64(std::floor(y)));
+    const auto columnIt = std::upper_bound(m_columnLefts.begin() + 1, m_columnLefts.end(), qint64(std::floor(x)));
+    const int row = int(rowIt - m_rowTops.begin()) - 1;
+    const int column = int(columnIt - m_columnLefts.begin()) - 1;
+    if (y < 0 || x < 0 || row < 1 || row > m_sheet->SheetRowCount() || column < 1
+        || column > m_sheet->SheetColumnCount())
+        return {};
+    return {column, row};
+}
+
+void SheetView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().window());
+    if (!m_sheet || m_sheet->SheetColumnCount() == 0)
+        return;
+    UpdateGeometry();
+    const double unit = Unit();
+    const int fixed = m_sheet->SheetFixedRows();
+    const int fixedPixels = FixedHeightPixels();
+    const int x0 = -horizontalScrollBar()->value();
+    const int width = Pixels(m_columnLefts.last(), unit);
+    const int rows = m_sheet->SheetRowCount();
+    const QRect body(0, fixedPixels, viewport()->width(), std::max(0, viewport()->height() - fixedPixels));
+    const QRect head(0, 0, viewport()->width(), std::min(fixedPixels, viewport()->height()));
+
+    SheetPaintOptions options;
+    options.unit = unit;
+    options.gridLines = true;
+    const int y0 = fixedPixels - verticalScrollBar()->value();
+    const int bodyHeight = Pixels(m_rowTops[rows + 1] - m_rowTops[fixed + 1], unit);
+    if (rows > fixed && !body.isEmpty()) {
+        painter.fillRect(QRect(x0, y0, width, bodyHeight).intersected(body), Qt::white);
+        options.clip = body;
+        PaintSheetRows(painter, *m_sheet, fixed + 1, rows, QPointF(x0, y0), options);
+    }
+    if (fixed > 0 && !head.isEmpty()) {
+        painter.fillRect(QRect(x0, 0, width, fixedPixels).intersected(head), Qt::white);
+        options.clip = head;
+        PaintSheetRows(painter, *m_sheet, 1, fixed, QPointF(x0, 0), options);
+    }
+    if (m_row > 0) {
+        painter.setClipRect(body);
+        painter.setPen(QPen(QColor::fromRgba(CursorColour), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(CellRect(m_row, m_column).adjusted(1, 1, -1, -1));
+    }
+}
+
+void SheetView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    // A view that grows scrolls back as far as the cursor allows: a cursor
+    // set while the view was still small (before its page was laid out)
+    // would otherwise leave the first columns out of view.
+    if (m_row > 0 && event->size().width() > event->oldSize().width()) {
+        QScrollBar *h = horizontalScrollBar();
+        const QRect cell = CellRect(m_row, m_column);
+        const int cellRight = cell.right() + h->value();
+        h->setValue(std::min(h->value(), std::max(0, cellRight - viewport()->width() + 1)));
+    }
+}
+
+void SheetView::scrollContentsBy(int, int)
+{
+    PlaceEditor();
+    viewport()->update();
+}
+
+void SheetView::SheetChanged()
+{
+    m_geometryDirty = true;
+    // Keep the cursor on the sheet when code removed rows or columns.
+    const int rows = m_sheet->SheetRowCount();
+    const int columns = m_sheet->SheetColumnCount();
+    if (rows <= m_sheet->SheetFixedRows() || columns == 0) {
+        m_row = 0;
+        m_column = 0;
+    } else if (m_row > 0) {
+        const CellBlock b = m_sheet->MergedBlockAt(std::clamp(m_row, m_sheet->SheetFixedRows() + 1, rows),
+                                                   std::clamp(m_column, 1, columns));
+        m_row = std::max(b.row, m_sheet->SheetFixedRows() + 1);
+        m_column = b.column;
+    }
+    if (IsEditing() && (m_editRow > rows || m_editColumn > columns))
+        CancelEdit();
+    // A fill from code changes the sheet many times; lay out once afterwards.
+    if (!m_relayoutPending) {
+        m_relayoutPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_relayoutPending = false;
+                UpdateScrollBars();
+                PlaceEditor();
+            },
+            Qt::QueuedConnection);
+    }
+    viewport()->update();
+}
+
+void SheetView::SheetDetached()
+{
+    CancelEdit();
+    m_sheet = nullptr;
+    m_row = 0;
+    m_column = 0;
+    m_geometryDirty = true;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void SheetView::SetTableCursor(int row, int column)
+{
+    CommitEdit();
+    if (!m_sheet)
+        return;
+    const int rows = m_sheet->SheetRowCount();
+    const int columns = m_sheet->SheetColumnCount();
+    const int fixed = m_sheet->SheetFixedRows();
+    int newRow = 0, newColumn = 0;
+    if (rows > fixed && columns > 0) {
+        const CellBlock b = m_sheet->MergedBlockAt(std::clamp(row, fixed + 1, rows), std::clamp(column, 1, columns));
+        newRow = std::max(b.row, fixed + 1);
+        newColumn = b.column;
+    }
+    if (newRow == m_row && newColumn == m_column)
+        return;
+    m_row = newRow;
+    m_column = newColumn;
+    EnsureCursorVisible();
+    viewport()->update();
+    emit cursorMoved(m_row, m_column);
+}
+
+void SheetView::EnsureCursorVisible()
+{
+    if (m_row <= 0)
+        return;
+    const QRect cell = CellRect(m_row, m_column);
+    const int fixedPixels = FixedHeightPixels();
+    QScrollBar *v = verticalScrollBar();
+    QScrollBar *h = horizontalScrollBar();
+    if (cell.top() < fixedPixels)
+        v->setValue(v->value() - (fixedPixels - cell.top()));
+    else if (cell.bottom() >= viewport()->height())
+        v->setValue(v->value() + std::min(cell.bottom() - viewport()->height() + 1, cell.top() - fixedPixels));
+    if (cell.left() < 0)
+        h->setValue(h->value() + cell.left());
+    else if (cell.right() >= viewport()->width())
+        h->setValue(h->value() + std::min(cell.right() - viewport()->width() + 1, cell.left()));
+}
+
+void SheetView::MoveCursorBy(int rows, int columns)
+{
+    if (!m_sheet || m_row <= 0) {
+        SetTableCursor(1, 1);
+        return;
+    }
+    const CellBlock b = m_sheet->MergedBlockAt(m_row, m_column);
+    int row = m_row, column = m_column;
+    if (rows > 0)
+        row = b.lastRow() + 1;
+    else if (rows < 0)
+        row = m_row - 1;
+    if (columns > 0)
+        column = b.lastColumn() + 1;
+    else if (columns < 0)
+        column = m_column - 1;
+    SetTableCursor(row, column);
+}
+
+void SheetView::SetCellsEditable(bool editable)
+{
+    m_editable = editable;
+    if (!editable)
+        CancelEdit();
+}
+
+bool SheetView::CanEdit(int row, int column) const
+{
+    return m_sheet && m_editable && row > m_sheet->SheetFixedRows() && row <= m_sheet->SheetRowCount() && column >= 1
+        && column <= m_sheet->SheetColumnCount() && !m_sheet->IsCellReadOnly(row, column);
+}
+
+bool SheetView::IsEditing() const
+{
+    return m_editRow > 0;
+}
+
+bool SheetView::EditCurrentCell()
+{
+    if (!CanEdit(m_row, m_column))
+        return false;
+    StartEditing(m_sheet->GetCellText(m_row, m_column), true);
+    return true;
+}
+
+void SheetView::StartEditing(const QString &text, bool selectAll)
+{
+    const SheetCell &cell = m_sheet->Cell(m_row, m_column);
+    delete m_editor->validator();
+    m_editor->setValidator(nullptr);
+    if (cell.style == StyleWholeNumber) {
+        // Whole-number cells take digits only.
+        static const QRegularExpression digits(QStringLiteral("\\d{0,5}"));
+        if (!digits.match(text).hasMatch() || digits.match(text).capturedLength() != text.size())
+            return;
+        m_editor->setValidator(new QRegularExpressionValidator(digits, m_editor));
+    }
+    m_editRow = m_row;
+    m_editColumn = m_column;
+    m_editor->setFont(SheetCellFont(cell, Unit()));
+    m_editor->setAlignment(cell.alignment == CellAlignment::Right        ? Qt::AlignRight | Qt::AlignVCenter
+                               : cell.alignment == CellAlignment::Centre ? Qt::AlignHCenter | Qt::AlignVCenter
+                                                                         : Qt::AlignLeft | Qt::AlignVCenter);
+    m_editor->setText(text);
+    if (selectAll)
+        m_editor->selectAll();
+    else
+        m_editor->end(false);
+    PlaceEditor();
+    m_editor->show();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void SheetView::PlaceEditor()
+{
+    if (!IsEditing())
+        return;
+    m_editor->setGeometry(CellRect(m_editRow, m_editColumn).adjusted(1, 1, 0, 0));
+}
+
+void SheetView::CommitEdit()
+{
+    if (!IsEditing())
+        return;
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    const QString text = m_editor->text();
+    CloseEditor();
+    if (!m_sheet || text == m_sheet->GetCellText(row, column))
+        return;
+    m_sheet->SetCellText(row, column, text);
+    emit cellEdited(row, column);
+}
+
+void SheetView::CancelEdit()
+{
+    if (IsEditing())
+        CloseEditor();
+}
+
+void SheetView::CloseEditor()
+{
+    // Marked closed first: hiding the editor takes its focus, which would commit.
+    m_editRow = 0;
+    m_editColumn = 0;
+    const bool hadFocus = m_editor->hasFocus();
+    m_editor->hide();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool SheetView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && IsEditing()) {
+        CommitEdit();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !IsEditing())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: CommitEdit(); return true;
+    case Qt::Key_Escape: CancelEdit(); return true;
+    case Qt::Key_Up:
+        CommitEdit();
+        MoveCursorBy(-1, 0);
+        return true;
+    case Qt::Key_Down:
+        CommitEdit();
+        MoveCursorBy(1, 0);
+        return true;
+    case Qt::Key_Tab:
+        CommitEdit();
+        MoveCursorBy(0, 1);
+        return true;
+    case Qt::Key_Backtab:
+        CommitEdit();
+        MoveCursorBy(0, -1);
+        return true;
+    default: return false;
+    }
+}
+
+void SheetView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: MoveCursorBy(-1, 0); return;
+    case Qt::Key_Down: MoveCursorBy(1, 0); return;
+    case Qt::Key_Left:
+    case Qt::Key_Backtab: MoveCursorBy(0, -1); return;
+    case Qt::Key_Right:
+    case Qt::Key_Tab: MoveCursorBy(0, 1); return;
+    case Qt::Key_F2: EditCurrentCell(); return;
+    default: break;
+    }
+    const QString text = event->text();
+    const bool typed =
+        !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed && CanEdit(m_row, m_column)) {
+        StartEditing(text, false);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void SheetView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat())
+        emit keyReleased(event->key());
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void SheetView::mousePressEvent(QMouseEvent *event)
+{
+    CommitEdit();
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::RightButton) {
+        emit rightMousePressed(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (cell.y() > 0 && m_sheet && cell.y() > m_sheet->SheetFixedRows())
+        SetTableCursor(cell.y(), cell.x());
+}
+
+void SheetView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (cell.y() > 0) {
+        const CellBlock b = m_sheet->MergedBlockAt(cell.y(), cell.x());
+        if (b.row == m_row && b.column == m_column)
+            EditCurrentCell();
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// 系统数据维护: the window of the backup and the restore (DataBackup).
+#include "core/DataBackup.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// The four steps of a restore follow those of a backup in the same order.
+enum class MaintenanceStep {
+    BackupStart,
+    BackupDone,
+    BackupFailed,
+    BackupSummary,
+    RestoreStart,
+    RestoreDone,
+    RestoreFailed,
+    RestoreSummary
+};
+// The log or summary text of one step for one item.
+QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item);
+
+class DataMaintenanceWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DataMaintenanceWindow(QWidget *parent = nullptr);
+
+    void OnDataMaintenanceAllSalaryTablesClicked();
+    void OnDataMaintenanceBackupClicked();
+    void OnDataMaintenanceRestoreClicked();
+    void OnDataMaintenanceReturnClicked();
+    void OnDataMaintenanceExitClicked();
+
+    // Item i of MaintenanceItems() is ticked.
+    bool IsTicked(int item) const;
+
+    QTabWidget *选择夹1 = nullptr; // tab bar hidden; page 0 the choices and the run buttons, page 1 the log of a run
+    QGroupBox *分组框0 = nullptr;  // "选择要备份或还原的系统数据资料": the four data-set boxes
+    QCheckBox *备份或还原学生数据 = nullptr;
+    QCheckBox *备份或还原教员数据 = nullptr;
+    QCheckBox *备份或还原管理员数据 = nullptr;
+    QCheckBox *备份或还原全部工资表 = nullptr;
+    QGroupBox *分组框1 = nullptr; // "选择要备份或还原的工资表数据": single salary tables; off while all are ticked
+    std::array<QCheckBox *, 6> 工资表{}; // 工资表1 .. 工资表5 at 1 .. 5
+    QPushButton *备份系统数据按钮 = nullptr;
+    QPushButton *还原系统数据按钮 = nullptr;
+    QPlainTextEdit *显示编辑框 = nullptr;
+    QPushButton *返回按钮 = nullptr;
+    QPushButton *退出数据维护按钮 = nullptr;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void StartRun(const QString &firstLines);
+    void EndRun();
+    // Logs the failure text of a restore that replaced nothing, shows
+    // `message` and ends the run.
+    void StopRestore(const QString &logText, const QString &message);
+    // The closing log line, the closing message (with the summary when a
+    // copy failed), the buttons enabled again.
+    void FinishRun(const QString &finished, const QString &summary);
+    void Log(const QString &text);
+    bool Busy() const;
+};
+
+// Menu item "系统数据维护": needs the administrator right.
+void DataMaintenanceCommand();
