@@ -44,6 +44,13 @@ void FillTwoClasses()
         qWarning("could not write the child counter");
 }
 
+// The fees of the two classes: 650 for 大一班, 130 for 大二班.
+void FillTwoClassFees()
+{
+    ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
+    ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大二班', 100, 20, 10, 0)"));
+}
+
 // Chooses `text` in `combo` as a user does.
 void Choose(QComboBox *combo, const QString &text)
 {
@@ -273,8 +280,7 @@ private slots:
     {
         ChildFixture f;
         FillTwoClasses();
-        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
-        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大二班', 100, 20, 10, 0)"));
+        FillTwoClassFees();
         ChildEditWindow *modify = OpenModifyWindow(f.main.get());
         QVERIFY(modify);
         Choose(modify->学生班级组合框, QStringLiteral("大二班"));
@@ -444,8 +450,7 @@ private slots:
     {
         ChildFixture f;
         FillTwoClasses();
-        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
-        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大二班', 100, 20, 10, 0)"));
+        FillTwoClassFees();
         ChildEditWindow *a = OpenModifyWindow(f.main.get());
         QVERIFY(a);
         QCOMPARE(a->学费统计标签->text(), QStringLiteral("该生共缴纳学费：650元"));
