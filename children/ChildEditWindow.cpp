@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
+#include "widgets/ChangedElsewhere.h"
 #include "widgets/ClassCombo.h"
 #include "widgets/ListFill.h"
 #include "widgets/NoPhotoPicture.h"
@@ -903,22 +904,11 @@ void ChildEditWindow::SaveChangedChild()
         return;
     }
     const SqlValues now = ShownValues();
-    QVector<int> changed = m_baseline.Changed(now);
-    const QVector<int> conflicts = m_baseline.Conflicts(now, ChildRegisterValues(*stored));
-    if (!conflicts.isEmpty()
-        && !AskYesNo(ColumnListText(ChildRegisterColumns(), conflicts)
-                         + QStringLiteral("已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
-                     QStringLiteral("询问"), this)) {
-        // The other window's values stay and are shown.
-        changed.removeIf([&](int i) { return conflicts.contains(i); });
-    }
-    QStringList columns;
-    SqlValues values;
-    for (int i : changed) {
-        columns.append(ChildRegisterColumns().at(i));
-        values.append(now.at(i));
-    }
-    switch (UpdateChildColumns(number, columns, values)) {
+    // The other window's values stay and are shown where the user keeps them.
+    const ColumnWrite write =
+        ColumnsToWrite(m_baseline.Changed(now), m_baseline.Conflicts(now, ChildRegisterValues(*stored)),
+                       ChildRegisterColumns(), now, this);
+    switch (UpdateChildColumns(number, write.columns, write.values)) {
     case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
     case RowWrite::Missing:
         ShowMessage(ChildGoneText);

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
+#include "widgets/ChangedElsewhere.h"
 #include "widgets/ListFill.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
@@ -623,7 +624,7 @@ void TeacherEditWindow::SaveChangedTeacher()
     }
     // Only the boxes the user changed are written (blank ones as "-"); what
     // was stored meanwhile in the other columns stays.
-    QVector<int> changed = m_baseline.Changed(TeacherDetailValues(RecordFromFields()));
+    const QVector<int> changed = m_baseline.Changed(TeacherDetailValues(RecordFromFields()));
     FillBlankTeacherEditFields();
     const SqlValues now = TeacherDetailValues(RecordFromFields());
     bool ok = false;
@@ -636,19 +637,9 @@ void TeacherEditWindow::SaveChangedTeacher()
         ShowMessage(QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！"));
         return;
     }
-    const QVector<int> conflicts = m_baseline.Conflicts(now, TeacherDetailValues(*stored));
-    if (!conflicts.isEmpty()
-        && !AskYesNo(ColumnListText(TeacherDetailColumns(), conflicts)
-                         + QStringLiteral("已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
-                     QStringLiteral("询问"), this))
-        changed.removeIf([&](int i) { return conflicts.contains(i); });
-    QStringList columns;
-    SqlValues values;
-    for (int i : changed) {
-        columns.append(TeacherDetailColumns().at(i));
-        values.append(now.at(i));
-    }
-    switch (UpdateTeacherColumns(number, columns, values)) {
+    const ColumnWrite write = ColumnsToWrite(changed, m_baseline.Conflicts(now, TeacherDetailValues(*stored)),
+                                             TeacherDetailColumns(), now, this);
+    switch (UpdateTeacherColumns(number, write.columns, write.values)) {
     case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
     case RowWrite::Missing: ShowMessage(QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！")); return;
     case RowWrite::Written: break;
