@@ -71,9 +71,8 @@ void DeleteOnRoster(QTreeWidget *list, ChildTable table, const QString &question
     }
     if (!Confirm(question))
         return;
-    // A class roster follows the change notice; a search result does not.
-    if (DeleteOrReport(table, item->text(1).toLongLong())
-        && (table != ChildTable::AtSchool || State().ListIsSearchResult))
+    // A roster follows the change notice; a search result does not.
+    if (DeleteOrReport(table, item->text(1).toLongLong()) && State().ListIsSearchResult)
         RemoveCurrentRow(list);
 }
 

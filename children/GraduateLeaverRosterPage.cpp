@@ -5,6 +5,7 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -137,6 +138,7 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
     pageLayout->addWidget(毕业离校列表框, 1);
 
     connect(毕业日期组合框, &QComboBox::activated, this, [this] { OnMainGraduationYearSelected(); });
+    RefreshOnChange(this, {DataKind::FormerChildren}, [this](const DataChange &) { RefreshFromStore(); });
     connect(搜索离校生组合框, &QComboBox::activated, this, [this] { OnMainGraduateLeaverSearchFieldSelected(); });
     connect(搜索离校, &QPushButton::clicked, this, [this] { OnMainGraduateLeaverSearchClicked(); });
     connect(历届搜索, &QPushButton::clicked, this, [this] { OnMainAllGraduatesSearchClicked(); });
@@ -171,6 +173,31 @@ void GraduateLeaverRosterPage::SetGraduateStatistics()
 {
     SetStatus(2, GraduateListStatus);
     毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
+}
+
+void GraduateLeaverRosterPage::SetLeaverStatistics()
+{
+    离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有") + Counts(m_counts.male, m_counts.female));
+}
+
+void GraduateLeaverRosterPage::RefreshFromStore()
+{
+    if (!MainFrameShowsPage({MainPage::GraduateLeaverRoster}) || State().ListIsSearchResult)
+        return; // a page is loaded afresh whenever it is brought up; a search is run again by hand
+    if (State().ListMode == Leavers) {
+        FillGraduateLeaverRoster(ReadHistoryRoster(ChildTable::Left, QString()));
+        SetLeaverStatistics();
+        return;
+    }
+    const QString shown = 毕业日期组合框->currentText();
+    if (!FillGraduationDates(毕业日期组合框, true))
+        return;
+    if (const int index = 毕业日期组合框->findText(shown); index >= 0) {
+        const QSignalBlocker block(毕业日期组合框);
+        毕业日期组合框->setCurrentIndex(index);
+    }
+    FillGraduatesOfShownDate();
+    SetGraduateStatistics();
 }
 
 void GraduateLeaverRosterPage::OnMainMenuGraduateRoster()
@@ -217,7 +244,7 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
         ShowMessage(NoLeaversMessage);
         return;
     }
-    离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有") + Counts(m_counts.male, m_counts.female));
+    SetLeaverStatistics();
     毕业离校列表框->headerItem()->setText(8, QStringLiteral("离校时间"));
     离校统计标签->show();
     离校统计标签->raise();

@@ -55,6 +55,9 @@ private:
     void ShowSearchResult(const QString &where);
     void FillGraduatesOfShownDate();
     void SetGraduateStatistics();
+    void SetLeaverStatistics();
+    // Reads the list shown again after a change elsewhere (not a search result).
+    void RefreshFromStore();
     QString SchoolName() const;
 
     QWidget *m_page = nullptr;

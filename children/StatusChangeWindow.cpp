@@ -313,8 +313,9 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
         reject();
         return;
     }
-    // Page 1 follows the change notice.
-    if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage(); ShownPage() != MainPage::ChildView && roster)
+    // Page 1 and the roster follow the change notice; a search result does not.
+    if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage();
+        ShownPage() == MainPage::GraduateLeaverRoster && State().ListIsSearchResult && roster)
         RemoveCurrentRow(roster->毕业离校列表框);
     ShowMessage(QStringLiteral("学生复学操作完成！"));
     accept();

@@ -1,6 +1,7 @@
 #include "StatusFixture.h"
 #include "children/ChildViewPage.h"
 #include "children/GraduateLeaverRosterPage.h"
+#include "children/StatusMoves.h"
 #include "common/TestRegistry.h"
 #include "widgets/ReportList.h"
 
@@ -271,6 +272,31 @@ private slots:
         QCOMPARE(f.messages.shown().first().text,
                  QStringLiteral("  删除资料后其学号也将会作废且不能再次利用！建议如非必要请使用修改资料方法。\r\n\r\n"
                                 "  现在您还确认要删除当前学生的资料吗？  "));
+    }
+
+    // A former child re-enrolled or deleted elsewhere leaves the roster
+    // shown, which keeps its graduation year.
+    void rosterFollowsChangesElsewhere_data()
+    {
+        QTest::addColumn<bool>("leavers");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("graduates of 2004") << false << QStringList{"12"};
+        QTest::newRow("leavers") << true << QStringList{"32"};
+    }
+    void rosterFollowsChangesElsewhere()
+    {
+        QFETCH(bool, leavers);
+        QFETCH(QStringList, left);
+        StatusFixture f;
+        FillHistory();
+        leavers ? LeaverRosterCommand() : GraduateRosterCommand();
+        GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
+        const QString year = page->毕业日期组合框->currentText();
+        QVERIFY(leavers ? ReEnrollChild(ChildTable::Left, 31, QStringLiteral("小班"))
+                        : DeleteChildRecord(ChildTable::Graduated, 120));
+        QCOMPARE(Column(page->毕业离校列表框, 1), left);
+        QCOMPARE(page->毕业日期组合框->currentText(), year);
+        QVERIFY(f.messages.shown().isEmpty());
     }
 };
 
