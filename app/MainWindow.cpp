@@ -69,7 +69,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // The bars may change height without the window changing size; the
     // pages follow the container either way.
     选择夹1->installEventFilter(this);
-    connect(选择夹1, &QTabWidget::currentChanged, this, [this] { LayoutRosterColumns(true); });
 
     BuildHomePage();
 

@@ -25,8 +25,6 @@ int SheetGridDisplayScale(SheetGridKind kind, int screenWidth);
 int SheetGridColumnWidth(SheetGridKind kind, int w);
 // Columns of a grid that take that width (1 .. n).
 int SheetGridColumnCount(SheetGridKind kind);
-// Widths of the visible columns 1 .. n of a roster list for window width `w`.
-QVector<int> RosterColumnWidths(const QString &listName, int w);
 
 class MainWindow : public QMainWindow, public MainFrame
 {
@@ -181,7 +179,6 @@ public slots:
     void LayoutScoreSheet() override;
     void LayoutSalarySheet() override;
     // Only lists not yet laid out for the present width when `onlyUnsized`.
-    void LayoutRosterColumns(bool onlyUnsized = false);
     void LayoutTeacherDetailsPanel();
     void LayoutChildDetailsPanel();
 

@@ -43,15 +43,6 @@ void Place(QWidget *w, int left, int top, int width, int height)
     w->setGeometry(r);
 }
 
-QHeaderView *ColumnHeader(QWidget *list)
-{
-    if (auto *tree = qobject_cast<QTreeView *>(list))
-        return tree->header();
-    if (auto *table = qobject_cast<QTableView *>(list))
-        return table->horizontalHeader();
-    return nullptr;
-}
-
 // Calls an invokable `name(int...)` of a grid when the grid offers one.
 template <typename... Args>
 void CallIfOffered(QObject *object, const char *signature, const char *name, Args... args)
@@ -84,21 +75,6 @@ int SheetGridColumnWidth(SheetGridKind kind, int w)
 int SheetGridColumnCount(SheetGridKind kind)
 {
     return kind == SheetGridKind::Score ? 12 : 10;
-}
-
-QVector<int> RosterColumnWidths(const QString &listName, int w)
-{
-    QVector<double> divisors;
-    if (listName == QLatin1String("在校生列表框") || listName == QLatin1String("毕业离校列表框"))
-        divisors = {11.1, 12, 15, 12.9, 8.8, 9.41, 7.27, 7.27, 7.27};
-    else if (listName == QLatin1String("教员列表框"))
-        divisors = {12, 15, 12.9, 11.1, 9, 9, 7.27, 7.27, 7.27};
-    else if (listName == QLatin1String("平均成绩统计列表框"))
-        divisors = {9, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13};
-    QVector<int> widths;
-    for (double d : divisors)
-        widths.append(int(w / d));
-    return widths;
 }
 
 // ---- layout ----------------------------------------------------------------
@@ -187,7 +163,6 @@ void MainWindow::OnMainResized()
 
     LayoutScoreSheet();
     LayoutSalarySheet();
-    LayoutRosterColumns();
 
     // Search bars at the right of the list pages.
     if (QWidget *viewHeader = Unit<QWidget>(QStringLiteral("查看页外形框"))) {
@@ -298,35 +273,6 @@ void MainWindow::LayoutScoreSheet()
 void MainWindow::LayoutSalarySheet()
 {
     LayoutSheetGrid(SheetGridKind::Salary, QStringLiteral("工资表格"));
-}
-
-void MainWindow::LayoutRosterColumns(bool onlyUnsized)
-{
-    QWidget *base = Unit<QWidget>(QStringLiteral("查看页底座"));
-    const int listWidth = width() - 12;
-    const int listHeight = (base ? base->height() : 0) - 37;
-    for (const char *name : {"在校生列表框", "毕业离校列表框", "教员列表框", "平均成绩统计列表框"}) {
-        const QString listName = QString::fromUtf8(name);
-        QWidget *list = Unit<QWidget>(listName);
-        // The width the columns were last laid out for: a list built after
-        // the last resize gets its columns when its page is first shown.
-        const char *const sizedFor = "columnsSizedFor";
-        if (!list || (onlyUnsized && list->property(sizedFor).toInt() == width()))
-            continue;
-        list->setProperty(sizedFor, width());
-        const bool wasVisible = list->isVisibleTo(list->parentWidget());
-        const bool hideWhileSizing = listName != QLatin1String("平均成绩统计列表框");
-        if (hideWhileSizing)
-            list->hide();
-        Place(list, Keep, Keep, listWidth, base ? listHeight : Keep);
-        if (QHeaderView *header = ColumnHeader(list)) {
-            const QVector<int> widths = RosterColumnWidths(listName, width());
-            for (int i = 0; i < widths.size() && i + 1 < header->count(); ++i)
-                header->resizeSection(i + 1, widths[i]);
-        }
-        if (hideWhileSizing && wasVisible)
-            list->show();
-    }
 }
 
 void MainWindow::LayoutTeacherDetailsPanel()

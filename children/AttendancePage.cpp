@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
+#include "core/ListColumns.h"
 #include "core/MainFrame.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
@@ -11,8 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
 #include "widgets/InstalledPage.h"
-#include "widgets/ListFill.h"
-#include "widgets/ReportList.h"
+#include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -27,12 +27,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const int RecordColumnWidths[] = {80, 90, 100, 120, 80, 200};
 // What one absence refunds, in yuan.
 const QString AbsenceRefundAmount = QStringLiteral("100");
 
@@ -52,27 +50,12 @@ void Hint(const QString &text, QWidget *focus)
 
 } // namespace
 
-bool QueryAttendanceRows(const QString &className, QList<AttendanceRow> *rows)
+ListRows ReadAttendanceRecords(const QString &className)
 {
-    rows->clear();
-    RecordSet rs = SchoolDatabase().QueryRecordSet(
+    return ListRowsFrom(SchoolDatabase().QueryRecordSet(
         QStringLiteral("SELECT 编号, 学号, 姓名, 所在班级, 考勤日期, 应退费用, 缺席原因 FROM 考勤表 "
                        "WHERE 所在班级=? ORDER BY 所在班级, rowid"),
-        {className});
-    if (!rs)
-        return false;
-    for (rs.MoveToFirstRecord(); !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
-        AttendanceRow row;
-        row.编号 = rs.ReadInt(QStringLiteral("编号"));
-        row.学号 = rs.ReadText(QStringLiteral("学号"));
-        row.姓名 = rs.ReadText(QStringLiteral("姓名"));
-        row.所在班级 = rs.ReadText(QStringLiteral("所在班级"));
-        row.考勤日期 = rs.ReadText(QStringLiteral("考勤日期"));
-        row.应退费用 = rs.ReadText(QStringLiteral("应退费用"));
-        row.缺席原因 = rs.ReadText(QStringLiteral("缺席原因"));
-        rows->append(row);
-    }
-    return true;
+        {className}));
 }
 
 bool InsertAttendanceRecord(const QString &childNumber, const QString &name, const QString &className,
@@ -157,7 +140,8 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     LimitGbkInput(组合框1->lineEdit(), 200);
     查看班级名组合框1 = new QComboBox(分组框3);
     查看班级名组合框1->setObjectName(QStringLiteral("查看班级名组合框1"));
-    查看学生列表框1 = MakeNameList(分组框3, QStringLiteral("查看学生列表框1"));
+    m_children = new RecordListModel(NameColumns(), QStringLiteral("学号"), this);
+    查看学生列表框1 = new ListView(分组框3, QStringLiteral("查看学生列表框1"), m_children, ListHeader::Hidden);
     编辑框3 = MakeGbkEdit(分组框3, QStringLiteral("编辑框3"), 20);
     日期框1 = new QDateEdit(QDate::currentDate(), 分组框3);
     日期框1->setObjectName(QStringLiteral("日期框1"));
@@ -201,22 +185,14 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
 
-    超级列表框2 = new QTreeWidget(分组框2);
-    超级列表框2->setObjectName(QStringLiteral("超级列表框2"));
-    超级列表框2->setRootIsDecorated(false);
-    超级列表框2->setUniformRowHeights(true);
-    超级列表框2->setAllColumnsShowFocus(true);
-    超级列表框2->setColumnCount(6);
-    超级列表框2->setHeaderLabels({QStringLiteral("幼儿学号"), QStringLiteral("幼儿姓名"), QStringLiteral("所在班级"),
-                                  QStringLiteral("考勤日期"), QStringLiteral("应退费用"), QStringLiteral("缺席原因")});
-    for (int i = 0; i < 6; ++i)
-        超级列表框2->setColumnWidth(i, RecordColumnWidths[i]);
+    m_records = new RecordListModel(AttendanceColumns(), QStringLiteral("编号"), this);
+    超级列表框2 = new ListView(分组框2, QStringLiteral("超级列表框2"), m_records, ListHeader::Titles);
     outer->addWidget(超级列表框2, 1);
 
     connect(查看班级名组合框1, &QComboBox::activated, this, [this] { OnMainAttendanceClassSelected(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Attendance},
                     [this](const DataChange &) { RefreshFromStore(); });
-    connect(查看学生列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnMainAttendanceChildSelected(); });
+    connect(查看学生列表框1, &ListView::CurrentChanged, this, [this] { OnMainAttendanceChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnMainAttendanceAddClicked(); });
     connect(按钮4, &QPushButton::clicked, this, [this] { OnMainAttendanceDeleteClicked(); });
     connect(按钮5, &QPushButton::clicked, this, [this] { OnMainAttendanceRefundClicked(); });
@@ -247,10 +223,19 @@ void AttendancePage::OnMainAttendanceClassSelected()
 
 void AttendancePage::RefreshFromStore()
 {
-    if (查看班级名组合框1->count() == 0)
+    if (!m_class)
         return;
-    (void)ReloadClassComboKeepingShown(查看班级名组合框1);
-    LoadAttendanceRecords();
+    if (!ReloadClassComboKeepingShown(查看班级名组合框1)) {
+        // The class shown is gone: both lists show the class the combo
+        // shows now, from their first rows.
+        m_class = 查看班级名组合框1->currentText();
+        m_children->Reset(ReadChildNames(ChildTable::AtSchool, *m_class));
+        m_records->Reset(ReadAttendanceRecords(*m_class));
+        return;
+    }
+    // Quietly: the entry boxes keep what was typed.
+    查看学生列表框1->Follow(ReadChildNames(ChildTable::AtSchool, *m_class));
+    超级列表框2->Follow(ReadAttendanceRecords(*m_class));
 }
 
 void AttendancePage::OnMainAttendanceChildSelected()
@@ -261,30 +246,8 @@ void AttendancePage::OnMainAttendanceChildSelected()
 void AttendancePage::LoadAttendanceRecords()
 {
     LoadAttendanceChildNames();
-    QList<AttendanceRow> rows;
-    (void)QueryAttendanceRows(查看班级名组合框1->currentText(), &rows); // a failed query (logged) lists no record
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int column = 0; column < 6; ++column)
-        SetHeaderImage(超级列表框2, column, -1);
-    SetHeaderImage(超级列表框2, 1, 0);
-    {
-        ListFill fill(超级列表框2, rows.size());
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.size());
-        for (const AttendanceRow &row : rows) {
-            auto *item = new QTreeWidgetItem;
-            item->setData(0, Qt::UserRole, row.编号);
-            item->setText(0, row.学号);
-            item->setText(1, row.姓名);
-            item->setText(2, row.所在班级);
-            item->setText(3, row.考勤日期);
-            item->setText(4, row.应退费用);
-            item->setText(5, row.缺席原因);
-            items.append(item);
-            fill.Step();
-        }
-        超级列表框2->addTopLevelItems(items);
-    }
+    m_records->Reset(ReadAttendanceRecords(*m_class)); // a failed query (logged) lists no record
     超级列表框2->setFocus();
     QApplication::restoreOverrideCursor();
 }
@@ -292,16 +255,17 @@ void AttendancePage::LoadAttendanceRecords()
 void AttendancePage::LoadAttendanceChildNames()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FillNameList(查看学生列表框1, ReadClassChildren(查看班级名组合框1->currentText()));
+    m_class = 查看班级名组合框1->currentText();
+    m_children->Reset(ReadChildNames(ChildTable::AtSchool, *m_class));
     QApplication::restoreOverrideCursor();
 }
 
 void AttendancePage::FillAttendanceChildFields()
 {
-    QTreeWidgetItem *item = 查看学生列表框1->currentItem();
-    if (!item)
+    const std::optional<qint64> number = 查看学生列表框1->CurrentKey();
+    if (!number)
         return;
-    const std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong());
+    const std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, *number);
     if (!child)
         return;
     编辑框1->setText(QString::number(child->学号));
@@ -340,8 +304,8 @@ void AttendancePage::OnMainAttendanceAddClicked()
 
 void AttendancePage::OnMainAttendanceDeleteClicked()
 {
-    QTreeWidgetItem *item = 超级列表框2->currentItem();
-    if (!item || !item->isSelected()) {
+    const std::optional<qint64> record = 超级列表框2->CurrentKey();
+    if (!record || !超级列表框2->selectionModel()->isRowSelected(超级列表框2->currentIndex().row())) {
         ShowMessage(QStringLiteral("请选中需要删除的记录！"));
         return;
     }
@@ -350,7 +314,7 @@ void AttendancePage::OnMainAttendanceDeleteClicked()
         != MessageAnswer::Yes)
         return;
     // The change notice takes the record out of the list.
-    if (!DeleteAttendanceRecord(item->data(0, Qt::UserRole).toLongLong())) {
+    if (!DeleteAttendanceRecord(*record)) {
         ShowMessage(QStringLiteral("删除记录失败！"));
         return;
     }
@@ -395,11 +359,12 @@ void AttendancePage::OnMainAttendanceFindClicked()
         Hint(QStringLiteral("请输入搜索条件！"), 编辑框4);
         return;
     }
-    for (int i = 0; i < 查看学生列表框1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = 查看学生列表框1->topLevelItem(i);
-        if (item->text(1).contains(name)) {
-            查看学生列表框1->setCurrentItem(item);
-            查看学生列表框1->scrollToItem(item);
+    for (int row = 0; row < m_children->rowCount(); ++row) {
+        if (m_children->Text(row, NameColumn::姓名).contains(name)) {
+            // Chosen as by a click: the entry boxes take the child.
+            const QModelIndex index = 查看学生列表框1->Proxy()->mapFromSource(m_children->index(row, 0));
+            查看学生列表框1->setCurrentIndex(index);
+            查看学生列表框1->scrollTo(index);
             return;
         }
     }
@@ -425,5 +390,5 @@ void AttendanceCommand()
 void ReloadAttendancePage()
 {
     if (AttendancePage *page = TheAttendancePage())
-        page->LoadAttendanceRecords();
+        page->RefreshFromStore();
 }

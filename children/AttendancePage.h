@@ -1,10 +1,12 @@
 #pragma once
 // Page 11 of the main window: the absences of the children of one class
 // (考勤表) and the refunds paid to their parents (退费表).
+#include "core/ListModel.h"
+
 #include <QDate>
-#include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class MainFrame;
 class QComboBox;
@@ -12,22 +14,11 @@ class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class ListView;
 
-// One row of 考勤表 as the page lists it.
-struct AttendanceRow
-{
-    qint64 编号 = 0;
-    QString 学号;
-    QString 姓名;
-    QString 所在班级;
-    QString 考勤日期;
-    QString 应退费用;
-    QString 缺席原因;
-};
-
-// The absences of a class in database order; false when the query failed.
-[[nodiscard]] bool QueryAttendanceRows(const QString &className, QList<AttendanceRow> *rows);
+// The absences of a class in database order, with the columns of
+// AttendanceColumns(), keyed by 编号.
+ListRows ReadAttendanceRecords(const QString &className);
 // Appends one absence; `childNumber` must be a whole number. False when it is
 // not or when the row was not written.
 [[nodiscard]] bool InsertAttendanceRecord(const QString &childNumber, const QString &name, const QString &className,
@@ -59,9 +50,10 @@ public:
     void LoadAttendanceChildNames();
     void FillAttendanceChildFields();
     // After a change elsewhere: the classes, the class's children and its
-    // records follow the data; the class shown stays while it exists and the
-    // entry boxes keep what was typed. Nothing happens before the page was
-    // first shown.
+    // records follow the data; the class shown, the child and the record
+    // chosen and the scroll stay while they exist, and the entry boxes keep
+    // what was typed. Nothing happens before the page was first shown, and
+    // nothing outside the page (focus, status bar, messages) ever.
     void RefreshFromStore();
 
     QGroupBox *分组框2 = nullptr; // the page's frame: the operating area above the record list
@@ -70,7 +62,7 @@ public:
     QLineEdit *编辑框2 = nullptr; // "幼儿姓名": the name of the child
     QComboBox *组合框1 = nullptr; // "幼儿考勤": the reason of the absence (缺席, 事假, 病假 or typed)
     QComboBox *查看班级名组合框1 = nullptr; // the class whose records and children are listed
-    QTreeWidget *查看学生列表框1 = nullptr; // the class's children; choosing one fills 编辑框1 and 编辑框2
+    ListView *查看学生列表框1 = nullptr;    // the class's children; choosing one fills 编辑框1 and 编辑框2
     QLineEdit *编辑框3 = nullptr;           // "应退费用": the amount a refund pays back, in yuan
     QDateEdit *日期框1 = nullptr;           // "记录日期": the date of the record or the refund
     QLineEdit *编辑框4 = nullptr;           // the name to search for in 查看学生列表框1
@@ -78,11 +70,15 @@ public:
     QPushButton *按钮1 = nullptr;           // "添加": appends an attendance record
     QPushButton *按钮4 = nullptr;           // "删除": deletes the selected record
     QPushButton *按钮5 = nullptr;           // "退费": books the refund of 编辑框3
-    QTreeWidget *超级列表框2 = nullptr;     // the class's attendance records
+    ListView *超级列表框2 = nullptr;        // the class's attendance records
 
 private:
     // The hints for a missing number or name; false when one was shown.
     bool CheckChildBoxes();
+
+    RecordListModel *m_children = nullptr;
+    RecordListModel *m_records = nullptr;
+    std::optional<QString> m_class; // the class both lists show; none before the first fill
 };
 
 // Builds page 11 into the main window; a second call for the same window

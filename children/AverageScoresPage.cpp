@@ -4,27 +4,45 @@
 #include "ScoreSheet.h"
 #include "ScoreSheetGrid.h"
 #include "core/AppState.h"
+#include "core/DataRefresh.h"
+#include "core/ListColumns.h"
 #include "core/MainFrame.h"
-#include "widgets/ReportList.h"
+#include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int ListColumns = 13; // hidden 0, class, total, ten subjects
+// The score sheet's column of subject 1; its header row names the subjects.
 constexpr int FirstSubjectColumn = 3;
 
 } // namespace
+
+ListRows AverageListRows(const QVector<ClassAverageRow> &rows, bool ok)
+{
+    ListRows out;
+    out.ok = ok;
+    out.names = QStringList{QStringLiteral("班级序号")};
+    for (const ListColumn &column : AverageScoreColumns())
+        out.names.append(QString::fromUtf16(column.stored));
+    out.rows.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const ClassAverageRow &row = rows.at(i);
+        QVariantList cells{i, row.className, row.total};
+        for (const int average : row.averages)
+            cells.append(average != 0 ? QVariant(average) : QVariant(QString()));
+        out.rows.append(cells);
+    }
+    return out;
+}
 
 AverageScoresPage::AverageScoresPage(QWidget *page, ScorePage *scores) : QObject(page), m_page(page), m_scores(scores)
 {
@@ -44,92 +62,59 @@ AverageScoresPage::AverageScoresPage(QWidget *page, ScorePage *scores) : QObject
     heading->addWidget(统计表返回钮);
     pageLayout->addWidget(平均成绩外形框);
 
-    平均成绩统计列表框 = new QTreeWidget(page);
-    平均成绩统计列表框->setObjectName(QStringLiteral("平均成绩统计列表框"));
-    平均成绩统计列表框->setRootIsDecorated(false);
-    平均成绩统计列表框->setUniformRowHeights(true);
-    平均成绩统计列表框->setAllColumnsShowFocus(true);
-    平均成绩统计列表框->setColumnCount(ListColumns);
-    QStringList titles{QString(), QStringLiteral("所在班级"), QStringLiteral("总分")};
-    for (int k = 1; k <= ScoreSubjectCount; ++k)
-        titles.append(QStringLiteral("科目%1").arg(k));
-    平均成绩统计列表框->setHeaderLabels(titles);
-    平均成绩统计列表框->setColumnWidth(0, 0);
-    平均成绩统计列表框->setColumnHidden(0, true);
-    for (int c = 1; c < ListColumns; ++c)
-        平均成绩统计列表框->setColumnWidth(c, c == 1 ? 110 : 80);
-    平均成绩统计列表框->header()->setSectionsClickable(true);
+    m_model = new RecordListModel(AverageScoreColumns(), QStringLiteral("班级序号"), this);
+    平均成绩统计列表框 = new ListView(page, QStringLiteral("平均成绩统计列表框"), m_model);
     pageLayout->addWidget(平均成绩统计列表框, 1);
 
     connect(统计表返回钮, &QPushButton::clicked, this, [this] { OnMainAverageScoresBackClicked(); });
-    connect(平均成绩统计列表框->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { OnMainAverageScoresColumnClicked(column); });
-    connect(平均成绩统计列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnMainAverageScoresDoubleClicked(); });
+    connect(平均成绩统计列表框, &QTreeView::doubleClicked, this, [this] { OnMainAverageScoresDoubleClicked(); });
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Scores},
+                    [this](const DataChange &) { RefreshFromStore(); });
+}
+
+ListRows AverageScoresPage::Read(int exam) const
+{
+    QStringList classes;
+    for (int i = 0; i < m_scores->成绩表班级组合框->count(); ++i)
+        classes.append(m_scores->成绩表班级组合框->itemText(i));
+    QVector<ClassAverageRow> rows;
+    const bool ok = ReadClassAverages(classes, exam, rows); // a failed query (logged) lists no class
+    return AverageListRows(rows, ok);
+}
+
+void AverageScoresPage::RefreshFromStore()
+{
+    if (m_exam)
+        平均成绩统计列表框->Follow(Read(*m_exam));
 }
 
 void AverageScoresPage::OnMainAverageScoresClicked()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTreeWidgetItem *header = 平均成绩统计列表框->headerItem();
-    for (int k = 1; k <= ScoreSubjectCount; ++k) {
-        const int column = k + 2;
-        SetHeaderImage(平均成绩统计列表框, column, -1);
-        header->setText(column, m_scores->成绩源.GetCellText(1, column));
-    }
-    SetHeaderImage(平均成绩统计列表框, 2, -1);
-    AppState &state = State();
-    state.SortDirection = 1;
-    state.SortColumn = 1;
-
+    for (int k = 0; k < ScoreSubjectCount; ++k)
+        m_model->SetCaption(AverageColumn::科目1 + k, m_scores->成绩源.GetCellText(1, FirstSubjectColumn + k));
     const int exam = m_scores->考试时间组合框->currentIndex() == FinalExam ? FinalExam : MidTermExam;
-    MainFrame *main = TheMainFrame();
     成绩统计表标题标签->setText(State().SchoolName + ScoreExamWord(exam) + QStringLiteral("考试各班级各科平均成绩表"));
-
-    QStringList classes;
-    for (int i = 0; i < m_scores->成绩表班级组合框->count(); ++i)
-        classes.append(m_scores->成绩表班级组合框->itemText(i));
-    QVector<ClassAverageRow> rows;
-    (void)ReadClassAverages(classes, exam, rows); // a failed query (logged) lists no class
-    {
-        const QSignalBlocker block(平均成绩统计列表框);
-        平均成绩统计列表框->clear();
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.size());
-        for (int i = 0; i < rows.size(); ++i) {
-            const ClassAverageRow &row = rows.at(i);
-            auto *item = new QTreeWidgetItem;
-            item->setData(0, Qt::UserRole, i); // the class's index in the class combo
-            item->setText(1, row.className);
-            item->setText(2, QString::number(row.total));
-            for (int k = 0; k < ScoreSubjectCount; ++k)
-                if (row.averages[k] != 0)
-                    item->setText(FirstSubjectColumn + k, QString::number(row.averages[k]));
-            items.append(item);
-        }
-        平均成绩统计列表框->addTopLevelItems(items);
-    }
-    if (main) {
+    m_exam = exam;
+    m_model->Reset(Read(exam));
+    平均成绩统计列表框->ResetSort(AverageColumn::所在班级);
+    MainFrame *main = TheMainFrame();
+    if (main)
         main->SetStatusText(3, QStringLiteral("  提示：用鼠标双击选择项可查看该班级的详细成绩情况。"));
-    }
     QApplication::restoreOverrideCursor();
     if (main)
         main->ShowPage(MainPage::AverageScores);
 }
 
-void AverageScoresPage::OnMainAverageScoresColumnClicked(int column)
-{
-    OnReportListHeaderClicked(平均成绩统计列表框, column, column == 1 ? SortKind::Text : SortKind::Number);
-}
-
 void AverageScoresPage::OnMainAverageScoresDoubleClicked()
 {
-    QTreeWidgetItem *item = 平均成绩统计列表框->currentItem();
-    if (!item)
+    const int row = 平均成绩统计列表框->CurrentRow();
+    if (row < 0)
         return;
     {
         // The sort-key and clear-subject combos keep their items.
         const QSignalBlocker block(m_scores->成绩表班级组合框);
-        m_scores->成绩表班级组合框->setCurrentText(item->text(1));
+        m_scores->成绩表班级组合框->setCurrentText(m_model->Text(row, AverageColumn::所在班级));
     }
     m_scores->BuildScoreSheetHeader();
     m_scores->LoadScoreSheet();

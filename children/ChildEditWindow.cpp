@@ -433,17 +433,17 @@ bool ChildEditWindow::OnChildEditCreated()
         class ChildRosterPage *roster = TheChildRosterPage();
         if (page == 1 && view && state.ListMode == QStringLiteral("在校学生")) {
             classIndex = view->查看班级名组合框->currentIndex();
-            wanted = RowNumber(view->查看学生列表框, view->查看学生列表框->currentIndex().row());
+            wanted = view->CurrentNumber();
         } else if (page == 3 && roster) {
-            QTreeWidgetItem *item = roster->在校生列表框->currentItem();
+            const std::optional<RosterChoice> child = roster->CurrentChild();
             classIndex = roster->在校生列表班级组合框->currentIndex();
-            if (item) {
+            if (child) {
                 // After a whole-school search the child may belong to another
                 // class than the roster's: open the child's own class.
-                const int own = 学生班级组合框->findText(item->text(5));
+                const int own = 学生班级组合框->findText(child->所在班级);
                 if (own >= 0)
                     classIndex = own;
-                wanted = item->text(1).toLongLong();
+                wanted = child->学号;
             }
         }
         if (classIndex != 学生班级组合框->currentIndex() && classIndex >= 0 && classIndex < 学生班级组合框->count()) {

@@ -5,6 +5,8 @@
 #include "ChildRecords.h"
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
+#include "GraduateLeaverRosterPage.h"
+#include "GraduatePages.h"
 #include "core/AppState.h"
 #include "core/DataEvents.h"
 #include "core/MainFrame.h"
@@ -18,7 +20,6 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -49,41 +50,30 @@ bool DeleteOrReport(ChildTable table, qint64 number)
 
 void DeleteOnViewPage(class ChildViewPage *view, DeleteQuestion question)
 {
-    QTreeWidgetItem *item = view->查看学生列表框->currentItem();
-    if (!item) {
+    const std::optional<qint64> number = view->CurrentNumber();
+    if (!number) {
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
         return;
     }
-    if (!Confirm(VoidNumberQuestion(question == DeleteQuestion::NamesTheChild ? item->text(1) : QString())))
+    if (!Confirm(VoidNumberQuestion(question == DeleteQuestion::NamesTheChild ? view->CurrentName() : QString())))
         return;
     // The change notice takes the child out of the page's list and shows
-    // the first child, so the panel never keeps showing a child that is gone.
-    (void)DeleteOrReport(ChildTableForListMode(State().ListMode), item->data(0, Qt::UserRole).toLongLong());
+    // a neighbour, so the panel never keeps showing a child that is gone.
+    (void)DeleteOrReport(view->ShownTable(), *number);
 }
 
-// Pages 2 and 3 keep 学号 in column 1 and 姓名 in column 2.
-void DeleteOnRoster(QTreeWidget *list, ChildTable table, const QString &question)
+// Deletes the child `number` of a roster row after `question`; the roster
+// follows the change notice. True when the child was deleted.
+bool DeleteOnRoster(std::optional<qint64> number, ChildTable table, const QString &question)
 {
-    QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
-    if (!item) {
+    if (!number) {
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
-        return;
+        return false;
     }
-    if (!Confirm(question))
-        return;
-    // A roster follows the change notice; a search result does not.
-    if (DeleteOrReport(table, item->text(1).toLongLong()) && State().ListIsSearchResult)
-        RemoveCurrentRow(list);
+    return Confirm(question) && DeleteOrReport(table, *number);
 }
 
 } // namespace
-
-void RemoveCurrentRow(QTreeWidget *list)
-{
-    const QSignalBlocker block(list);
-    delete list->currentItem();
-    list->setCurrentItem(list->topLevelItem(0));
-}
 
 void InstallChildPages(MainFrame *window)
 {
@@ -128,14 +118,6 @@ void PopupGraduateLeaverMenu(const QPoint &global)
         main->PopupMenu(FrameMenu::GraduateLeaver, global);
 }
 
-std::optional<qint64> RowNumber(QTreeWidget *list, int row)
-{
-    QTreeWidgetItem *item = list && row >= 0 ? list->topLevelItem(row) : nullptr;
-    if (!item)
-        return std::nullopt;
-    return item->data(0, Qt::UserRole).toLongLong();
-}
-
 void ViewChildrenCommand()
 {
     if (class ChildViewPage *view = TheChildViewPage())
@@ -176,19 +158,17 @@ void DeleteChildCommand(DeleteQuestion question)
     class ChildRosterPage *roster = TheChildRosterPage();
     if (page == 1 && view) {
         DeleteOnViewPage(view, question);
-    } else if (page == 2) {
-        // The graduate and leaver roster: the table follows ListMode.
-        const bool leavers = State().ListMode == QStringLiteral("离校学生");
-        auto *list = main->FrameWidget()->findChild<QTreeWidget *>(QStringLiteral("毕业离校列表框"));
-        QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
-        const bool named = item && question == DeleteQuestion::NamesTheChild;
-        DeleteOnRoster(list, leavers ? ChildTable::Left : ChildTable::Graduated,
-                       VoidNumberQuestion(named ? item->text(2) : QString()));
+    } else if (GraduateLeaverRosterPage *former = TheGraduateLeaverRosterPage(); page == 2 && former) {
+        // The graduate and leaver roster: the table it shows.
+        const std::optional<RosterChoice> child = former->CurrentChild();
+        const bool named = child && question == DeleteQuestion::NamesTheChild;
+        (void)DeleteOnRoster(child ? std::optional(child->学号) : std::nullopt, former->ShownTable(),
+                             VoidNumberQuestion(named ? child->姓名 : QString()));
     } else if (page == 3 && roster) {
-        QTreeWidgetItem *item = roster->在校生列表框->currentItem();
-        DeleteOnRoster(roster->在校生列表框, ChildTable::AtSchool,
-                       QStringLiteral("  您确认要删除当前学生") + (item ? item->text(2) : QString())
-                           + QStringLiteral("的资料吗？  "));
+        const std::optional<RosterChoice> child = roster->CurrentChild();
+        (void)DeleteOnRoster(child ? std::optional(child->学号) : std::nullopt, ChildTable::AtSchool,
+                             QStringLiteral("  您确认要删除当前学生") + (child ? child->姓名 : QString())
+                                 + QStringLiteral("的资料吗？  "));
     } else {
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
         ViewChildrenCommand();

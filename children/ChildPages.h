@@ -8,7 +8,6 @@ class ChildRosterPage;
 class ChildViewPage;
 class MainFrame;
 class QLabel;
-class QTreeWidget;
 
 // Builds page 1 (ChildViewPage) and page 3 (ChildRosterPage) into the main
 // window's page container; a second call for the same window does nothing.
@@ -32,10 +31,3 @@ void ModifyChildCommand();          // "修改幼儿资料"
 enum class DeleteQuestion { NamesTheChild, Unnamed };
 void DeleteChildCommand(DeleteQuestion question = DeleteQuestion::NamesTheChild);
 void ChildRosterCommand(); // "在校幼儿列表"
-
-// Removes the current row of `list` and selects row 0 without running the
-// list's handler.
-void RemoveCurrentRow(QTreeWidget *list);
-
-// Reads the 学号 kept with a name-list row (column 0, user role).
-std::optional<qint64> RowNumber(QTreeWidget *list, int row);

@@ -74,24 +74,12 @@ ChildRecord ReadChildRow(const RecordSet &rs)
 }
 
 // The roster's columns in the order of the list's columns 1 .. 9.
-const QString RosterSelect =
-    QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
-const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 学号");
-
-RosterRows RosterFrom(const RecordSet &set)
+// The SELECT of a roster of `columns` from `table`.
+QString RosterSelect(ListColumns columns, const QString &table)
 {
-    RosterRows result;
-    result.ok = set.IsValid();
-    result.rows.reserve(set.RecordCount());
-    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
-        RosterRow row;
-        for (int i = 0; i < 9; ++i)
-            row.cells[i] = rs.ReadText(i + 1);
-        row.male = row.cells[2] == QStringLiteral("男");
-        result.rows.append(std::move(row));
-    }
-    return result;
+    return QStringLiteral("SELECT ") + SelectList(columns) + QStringLiteral(" FROM ") + table + u' ';
 }
+const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 学号");
 
 // The insert of a new 学籍表 row, without the notice (the callers announce
 // once the row is stored for good).
@@ -240,21 +228,31 @@ NameList ReadClassChildren(const QString &className)
 
 NameList ReadChildNameList(ChildTable table, const QString &classOrDate)
 {
+    return NameListFromRows(ReadChildNames(table, classOrDate));
+}
+
+ListRows ReadChildNames(ChildTable table, const QString &classOrDate)
+{
     const QString select = QStringLiteral("SELECT 学号, 姓名, 性别 FROM %1 ").arg(ChildTableName(table));
     switch (table) {
     case ChildTable::Graduated:
-        return NameListFromRecords(
+        return ListRowsFrom(
             SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 离校时间=?") + ByName, {classOrDate}));
-    case ChildTable::Left: return NameListFromRecords(SchoolDatabase().QueryRecordSet(select + ByName));
+    case ChildTable::Left: return ListRowsFrom(SchoolDatabase().QueryRecordSet(select + ByName));
     case ChildTable::AtSchool: break;
     }
-    return NameListFromRecords(
+    return ListRowsFrom(
         SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 所在班级=?") + ByName, {classOrDate}));
 }
 
 NameList ReadExpiringChildren(const QDate &date)
 {
-    return NameListFromRecords(SchoolDatabase().QueryRecordSet(
+    return NameListFromRows(ReadExpiringChildNames(date));
+}
+
+ListRows ReadExpiringChildNames(const QDate &date)
+{
+    return ListRowsFrom(SchoolDatabase().QueryRecordSet(
         QStringLiteral("SELECT 学号, 姓名, 性别 FROM 学籍表 WHERE 到期日期=? ORDER BY rowid"), {DateText(date)}));
 }
 
@@ -264,13 +262,14 @@ QStringList RosterSearchFields()
             QStringLiteral("班内职务")};
 }
 
-RosterRows ReadClassRoster(const QString &className)
+ListRows ReadClassRoster(const QString &className)
 {
-    return RosterFrom(
-        SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE 所在班级=?") + ByName, {className}));
+    return ListRowsFrom(SchoolDatabase().QueryRecordSet(RosterSelect(RosterColumns(), QStringLiteral("学籍表"))
+                                                            + QStringLiteral("WHERE 所在班级=?") + ByName,
+                                                        {className}));
 }
 
-RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &className)
+ListRows SearchRoster(int fieldIndex, const QString &text, const QString &className)
 {
     // The column comes from this fixed list by index, never from typed text;
     // 学号 is matched on its decimal text.
@@ -284,8 +283,8 @@ RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &clas
         where = QStringLiteral("所在班级=? AND ") + where;
         values.prepend(className);
     }
-    return RosterFrom(
-        SchoolDatabase().QueryRecordSet(RosterSelect + QStringLiteral("WHERE ") + where + ByName, values));
+    return ListRowsFrom(SchoolDatabase().QueryRecordSet(
+        RosterSelect(RosterColumns(), QStringLiteral("学籍表")) + QStringLiteral("WHERE ") + where + ByName, values));
 }
 
 QStringList ReadGraduationDates(bool *ok)
@@ -311,7 +310,7 @@ QStringList HistorySearchFields()
             QStringLiteral("班内职务"), QStringLiteral("入学日期"), QStringLiteral("出生日期")};
 }
 
-RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex, const QString &text)
+ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex, const QString &text)
 {
     // The search column comes from this fixed list by index, never from
     // typed text; 学号 is matched on its decimal text.
@@ -330,12 +329,10 @@ RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldInd
         conditions.append(columns.at(fieldIndex) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
         values.append(LikePrefixPattern(text.trimmed()));
     }
-    QString sql =
-        QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 离校时间, 联系电话 FROM ")
-        + ChildTableName(table);
+    QString sql = RosterSelect(HistoryColumns(), ChildTableName(table));
     if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return RosterFrom(SchoolDatabase().QueryRecordSet(sql + ByName, values));
+        sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return ListRowsFrom(SchoolDatabase().QueryRecordSet(sql + ByName, values));
 }
 
 std::optional<QStringList> ReadClassSubjects(const QString &className)

@@ -3,6 +3,7 @@
 // one child's row by its 学号, the number counter, the class fees, the name
 // lists and the roster queries with their searches.
 #include "core/FieldBaseline.h"
+#include "core/ListColumns.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -83,28 +84,21 @@ NameList ReadClassChildren(const QString &className);
 // The children of the view page's list: children at school of a class,
 // graduates of one graduation date, or every leaver; ordered by name.
 NameList ReadChildNameList(ChildTable table, const QString &classOrDate);
+// The same as rows of a name list model (学号, 姓名, 性别), keyed by 学号.
+ListRows ReadChildNames(ChildTable table, const QString &classOrDate);
 // The children at school whose 到期日期 is `date` (in the stored date form).
 NameList ReadExpiringChildren(const QDate &date);
+ListRows ReadExpiringChildNames(const QDate &date);
 
 // The search columns of the roster, in the order of its search combo.
 QStringList RosterSearchFields();
-// One roster row: columns 1 .. 9 of the roster list.
-struct RosterRow
-{
-    std::array<QString, 9> cells;
-    bool male = false;
-};
-struct RosterRows
-{
-    bool ok = false;
-    QVector<RosterRow> rows;
-};
 // The roster of a class, ordered by name.
-RosterRows ReadClassRoster(const QString &className);
+// Its rows hold the columns of RosterColumns(), keyed by 学号.
+ListRows ReadClassRoster(const QString &className);
 // Children whose search column (index into RosterSearchFields) begins with
 // `text` (trimmed; % and _ match themselves); within `className`, or the
 // whole school when it is empty. Ordered by name.
-RosterRows SearchRoster(int fieldIndex, const QString &text, const QString &className = {});
+ListRows SearchRoster(int fieldIndex, const QString &text, const QString &className = {});
 
 // The graduation dates of 毕业时间表 in database order; `ok` is false when
 // the query failed.
@@ -115,12 +109,12 @@ QString GraduationYearPart(const QString &dateText);
 // The search columns of the graduate and leaver roster, in the order of its
 // search combo.
 QStringList HistorySearchFields();
-// The graduate or leaver roster (columns 学号, 姓名, 性别, 民族, 所在班级,
-// 班内职务, 出生日期, 离校时间, 联系电话), ordered by name: graduates of
+// The graduate or leaver roster (the columns of HistoryColumns(), keyed by
+// 学号), ordered by name: graduates of
 // `date` (every graduation when it is empty) or all leavers. With a search
 // column (index into HistorySearchFields, -1 for none) only the rows whose
 // column begins with `text` (trimmed).
-RosterRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex = -1, const QString &text = {});
+ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex = -1, const QString &text = {});
 
 // Subject names 科目1 .. 科目10 of a class; empty names for a missing
 // class; nothing when the query failed.

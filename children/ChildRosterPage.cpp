@@ -11,62 +11,18 @@
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
-#include "widgets/ListFill.h"
+#include "widgets/ListView.h"
+#include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTreeWidget>
-
-namespace {
-
-const int RosterWidths[] = {0, 72, 62, 50, 70, 110, 90, 103, 103, 100};
-
-} // namespace
-
-void ResetRosterSortMarks(QTreeWidget *list)
-{
-    for (int column = 1; column <= 9; ++column)
-        SetHeaderImage(list, column, -1);
-    SetHeaderImage(list, 2, 0);
-    AppState &state = State();
-    state.SortDirection = 1;
-    state.SortColumn = 2;
-}
-
-GenderCounts FillRosterList(QTreeWidget *list, const RosterRows &rows)
-{
-    ResetRosterSortMarks(list);
-    GenderCounts counts;
-    ListFill fill(list, rows.rows.size());
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.rows.size());
-    const QString hidden = QStringLiteral("0");
-    for (const RosterRow &row : rows.rows) {
-        // All ten texts at once: one list of values per row, where a text
-        // set column by column searched and grew it ten times.
-        QStringList texts;
-        texts.reserve(10);
-        texts.append(hidden);
-        for (const QString &cell : row.cells)
-            texts.append(cell);
-        auto *item = new QTreeWidgetItem(texts);
-        ++(row.male ? counts.male : counts.female);
-        items.append(item);
-        fill.Step();
-    }
-    list->addTopLevelItems(items);
-    if (!items.isEmpty())
-        list->setCurrentItem(items.first());
-    return counts;
-}
 
 void ShowRosterSearchResult(QLineEdit *box, int rows, const GenderCounts &counts, const QString &where)
 {
@@ -80,17 +36,6 @@ void ShowRosterSearchResult(QLineEdit *box, int rows, const GenderCounts &counts
         ShowMessage(QStringLiteral("未找到符合条件的资料！"));
     box->setFocus();
     box->selectAll();
-}
-
-SortKind RosterColumnSortKind(int column)
-{
-    switch (column) {
-    case 1:
-    case 9: return SortKind::Number;
-    case 7:
-    case 8: return SortKind::Date;
-    default: return SortKind::Text;
-    }
 }
 
 ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
@@ -131,11 +76,8 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     bar->addWidget(搜索在校生底座);
     pageLayout->addWidget(在校生列表外形框2);
 
-    在校生列表框 = MakeRosterList(page, QStringLiteral("在校生列表框"),
-                                  {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                   QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务"),
-                                   QStringLiteral("出生日期"), QStringLiteral("入学日期"), QStringLiteral("联系电话")},
-                                  RosterWidths);
+    m_model = new RecordListModel(RosterColumns(), QStringLiteral("学号"), this);
+    在校生列表框 = new ListView(page, QStringLiteral("在校生列表框"), m_model);
     pageLayout->addWidget(在校生列表框, 1);
 
     connect(在校生列表班级组合框, &QComboBox::activated, this, [this] { OnMainChildRosterClassSelected(); });
@@ -144,9 +86,7 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
     connect(搜索在校生组合框, &QComboBox::activated, this, [this] { OnMainChildSearchFieldSelected(); });
     connect(班内搜索, &QPushButton::clicked, this, [this] { OnMainClassSearchClicked(); });
     connect(全校搜索, &QPushButton::clicked, this, [this] { OnMainWholeSchoolSearchClicked(); });
-    connect(在校生列表框->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { OnMainChildRosterColumnClicked(column); });
-    connect(在校生列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnMainChildRosterDoubleClicked(); });
+    connect(在校生列表框, &QTreeView::doubleClicked, this, [this] { OnMainChildRosterDoubleClicked(); });
     connect(在校生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildRosterRightClicked(pos); });
 }
@@ -154,6 +94,37 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
 QString ChildRosterPage::SchoolName() const
 {
     return State().SchoolName;
+}
+
+ListRows ChildRosterPage::Read(const Query &query) const
+{
+    return query.search ? SearchRoster(query.field, query.text, query.className) : ReadClassRoster(query.className);
+}
+
+void ChildRosterPage::Show(const Query &query)
+{
+    AppState &state = State();
+    state.ListIsSearchResult = query.search;
+    m_query = query;
+    m_model->Reset(Read(query));
+    在校生列表框->ResetSort(RosterColumn::姓名);
+    在校生列表框->SelectFirstRow();
+    在校生列表标题标签->setText(SchoolName() + 在校生列表班级组合框->currentText() + QStringLiteral("学生花名册"));
+    ShowCounts();
+    if (MainFrame *main = TheMainFrame())
+        main->SetStatusText(2,
+                            query.search ? QStringLiteral("    当前状态：搜索学生资料")
+                                         : QStringLiteral("    当前状态：在校学生列表"));
+}
+
+void ChildRosterPage::ShowCounts()
+{
+    m_counts = CountGenders(*m_model);
+    if (m_query && !m_query->search)
+        在校生统计标签->setText(QStringLiteral("本班共有%1人 其中男生%2人 女生%3人")
+                                    .arg(m_counts.male + m_counts.female)
+                                    .arg(m_counts.male)
+                                    .arg(m_counts.female));
 }
 
 void ChildRosterPage::OnMainMenuChildRoster()
@@ -167,8 +138,7 @@ void ChildRosterPage::OnMainMenuChildRoster()
         OpenSchoolSettingsCommand();
         return;
     }
-    State().ListIsSearchResult = false;
-    FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
+    Show({在校生列表班级组合框->currentText(), false, 0, QString()});
     if (MainFrame *main = TheMainFrame()) {
         main->ShowPage(3);
         main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
@@ -179,43 +149,25 @@ void ChildRosterPage::OnMainMenuChildRoster()
 void ChildRosterPage::OnMainChildRosterClassSelected()
 {
     在校生列表框->setFocus();
-    State().ListIsSearchResult = false;
-    FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
+    Show({在校生列表班级组合框->currentText(), false, 0, QString()});
 }
 
 void ChildRosterPage::RefreshFromStore()
 {
-    if (!MainFrameShowsPage({MainPage::ChildRoster}) || State().ListIsSearchResult)
-        return; // a page is loaded afresh whenever it is brought up; a search is run again by hand
-    const QTreeWidgetItem *current = 在校生列表框->currentItem();
-    const QString shown = current ? current->text(1) : QString();
-    (void)ReloadClassComboKeepingShown(在校生列表班级组合框);
-    FillChildRoster(ReadClassRoster(在校生列表班级组合框->currentText()));
-    int row = 0;
-    for (int i = 0; i < 在校生列表框->topLevelItemCount(); ++i) {
-        if (!shown.isEmpty() && 在校生列表框->topLevelItem(i)->text(1) == shown)
-            row = i;
-    }
-    SelectRowQuietly(在校生列表框, row);
-}
-
-void ChildRosterPage::FillChildRoster(const RosterRows &rows)
-{
-    AppState &state = State();
-    在校生列表标题标签->setText(SchoolName() + 在校生列表班级组合框->currentText() + QStringLiteral("学生花名册"));
-    m_counts = FillRosterList(在校生列表框, rows);
-    MainFrame *main = TheMainFrame();
-    if (state.ListIsSearchResult) {
-        if (main)
-            main->SetStatusText(2, QStringLiteral("    当前状态：搜索学生资料"));
+    if (!m_query)
+        return; // nothing shown yet: the first fill reads afresh
+    const bool classKept = ReloadClassComboKeepingShown(在校生列表班级组合框);
+    if (!m_query->search && !classKept) {
+        // The class shown is gone (renamed or deleted): the class the combo
+        // now shows, from its first row.
+        m_query->className = 在校生列表班级组合框->currentText();
+        m_model->Reset(Read(*m_query));
+        在校生列表框->SelectFirstRow();
+        在校生列表标题标签->setText(SchoolName() + m_query->className + QStringLiteral("学生花名册"));
     } else {
-        if (main)
-            main->SetStatusText(2, QStringLiteral("    当前状态：在校学生列表"));
-        在校生统计标签->setText(QStringLiteral("本班共有%1人 其中男生%2人 女生%3人")
-                                    .arg(m_counts.male + m_counts.female)
-                                    .arg(m_counts.male)
-                                    .arg(m_counts.female));
+        在校生列表框->Follow(Read(*m_query));
     }
+    ShowCounts();
 }
 
 void ChildRosterPage::OnMainChildSearchFieldSelected()
@@ -232,13 +184,11 @@ void ChildRosterPage::Search(bool wholeSchool)
         搜索在校生编辑框->setFocus();
         return;
     }
-    AppState &state = State();
-    state.ListIsSearchResult = true;
     const QString className = 在校生列表班级组合框->currentText();
-    FillChildRoster(SearchRoster(搜索在校生组合框->currentIndex(), text, wholeSchool ? QString() : className));
+    Show({wholeSchool ? QString() : className, true, 搜索在校生组合框->currentIndex(), text});
     在校生列表标题标签->setText(SchoolName() + (wholeSchool ? QString() : className)
                                 + QStringLiteral("部分学生花名册"));
-    ShowRosterSearchResult(搜索在校生编辑框, 在校生列表框->topLevelItemCount(), m_counts,
+    ShowRosterSearchResult(搜索在校生编辑框, m_model->rowCount(), m_counts,
                            QStringLiteral("在") + (wholeSchool ? QStringLiteral("全校") : className));
 }
 
@@ -252,22 +202,22 @@ void ChildRosterPage::OnMainWholeSchoolSearchClicked()
     Search(true);
 }
 
-void ChildRosterPage::OnMainChildRosterColumnClicked(int column)
+std::optional<RosterChoice> ChildRosterPage::CurrentChild() const
 {
-    if (column < 1 || column > 9)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    OnReportListHeaderClicked(在校生列表框, column, RosterColumnSortKind(column));
-    QApplication::restoreOverrideCursor();
+    const int row = 在校生列表框->CurrentRow();
+    if (row < 0)
+        return std::nullopt;
+    return RosterChoice{m_model->Key(row), 在校生列表框->CurrentText(RosterColumn::姓名),
+                        在校生列表框->CurrentText(RosterColumn::所在班级)};
 }
 
 void ChildRosterPage::OnMainChildRosterDoubleClicked()
 {
-    QTreeWidgetItem *item = 在校生列表框->currentItem();
+    const std::optional<RosterChoice> child = CurrentChild();
     class ChildViewPage *view = TheChildViewPage();
-    if (!item || !view)
+    if (!child || !view)
         return;
-    view->ShowChildOfClass(item->text(5), item->text(1).toLongLong());
+    view->ShowChildOfClass(child->所在班级, child->学号);
 }
 
 void ChildRosterPage::OnMainChildRosterRightClicked(const QPoint &pos)

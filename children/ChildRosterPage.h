@@ -2,32 +2,31 @@
 // Page 3 of the main window: the roster of the children at school of one
 // class, with searches in the class or the whole school and sorting by any
 // column.
-#include "widgets/ReportList.h"
-
 #include "children/ChildRecords.h"
 
 #include <QObject>
+#include <optional>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-struct RosterRows;
+class ListView;
+class RecordListModel;
 
-// Clears the sort marks of `list`, marks column 2 ascending and sets the
-// shared sort state to column 2, ascending (the fills order by name).
-void ResetRosterSortMarks(QTreeWidget *list);
-// Fills a roster list (columns 1 .. 9) from `rows`: sort marks reset, row 0
-// selected; returns the boys and girls counted.
-GenderCounts FillRosterList(QTreeWidget *list, const RosterRows &rows);
 // Tells the outcome of a roster search: the rows found in `where` with their
 // boys and girls, or that nothing was found; then puts the focus back into
 // the search box `box` with its text selected.
 void ShowRosterSearchResult(QLineEdit *box, int rows, const GenderCounts &counts, const QString &where);
-// How roster column `column` (1 .. 9) sorts: numbers, dates or text.
-SortKind RosterColumnSortKind(int column);
+
+// The child of the row chosen on a roster.
+struct RosterChoice
+{
+    qint64 学号 = 0;
+    QString 姓名;
+    QString 所在班级;
+};
 
 class ChildRosterPage : public QObject
 {
@@ -43,16 +42,15 @@ public:
     void OnMainChildSearchFieldSelected();
     void OnMainClassSearchClicked();
     void OnMainWholeSchoolSearchClicked();
-    void OnMainChildRosterColumnClicked(int column);
     void OnMainChildRosterDoubleClicked();
     void OnMainChildRosterRightClicked(const QPoint &pos);
 
-    // Fills the roster from `rows`; ListIsSearchResult is set before.
-    void FillChildRoster(const RosterRows &rows);
-    // After a change elsewhere, while the page shows a class roster (not a
-    // search result): the classes and the roster follow the data; the class
-    // and the child chosen stay while they exist (the first row otherwise).
+    // After a change elsewhere: the classes and the rows shown follow the
+    // data, a search by running its query again; the row chosen, the sort
+    // and the scroll stay. Writes nothing outside the page.
     void RefreshFromStore();
+    // The child of the row chosen; none when no row is.
+    std::optional<RosterChoice> CurrentChild() const;
 
     QFrame *在校生列表外形框1 = nullptr; // title band: holds the title label
     QLabel *在校生列表标题标签 = nullptr;
@@ -64,12 +62,28 @@ public:
     QLineEdit *搜索在校生编辑框 = nullptr;
     QPushButton *班内搜索 = nullptr;
     QPushButton *全校搜索 = nullptr;
-    QTreeWidget *在校生列表框 = nullptr;
+    ListView *在校生列表框 = nullptr;
 
 private:
+    // What the list shows: the roster of a class, or a search in a class
+    // or (no class) the whole school.
+    struct Query
+    {
+        QString className;
+        bool search = false;
+        int field = 0;
+        QString text;
+    };
+    ListRows Read(const Query &query) const;
+    // Shows the rows of `query` afresh, as its user asked for them: name
+    // order, first row chosen, the page's state in the status bar.
+    void Show(const Query &query);
+    void ShowCounts();
     void Search(bool wholeSchool);
     QString SchoolName() const;
 
     QWidget *m_page = nullptr;
-    GenderCounts m_counts; // of the rows shown
+    RecordListModel *m_model = nullptr;
+    std::optional<Query> m_query; // none before the first fill
+    GenderCounts m_counts;        // of the rows shown
 };

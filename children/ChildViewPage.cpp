@@ -13,8 +13,9 @@
 #include "widgets/ClassCombo.h"
 #include "widgets/HolderPage.h"
 #include "widgets/LeavingNoteWindow.h"
-#include "widgets/ListFill.h"
+#include "widgets/ListView.h"
 #include "widgets/MainWindowWidth.h"
+#include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -23,13 +24,11 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -42,6 +41,12 @@ const QString ViewHint = QStringLiteral("    提示： 右击姓名列表可弹�
 QString ScoreText(int score)
 {
     return score == 0 ? QString() : QString::number(score);
+}
+
+// The list mode text of the children of `table`.
+QString ModeOf(ChildTable table)
+{
+    return table == ChildTable::Graduated ? Graduates : table == ChildTable::Left ? Leavers : AtSchool;
 }
 
 QLabel *Holder(const char16_t *name)
@@ -174,8 +179,8 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     综合评价编辑框 = new QPlainTextEdit(查看页底座);
     综合评价编辑框->setObjectName(QStringLiteral("综合评价编辑框"));
     综合评价编辑框->setReadOnly(true);
-    查看学生列表框 = MakeNameList(查看页底座, QStringLiteral("查看学生列表框"));
-    查看学生列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_names = new RecordListModel(NameColumns(), QStringLiteral("学号"), this);
+    查看学生列表框 = new ListView(查看页底座, QStringLiteral("查看学生列表框"), m_names, ListHeader::Hidden);
     // The two boxes take the height the details leave; they do not make the
     // page taller than a 600-pixel screen allows.
     for (QWidget *box : std::initializer_list<QWidget *>{综合评价编辑框, 查看学生列表框})
@@ -193,7 +198,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
                     {DataKind::Children, DataKind::FormerChildren, DataKind::Renewal, DataKind::Comments,
                      DataKind::Scores, DataKind::Classes, DataKind::HeadTeachers, DataKind::Subjects},
                     [this](const DataChange &change) { RefreshFromStore(change); });
-    connect(查看学生列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainChildNameListSelected(); });
+    connect(查看学生列表框, &ListView::CurrentChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });
 }
@@ -237,30 +242,42 @@ void ChildViewPage::LoadClassSubjectCaptions()
         科目标签[i]->setText(names->at(i - 1));
 }
 
-void ChildViewPage::FillNameList(const NameList &list)
+ListRows ChildViewPage::ReadNames(const NameQuery &query) const
 {
-    ::FillNameList(查看学生列表框, list);
+    return query.expiring ? ReadExpiringChildNames(query.day) : ReadChildNames(query.table, query.classOrDate);
+}
+
+void ChildViewPage::ShowNames(const NameQuery &query)
+{
+    m_query = query;
+    m_names->Reset(ReadNames(query));
+    ShowNameCounts();
+}
+
+void ChildViewPage::ShowNameCounts()
+{
+    if (!m_query || m_query->expiring) {
+        查看学生统计标签->setText(QStringLiteral(" "));
+        return;
+    }
+    const GenderCounts counts = CountGenders(*m_names);
+    const QString text = m_query->table == ChildTable::Graduated ? QStringLiteral("共有%1人毕业 其中男%2人 女%3人")
+        : m_query->table == ChildTable::Left ? QStringLiteral("共有%1人离校 其中男%2人 女%3人")
+                                             : QStringLiteral("本班共有%1人 其中男%2人 女%3人");
+    查看学生统计标签->setText(text.arg(counts.male + counts.female).arg(counts.male).arg(counts.female));
 }
 
 void ChildViewPage::LoadChildNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const AppState &state = State();
-    const NameList list = ReadChildNameList(ChildTableForListMode(state.ListMode), 查看班级名组合框->currentText());
-    FillNameList(list);
-    const int n = 查看学生列表框->topLevelItemCount();
-    const QString m = QString::number(list.maleCount);
-    const QString f = QString::number(list.femaleCount);
-    if (state.ListMode == Graduates) {
+    ShowNames({ChildTableForListMode(state.ListMode), 查看班级名组合框->currentText(), false, QDate()});
+    if (state.ListMode == Graduates)
         SetStatusText(2, QStringLiteral("    当前状态：查看毕业学生资料"));
-        查看学生统计标签->setText(QStringLiteral("共有%1人毕业 其中男%2人 女%3人").arg(n).arg(m, f));
-    } else if (state.ListMode == Leavers) {
+    else if (state.ListMode == Leavers)
         SetStatusText(2, QStringLiteral("    当前状态：查看离校学生资料"));
-        查看学生统计标签->setText(QStringLiteral("共有%1人离校 其中男%2人 女%3人").arg(n).arg(m, f));
-    } else {
+    else
         SetStatusText(2, QStringLiteral("    当前状态：查看在校学生资料"));
-        查看学生统计标签->setText(QStringLiteral("本班共有%1人 其中男%2人 女%3人").arg(n).arg(m, f));
-    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -287,15 +304,41 @@ void ChildViewPage::ClearChildDetails()
     学生照片框->setProperty("photoBytes", m_photo);
 }
 
-void ChildViewPage::SelectNameRow(int row)
+std::optional<qint64> ChildViewPage::CurrentNumber() const
 {
-    SelectRowQuietly(查看学生列表框, row);
+    return 查看学生列表框->CurrentKey();
+}
+
+QString ChildViewPage::CurrentName() const
+{
+    return 查看学生列表框->CurrentText(NameColumn::姓名);
+}
+
+int ChildViewPage::NameCount() const
+{
+    return m_names->rowCount();
+}
+
+void ChildViewPage::SelectFirstName()
+{
+    查看学生列表框->SelectFirstRow();
+}
+
+bool ChildViewPage::SelectChild(qint64 number)
+{
+    return 查看学生列表框->SelectKey(number);
+}
+
+void ChildViewPage::ClearNameList()
+{
+    m_query.reset();
+    m_names->Reset({});
 }
 
 void ChildViewPage::SetTitleForEmptyList()
 {
     const QString school = State().SchoolName;
-    const QString mode = State().ListMode;
+    const QString mode = m_query ? ModeOf(m_query->table) : State().ListMode;
     if (mode == Graduates)
         查看页标题标签->setText(QStringLiteral("没有") + 查看班级名组合框->currentText()
                                 + QStringLiteral("毕业的学生资料"));
@@ -307,21 +350,21 @@ void ChildViewPage::SetTitleForEmptyList()
 
 void ChildViewPage::ShowChildDetails()
 {
-    if (查看学生列表框->topLevelItemCount() == 0) {
+    if (m_names->rowCount() == 0) {
         ClearChildDetails();
         变动标签->hide();
         变动标签->clear();
         SetTitleForEmptyList();
         return;
     }
-    QTreeWidgetItem *item = 查看学生列表框->currentItem();
-    if (!item)
+    const std::optional<qint64> number = CurrentNumber();
+    if (!number || !m_query)
         return;
-    const QString mode = State().ListMode;
-    const std::optional<ChildRecord> found =
-        LoadChild(ChildTableForListMode(mode), item->data(0, Qt::UserRole).toLongLong());
+    const QString mode = ModeOf(m_query->table);
+    const std::optional<ChildRecord> found = LoadChild(m_query->table, *number);
     if (!found)
         return;
+    const QString name = CurrentName();
     const ChildRecord &c = *found;
     学生学号->setText(QString::number(c.学号));
     学生姓名->setText(c.姓名);
@@ -371,15 +414,15 @@ void ChildViewPage::ShowChildDetails()
         if (main)
             main->SetHomeNote(QStringLiteral("    ") + c.姓名 + QStringLiteral("同学已于") + c.离校时间
                               + QStringLiteral("离开本校\r\n\r\n    离开本校的原因是：") + c.离校原因);
-        查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料(已离校)"));
+        查看页标题标签->setText(school + c.所在班级 + name + QStringLiteral("同学的资料(已离校)"));
     } else {
         变动标签->hide();
         变动标签->clear();
         if (mode == Graduates)
             查看页标题标签->setText(school + GraduationYearPart(查看班级名组合框->currentText())
-                                    + QStringLiteral("毕业生") + item->text(1) + QStringLiteral("同学的资料"));
+                                    + QStringLiteral("毕业生") + name + QStringLiteral("同学的资料"));
         else
-            查看页标题标签->setText(school + c.所在班级 + item->text(1) + QStringLiteral("同学的资料"));
+            查看页标题标签->setText(school + c.所在班级 + name + QStringLiteral("同学的资料"));
     }
 }
 
@@ -410,29 +453,28 @@ void ChildViewPage::RefreshFromStore(const DataChange &change)
 {
     if (change.Concerns(DataKind::Classes) || change.Concerns(DataKind::HeadTeachers))
         OnClassesChanged();
-    if (!MainFrameShowsPage({MainPage::ChildView}))
-        return; // a page is loaded afresh whenever it is brought up
-    const QTreeWidgetItem *current = 查看学生列表框->currentItem();
-    const qint64 shown = current ? current->data(0, Qt::UserRole).toLongLong() : 0;
-    if (查看班级名组合框->isHidden()) {
-        FillNameList(ReadExpiringChildren(到期日期框->date()));
-    } else {
-        if (State().ListMode == AtSchool) {
-            (void)ReloadClassComboKeepingShown(查看班级名组合框);
-            if (const std::optional<QStringList> names = ReadClassSubjects(查看班级名组合框->currentText())) {
-                for (int i = 1; i <= 10; ++i)
-                    科目标签[i]->setText(names->at(i - 1));
-            }
+    if (!m_query)
+        return; // nothing shown yet: the first fill reads afresh
+    if (!m_query->expiring && m_query->table == ChildTable::AtSchool) {
+        if (!ReloadClassComboKeepingShown(查看班级名组合框)) {
+            // The class shown is gone: the class the combo shows now.
+            m_query->classOrDate = 查看班级名组合框->currentText();
+            m_names->Reset(ReadNames(*m_query));
+            SelectFirstName();
         }
-        LoadChildNameList();
+        if (const std::optional<QStringList> names = ReadClassSubjects(m_query->classOrDate)) {
+            for (int i = 1; i <= 10; ++i)
+                科目标签[i]->setText(names->at(i - 1));
+        }
     }
-    int row = 0;
-    for (int i = 0; i < 查看学生列表框->topLevelItemCount(); ++i) {
-        if (查看学生列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == shown)
-            row = i;
-    }
-    SelectNameRow(row);
-    ShowChildDetails();
+    查看学生列表框->Follow(ReadNames(*m_query));
+    if (!CurrentNumber())
+        SelectFirstName(); // the list had no child to show before
+    ShowNameCounts();
+    // The details write the main window's leaving note too: only the page
+    // shown does; a hidden page is shown afresh when it is brought up.
+    if (MainFrameShowsPage({MainPage::ChildView}))
+        ShowChildDetails();
 }
 
 void ChildViewPage::ShowPhoto()
@@ -473,7 +515,7 @@ void ChildViewPage::OnMainMenuViewChildren()
     if (!StartClassView(true))
         return;
     LoadChildNameList();
-    SelectNameRow(0);
+    SelectFirstName();
     ShowChildDetails();
     BringPageToFront();
 }
@@ -483,7 +525,7 @@ void ChildViewPage::OnMainMenuViewExpiringChildren()
     if (!StartClassView(false))
         return;
     LoadExpiringChildNames();
-    SelectNameRow(0);
+    SelectFirstName();
     ShowExpiringChildDetails();
     BringPageToFront();
 }
@@ -494,9 +536,8 @@ void ChildViewPage::LoadExpiringChildNames()
     // Today, taken when the command runs, so that the view follows the
     // calendar while the program stays open.
     到期日期框->setDate(QDate::currentDate());
-    FillNameList(ReadExpiringChildren(到期日期框->date()));
+    ShowNames({ChildTable::AtSchool, QString(), true, 到期日期框->date()});
     SetStatusText(2, QStringLiteral("    当前状态：查看在校学生资料"));
-    查看学生统计标签->setText(QStringLiteral(" "));
     QApplication::restoreOverrideCursor();
 }
 
@@ -513,7 +554,7 @@ void ChildViewPage::OnMainChildClassSelected()
         SetGenericSubjectCaptions();
     查看学生列表框->setFocus();
     LoadChildNameList();
-    SelectNameRow(0);
+    SelectFirstName();
     ShowChildDetails();
 }
 
@@ -525,7 +566,7 @@ void ChildViewPage::OnMainChildNameListSelected()
 void ChildViewPage::OnMainChildNameListRightClicked(const QPoint &pos)
 {
     const QPoint global = 查看学生列表框->viewport()->mapToGlobal(pos);
-    const QString mode = State().ListMode;
+    const QString mode = m_query ? ModeOf(m_query->table) : State().ListMode;
     if (mode == AtSchool)
         PopupClassAffairsMenu(global);
     else if (mode == Graduates || mode == Leavers)
@@ -550,16 +591,13 @@ bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
         const QSignalBlocker block(查看班级名组合框);
         查看班级名组合框->setCurrentIndex(index >= 0 ? index : 0);
     }
+    // A class list, whatever view the page showed before (the expiring
+    // view hides the combo).
+    查看班级名组合框->show();
     LoadClassSubjectCaptions();
     LoadChildNameList();
-    int row = 0;
-    for (int i = 0; i < 查看学生列表框->topLevelItemCount(); ++i) {
-        if (查看学生列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == number) {
-            row = i;
-            break;
-        }
-    }
-    SelectNameRow(row);
+    if (!SelectChild(number))
+        SelectFirstName();
     ShowChildDetails();
     BringPageToFront();
     return true;

@@ -3,11 +3,13 @@
 // comments, beside the list of the children of a class (or the graduates of
 // a date, or the leavers), and the view of the children whose paid-up date
 // is today.
+#include "children/ChildRecords.h"
 #include "core/CardPrint.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QObject>
+#include <optional>
 
 struct DataChange;
 class QComboBox;
@@ -15,7 +17,8 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
-class QTreeWidget;
+class ListView;
+class RecordListModel;
 struct ChildRecord;
 
 class ChildViewPage : public QObject
@@ -48,8 +51,19 @@ public:
     // roster's double-click); false when there is no class.
     bool ShowChildOfClass(const QString &className, qint64 number);
 
-    // Selects row `row` of the name list without running its handler.
-    void SelectNameRow(int row);
+    // The name list's child chosen: its number and name.
+    std::optional<qint64> CurrentNumber() const;
+    QString CurrentName() const;
+    int NameCount() const;
+    // The table whose children the name list shows.
+    ChildTable ShownTable() const { return m_query ? m_query->table : ChildTable::AtSchool; }
+    // Chooses the first child of the name list, or the child `number`
+    // (false when the list has no such child), without running the list's
+    // handler.
+    void SelectFirstName();
+    bool SelectChild(qint64 number);
+    // Empties the name list (a history view with no dates).
+    void ClearNameList();
 
     QFrame *查看页外形框 = nullptr;
     QLabel *查看页标题标签 = nullptr;
@@ -86,7 +100,7 @@ public:
     QComboBox *查看班级名组合框 = nullptr;
     QLabel *查看学生统计标签 = nullptr;
     QPlainTextEdit *综合评价编辑框 = nullptr;
-    QTreeWidget *查看学生列表框 = nullptr;
+    ListView *查看学生列表框 = nullptr;
 
     // The photo bytes of the child shown (for the photo zoom and the card).
     QByteArray PhotoBytes() const { return m_photo; }
@@ -99,7 +113,21 @@ private:
     // classes, subject names; false when the view cannot open.
     bool StartClassView(bool showClassCombo);
     void BringPageToFront();
-    void FillNameList(const struct NameList &list);
+    // What the name list shows: the children of a table in a class or of a
+    // graduation date, or the children at school whose fees run out on
+    // `day`. The page keeps it, so that a change notice reads the same list
+    // again whatever the program-wide list mode or the class combo say.
+    struct NameQuery
+    {
+        ChildTable table = ChildTable::AtSchool;
+        QString classOrDate;
+        bool expiring = false;
+        QDate day;
+    };
+    ListRows ReadNames(const NameQuery &query) const;
+    // Shows the names of `query` afresh, as its user asked for them.
+    void ShowNames(const NameQuery &query);
+    void ShowNameCounts();
     void ShowPhoto();
     void SetTitleForEmptyList();
     void SetStatusText(int part, const QString &text);
@@ -107,12 +135,15 @@ private:
     bool LoadClasses();
     // Another window changed the classes: the head teachers are read again.
     void OnClassesChanged();
-    // A change notice: while the page is shown, the classes, the subject
-    // names, the list and the child shown follow the data; the class and the
-    // child shown stay while they exist (the first child otherwise).
+    // A change notice: the classes, the subject names, the list and the
+    // child shown follow the data; the class and the child shown stay while
+    // they exist (a neighbour otherwise). A page not shown writes nothing
+    // outside itself.
     void RefreshFromStore(const DataChange &change);
 
     QWidget *m_page = nullptr;
+    RecordListModel *m_names = nullptr;
+    std::optional<NameQuery> m_query; // none before the first fill
     QByteArray m_photo;
     QHash<QString, QString> m_headTeachers; // class name -> head teacher
 };

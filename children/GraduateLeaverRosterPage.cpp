@@ -11,19 +11,18 @@
 #include "platform/Gbk.h"
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
-#include "widgets/ReportList.h"
+#include "widgets/ListView.h"
+#include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 
 namespace {
 
@@ -31,7 +30,6 @@ const QString Graduates = QStringLiteral("毕业学生");
 const QString Leavers = QStringLiteral("离校学生");
 const QString NoLeaversMessage = QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！");
 const QString GraduateListStatus = QStringLiteral("    当前状态：毕业学生列表");
-const int RosterWidths[] = {0, 72, 62, 50, 70, 90, 80, 103, 103, 100};
 
 QString Counts(int male, int female)
 {
@@ -52,17 +50,11 @@ void SwitchToPage(int page)
     }
 }
 
-// Selects the row of the name list of page 1 that keeps `number`, or row 0.
+// Chooses the child `number` in the name list of page 1, or its first child.
 void SelectChildByNumber(class ChildViewPage *view, qint64 number)
 {
-    int row = 0;
-    for (int i = 0; i < view->查看学生列表框->topLevelItemCount(); ++i) {
-        if (RowNumber(view->查看学生列表框, i) == number) {
-            row = i;
-            break;
-        }
-    }
-    view->SelectNameRow(row);
+    if (!view->SelectChild(number))
+        view->SelectFirstName();
 }
 
 // Fills a combo with the graduation dates without running its handler,
@@ -129,12 +121,8 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
     bar->setColumnStretch(1, 1);
     pageLayout->addWidget(离校生列表外形框2);
 
-    毕业离校列表框 =
-        MakeRosterList(page, QStringLiteral("毕业离校列表框"),
-                       {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("民族"),
-                        QStringLiteral("所在班级"), QStringLiteral("班内职务"), QStringLiteral("出生日期"),
-                        QStringLiteral("离校时间"), QStringLiteral("联系电话")},
-                       RosterWidths);
+    m_model = new RecordListModel(HistoryColumns(), QStringLiteral("学号"), this);
+    毕业离校列表框 = new ListView(page, QStringLiteral("毕业离校列表框"), m_model);
     pageLayout->addWidget(毕业离校列表框, 1);
 
     connect(毕业日期组合框, &QComboBox::activated, this, [this] { OnMainGraduationYearSelected(); });
@@ -142,10 +130,7 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
     connect(搜索离校生组合框, &QComboBox::activated, this, [this] { OnMainGraduateLeaverSearchFieldSelected(); });
     connect(搜索离校, &QPushButton::clicked, this, [this] { OnMainGraduateLeaverSearchClicked(); });
     connect(历届搜索, &QPushButton::clicked, this, [this] { OnMainAllGraduatesSearchClicked(); });
-    connect(毕业离校列表框->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { OnMainGraduateLeaverRosterColumnClicked(column); });
-    connect(毕业离校列表框, &QTreeWidget::itemDoubleClicked, this,
-            [this] { OnMainGraduateLeaverRosterDoubleClicked(); });
+    connect(毕业离校列表框, &QTreeView::doubleClicked, this, [this] { OnMainGraduateLeaverRosterDoubleClicked(); });
     connect(毕业离校列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainGraduateLeaverRosterRightClicked(pos); });
 }
@@ -155,49 +140,62 @@ QString GraduateLeaverRosterPage::SchoolName() const
     return State().SchoolName;
 }
 
-void GraduateLeaverRosterPage::FillGraduateLeaverRoster(const RosterRows &rows)
+void GraduateLeaverRosterPage::Show(const Query &query)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_counts = FillRosterList(毕业离校列表框, rows);
+    State().ListIsSearchResult = query.field >= 0;
+    m_query = query;
+    m_model->Reset(ReadHistoryRoster(query.table, query.date, query.field, query.text));
+    毕业离校列表框->ResetSort(HistoryColumn::姓名);
+    毕业离校列表框->SelectFirstRow();
+    m_counts = CountGenders(*m_model);
     QApplication::restoreOverrideCursor();
 }
 
-void GraduateLeaverRosterPage::FillGraduatesOfShownDate()
+void GraduateLeaverRosterPage::ShowGraduatesOfShownDate()
 {
     离校生列表标题标签->setText(SchoolName() + GraduationYearPart(毕业日期组合框->currentText())
                                 + QStringLiteral("毕业学生花名册"));
-    FillGraduateLeaverRoster(ReadHistoryRoster(ChildTable::Graduated, 毕业日期组合框->currentText()));
-}
-
-void GraduateLeaverRosterPage::SetGraduateStatistics()
-{
+    Show({ChildTable::Graduated, 毕业日期组合框->currentText(), -1, QString()});
+    SetStatistics();
     SetStatus(2, GraduateListStatus);
-    毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
 }
 
-void GraduateLeaverRosterPage::SetLeaverStatistics()
+void GraduateLeaverRosterPage::SetStatistics()
 {
-    离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有") + Counts(m_counts.male, m_counts.female));
+    if (!m_query || m_query->field >= 0)
+        return; // a search result keeps the statistics of its list
+    if (m_query->table == ChildTable::Left)
+        离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有")
+                              + Counts(m_counts.male, m_counts.female));
+    else
+        毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
 }
 
 void GraduateLeaverRosterPage::RefreshFromStore()
 {
-    if (!MainFrameShowsPage({MainPage::GraduateLeaverRoster}) || State().ListIsSearchResult)
-        return; // a page is loaded afresh whenever it is brought up; a search is run again by hand
-    if (State().ListMode == Leavers) {
-        FillGraduateLeaverRoster(ReadHistoryRoster(ChildTable::Left, QString()));
-        SetLeaverStatistics();
-        return;
+    if (!m_query)
+        return; // nothing shown yet: the first fill reads afresh
+    if (m_query->table == ChildTable::Graduated) {
+        // The dates follow the data; the date shown stays while it exists.
+        const QString shown = 毕业日期组合框->currentText();
+        if (FillGraduationDates(毕业日期组合框, true)) {
+            const QSignalBlocker block(毕业日期组合框);
+            毕业日期组合框->setCurrentIndex(毕业日期组合框->findText(shown));
+        }
     }
-    const QString shown = 毕业日期组合框->currentText();
-    if (!FillGraduationDates(毕业日期组合框, true))
-        return;
-    if (const int index = 毕业日期组合框->findText(shown); index >= 0) {
-        const QSignalBlocker block(毕业日期组合框);
-        毕业日期组合框->setCurrentIndex(index);
-    }
-    FillGraduatesOfShownDate();
-    SetGraduateStatistics();
+    毕业离校列表框->Follow(ReadHistoryRoster(m_query->table, m_query->date, m_query->field, m_query->text));
+    m_counts = CountGenders(*m_model);
+    SetStatistics();
+}
+
+std::optional<RosterChoice> GraduateLeaverRosterPage::CurrentChild() const
+{
+    const int row = 毕业离校列表框->CurrentRow();
+    if (row < 0)
+        return std::nullopt;
+    return RosterChoice{m_model->Key(row), 毕业离校列表框->CurrentText(HistoryColumn::姓名),
+                        毕业离校列表框->CurrentText(HistoryColumn::所在班级)};
 }
 
 void GraduateLeaverRosterPage::OnMainMenuGraduateRoster()
@@ -221,9 +219,7 @@ void GraduateLeaverRosterPage::OnMainMenuGraduateRoster()
     SwitchToPage(2);
     离校统计标签->hide();
     state.ListMode = Graduates;
-    毕业离校列表框->headerItem()->setText(8, QStringLiteral("离校时间"));
-    FillGraduatesOfShownDate();
-    SetGraduateStatistics();
+    ShowGraduatesOfShownDate();
 }
 
 void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
@@ -237,15 +233,13 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
     state.ListMode = Leavers;
     历届搜索->hide();
     搜索离校->setText(QStringLiteral("开始搜索"));
-    state.ListIsSearchResult = false;
-    FillGraduateLeaverRoster(ReadHistoryRoster(ChildTable::Left, QString()));
-    if (毕业离校列表框->topLevelItemCount() == 0) {
+    Show({ChildTable::Left, QString(), -1, QString()});
+    if (m_model->rowCount() == 0) {
         state.ListMode = previousMode;
         ShowMessage(NoLeaversMessage);
         return;
     }
-    SetLeaverStatistics();
-    毕业离校列表框->headerItem()->setText(8, QStringLiteral("离校时间"));
+    SetStatistics();
     离校统计标签->show();
     离校统计标签->raise();
     离校生列表标题标签->setText(SchoolName() + QStringLiteral("因转学、退学等原因离校的学生花名册"));
@@ -256,9 +250,7 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
 void GraduateLeaverRosterPage::OnMainGraduationYearSelected()
 {
     毕业离校列表框->setFocus();
-    State().ListIsSearchResult = false;
-    FillGraduatesOfShownDate();
-    SetGraduateStatistics();
+    ShowGraduatesOfShownDate();
 }
 
 QString GraduateLeaverRosterPage::SearchText()
@@ -273,7 +265,7 @@ QString GraduateLeaverRosterPage::SearchText()
 
 void GraduateLeaverRosterPage::ShowSearchResult(const QString &where)
 {
-    ShowRosterSearchResult(搜索离校生编辑框, 毕业离校列表框->topLevelItemCount(), m_counts, where);
+    ShowRosterSearchResult(搜索离校生编辑框, m_model->rowCount(), m_counts, where);
 }
 
 void GraduateLeaverRosterPage::OnMainGraduateLeaverSearchClicked()
@@ -281,16 +273,15 @@ void GraduateLeaverRosterPage::OnMainGraduateLeaverSearchClicked()
     const QString text = SearchText();
     if (text.isEmpty())
         return;
-    State().ListIsSearchResult = true;
     const int field = 搜索离校生组合框->currentIndex();
     if (State().ListMode == Graduates) {
         const QString date = 毕业日期组合框->currentText();
         const QString year = GraduationYearPart(date);
-        FillGraduateLeaverRoster(ReadHistoryRoster(ChildTable::Graduated, date, field, text));
+        Show({ChildTable::Graduated, date, field, text});
         离校生列表标题标签->setText(SchoolName() + year + QStringLiteral("毕业的部分学生花名册"));
         ShowSearchResult(QStringLiteral("在") + year + QStringLiteral("毕业生中"));
     } else {
-        FillGraduateLeaverRoster(ReadHistoryRoster(ChildTable::Left, QString(), field, text));
+        Show({ChildTable::Left, QString(), field, text});
         离校生列表标题标签->setText(SchoolName() + QStringLiteral("部分转退学生花名册"));
         ShowSearchResult(QString());
     }
@@ -301,9 +292,7 @@ void GraduateLeaverRosterPage::OnMainAllGraduatesSearchClicked()
     const QString text = SearchText();
     if (text.isEmpty())
         return;
-    State().ListIsSearchResult = true;
-    FillGraduateLeaverRoster(
-        ReadHistoryRoster(ChildTable::Graduated, QString(), 搜索离校生组合框->currentIndex(), text));
+    Show({ChildTable::Graduated, QString(), 搜索离校生组合框->currentIndex(), text});
     离校生列表标题标签->setText(SchoolName() + QStringLiteral("部分毕业生花名册"));
     ShowSearchResult(QStringLiteral("在历届毕业生中"));
 }
@@ -314,24 +303,16 @@ void GraduateLeaverRosterPage::OnMainGraduateLeaverSearchFieldSelected()
     搜索离校生编辑框->selectAll();
 }
 
-void GraduateLeaverRosterPage::OnMainGraduateLeaverRosterColumnClicked(int column)
-{
-    if (column < 1 || column > 9)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    OnReportListHeaderClicked(毕业离校列表框, column, RosterColumnSortKind(column));
-    QApplication::restoreOverrideCursor();
-}
-
 void GraduateLeaverRosterPage::OnMainGraduateLeaverRosterDoubleClicked()
 {
-    QTreeWidgetItem *item = 毕业离校列表框->currentItem();
+    const int row = 毕业离校列表框->CurrentRow();
     class ChildViewPage *view = TheChildViewPage();
-    if (!item || !view)
+    if (row < 0 || !view || !m_query)
         return;
-    const QString mode = State().ListMode;
+    const QString mode = m_query->table == ChildTable::Left ? Leavers : Graduates;
+    State().ListMode = mode;
     // The child is found by its number: two children may share a name.
-    const qint64 number = item->text(1).toLongLong();
+    const qint64 number = m_model->Key(row);
     if (mode == Leavers) {
         view->LoadChildNameList();
         SelectChildByNumber(view, number);
@@ -343,7 +324,8 @@ void GraduateLeaverRosterPage::OnMainGraduateLeaverRosterDoubleClicked()
             return;
         {
             const QSignalBlocker block(view->查看班级名组合框);
-            view->查看班级名组合框->setCurrentIndex(view->查看班级名组合框->findText(item->text(8)));
+            view->查看班级名组合框->setCurrentIndex(
+                view->查看班级名组合框->findText(m_model->Text(row, HistoryColumn::离校时间)));
         }
         view->查看班级名组合框->show();
         view->LoadChildNameList();

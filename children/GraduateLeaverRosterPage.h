@@ -3,16 +3,18 @@
 // date, or of every child who left for another reason, with searches,
 // sorting by any column, and a double-click that opens the child on page 1.
 #include "children/ChildRecords.h"
+#include "children/ChildRosterPage.h"
 
 #include <QObject>
+#include <optional>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-struct RosterRows;
+class ListView;
+class RecordListModel;
 
 class GraduateLeaverRosterPage : public QObject
 {
@@ -29,12 +31,13 @@ public:
     void OnMainGraduateLeaverSearchClicked();
     void OnMainAllGraduatesSearchClicked();
     void OnMainGraduateLeaverSearchFieldSelected();
-    void OnMainGraduateLeaverRosterColumnClicked(int column);
     void OnMainGraduateLeaverRosterDoubleClicked();
     void OnMainGraduateLeaverRosterRightClicked(const QPoint &pos);
 
-    // Fills the roster from `rows` and counts its boys and girls.
-    void FillGraduateLeaverRoster(const RosterRows &rows);
+    // The child of the row chosen; none when no row is.
+    std::optional<RosterChoice> CurrentChild() const;
+    // The table the list shows: graduates or leavers.
+    ChildTable ShownTable() const { return m_query ? m_query->table : ChildTable::Graduated; }
 
     QFrame *离校生列表外形框1 = nullptr; // title band: holds 离校生列表标题标签
     QLabel *离校生列表标题标签 = nullptr;
@@ -47,19 +50,35 @@ public:
     QLineEdit *搜索离校生编辑框 = nullptr;
     QPushButton *搜索离校 = nullptr;
     QPushButton *历届搜索 = nullptr;
-    QTreeWidget *毕业离校列表框 = nullptr;
+    ListView *毕业离校列表框 = nullptr;
 
 private:
+    // What the list shows: graduates of one date (every date when empty)
+    // or leavers, with a search column (-1: none) and its text. The page
+    // keeps it, so that a change of the program-wide list mode by page 1
+    // never changes what this page reads.
+    struct Query
+    {
+        ChildTable table = ChildTable::Graduated;
+        QString date;
+        int field = -1;
+        QString text;
+    };
+    // Shows the rows of `query` afresh, as its user asked for them.
+    void Show(const Query &query);
     // The trimmed search text, or empty after telling the user to type one.
     QString SearchText();
     void ShowSearchResult(const QString &where);
-    void FillGraduatesOfShownDate();
-    void SetGraduateStatistics();
-    void SetLeaverStatistics();
-    // Reads the list shown again after a change elsewhere (not a search result).
+    void ShowGraduatesOfShownDate();
+    void SetStatistics();
+    // After a change elsewhere: the dates and the rows shown follow the
+    // data, a search by running its query again; writes nothing outside the
+    // page.
     void RefreshFromStore();
     QString SchoolName() const;
 
     QWidget *m_page = nullptr;
-    GenderCounts m_counts; // of the rows shown
+    RecordListModel *m_model = nullptr;
+    std::optional<Query> m_query; // none before the first fill
+    GenderCounts m_counts;        // of the rows shown
 };

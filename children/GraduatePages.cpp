@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -61,8 +60,7 @@ bool ChildAtSchoolChosen()
                     + QStringLiteral("资料。  "));
         return false;
     }
-    QTreeWidget *list = page == MainPage::ChildView ? view->查看学生列表框 : roster->在校生列表框;
-    if (!list->currentItem()) {
+    if (page == MainPage::ChildView ? !view->CurrentNumber() : !roster->CurrentChild()) {
         ShowMessage(ChooseChildMessage);
         return false;
     }
@@ -123,7 +121,7 @@ void ViewGraduatesCommand()
         view->ClearChildDetails();
         view->查看页标题标签->setText(QStringLiteral("本校目前没有毕业学生数据"));
         view->查看学生统计标签->clear();
-        view->查看学生列表框->clear();
+        view->ClearNameList();
         ShowMessage(QStringLiteral("目前没有毕业学生数据！"));
         return;
     }
@@ -133,10 +131,10 @@ void ViewGraduatesCommand()
         dates->setCurrentIndex(0);
     }
     view->LoadChildNameList();
-    view->SelectNameRow(0);
+    view->SelectFirstName();
     view->ShowChildDetails();
     BringViewPageToFront(QStringLiteral("    提示： 双击照片查看可放大的照片。毕业学生的资料不能被修改。"));
-    if (view->查看学生列表框->topLevelItemCount() == 0)
+    if (view->NameCount() == 0)
         ShowMessage(QStringLiteral("没有") + GraduationYearPart(dates->currentText())
                     + QStringLiteral("毕业的学生数据！"));
 }
@@ -155,9 +153,9 @@ void ViewLeaversCommand()
     view->查看班级名组合框->show();
     State().ListMode = Leavers;
     view->LoadChildNameList();
-    if (view->查看学生列表框->topLevelItemCount() > 0) {
+    if (view->NameCount() > 0) {
         view->SetGenericSubjectCaptions();
-        view->SelectNameRow(0);
+        view->SelectFirstName();
         view->ShowChildDetails();
         BringViewPageToFront(QStringLiteral("    提示： 右击姓名列表可弹出操作菜单，双击照片查看可放大的照片。"));
         return;

@@ -187,8 +187,16 @@ void ScorePage::BuildScoreSheetHeader()
 void ScorePage::LoadScoreSheet()
 {
     const BusyCursor busy;
-    成绩表格->SetDataSource(nullptr);
     SetStatus(2, QStringLiteral("当前状态：数据载入中请稍侯......"));
+    ReadScoreSheet();
+    FocusGrid();
+    SetStatus(2, QStringLiteral("    当前状态：学生成绩管理"));
+    SetStatus(3, ScoreHint);
+}
+
+void ScorePage::ReadScoreSheet()
+{
+    成绩表格->SetDataSource(nullptr);
 
     const int exam = 考试时间组合框->currentIndex();
     成绩数据提供者.SetConnectionText(SchoolDatabase().GetConnectionText());
@@ -208,9 +216,6 @@ void ScorePage::LoadScoreSheet()
     成绩表格->SetDataSource(&成绩源);
     成绩表格->SetTableCursor(2, FirstScoreColumn);
     成绩表标题标签->setText(State().SchoolName + 成绩表班级组合框->currentText() + 考试时间组合框->currentText());
-    FocusGrid();
-    SetStatus(2, QStringLiteral("    当前状态：学生成绩管理"));
-    SetStatus(3, ScoreHint);
 }
 
 bool ScorePage::CommitShownScores()
@@ -240,7 +245,9 @@ void ScorePage::RefreshFromStore()
     } else {
         FillSubjectCombos();
     }
-    LoadScoreSheet();
+    // The data only: neither the keyboard nor the status bar of the page
+    // shown (which may be another) changes.
+    ReadScoreSheet();
     if (kept && row > 1 && row <= 成绩源.SheetRowCount())
         成绩表格->SetTableCursor(row, column);
 }

@@ -39,8 +39,12 @@ public:
     void ClearScoreQuery();
     // After a change elsewhere, while the sheet shows a class: the classes,
     // the subject names and the scores follow the data; the class, the exam,
-    // the order and the cursor stay while the class exists.
+    // the order and the cursor stay while the class exists. Takes neither
+    // the keyboard nor the status bar.
     void RefreshFromStore();
+    // Reads the scores of the class and exam chosen into the sheet, without
+    // focus or status texts (LoadScoreSheet adds those for its user).
+    void ReadScoreSheet();
 
     QFrame *成绩表外形框 = nullptr;
     QLabel *成绩表标题标签 = nullptr;

@@ -28,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -84,17 +83,6 @@ QComboBox *MakeCombo(QWidget *page, const QString &name, bool editable)
     combo->setObjectName(name);
     combo->setEditable(editable);
     return combo;
-}
-
-// After a leave or class change on a search result of page 3: the child's
-// row goes from its list (page 1 and class rosters follow the change notice).
-void RemoveChildAtSchoolFromPage()
-{
-    const int page = ShownPage();
-    // A class roster follows the change notice too; a search result does not.
-    if (class ChildRosterPage *roster = TheChildRosterPage();
-        page == MainPage::ChildRoster && roster && State().ListIsSearchResult)
-        RemoveCurrentRow(roster->在校生列表框);
 }
 
 } // namespace
@@ -196,29 +184,34 @@ bool StatusChangeWindow::TakeChildAtSchool()
         return true;
     }
     class ChildRosterPage *roster = TheChildRosterPage();
-    QTreeWidgetItem *item = page == MainPage::ChildRoster && roster ? roster->在校生列表框->currentItem() : nullptr;
-    if (!item)
+    const std::optional<RosterChoice> child =
+        page == MainPage::ChildRoster && roster ? roster->CurrentChild() : std::nullopt;
+    if (!child)
         return false;
-    m_targetNumber = item->text(1).toLongLong();
-    m_targetName = item->text(2);
-    m_targetClass = item->text(5);
+    m_targetNumber = child->学号;
+    m_targetName = child->姓名;
+    m_targetClass = child->所在班级;
     return true;
 }
 
 bool StatusChangeWindow::TakeFormerChild()
 {
-    QTreeWidgetItem *item = nullptr;
     if (ShownPage() == MainPage::ChildView) {
-        if (class ChildViewPage *view = TheChildViewPage(); view && (item = view->查看学生列表框->currentItem())) {
-            m_targetNumber = item->data(0, Qt::UserRole).toLongLong();
-            m_targetName = item->text(1);
+        class ChildViewPage *view = TheChildViewPage();
+        const std::optional<qint64> number = view ? view->CurrentNumber() : std::nullopt;
+        if (number) {
+            m_targetNumber = *number;
+            m_targetName = view->CurrentName();
         }
-    } else if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage();
-               roster && (item = roster->毕业离校列表框->currentItem())) {
-        m_targetNumber = item->text(1).toLongLong();
-        m_targetName = item->text(2);
+        return number.has_value();
     }
-    return item != nullptr;
+    GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage();
+    const std::optional<RosterChoice> child = roster ? roster->CurrentChild() : std::nullopt;
+    if (child) {
+        m_targetNumber = child->学号;
+        m_targetName = child->姓名;
+    }
+    return child.has_value();
 }
 
 bool StatusChangeWindow::OnStatusChangeCreated()
@@ -285,8 +278,6 @@ void StatusChangeWindow::OnStatusChangeLeaveConfirmClicked()
         return;
     }
     const bool done = MoveChildOut(m_targetNumber, 离校日期框->date(), reason);
-    if (done)
-        RemoveChildAtSchoolFromPage();
     ShowMessage(done ? QStringLiteral("完成学生转学退学离校操作！") : QStringLiteral("学生转学退学离校操作失败！"));
     done ? accept() : reject();
 }
@@ -299,8 +290,6 @@ void StatusChangeWindow::OnStatusChangeClassConfirmClicked()
         return;
     }
     const bool done = ChangeChildClass(m_targetNumber, className);
-    if (done)
-        RemoveChildAtSchoolFromPage();
     ShowMessage(done ? QStringLiteral("完成调班操作！") : QStringLiteral("调班操作失败！"));
     done ? accept() : reject();
 }
@@ -313,10 +302,6 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
         reject();
         return;
     }
-    // Page 1 and the roster follow the change notice; a search result does not.
-    if (GraduateLeaverRosterPage *roster = TheGraduateLeaverRosterPage();
-        ShownPage() == MainPage::GraduateLeaverRoster && State().ListIsSearchResult && roster)
-        RemoveCurrentRow(roster->毕业离校列表框);
     ShowMessage(QStringLiteral("学生复学操作完成！"));
     accept();
 }

@@ -22,8 +22,6 @@ struct AppState
     QString SalaryFile;
     QString ListMode;
     bool ListIsSearchResult = false;
-    int SortDirection = 0;
-    int SortColumn = 0;
     std::unique_ptr<::PrintSettings> PrintSettings;
     QString OperatorName;
     std::unique_ptr<std::array<ReceiptDigits, 3000>> ReceiptDigitTable;

@@ -3,7 +3,6 @@
 #include "platform/ChineseOrder.h"
 #include "platform/DateText.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -50,49 +49,4 @@ int CompareSortKeys(const SortKey &a, const SortKey &b, SortKind kind)
     if (d < -Tolerance)
         return -1;
     return 0;
-}
-
-int FindSortedInsertPosition(const QVector<SortKey> &ordered, const SortKey &key, SortKind kind)
-{
-    const int m = int(ordered.size());
-    if (m == 0)
-        return 1;
-    // Positions are counted from 1, as the result.
-    auto at = [&](int position) -> const SortKey & { return ordered[position - 1]; };
-    if (CompareSortKeys(key, at(m), kind) >= 0)
-        return m + 1;
-    if (CompareSortKeys(key, at(1), kind) <= 0)
-        return 1;
-    int lo = 1;
-    int hi = m;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        const int c = CompareSortKeys(key, at(mid), kind);
-        if (c == 0) {
-            lo = mid;
-            break;
-        }
-        if (c > 0)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo + 1;
-}
-
-QVector<int> SortedRowOrder(const QStringList &cells, SortKind kind, bool ascending)
-{
-    QVector<SortKey> keys;
-    QVector<int> rows;
-    keys.reserve(cells.size());
-    rows.reserve(cells.size());
-    for (int row = 0; row < cells.size(); ++row) {
-        SortKey key = MakeSortKey(cells[row], kind);
-        const int position = FindSortedInsertPosition(keys, key, kind);
-        keys.insert(position - 1, std::move(key));
-        rows.insert(position - 1, row);
-    }
-    if (!ascending)
-        std::reverse(rows.begin(), rows.end());
-    return rows;
 }

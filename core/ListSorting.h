@@ -1,7 +1,6 @@
 #pragma once
-// The order of the report lists' rows: cells read as sort keys, compared,
-// and the row order that sorting one column gives. The lists themselves
-// are sorted in widgets/ReportList.h.
+// The order of the lists' rows: cells read as sort keys and compared (the
+// lists' sort proxy, core/ListModel.h, orders a column by them).
 #include <QString>
 #include <QVector>
 
@@ -20,13 +19,3 @@ SortKey MakeSortKey(const QString &cellText, SortKind kind);
 // -1, 0 or 1. Numbers and dates within 1e-7 of each other are equal; texts
 // compare in Chinese (pinyin) order, case-sensitively.
 int CompareSortKeys(const SortKey &a, const SortKey &b, SortKind kind);
-
-// Where `key` goes among the ascending `ordered` keys, as a position from 1
-// to ordered.size() + 1, found by bisection: a key equal to the last goes
-// after it, one equal to the first (and smaller than the last) before it,
-// and one equal to a key met in the search right after that key.
-int FindSortedInsertPosition(const QVector<SortKey> &ordered, const SortKey &key, SortKind kind);
-
-// The row order (indices into `cells`) that sorting the texts `cells` gives:
-// built by insertion in list order, reversed whole when descending.
-QVector<int> SortedRowOrder(const QStringList &cells, SortKind kind, bool ascending);

@@ -21,7 +21,6 @@ struct RowTwoCell
 // How a report list is laid out on paper.
 struct ListLayout
 {
-    QVector<int> widths;
     std::optional<RowTwoCell> statistics;
     RowTwoCell dateCaption;
     RowTwoCell date;
@@ -75,8 +74,8 @@ Sheet BuildReportListTable(const ReportListRows &list, const QString &title, con
                            const std::optional<QString> &statistics, const QDate &today)
 {
     Sheet sheet;
-    const int columns = int(layout.widths.size());
-    StartSheet(sheet, 3, layout.widths);
+    const int columns = int(list.printWidths.size());
+    StartSheet(sheet, 3, list.printWidths);
     if (layout.statistics)
         MergeRowTwoCell(sheet, *layout.statistics);
     MergeRowTwoCell(sheet, layout.dateCaption);
@@ -167,7 +166,6 @@ Sheet BuildListPrintTable(const ReportListRows &list, const QString &title, cons
                           const QDate &today)
 {
     ListLayout layout;
-    layout.widths = {240, 240, 140, 240, 300, 300, 360, 360, 360};
     layout.statistics = RowTwoCell{1, 7, CellAlignment::Left};
     layout.dateCaption = {8, 1, CellAlignment::Right};
     layout.date = {9, 1, CellAlignment::Centre};
@@ -177,7 +175,6 @@ Sheet BuildListPrintTable(const ReportListRows &list, const QString &title, cons
 Sheet BuildTeacherRosterPrintTable(const ReportListRows &list, const QString &title, const QDate &today)
 {
     ListLayout layout;
-    layout.widths = {240, 140, 240, 240, 300, 300, 360, 360, 360};
     layout.dateCaption = {8, 1, CellAlignment::Right};
     layout.date = {9, 1, CellAlignment::Left};
     layout.tallRowTwo = true;
@@ -188,8 +185,6 @@ Sheet BuildTeacherRosterPrintTable(const ReportListRows &list, const QString &ti
 Sheet BuildAverageScoresPrintTable(const ReportListRows &list, const QString &title, const QDate &today)
 {
     ListLayout layout;
-    layout.widths = {360};
-    layout.widths.insert(1, 11, 200);
     layout.dateCaption = {9, 2, CellAlignment::Right};
     layout.date = {11, 2, CellAlignment::Left};
     return BuildReportListTable(list, title, layout, std::nullopt, today);

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <optional>
 
 // Writes orientation, paper kind, the four margins and the closing value of
@@ -25,11 +26,13 @@ void SetPrintSettings(PrintSettings &settings, int orientation, int paperKind, i
 // and returns it, so that a print changes only what it sets.
 PrintSettings &ReplacePrintSettings(const Sheet &sheet);
 
-// What a report list shows: the titles of its visible columns 1 .. n and
-// the texts of those columns, row by row.
+// What a report list shows: the titles of its columns, their widths on
+// paper (0.1 mm, from the list's column table) and the texts of those
+// columns, row by row.
 struct ReportListRows
 {
     QStringList columnTitles;
+    QVector<int> printWidths;
     QList<QStringList> rows;
 };
 

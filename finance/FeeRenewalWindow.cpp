@@ -104,14 +104,19 @@ void FeeRenewalWindow::OnFeeRenewalCreated()
 
 void FeeRenewalWindow::OnFeeRenewalClassSelected()
 {
-    FillChildCombo(-1);
+    // The class listed chosen again lists it afresh and keeps the child
+    // shown; another class starts from its first child.
+    const int index = 组合框2->currentIndex();
+    const bool sameClass = 组合框1->currentText() == m_listedClass;
+    FillChildCombo(sameClass && index >= 0 ? 组合框2->itemData(index).toLongLong() : -1);
 }
 
 void FeeRenewalWindow::FillChildCombo(qint64 keepNumber)
 {
     QList<QPair<qint64, QString>> children;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = QueryClassChildren(组合框1->currentText(), &children);
+    m_listedClass = 组合框1->currentText();
+    const bool read = QueryClassChildren(m_listedClass, &children);
     {
         const QSignalBlocker block(组合框2);
         组合框2->clear();

@@ -35,6 +35,8 @@ private:
     // Lists the children of the class shown; `keepNumber` stays chosen while
     // it is among them, otherwise the first child is.
     void FillChildCombo(qint64 keepNumber);
+
+    QString m_listedClass; // the class whose children 组合框2 lists
 };
 
 // The tool bar's 幼儿续费: opens a new window modeless, without owner; it

@@ -3,73 +3,45 @@
 #include "FinanceRights.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
+#include "core/ListColumns.h"
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
-// The least width of each column; column 0 is the report lists' hidden one.
-const int LedgerColumnWidths[] = {0, 80, 50, 70, 70, 100, 70};
-
-// Each shown column at least as wide as its longest text and its title.
-void FitLedgerColumns(QTreeWidget *list)
+// Each column at least as wide as its longest text and its title, and
+// never narrower than its design width.
+void FitLedgerColumns(ListView *list)
 {
-    for (int column = 1; column < list->columnCount(); ++column) {
+    const ListColumns columns = list->Model()->Columns();
+    for (int column = 0; column < int(columns.size()); ++column) {
         list->resizeColumnToContents(column);
-        if (list->columnWidth(column) < LedgerColumnWidths[column])
-            list->setColumnWidth(column, LedgerColumnWidths[column]);
+        if (list->columnWidth(column) < columns[std::size_t(column)].pixels)
+            list->setColumnWidth(column, columns[std::size_t(column)].pixels);
     }
-}
-
-QTreeWidget *MakeLedgerList(QWidget *parent, const QString &name)
-{
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAlternatingRowColors(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Column 0 is the report lists' hidden, zero-width column.
-    list->setHeaderLabels({QString(), QStringLiteral("所在班级"), QStringLiteral("学号"), QStringLiteral("姓名"),
-                           QStringLiteral("收费金额"), QStringLiteral("操作日期"), QStringLiteral("操作员")});
-    for (int column = 0; column < 7; ++column)
-        list->setColumnWidth(column, LedgerColumnWidths[column]);
-    list->setColumnHidden(0, true);
-    return list;
 }
 
 } // namespace
 
-bool QueryLedgerRows(LedgerKind kind, const QString &className, QList<QStringList> *rows)
+ListRows ReadLedgerRows(LedgerKind kind, const QString &className)
 {
     const QString sql = kind == LedgerKind::Income
-        ? QStringLiteral("SELECT 所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员 FROM 财务表 "
+        ? QStringLiteral("SELECT rowid, 所在班级, 学号, 姓名, 收费金额 AS 金额, 收费日期 AS 日期, 操作员 FROM 财务表 "
                          "WHERE 所在班级 = ? ORDER BY 所在班级, rowid")
-        : QStringLiteral("SELECT 所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员 FROM 退费表 "
+        : QStringLiteral("SELECT rowid, 所在班级, 学号, 姓名, 退费金额 AS 金额, 退费日期 AS 日期, 操作员 FROM 退费表 "
                          "WHERE 所在班级 = ? ORDER BY 所在班级, rowid");
-    RecordSet rs = SchoolDatabase().QueryRecordSet(sql, {className});
-    if (!rs)
-        return false;
-    rows->clear();
-    for (; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
-        QStringList row;
-        for (int column = 1; column <= 6; ++column)
-            row.append(rs.ReadText(column));
-        rows->append(row);
-    }
-    return true;
+    return ListRowsFrom(SchoolDatabase().QueryRecordSet(sql, {className}));
 }
 
 FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
@@ -96,8 +68,14 @@ FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
 
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
-    超级列表框1 = MakeLedgerList(选择夹1, QStringLiteral("超级列表框1"));
-    超级列表框2 = MakeLedgerList(选择夹1, QStringLiteral("超级列表框2"));
+    m_income = new RecordListModel(LedgerColumns(), QStringLiteral("rowid"), this);
+    m_refunds = new RecordListModel(LedgerColumns(), QStringLiteral("rowid"), this);
+    超级列表框1 = new ListView(选择夹1, QStringLiteral("超级列表框1"), m_income, ListHeader::Titles);
+    超级列表框2 = new ListView(选择夹1, QStringLiteral("超级列表框2"), m_refunds, ListHeader::Titles);
+    for (ListView *list : {超级列表框1, 超级列表框2}) {
+        list->setAlternatingRowColors(true);
+        FitLedgerColumns(list);
+    }
     选择夹1->addTab(超级列表框1, QStringLiteral("入账"));
     选择夹1->addTab(超级列表框2, QStringLiteral("退费"));
 
@@ -151,7 +129,20 @@ void FinanceWindow::RefreshFromStore()
     if (查看班级名组合框->count() == 0)
         return;
     (void)ReloadClassComboKeepingShown(查看班级名组合框);
-    OnFinanceClassSelected();
+    // Each page follows the data of the class it lists; a page whose class
+    // is gone lists the class the combo shows now.
+    const QString shown = 查看班级名组合框->currentText();
+    for (const auto &[kind, model, className] : {std::tuple{LedgerKind::Income, m_income, &m_incomeClass},
+                                                 std::tuple{LedgerKind::Refund, m_refunds, &m_refundClass}}) {
+        if (className->isEmpty())
+            continue;
+        if (查看班级名组合框->findText(*className) < 0) {
+            *className = shown;
+            model->Reset(ReadLedgerRows(kind, shown));
+        } else {
+            model->Update(ReadLedgerRows(kind, *className));
+        }
+    }
 }
 
 void FinanceWindow::LoadIncomeRecords()
@@ -164,19 +155,12 @@ void FinanceWindow::LoadRefundRecords()
     LoadLedger(LedgerKind::Refund, 超级列表框2);
 }
 
-void FinanceWindow::LoadLedger(LedgerKind kind, QTreeWidget *list)
+void FinanceWindow::LoadLedger(LedgerKind kind, ListView *list)
 {
-    QList<QStringList> rows;
-    const bool read = QueryLedgerRows(kind, 查看班级名组合框->currentText(), &rows);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    list->clear();
-    if (read) {
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.size());
-        for (const QStringList &row : rows)
-            items.append(new QTreeWidgetItem(QStringList{QString()} + row));
-        list->addTopLevelItems(items);
-    }
+    const QString className = 查看班级名组合框->currentText();
+    (kind == LedgerKind::Income ? m_incomeClass : m_refundClass) = className;
+    list->Model()->Reset(ReadLedgerRows(kind, className));
     FitLedgerColumns(list);
     QApplication::restoreOverrideCursor();
     list->setFocus();

@@ -153,6 +153,12 @@ QVariant RecordSet::ReadField(const QString &column) const
     return {};
 }
 
+const QVector<QVariantList> &RecordSet::Rows() const
+{
+    static const QVector<QVariantList> none;
+    return m_data ? m_data->rows : none;
+}
+
 QVariant RecordSet::ReadField(int position) const
 {
     if (IsPastLastRecord() || position < 1 || position > ColumnCount())

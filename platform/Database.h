@@ -46,6 +46,10 @@ public:
     QVariant ReadField(const QString &column) const;
     QVariant ReadField(int position) const;
     QString ReadText(const QString &column) const { return ReadField(column).toString(); }
+    // Every record as read, in order, and the column names: for a list
+    // model that keeps the rows as they are (shared, not copied).
+    const QVector<QVariantList> &Rows() const;
+    QStringList ColumnNames() const { return m_data ? m_data->columns : QStringList(); }
     QString ReadText(int position) const { return ReadField(position).toString(); }
     qint64 ReadInt(const QString &column) const { return ReadField(column).toLongLong(); }
     QByteArray ReadBytes(const QString &column) const { return ReadField(column).toByteArray(); }

@@ -363,13 +363,13 @@ bool TeacherEditWindow::OnTeacherEditCreated()
         const int page = main ? main->CurrentPage() : MainPage::Home;
         const bool onDuty = state.ListMode == OnDutyMode;
         if (page == MainPage::TeacherView) {
-            QTreeWidgetItem *item =
-                TheTeacherViewPage() ? TheTeacherViewPage()->查看教员列表框->currentItem() : nullptr;
-            wanted = onDuty && item ? item->data(0, Qt::UserRole).toLongLong() : -1;
+            const std::optional<qint64> chosen =
+                TheTeacherViewPage() ? TheTeacherViewPage()->CurrentNumber() : std::nullopt;
+            wanted = onDuty && chosen ? *chosen : -1;
         } else if (page == MainPage::TeacherRoster) {
-            QTreeWidgetItem *item =
-                TheTeacherRosterPage() ? TheTeacherRosterPage()->教员列表框->currentItem() : nullptr;
-            wanted = onDuty && item ? item->text(0).toLongLong() : -1;
+            const std::optional<qint64> chosen =
+                TheTeacherRosterPage() ? TheTeacherRosterPage()->CurrentNumber() : std::nullopt;
+            wanted = onDuty && chosen ? *chosen : -1;
         }
         {
             const QSignalBlocker block(教员姓名列表框);

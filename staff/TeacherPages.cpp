@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -28,32 +27,23 @@ int PageInFront()
     return main ? main->CurrentPage() : MainPage::Home;
 }
 
-// The teacher selected on the page in front: page 5's name list (编号 as
-// item data, the name in column 1) or otherwise the roster (编号 in column
-// 0, the name in column 1).
+// The teacher chosen on the page in front (page 5's name list, otherwise
+// the roster) and the table that page lists.
 struct Selection
 {
-    bool onViewPage = false;
-    QTreeWidget *list = nullptr;
-    QTreeWidgetItem *item = nullptr;
-    qint64 key = 0;
+    std::optional<qint64> key;
     QString name;
+    TeacherTable table = TeacherTable::OnDuty;
 };
 
 Selection SelectedTeacher()
 {
     Selection s;
-    s.onViewPage = PageInFront() == MainPage::TeacherView;
-    if (s.onViewPage) {
+    if (PageInFront() == MainPage::TeacherView) {
         if (TeacherViewPage *view = TheTeacherViewPage())
-            s.list = view->查看教员列表框;
+            s = {view->CurrentNumber(), view->CurrentName(), view->ShownTable()};
     } else if (TeacherRosterPage *roster = TheTeacherRosterPage()) {
-        s.list = roster->教员列表框;
-    }
-    s.item = s.list ? s.list->currentItem() : nullptr;
-    if (s.item) {
-        s.key = s.onViewPage ? s.item->data(0, Qt::UserRole).toLongLong() : s.item->text(0).toLongLong();
-        s.name = s.item->text(1);
+        s = {roster->CurrentNumber(), roster->CurrentName(), roster->ShownTable()};
     }
     return s;
 }
@@ -67,35 +57,6 @@ bool TeacherPageInFront()
 bool Ask(const QString &question, MessageIcon icon)
 {
     return ShowMessage(question, QStringLiteral("询问"), icon, MessageButtons::OkCancel) == MessageAnswer::Ok;
-}
-
-// Takes the moved or deleted teacher's row out of a search result it was
-// chosen from and selects row 0. Page 5 and whole rosters follow the change
-// notice instead (the row is gone from them already, and `s.item` with it).
-// The statistics lines are not recounted.
-void RemoveFromList(const Selection &s)
-{
-    if (s.onViewPage || !State().ListIsSearchResult || !s.list || !s.item)
-        return;
-    const QSignalBlocker block(s.list);
-    delete s.item;
-    s.list->setCurrentItem(s.list->topLevelItem(0));
-}
-
-// The row of `key` in the list of the page in front, whatever is selected.
-Selection RowOfKey(qint64 key)
-{
-    Selection s = SelectedTeacher();
-    s.item = nullptr;
-    for (int i = 0; s.list && i < s.list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = s.list->topLevelItem(i);
-        const qint64 k = s.onViewPage ? item->data(0, Qt::UserRole).toLongLong() : item->text(0).toLongLong();
-        if (k == key) {
-            s.item = item;
-            break;
-        }
-    }
-    return s;
 }
 
 } // namespace
@@ -184,17 +145,15 @@ void DeleteTeacherCommand()
         return;
     }
     const Selection s = SelectedTeacher();
-    if (!s.item) {
+    if (!s.key) {
         ShowMessage(ChooseToDelete, QStringLiteral("提示"));
         return;
     }
     if (!Ask(QStringLiteral("  您确认要删除当前教员") + s.name + QStringLiteral("的资料吗？  "), MessageIcon::Warning))
         return;
-    if (!DeleteTeacher(TeacherTableForListMode(State().ListMode), s.key)) {
+    // The pages follow the change notice.
+    if (!DeleteTeacher(s.table, *s.key))
         ShowMessage(QStringLiteral("删除数据失败！"));
-        return;
-    }
-    RemoveFromList(s);
 }
 
 void DeleteFormerTeacherCommand()
@@ -203,22 +162,18 @@ void DeleteFormerTeacherCommand()
         ShowMessage(NoRightMessage());
         return;
     }
-    const TeacherTable table = TeacherTableForListMode(State().ListMode);
     const Selection s = SelectedTeacher();
-    if (!s.item) {
+    if (!s.key) {
         ShowMessage(ChooseToDelete, QStringLiteral("提示"));
         return;
     }
     // The pop-up belongs to the lists of former teachers only.
-    if (table == TeacherTable::OnDuty)
+    if (s.table == TeacherTable::OnDuty)
         return;
     if (!Ask(QStringLiteral("  您确认要删除当前教员的资料吗？  "), MessageIcon::Warning))
         return;
-    if (!DeleteTeacher(table, s.key)) {
+    if (!DeleteTeacher(s.table, *s.key))
         ShowMessage(QStringLiteral("删除数据失败！"));
-        return;
-    }
-    RemoveFromList(s);
 }
 
 void ReinstateTeacherCommand()
@@ -228,21 +183,20 @@ void ReinstateTeacherCommand()
         return;
     }
     const Selection s = SelectedTeacher();
-    if (!s.item) {
+    if (!s.key) {
         ShowMessage(QStringLiteral("  请选择要恢复资料的教员姓名！  "), QStringLiteral("提示"));
         return;
     }
-    const TeacherTable from = TeacherTableForListMode(State().ListMode);
+    const TeacherTable from = s.table;
     if (from == TeacherTable::OnDuty)
         return;
     if (!Ask(QStringLiteral("  您确定要将当前教员的档案资料恢复到在职教员数据中吗？  "), MessageIcon::Question))
         return;
     const QString kind = from == TeacherTable::Retired ? QStringLiteral("退休") : QStringLiteral("调离");
-    if (!ReinstateTeacher(from, s.key)) {
+    if (!ReinstateTeacher(from, *s.key)) {
         ShowMessage(QStringLiteral("恢复%1教员档案操作失败！").arg(kind));
         return;
     }
-    RemoveFromList(s);
     ShowMessage(QStringLiteral("恢复%1教员档案操作完成！").arg(kind));
 }
 
@@ -259,17 +213,17 @@ std::optional<TeacherLeaveTarget> StartTeacherLeave(const QString &kind)
         ViewTeachersCommand();
         return std::nullopt;
     }
-    const QString mode = State().ListMode;
-    if (mode != OnDutyMode) {
-        ShowMessage(QStringLiteral("  本操作只能对在职教员操作！您现在操作的是：") + mode + QStringLiteral("资料。  "));
+    const Selection s = SelectedTeacher();
+    if (s.table != TeacherTable::OnDuty) {
+        ShowMessage(QStringLiteral("  本操作只能对在职教员操作！您现在操作的是：") + TeacherListMode(s.table)
+                    + QStringLiteral("资料。  "));
         return std::nullopt;
     }
-    const Selection s = SelectedTeacher();
-    if (!s.item) {
+    if (!s.key) {
         ShowMessage(chooseFirst);
         return std::nullopt;
     }
-    return TeacherLeaveTarget{kind, s.key, s.name};
+    return TeacherLeaveTarget{kind, *s.key, s.name};
 }
 
 TeacherLeavePage TeacherLeavePageFor(const TeacherLeaveTarget &target)
@@ -302,7 +256,6 @@ bool ConfirmTeacherLeave(const TeacherLeaveTarget &target, const QDate &date, co
         ShowMessage(retire ? QStringLiteral("教员退休操作失败！") : QStringLiteral("教员调离操作失败！"));
         return false;
     }
-    RemoveFromList(RowOfKey(key));
     ShowMessage(retire ? QStringLiteral("完成教员退休操作！") : QStringLiteral("完成教员调离操作！"));
     return true;
 }

@@ -63,29 +63,21 @@ TeacherRecord ReadTeacherRow(const RecordSet &rs)
 
 const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 编号");
 
-// The roster's columns in the order of the list's columns 0 .. 9; column 8
-// is 调入本校时间 on duty and 离校时间 for former teachers.
+// The roster's query: 编号 and the columns of TeacherRosterColumns(), whose
+// 调入或离校时间 is 调入本校时间 on duty and 离校时间 for former teachers.
 QString RosterSelect(TeacherTable table)
 {
-    return QStringLiteral("SELECT 编号, 姓名, 性别, 民族, 学历, 职称, 职务或岗位, 参加工作时间, %1, 住宅电话 FROM %2 ")
-        .arg(table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间") : QStringLiteral("离校时间"),
-             TeacherTableName(table));
-}
-
-TeacherRosterRows RosterFrom(const RecordSet &set)
-{
-    TeacherRosterRows result;
-    result.ok = set.IsValid();
-    result.rows.reserve(set.RecordCount());
-    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
-        TeacherRosterRow row;
-        row.编号 = rs.ReadField(1).toLongLong();
-        for (int i = 0; i < 9; ++i)
-            row.cells[i] = rs.ReadText(i + 2);
-        row.male = row.cells[1] == QStringLiteral("男");
-        result.rows.append(std::move(row));
+    QStringList columns{QStringLiteral("编号")};
+    for (const ListColumn &column : TeacherRosterColumns()) {
+        const QString stored = QString::fromUtf16(column.stored);
+        if (stored == QStringLiteral("调入或离校时间"))
+            columns.append(
+                (table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间 AS ") : QStringLiteral("离校时间 AS "))
+                + stored);
+        else
+            columns.append(stored);
     }
-    return result;
+    return QStringLiteral("SELECT %1 FROM %2 ").arg(columns.join(QStringLiteral(", ")), TeacherTableName(table));
 }
 
 bool LeaveSchool(TeacherTable to, qint64 number, const QDate &date, const QString &reason)
@@ -205,7 +197,12 @@ std::optional<qint64> NextFreeTeacherNumber()
 
 NameList ReadTeacherNameList(TeacherTable table)
 {
-    return NameListFromRecords(TeacherDatabase().QueryRecordSet(
+    return NameListFromRows(ReadTeacherNames(table));
+}
+
+ListRows ReadTeacherNames(TeacherTable table)
+{
+    return ListRowsFrom(TeacherDatabase().QueryRecordSet(
         QStringLiteral("SELECT 编号, 姓名, 性别 FROM %1").arg(TeacherTableName(table)) + ByName));
 }
 
@@ -222,12 +219,12 @@ QStringList TeacherSearchFields(TeacherTable table)
             QStringLiteral("联系电话")};
 }
 
-TeacherRosterRows ReadTeacherRoster(TeacherTable table)
+ListRows ReadTeacherRoster(TeacherTable table)
 {
-    return RosterFrom(TeacherDatabase().QueryRecordSet(RosterSelect(table) + ByName));
+    return ListRowsFrom(TeacherDatabase().QueryRecordSet(RosterSelect(table) + ByName));
 }
 
-TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text)
+ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text)
 {
     // The column comes from this fixed list by index, never from typed text.
     // "联系电话" searches both telephone columns.
@@ -248,8 +245,8 @@ TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const 
         where = QStringLiteral("住宅电话") + like + QStringLiteral(" OR 手机号码") + like;
     else
         return {};
-    return RosterFrom(TeacherDatabase().QueryRecordSet(RosterSelect(table) + QStringLiteral("WHERE ") + where + ByName,
-                                                       {LikePrefixPattern(text.trimmed())}));
+    return ListRowsFrom(TeacherDatabase().QueryRecordSet(
+        RosterSelect(table) + QStringLiteral("WHERE ") + where + ByName, {LikePrefixPattern(text.trimmed())}));
 }
 
 bool RetireTeacher(qint64 number, const QDate &date, const QString &reason)

@@ -3,6 +3,7 @@
 // teacher's row by its 编号, the number counter, the name lists, the roster
 // queries with their search, and the moves between the three teacher tables.
 #include "core/FieldBaseline.h"
+#include "core/ListColumns.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -58,27 +59,18 @@ std::optional<qint64> NextFreeTeacherNumber();
 
 // The teachers of a table, ordered by name (rows keep 编号 in 学号).
 NameList ReadTeacherNameList(TeacherTable table);
+// The same as rows of a name list model (编号, 姓名, 性别), keyed by 编号.
+ListRows ReadTeacherNames(TeacherTable table);
 
 // The search fields of the roster, in the order of its search combo, for a
 // roster of `table` (item 7 names 离校时间 for former teachers).
 QStringList TeacherSearchFields(TeacherTable table);
-// One roster row: 编号 (column 0) and columns 1 .. 9.
-struct TeacherRosterRow
-{
-    qint64 编号 = 0;
-    std::array<QString, 9> cells;
-    bool male = false;
-};
-struct TeacherRosterRows
-{
-    bool ok = false;
-    QVector<TeacherRosterRow> rows;
-};
-// Every teacher of `table`, ordered by name.
-TeacherRosterRows ReadTeacherRoster(TeacherTable table);
+// Every teacher of `table`, ordered by name: the columns of
+// TeacherRosterColumns() and 编号, the rows' key.
+ListRows ReadTeacherRoster(TeacherTable table);
 // Teachers of `table` whose search field (index into TeacherSearchFields)
 // begins with `text` (trimmed; % and _ match themselves), ordered by name.
-TeacherRosterRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text);
+ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text);
 
 // The moves. Each runs as one transaction in which every statement touches
 // exactly the one row of `number`; false (and nothing changed) otherwise.

@@ -8,22 +8,18 @@
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/ui/MessageBox.h"
-#include "widgets/ListFill.h"
+#include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 
 namespace {
-
-const int RosterWidths[] = {0, 62, 50, 70, 72, 100, 100, 103, 103, 100};
 
 struct RosterTexts
 {
@@ -69,16 +65,6 @@ QString SchoolName()
 
 } // namespace
 
-SortKind TeacherRosterColumnSortKind(int column)
-{
-    switch (column) {
-    case 7:
-    case 8: return SortKind::Date;
-    case 9: return SortKind::Number;
-    default: return SortKind::Text;
-    }
-}
-
 TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page)
 {
     auto *pageLayout = new QVBoxLayout(page);
@@ -113,64 +99,60 @@ TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page
     bar->addWidget(搜索教员底座);
     pageLayout->addWidget(教员列表外形框2);
 
-    教员列表框 = new QTreeWidget(page);
-    教员列表框->setObjectName(QStringLiteral("教员列表框"));
-    教员列表框->setRootIsDecorated(false);
-    教员列表框->setUniformRowHeights(true);
-    教员列表框->setAllColumnsShowFocus(true);
-    教员列表框->setColumnCount(10);
-    教员列表框->setHeaderLabels({QString(), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("民族"),
-                                 QStringLiteral("学历"), QStringLiteral("职称"), QStringLiteral("职务或岗位"),
-                                 QStringLiteral("参加工作时间"), QStringLiteral("调入本校时间"),
-                                 QStringLiteral("住宅电话")});
-    for (int i = 0; i < 10; ++i)
-        教员列表框->setColumnWidth(i, RosterWidths[i]);
-    教员列表框->setColumnHidden(0, true);
-    教员列表框->header()->setSectionsClickable(true);
-    教员列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_model = new RecordListModel(TeacherRosterColumns(), QStringLiteral("编号"), this);
+    教员列表框 = new ListView(page, QStringLiteral("教员列表框"), m_model);
     pageLayout->addWidget(教员列表框, 1);
 
     connect(搜索教员钮, &QPushButton::clicked, this, [this] { OnMainTeacherSearchClicked(); });
     RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { RefreshFromStore(); });
     connect(搜索教员编辑框, &QLineEdit::returnPressed, this, [this] { OnMainTeacherSearchClicked(); });
-    connect(教员列表框->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { OnMainTeacherRosterColumnClicked(column); });
-    connect(教员列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnMainTeacherRosterDoubleClicked(); });
+    connect(教员列表框, &QTreeView::doubleClicked, this, [this] { OnMainTeacherRosterDoubleClicked(); });
     connect(教员列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainTeacherRosterRightClicked(pos); });
 }
 
-void TeacherRosterPage::FillTeacherRoster(const TeacherRosterRows &rows)
+ListRows TeacherRosterPage::Read(const Query &query) const
+{
+    return query.field >= 0 ? SearchTeacherRoster(query.table, query.field, query.text)
+                            : ReadTeacherRoster(query.table);
+}
+
+void TeacherRosterPage::Show(const Query &query)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppState &state = State();
-    for (int column = 1; column <= 9; ++column)
-        SetHeaderImage(教员列表框, column, -1);
-    SetHeaderImage(教员列表框, 1, 0);
-    state.SortDirection = 1;
-    state.SortColumn = 1;
-    m_counts = {};
-    {
-        ListFill fill(教员列表框, rows.rows.size());
-        QList<QTreeWidgetItem *> items;
-        items.reserve(rows.rows.size());
-        for (const TeacherRosterRow &row : rows.rows) {
-            auto *item = new QTreeWidgetItem;
-            item->setText(0, QString::number(row.编号));
-            for (int i = 0; i < 9; ++i)
-                item->setText(i + 1, row.cells[i]);
-            ++(row.male ? m_counts.male : m_counts.female);
-            items.append(item);
-            fill.Step();
-        }
-        教员列表框->addTopLevelItems(items);
-    }
-    if (state.ListIsSearchResult) {
-        if (MainFrame *main = TheMainFrame())
-            main->SetStatusText(2, QStringLiteral("    当前状态：搜索教员资料"));
-    }
+    State().ListIsSearchResult = query.field >= 0;
+    m_query = query;
+    m_model->SetCaption(TeacherColumn::调入或离校时间, QString::fromUtf16(TextsOf(query.table).column8));
+    搜索教员组合框->setItemText(7, TeacherSearchFields(query.table).at(7));
+    m_model->Reset(Read(query));
+    m_counts = CountGenders(*m_model);
+    教员列表框->ResetSort(TeacherColumn::姓名);
+    教员列表框->SelectFirstRow();
     教员列表框->setFocus();
     QApplication::restoreOverrideCursor();
+}
+
+void TeacherRosterPage::ShowCountsAndTitle()
+{
+    if (!m_query || m_query->field >= 0)
+        return; // a search result keeps the lines of its roster
+    const RosterTexts texts = TextsOf(m_query->table);
+    教员列表统计标签->setText(QString::fromUtf16(texts.statistics)
+                                  .arg(m_counts.male + m_counts.female)
+                                  .arg(m_counts.male)
+                                  .arg(m_counts.female));
+    教员表标题标签->setText(m_model->rowCount() == 0 ? QString::fromUtf16(texts.emptyTitle)
+                                                     : SchoolName() + QString::fromUtf16(texts.title));
+}
+
+std::optional<qint64> TeacherRosterPage::CurrentNumber() const
+{
+    return 教员列表框->CurrentKey();
+}
+
+QString TeacherRosterPage::CurrentName() const
+{
+    return 教员列表框->CurrentText(TeacherColumn::姓名);
 }
 
 void TeacherRosterPage::ShowRoster(TeacherTable table)
@@ -179,10 +161,9 @@ void TeacherRosterPage::ShowRoster(TeacherTable table)
         ShowMessage(NoRightMessage());
         return;
     }
-    AppState &state = State();
-    state.ListIsSearchResult = false;
-    state.ListMode = TeacherListMode(table);
-    FillRosterOf(table);
+    State().ListMode = TeacherListMode(table);
+    Show({table, -1, QString()});
+    ShowCountsAndTitle();
     if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(2, QString::fromUtf16(TextsOf(table).status));
         main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
@@ -193,31 +174,11 @@ void TeacherRosterPage::ShowRoster(TeacherTable table)
 
 void TeacherRosterPage::RefreshFromStore()
 {
-    if (!MainFrameShowsPage({MainPage::TeacherRoster}) || State().ListIsSearchResult)
-        return; // a page is loaded afresh whenever it is brought up; a search is run again by hand
-    const QTreeWidgetItem *current = 教员列表框->currentItem();
-    const QString shown = current ? current->text(0) : QString();
-    FillRosterOf(TeacherTableForListMode(State().ListMode));
-    int row = 0;
-    for (int i = 0; i < 教员列表框->topLevelItemCount(); ++i) {
-        if (!shown.isEmpty() && 教员列表框->topLevelItem(i)->text(0) == shown)
-            row = i;
-    }
-    SelectRowQuietly(教员列表框, row);
-}
-
-void TeacherRosterPage::FillRosterOf(TeacherTable table)
-{
-    const RosterTexts texts = TextsOf(table);
-    教员列表框->headerItem()->setText(8, QString::fromUtf16(texts.column8));
-    搜索教员组合框->setItemText(7, TeacherSearchFields(table).at(7));
-    FillTeacherRoster(ReadTeacherRoster(table));
-    教员列表统计标签->setText(QString::fromUtf16(texts.statistics)
-                                  .arg(m_counts.male + m_counts.female)
-                                  .arg(m_counts.male)
-                                  .arg(m_counts.female));
-    教员表标题标签->setText(教员列表框->topLevelItemCount() == 0 ? QString::fromUtf16(texts.emptyTitle)
-                                                                 : SchoolName() + QString::fromUtf16(texts.title));
+    if (!m_query)
+        return; // nothing shown yet: the first fill reads afresh
+    教员列表框->Follow(Read(*m_query));
+    m_counts = CountGenders(*m_model);
+    ShowCountsAndTitle();
 }
 
 void TeacherRosterPage::OnMainMenuTeacherRoster()
@@ -243,13 +204,12 @@ void TeacherRosterPage::OnMainTeacherSearchClicked()
         搜索教员编辑框->setFocus();
         return;
     }
-    AppState &state = State();
-    state.ListIsSearchResult = true;
-    const TeacherTable table = TeacherTableForListMode(state.ListMode);
-    const TeacherRosterRows rows = SearchTeacherRoster(table, 搜索教员组合框->currentIndex(), text);
+    const TeacherTable table = TeacherTableForListMode(State().ListMode);
+    Show({table, 搜索教员组合框->currentIndex(), text});
     教员表标题标签->setText(SchoolName() + QString::fromUtf16(TextsOf(table).searchTitle));
-    FillTeacherRoster(rows);
-    const int n = 教员列表框->topLevelItemCount();
+    if (MainFrame *main = TheMainFrame())
+        main->SetStatusText(2, QStringLiteral("    当前状态：搜索教员资料"));
+    const int n = m_model->rowCount();
     if (n > 0)
         ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：在全校搜索到%1个符合条件的教员资料 其中男%2人 女%3人  ")
                         .arg(n)
@@ -261,22 +221,13 @@ void TeacherRosterPage::OnMainTeacherSearchClicked()
     搜索教员编辑框->selectAll();
 }
 
-void TeacherRosterPage::OnMainTeacherRosterColumnClicked(int column)
-{
-    if (column < 1 || column > 9)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    OnReportListHeaderClicked(教员列表框, column, TeacherRosterColumnSortKind(column));
-    QApplication::restoreOverrideCursor();
-}
-
 void TeacherRosterPage::OnMainTeacherRosterDoubleClicked()
 {
-    QTreeWidgetItem *item = 教员列表框->currentItem();
+    const std::optional<qint64> number = CurrentNumber();
     TeacherViewPage *view = TheTeacherViewPage();
-    if (!item || !view)
+    if (!number || !view || !m_query)
         return;
-    view->ShowTeacherOfTable(TeacherTableForListMode(State().ListMode), item->text(0).toLongLong());
+    view->ShowTeacherOfTable(m_query->table, *number);
 }
 
 void TeacherRosterPage::OnMainTeacherRosterRightClicked(const QPoint &pos)

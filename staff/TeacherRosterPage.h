@@ -3,21 +3,17 @@
 // or the transferred teachers, with a prefix search on one field and sorting
 // by any column.
 #include "staff/TeacherRecords.h"
-#include "widgets/ReportList.h"
-
 #include "widgets/NameList.h"
 
 #include <QObject>
+#include <optional>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-
-// How roster column `column` (1 .. 9) sorts: dates, numbers or text.
-SortKind TeacherRosterColumnSortKind(int column);
+class ListView;
 
 class TeacherRosterPage : public QObject
 {
@@ -27,19 +23,20 @@ public:
 
     QWidget *Page() const { return m_page; }
 
-    // Fills the roster from `rows`; ListIsSearchResult is set before.
-    void FillTeacherRoster(const TeacherRosterRows &rows);
-
-    // After a change elsewhere, while the page shows a whole roster (not a
-    // search result): the roster follows the data; the teacher chosen stays
-    // while listed (the first row otherwise).
+    // After a change elsewhere: the rows shown follow the data, a search by
+    // running its query again; the teacher chosen, the sort and the scroll
+    // stay. Writes nothing outside the page.
     void RefreshFromStore();
+    // The teacher of the row chosen: 编号 and name.
+    std::optional<qint64> CurrentNumber() const;
+    QString CurrentName() const;
+    // The table the roster shows.
+    TeacherTable ShownTable() const { return m_query ? m_query->table : TeacherTable::OnDuty; }
 
     void OnMainMenuTeacherRoster();
     void OnMainMenuRetiredTeacherRoster();
     void OnMainMenuTransferredTeacherRoster();
     void OnMainTeacherSearchClicked();
-    void OnMainTeacherRosterColumnClicked(int column);
     void OnMainTeacherRosterDoubleClicked();
     void OnMainTeacherRosterRightClicked(const QPoint &pos);
 
@@ -51,13 +48,26 @@ public:
     QComboBox *搜索教员组合框 = nullptr;
     QLineEdit *搜索教员编辑框 = nullptr;
     QPushButton *搜索教员钮 = nullptr;
-    QTreeWidget *教员列表框 = nullptr;
+    ListView *教员列表框 = nullptr;
 
 private:
+    // What the roster shows: a table, with a search column (-1: none) and
+    // its text.
+    struct Query
+    {
+        TeacherTable table = TeacherTable::OnDuty;
+        int field = -1;
+        QString text;
+    };
+    ListRows Read(const Query &query) const;
+    // Shows the rows of `query` afresh, as its user asked for them.
+    void Show(const Query &query);
     void ShowRoster(TeacherTable table);
-    // The roster of `table` with its captions, counts and title.
-    void FillRosterOf(TeacherTable table);
+    // The counts and the title of a whole roster.
+    void ShowCountsAndTitle();
 
     QWidget *m_page = nullptr;
-    GenderCounts m_counts; // of the rows shown
+    RecordListModel *m_model = nullptr;
+    std::optional<Query> m_query; // none before the first fill
+    GenderCounts m_counts;        // of the rows shown
 };

@@ -9,7 +9,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "widgets/HolderPage.h"
 #include "widgets/LeavingNoteWindow.h"
-#include "widgets/ListFill.h"
+#include "widgets/ListView.h"
 #include "widgets/MainWindowWidth.h"
 #include "widgets/WindowPieces.h"
 
@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 
 namespace {
 
@@ -120,8 +119,8 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     教员简历与资料编辑框 = new QPlainTextEdit(查看教员底座);
     教员简历与资料编辑框->setObjectName(QStringLiteral("教员简历与资料编辑框"));
     教员简历与资料编辑框->setReadOnly(true);
-    查看教员列表框 = MakeNameList(查看教员底座, QStringLiteral("查看教员列表框"));
-    查看教员列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_names = new RecordListModel(NameColumns(), QStringLiteral("编号"), this);
+    查看教员列表框 = new ListView(查看教员底座, QStringLiteral("查看教员列表框"), m_names, ListHeader::Hidden);
     listRow->addWidget(教员简历与资料编辑框, 54);
     listRow->addSpacing(20);
     listRow->addWidget(查看教员列表框, 46);
@@ -130,7 +129,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     // The photo follows the main window's width.
     FollowMainWindowWidth(MainPage::TeacherView, this, [this](int windowWidth) { LayoutForWidth(windowWidth); });
 
-    connect(查看教员列表框, &QTreeWidget::currentItemChanged, this, [this] { OnMainTeacherNameListSelected(); });
+    connect(查看教员列表框, &ListView::CurrentChanged, this, [this] { OnMainTeacherNameListSelected(); });
     RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { RefreshFromStore(); });
     connect(查看教员列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainTeacherNameListRightClicked(pos); });
@@ -162,14 +161,15 @@ QList<QLabel *> TeacherViewPage::ValueLabels() const
 void TeacherViewPage::LoadTeacherNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppState &state = State();
+    m_table = TeacherTableForListMode(State().ListMode);
+    ListRows names = ReadTeacherNames(*m_table);
     m_counts = {};
-    const NameList names = ReadTeacherNameList(TeacherTableForListMode(state.ListMode));
     if (names.ok) {
-        FillNameList(查看教员列表框, names);
-        m_counts = {names.maleCount, names.femaleCount};
-    } else
-        ShowMessage(QStringLiteral("载入教员姓名数据失败！"));
+        m_names->Reset(std::move(names));
+        m_counts = CountGenders(*m_names);
+    } else {
+        ShowMessage(QStringLiteral("载入教员姓名数据失败！")); // the list keeps its rows; the counts read 0
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -188,30 +188,38 @@ void TeacherViewPage::ClearTeacherDetails()
     教员照片->clear();
 }
 
-void TeacherViewPage::SelectNameRow(int row)
+std::optional<qint64> TeacherViewPage::CurrentNumber() const
 {
-    SelectRowQuietly(查看教员列表框, row);
+    return 查看教员列表框->CurrentKey();
+}
+
+QString TeacherViewPage::CurrentName() const
+{
+    return 查看教员列表框->CurrentText(NameColumn::姓名);
+}
+
+int TeacherViewPage::NameCount() const
+{
+    return m_names->rowCount();
 }
 
 void TeacherViewPage::SetTitleForEmptyList()
 {
-    查看教员标题标签->setText(SchoolName()
-                              + QString::fromUtf16(TextsOf(TeacherTableForListMode(State().ListMode)).emptyTitle));
+    查看教员标题标签->setText(SchoolName() + QString::fromUtf16(TextsOf(ShownTable()).emptyTitle));
 }
 
 void TeacherViewPage::ShowTeacherDetails()
 {
-    if (查看教员列表框->topLevelItemCount() == 0) {
+    if (m_names->rowCount() == 0) {
         SetTitleForEmptyList();
         ClearTeacherDetails();
         return;
     }
-    QTreeWidgetItem *item = 查看教员列表框->currentItem();
-    if (!item)
+    const std::optional<qint64> number = CurrentNumber();
+    if (!number)
         return;
-    const QString mode = State().ListMode;
-    const TeacherTable table = TeacherTableForListMode(mode);
-    const std::optional<TeacherRecord> found = LoadTeacher(table, item->data(0, Qt::UserRole).toLongLong());
+    const TeacherTable table = ShownTable();
+    const std::optional<TeacherRecord> found = LoadTeacher(table, *number);
     MainFrame *main = TheMainFrame();
     if (!found) {
         // The row went away since the list was filled: show nobody's details
@@ -236,7 +244,7 @@ void TeacherViewPage::ShowTeacherDetails()
         CommentAndResumeHolder(main)->setText(t.个人简历);
     教员简历与资料编辑框->setPlainText(ShownLineBreaks(QStringLiteral("个人简历\r\n\r\n") + t.个人简历
                                                        + QStringLiteral("\r\n\r\n其它资料\r\n\r\n") + t.其他资料));
-    const QString title = SchoolName() + item->text(1) + QStringLiteral("同志的资料");
+    const QString title = SchoolName() + CurrentName() + QStringLiteral("同志的资料");
     // A teacher who has left: the title says so, the link below the
     // details tells where to, and the home page holds the details.
     const auto showLeaving = [&](const QString &mark, const QString &link, const QString &how) {
@@ -264,12 +272,16 @@ void TeacherViewPage::ShowTeacherDetails()
     }
 }
 
+void TeacherViewPage::ShowCounts()
+{
+    查看教员统计标签->setText(
+        TeacherViewStatistics(TeacherListMode(ShownTable()), m_names->rowCount(), m_counts.male, m_counts.female));
+}
+
 void TeacherViewPage::SetModeTexts()
 {
-    const AppState &state = State();
-    const ModeTexts texts = TextsOf(TeacherTableForListMode(state.ListMode));
-    查看教员统计标签->setText(
-        TeacherViewStatistics(state.ListMode, 查看教员列表框->topLevelItemCount(), m_counts.male, m_counts.female));
+    const ModeTexts texts = TextsOf(ShownTable());
+    ShowCounts();
     if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(2, QString::fromUtf16(texts.status));
         main->SetStatusText(3, QString::fromUtf16(texts.hint));
@@ -290,14 +302,8 @@ void TeacherViewPage::ShowTeacherOfTable(TeacherTable table, std::optional<qint6
     State().ListMode = TeacherListMode(table);
     LoadTeacherNameList();
     SetModeTexts();
-    int row = 0;
-    for (int i = 0; number && i < 查看教员列表框->topLevelItemCount(); ++i) {
-        if (查看教员列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == *number) {
-            row = i;
-            break;
-        }
-    }
-    SelectNameRow(row);
+    if (!number || !查看教员列表框->SelectKey(*number))
+        查看教员列表框->SelectFirstRow();
     ShowTeacherDetails();
     if (MainFrame *main = TheMainFrame()) {
         main->EnablePrintAndUncheckSalaryTables();
@@ -307,13 +313,18 @@ void TeacherViewPage::ShowTeacherOfTable(TeacherTable table, std::optional<qint6
 
 void TeacherViewPage::RefreshFromStore()
 {
-    if (!MainFrameShowsPage({MainPage::TeacherView}))
-        return; // a page is loaded afresh whenever it is brought up
-    const QTreeWidgetItem *current = 查看教员列表框->currentItem();
-    std::optional<qint64> shown;
-    if (current)
-        shown = current->data(0, Qt::UserRole).toLongLong();
-    ShowTeacherOfTable(TeacherTableForListMode(State().ListMode), shown);
+    if (!m_table)
+        return; // nothing shown yet: the first fill reads afresh
+    查看教员列表框->Follow(ReadTeacherNames(*m_table));
+    if (m_names->ReadOk())
+        m_counts = CountGenders(*m_names);
+    if (!CurrentNumber())
+        查看教员列表框->SelectFirstRow(); // the list had no teacher to show before
+    ShowCounts();
+    // The details write the main window's leaving note too: only the page
+    // shown does; a hidden page is shown afresh when it is brought up.
+    if (MainFrameShowsPage({MainPage::TeacherView}))
+        ShowTeacherDetails();
 }
 
 void TeacherViewPage::OnMainMenuViewTeachers()

@@ -11,7 +11,8 @@
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
-class QTreeWidget;
+class ListView;
+class RecordListModel;
 
 class TeacherViewPage : public QObject
 {
@@ -28,9 +29,9 @@ public:
     void ShowTeacherDetails();
     void ClearTeacherDetails();
 
-    // After a change elsewhere, while the page is shown: the list and the
-    // teacher shown follow the data; the teacher stays while listed (the
-    // first one otherwise).
+    // After a change elsewhere: the list and the teacher shown follow the
+    // data; the teacher stays while listed (a neighbour otherwise). Writes
+    // nothing outside the page.
     void RefreshFromStore();
     void OnMainMenuViewTeachers();
     void OnMainMenuViewRetiredTeachers();
@@ -43,8 +44,12 @@ public:
     // the teacher `number` (row 0 when absent), shows it and brings the page
     // to the front; the roster's double-click.
     void ShowTeacherOfTable(TeacherTable table, std::optional<qint64> number);
-    // Selects row `row` of the name list without running its handler.
-    void SelectNameRow(int row);
+    // The teacher chosen in the name list: 编号 and name.
+    std::optional<qint64> CurrentNumber() const;
+    QString CurrentName() const;
+    int NameCount() const;
+    // The table whose teachers the list shows.
+    TeacherTable ShownTable() const { return m_table.value_or(TeacherTable::OnDuty); }
     // The title for an empty list of the current ListMode.
     void SetTitleForEmptyList();
 
@@ -71,7 +76,7 @@ public:
     QLabel *教员当前去向 = nullptr;
     QLabel *查看教员统计标签 = nullptr;
     QPlainTextEdit *教员简历与资料编辑框 = nullptr;
-    QTreeWidget *查看教员列表框 = nullptr;
+    ListView *查看教员列表框 = nullptr;
 
     // The photo bytes of the teacher shown (for the photo zoom and the card).
     QByteArray PhotoBytes() const { return m_photo; }
@@ -84,8 +89,13 @@ private:
     void SetModeTexts();
     QList<QLabel *> ValueLabels() const;
 
+    // The statistics line of the list shown.
+    void ShowCounts();
+
     QWidget *m_page = nullptr;
-    GenderCounts m_counts; // of the rows shown
+    RecordListModel *m_names = nullptr;
+    std::optional<TeacherTable> m_table; // the table listed; none before the first fill
+    GenderCounts m_counts;               // of the rows listed; 0 after a read that failed
     QByteArray m_photo;
 };
 

@@ -1,12 +1,13 @@
 #include "NameList.h"
 
-NameList NameListFromRecords(const RecordSet &set)
+NameList NameListFromRows(const ListRows &rows)
 {
     NameList list;
-    list.ok = set.IsValid();
-    list.rows.reserve(set.RecordCount());
-    for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
-        NameRow row{rs.ReadField(1).toLongLong(), rs.ReadText(2), rs.ReadText(3) == QStringLiteral("男")};
+    list.ok = rows.ok;
+    list.rows.reserve(rows.rows.size());
+    for (const QVariantList &cells : rows.rows) {
+        NameRow row{cells.value(0).toLongLong(), cells.value(1).toString(),
+                    cells.value(2).toString() == QStringLiteral("男")};
         ++(row.male ? list.maleCount : list.femaleCount);
         list.rows.append(row);
     }
@@ -24,4 +25,12 @@ void GenderCounts::Change(const QString &from, const QString &to)
         return;
     --(from == QStringLiteral("男") ? male : female);
     Add(to);
+}
+
+GenderCounts CountGenders(const RecordListModel &model)
+{
+    GenderCounts counts;
+    counts.male = model.CountOf(QStringLiteral("性别"), QStringLiteral("男"));
+    counts.female = model.rowCount() - counts.male; // anything else counts as a woman
+    return counts;
 }

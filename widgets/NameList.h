@@ -1,6 +1,7 @@
 #pragma once
 // The name lists of the children's and the teachers' windows: number, name
 // and gender of each person, counted by gender.
+#include "core/ListModel.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ struct GenderCounts
     // One person's gender went from `from` to `to`.
     void Change(const QString &from, const QString &to);
 };
+// The men and women among the rows of `model`, by its field 性别.
+GenderCounts CountGenders(const RecordListModel &model);
 struct NameList
 {
     bool ok = false;
@@ -33,4 +36,4 @@ struct NameList
 // A name list from a query whose columns are number, name and gender
 // ("男" counts as a man, anything else as a woman); also the teachers' lists,
 // whose rows keep 编号 in 学号.
-NameList NameListFromRecords(const RecordSet &set);
+NameList NameListFromRows(const ListRows &rows);

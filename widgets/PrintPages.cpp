@@ -6,7 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/SheetView.h"
-#include "widgets/ReportList.h"
+#include "widgets/ListView.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -58,10 +57,11 @@ struct BusyCursor
 bool BuildRosterPrint(const QWidget &window, const QString &listName, const QString &titleName,
                       const std::function<Sheet(const ReportListRows &, const QString &)> &build)
 {
-    const QTreeWidget *list = Unit<QTreeWidget>(window, listName);
+    const ListView *list = Unit<ListView>(window, listName);
     if (!list)
         return false;
-    PrintDataSource() = build(ReadReportList(list), Caption(window, titleName));
+    // What the list shows, in its order, with its columns' print widths.
+    PrintDataSource() = build(list->Shown(), Caption(window, titleName));
     return true;
 }
 

@@ -231,23 +231,6 @@ QFrame *MakeBarFrame(QWidget *parent, const QString &name)
     return frame;
 }
 
-QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringList &titles, const int (&widths)[10])
-{
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setColumnCount(10);
-    list->setHeaderLabels(QStringList{QString()} + titles);
-    for (int i = 0; i < 10; ++i)
-        list->setColumnWidth(i, widths[i]);
-    list->setColumnHidden(0, true);
-    list->header()->setSectionsClickable(true);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    return list;
-}
-
 QVBoxLayout *MakeRosterPageHead(QWidget *page, const QString &titleFrameName, const QString &titleName,
                                 QFrame **titleFrame, QLabel **title, const QString &barName, QFrame **bar)
 {
@@ -448,15 +431,6 @@ QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> c
     details->setColumnStretch(1, 1);
     details->setColumnStretch(3, 1);
     return details;
-}
-
-void SelectRowQuietly(QTreeWidget *list, int row)
-{
-    const QSignalBlocker block(list);
-    QTreeWidgetItem *item = list->topLevelItem(row);
-    list->setCurrentItem(item);
-    if (item)
-        list->scrollToItem(item);
 }
 
 int WrappedLineCount(const QString &text, const QFont &font, qreal width)

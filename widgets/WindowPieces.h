@@ -40,9 +40,6 @@ QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString 
 // band `barName` for the page's combo and searches.
 QVBoxLayout *MakeRosterPageHead(QWidget *page, const QString &titleFrameName, const QString &titleName,
                                 QFrame **titleFrame, QLabel **title, const QString &barName, QFrame **bar);
-// A report list of ten columns: hidden column 0 and the titles of columns
-// 1 .. 9 with their widths; clickable headers, a pop-up on right click.
-QTreeWidget *MakeRosterList(QWidget *parent, const QString &name, const QStringList &titles, const int (&widths)[10]);
 
 // An edit box named `name` that takes at most `maxBytes` GBK bytes.
 QLineEdit *MakeGbkEdit(QWidget *parent, const QString &name, int maxBytes);
@@ -169,6 +166,3 @@ struct DetailCell
 // Lays `cells` out in two columns of caption and framed value (the value
 // columns stretch); captions at least `captionMinWidth` wide when above 0.
 QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> cells, int captionMinWidth = 0);
-// Makes row `row` of `list` current without its signals and scrolls to it;
-// no current row when there is no such row.
-void SelectRowQuietly(QTreeWidget *list, int row);

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "staff/TeacherPages.h"
 #include "staff/TeacherViewPage.h"
+#include "widgets/ListViewDriver.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,7 +52,7 @@ private slots:
             },
             [](MainWindow *) {});
         ViewTeachersCommand();
-        TheTeacherViewPage()->查看教员列表框->setCurrentItem(TheTeacherViewPage()->查看教员列表框->topLevelItem(0));
+        ChooseShownRow(TheTeacherViewPage()->查看教员列表框, 0);
         QStringList items;
         QString shownTitle, question;
         int page = -1;
@@ -79,7 +80,7 @@ private slots:
             QStringLiteral("SELECT 离校时间, 离校原因 FROM %1 WHERE 编号=8").arg(table));
         QCOMPARE(rs.ReadText(1), QStringLiteral("2024年8月31日"));
         QCOMPARE(rs.ReadText(2), QStringLiteral("回老家"));
-        QCOMPARE(TheTeacherViewPage()->查看教员列表框->topLevelItemCount(), 0);
+        QCOMPARE(TheTeacherViewPage()->NameCount(), 0);
     }
 };
 

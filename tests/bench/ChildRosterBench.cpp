@@ -38,7 +38,6 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -204,7 +203,7 @@ QString PreviewMemory(ChildRosterPage *roster)
     SetModalHandler({});
     return QStringLiteral("print preview of %1 rows: memory %2 MB before, %3 MB shown, %4 MB after it closed, "
                           "%5 MB after a second preview")
-        .arg(roster->在校生列表框->topLevelItemCount())
+        .arg(roster->在校生列表框->Model()->rowCount())
         .arg(before, 0, 'f', 0)
         .arg(shown, 0, 'f', 0)
         .arg(after[0], 0, 'f', 0)
@@ -272,7 +271,7 @@ int main(int argc, char **argv)
         AddChildren(from, children);
         std::unique_ptr<MainWindow> window = LoggedIn();
         ChildRosterPage *roster = TheChildRosterPage();
-        QTreeWidget *list = roster->在校生列表框;
+        ListView *list = roster->在校生列表框;
         const QString className = ClassName(7);
         // The user's choice of a class in the combo box, which fills the
         // roster once.
@@ -288,14 +287,14 @@ int main(int argc, char **argv)
         };
         const QString at = QStringLiteral(" at %1").arg(children);
         rosterFill();
-        const int classRows = list->topLevelItemCount();
+        const int classRows = list->Model()->rowCount();
         const double rosterFloor = FloorMs(runs, ByClass, className);
         add({QStringLiteral("class roster (%1 rows)").arg(classRows) + at, MedianMs(runs, rosterFill), rosterFloor,
              rosterLimit});
         add({QStringLiteral("  its rows alone, in order") + at,
              MedianMs(runs, [&] { (void)ReadClassRoster(className); }), rosterFloor, 0});
         search();
-        const int searchRows = list->topLevelItemCount();
+        const int searchRows = list->Model()->rowCount();
         const double searchFloor = FloorMs(runs, ByName, QStringLiteral("王%"));
         add({QStringLiteral("school-wide search (%1 rows)").arg(searchRows) + at, MedianMs(runs, search), searchFloor,
              searchLimit});

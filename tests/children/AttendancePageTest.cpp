@@ -28,14 +28,6 @@ struct AttendanceFixture : ChildFixture
         AttendanceCommand();
     }
 
-    QStringList Column(QTreeWidget *list, int column) const
-    {
-        QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            texts.append(list->topLevelItem(i)->text(column));
-        return texts;
-    }
-
     void Fill(const QString &number, const QString &name, const QString &reason)
     {
         page->编辑框1->setText(number);
@@ -43,10 +35,9 @@ struct AttendanceFixture : ChildFixture
         page->组合框1->setEditText(reason);
     }
 
-    void ClickRow(QTreeWidget *list, int row)
+    void ClickRow(ListView *list, int row)
     {
-        QTreeWidgetItem *item = list->topLevelItem(row);
-        const QRect rect = list->visualItemRect(item);
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
 };
@@ -62,8 +53,9 @@ private slots:
         AttendanceFixture f;
         QCOMPARE(f.main->CurrentPage(), int(MainPage::Attendance));
         QCOMPARE(f.page->查看班级名组合框1->currentText(), QStringLiteral("小班"));
-        QCOMPARE(f.Column(f.page->查看学生列表框1, 1), (QStringList{QStringLiteral("李四"), QStringLiteral("张三")}));
-        QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 0);
+        QCOMPARE(Column(f.page->查看学生列表框1, NameColumn::姓名),
+                 (QStringList{QStringLiteral("李四"), QStringLiteral("张三")}));
+        QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 0);
         QVERIFY(f.messages.shown().isEmpty());
     }
 
@@ -84,8 +76,8 @@ private slots:
         QCOMPARE(f.page->编辑框1->text(), QStringLiteral("7"));
         QCOMPARE(f.page->编辑框2->text(), QStringLiteral("张三"));
         ChooseComboItem(f.page->查看班级名组合框1, 1);
-        QCOMPARE(f.Column(f.page->查看学生列表框1, 1), QStringList{QStringLiteral("王五")});
-        QVERIFY(!f.page->查看学生列表框1->currentItem());
+        QCOMPARE(Column(f.page->查看学生列表框1, NameColumn::姓名), QStringList{QStringLiteral("王五")});
+        QVERIFY(!f.page->查看学生列表框1->CurrentKey());
         QCOMPARE(f.page->编辑框1->text(), QStringLiteral("7"));
         QCOMPARE(f.page->编辑框2->text(), QStringLiteral("张三"));
     }
@@ -134,12 +126,11 @@ private slots:
         f.Fill(QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("出去旅游"));
         QTest::mouseClick(f.page->按钮1, Qt::LeftButton);
         QVERIFY(f.messages.shown().isEmpty());
-        QTreeWidget *list = f.page->超级列表框2;
-        QCOMPARE(list->topLevelItemCount(), 2);
+        ListView *list = f.page->超级列表框2;
+        QCOMPARE(list->Model()->rowCount(), 2);
         const QStringList first{"7", "张三", "小班", "2024年3月8日", "100", "病假"};
-        for (int c = 0; c < 6; ++c)
-            QCOMPARE(list->topLevelItem(0)->text(c), first.at(c));
-        QCOMPARE(list->topLevelItem(1)->text(5), QStringLiteral("出去旅游"));
+        QCOMPARE(list->Shown().rows.value(0), first);
+        QCOMPARE(Column(list, AttendanceColumn::缺席原因).value(1), QStringLiteral("出去旅游"));
         const RecordSet rs = SchoolDatabase().QueryRecordSet(
             QStringLiteral("SELECT typeof(学号), 应退费用, 考勤日期 FROM 考勤表 ORDER BY 编号"));
         QCOMPARE(rs.ReadText(1), QStringLiteral("integer"));
@@ -148,7 +139,7 @@ private slots:
         QCOMPARE(f.page->编辑框2->text(), QStringLiteral("李四"));
         // The record shows only in its own class.
         ChooseComboItem(f.page->查看班级名组合框1, 1);
-        QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 0);
+        QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 0);
     }
 
     void addWithANumberThatIsNoNumberFails()
@@ -189,12 +180,13 @@ private slots:
         QCOMPARE(f.messages.shown().first().text, QStringLiteral("确定要删除该记录吗？"));
         QCOMPARE(f.messages.shown().first().buttons, MessageButtons::YesNo);
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 考勤表")), remaining);
-        QCOMPARE(f.page->超级列表框2->topLevelItemCount(), remaining);
+        QCOMPARE(f.page->超级列表框2->Model()->rowCount(), remaining);
         const qint64 gone = ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 考勤表 WHERE 缺席原因='事假'"));
         QCOMPARE(gone, remaining == 2 ? 0 : 1);
         if (remaining == 2) {
             QCOMPARE(f.messages.lastText(), QStringLiteral("已成功删除记录！"));
-            QCOMPARE(f.Column(f.page->超级列表框2, 5), (QStringList{QStringLiteral("缺席"), QStringLiteral("病假")}));
+            QCOMPARE(Column(f.page->超级列表框2, AttendanceColumn::缺席原因),
+                     (QStringList{QStringLiteral("缺席"), QStringLiteral("病假")}));
         }
     }
 
@@ -203,11 +195,11 @@ private slots:
         AttendanceFixture f;
         f.Fill(QStringLiteral("7"), QStringLiteral("张三"), QStringLiteral("缺席"));
         QTest::mouseClick(f.page->按钮1, Qt::LeftButton);
-        f.page->超级列表框2->setCurrentItem(f.page->超级列表框2->topLevelItem(0));
+        ChooseShownRow(f.page->超级列表框2, 0);
         ChildFixture::Exec(QStringLiteral("DELETE FROM 考勤表"));
         QTest::mouseClick(f.page->按钮4, Qt::LeftButton);
         QCOMPARE(f.messages.lastText(), QStringLiteral("删除记录失败！"));
-        QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 1);
+        QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 1);
     }
 
     void refund_data()
@@ -277,7 +269,7 @@ private slots:
         QVERIFY(InsertAttendanceRecord(QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("小班"),
                                        QDate(2024, 1, 2), QStringLiteral("100"), QStringLiteral("缺席")));
         ReloadAttendancePage();
-        QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 1);
+        QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 1);
     }
 };
 

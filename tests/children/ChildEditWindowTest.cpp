@@ -377,7 +377,7 @@ private slots:
         ChildRosterCommand();
         class ChildRosterPage *roster = TheChildRosterPage();
         ChooseComboItem(roster->在校生列表班级组合框, 1);
-        roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(1)); // 乙 after 丙
+        ChooseShownRow(roster->在校生列表框, 1); // 乙 after 丙
         WithEditWindow(1, [&](ChildEditWindow *w) {
             QCOMPARE(w->学生班级组合框->currentText(), QStringLiteral("大二班"));
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));

@@ -9,6 +9,7 @@
 #include "core/DataStore.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
+#include "widgets/ListViewDriver.h"
 #include "widgets/NoPhotoPicture.h"
 
 #include <QLabel>

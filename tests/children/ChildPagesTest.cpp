@@ -8,7 +8,6 @@
 #include "school/Tools.h"
 #include "widgets/LeavingNoteWindow.h"
 #include "widgets/PhotoZoomWindow.h"
-#include "widgets/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,18 +53,18 @@ private slots:
         class ChildRosterPage *roster = TheChildRosterPage();
         QCOMPARE(f.main->CurrentPage(), 3);
         QCOMPARE(roster->在校生列表标题标签->text(), QStringLiteral("阳光幼儿园小班学生花名册"));
-        QCOMPARE(roster->在校生列表框->topLevelItemCount(), 0);
+        QCOMPARE(roster->在校生列表框->Model()->rowCount(), 0);
         QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有0人 其中男生0人 女生0人"));
         ChooseComboItem(roster->在校生列表班级组合框, 1);
-        QTreeWidget *list = roster->在校生列表框;
-        QCOMPARE(Column(list, 2),
+        ListView *list = roster->在校生列表框;
+        QCOMPARE(Column(list, RosterColumn::姓名),
                  (QStringList{QStringLiteral("李四"), QStringLiteral("王%"), QStringLiteral("王小明")}));
-        QCOMPARE(Column(list, 1), (QStringList{"3", "120", "12"}));
-        QCOMPARE(Column(list, 0), (QStringList{"0", "0", "0"}));
-        QCOMPARE(list->topLevelItem(0)->text(9), QStringLiteral("1000"));
+        QCOMPARE(Column(list, RosterColumn::学号), (QStringList{"3", "120", "12"}));
+        QCOMPARE(Column(list, RosterColumn::联系电话).value(0), QStringLiteral("1000"));
         QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有3人 其中男生2人 女生1人"));
-        QCOMPARE(list->currentItem(), list->topLevelItem(0));
-        QCOMPARE(HeaderImage(list, 2), 0);
+        QCOMPARE(list->CurrentKey(), std::optional<qint64>(3));
+        QCOMPARE(list->SortColumn(), int(RosterColumn::姓名));
+        QCOMPARE(list->SortOrder(), Qt::AscendingOrder);
         QCOMPARE(f.main->StatusText(2), QStringLiteral("    当前状态：在校学生列表"));
     }
 
@@ -108,7 +107,7 @@ private slots:
         f.messages.clear();
         QTest::mouseClick(wholeSchool ? roster->全校搜索 : roster->班内搜索, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{message});
-        QCOMPARE(Column(roster->在校生列表框, 1), numbers);
+        QCOMPARE(Column(roster->在校生列表框, RosterColumn::学号), numbers);
         if (message != QStringLiteral("请输入搜索条件！")) {
             QVERIFY(State().ListIsSearchResult);
             QCOMPARE(roster->在校生列表标题标签->text(),
@@ -126,24 +125,23 @@ private slots:
         ChildRosterCommand();
         class ChildRosterPage *roster = TheChildRosterPage();
         ChooseComboItem(roster->在校生列表班级组合框, 1);
-        QTreeWidget *list = roster->在校生列表框;
-        roster->OnMainChildRosterColumnClicked(9);
-        QCOMPARE(Column(list, 9), (QStringList{"80", "900", "1000"}));
-        QCOMPARE(HeaderImage(list, 9), 0);
-        QCOMPARE(HeaderImage(list, 2), -1);
-        roster->OnMainChildRosterColumnClicked(9);
-        QCOMPARE(Column(list, 9), (QStringList{"1000", "900", "80"}));
-        QCOMPARE(HeaderImage(list, 9), 1);
+        ListView *list = roster->在校生列表框;
+        const int phone = RosterColumn::联系电话;
+        ClickHeader(list, phone); // by value, not as text ("1000" < "80")
+        QCOMPARE(Column(list, phone), (QStringList{"80", "900", "1000"}));
+        QCOMPARE(list->SortColumn(), phone);
+        QCOMPARE(list->SortOrder(), Qt::AscendingOrder);
+        ClickHeader(list, phone);
+        QCOMPARE(Column(list, phone), (QStringList{"1000", "900", "80"}));
+        QCOMPARE(list->SortOrder(), Qt::DescendingOrder);
         // A fill puts the ascending mark back on the name column, and a
         // click there sorts descending.
         roster->OnMainChildRosterClassSelected();
-        QCOMPARE(HeaderImage(list, 9), -1);
-        roster->OnMainChildRosterColumnClicked(2);
-        QCOMPARE(Column(list, 2),
+        QCOMPARE(list->SortColumn(), int(RosterColumn::姓名));
+        QCOMPARE(Column(list, phone), (QStringList{"1000", "80", "900"}));
+        ClickHeader(list, RosterColumn::姓名);
+        QCOMPARE(Column(list, RosterColumn::姓名),
                  (QStringList{QStringLiteral("王小明"), QStringLiteral("王%"), QStringLiteral("李四")}));
-        QCOMPARE(RosterColumnSortKind(1), SortKind::Number);
-        QCOMPARE(RosterColumnSortKind(7), SortKind::Date);
-        QCOMPARE(RosterColumnSortKind(5), SortKind::Text);
     }
 
     void doubleClickOpensTheChildOnPageOne()
@@ -154,7 +152,7 @@ private slots:
         class ChildRosterPage *roster = TheChildRosterPage();
         roster->搜索在校生编辑框->setText(QStringLiteral("王五"));
         roster->OnMainWholeSchoolSearchClicked();
-        roster->在校生列表框->setCurrentItem(roster->在校生列表框->topLevelItem(0));
+        ChooseShownRow(roster->在校生列表框, 0);
         roster->OnMainChildRosterDoubleClicked();
         class ChildViewPage *view = TheChildViewPage();
         QCOMPARE(f.main->CurrentPage(), 1);
@@ -203,7 +201,7 @@ private slots:
         QCOMPARE(view->家长2标签->text(), private4 ? QStringLiteral("奶奶姓名") : QStringLiteral("家长姓名"));
         QVERIFY(!view->学生照片框->pixmap().isNull());
         // Moving in the list shows the next child by its number.
-        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(2));
+        ChooseShownRow(view->查看学生列表框, 2);
         QCOMPARE(view->学生学号->text(), QStringLiteral("12"));
         QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园中班王小明同学的资料"));
     }
@@ -229,12 +227,13 @@ private slots:
         ViewExpiringChildrenCommand();
         class ChildViewPage *view = TheChildViewPage();
         QVERIFY(view->查看班级名组合框->isHidden());
-        QCOMPARE(Column(view->查看学生列表框, 1), (QStringList{QStringLiteral("王小明"), QStringLiteral("王五")}));
+        QCOMPARE(Column(view->查看学生列表框, NameColumn::姓名),
+                 (QStringList{QStringLiteral("王小明"), QStringLiteral("王五")}));
         QCOMPARE(view->查看学生统计标签->text(), QStringLiteral(" "));
         QCOMPARE(view->学生学号->text(), QStringLiteral("12"));
         ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 到期日期='2000年1月1日'"));
         ViewExpiringChildrenCommand();
-        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 0);
+        QCOMPARE(view->NameCount(), 0);
         QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班目前没有学生资料"));
         ViewChildrenCommand();
         QVERIFY(!view->查看班级名组合框->isHidden());
@@ -251,7 +250,7 @@ private slots:
         class ChildViewPage *view = TheChildViewPage();
         State().ListMode = QStringLiteral("离校学生");
         view->LoadChildNameList();
-        view->SelectNameRow(0);
+        view->SelectFirstName();
         view->ShowChildDetails();
         QCOMPARE(view->查看页标题标签->text(), QStringLiteral("阳光幼儿园小班周六同学的资料(已离校)"));
         QCOMPARE(view->变动标签->text(), QStringLiteral("周六同学已离开本校(点击查看详细)"));
@@ -305,11 +304,11 @@ private slots:
         if (page == 1) {
             QVERIFY(f.messages.lastText().contains(QStringLiteral("删除资料后其学号也将会作废")));
             class ChildViewPage *view = TheChildViewPage();
-            QCOMPARE(view->查看学生列表框->topLevelItemCount(), 2);
+            QCOMPARE(view->NameCount(), 2);
             QCOMPARE(view->学生姓名->text(), QStringLiteral("王%"));
         } else {
             QCOMPARE(f.messages.lastText(), QStringLiteral("  您确认要删除当前学生李四的资料吗？  "));
-            QCOMPARE(TheChildRosterPage()->在校生列表框->topLevelItemCount(), 2);
+            QCOMPARE(TheChildRosterPage()->在校生列表框->Model()->rowCount(), 2);
         }
     }
 
@@ -327,7 +326,7 @@ private slots:
         f.messages.clear();
         DeleteChildCommand();
         QCOMPARE(f.messages.lastText(), QStringLiteral("删除数据失败！"));
-        QCOMPARE(TheChildRosterPage()->在校生列表框->topLevelItemCount(), 3);
+        QCOMPARE(TheChildRosterPage()->在校生列表框->Model()->rowCount(), 3);
     }
 
     void deletingFromTheHomePageShowsTheViewPage()
@@ -396,35 +395,33 @@ private slots:
         ChildFixture f;
         FillSchool();
         QComboBox *combo = nullptr;
-        QTreeWidget *list = nullptr;
-        int nameColumn = 1;
+        std::function<QStringList()> names;
         if (page == QStringLiteral("view")) {
             ViewChildrenCommand();
             combo = TheChildViewPage()->查看班级名组合框;
-            list = TheChildViewPage()->查看学生列表框;
+            names = [] { return Column(TheChildViewPage()->查看学生列表框, NameColumn::姓名); };
         } else if (page == QStringLiteral("roster")) {
             ChildRosterCommand();
             combo = TheChildRosterPage()->在校生列表班级组合框;
-            list = TheChildRosterPage()->在校生列表框;
-            nameColumn = 2;
+            names = [] { return Column(TheChildRosterPage()->在校生列表框, RosterColumn::姓名); };
         } else {
             InstallAttendancePage(f.main.get());
             AttendanceCommand();
             combo = TheAttendancePage()->查看班级名组合框1;
-            list = TheAttendancePage()->查看学生列表框1;
+            names = [] { return Column(TheAttendancePage()->查看学生列表框1, NameColumn::姓名); };
         }
         ChooseComboItem(combo, 1);
-        QCOMPARE(Column(list, nameColumn).size(), 3);
+        QCOMPARE(names().size(), 3);
         if (searchFirst) {
             TheChildRosterPage()->搜索在校生编辑框->setText(QStringLiteral("王五"));
             QTest::mouseClick(TheChildRosterPage()->全校搜索, Qt::LeftButton);
-            QCOMPARE(Column(list, nameColumn), QStringList{QStringLiteral("王五")});
+            QCOMPARE(names(), QStringList{QStringLiteral("王五")});
         }
         ChildFixture::AddChild(ChildFixture::Child(50, QStringLiteral("新来"), QStringLiteral("中班")));
 
         ChooseComboItem(combo, 1);
-        QCOMPARE(Column(list, nameColumn).size(), 4);
-        QVERIFY(Column(list, nameColumn).contains(QStringLiteral("新来")));
+        QCOMPARE(names().size(), 4);
+        QVERIFY(names().contains(QStringLiteral("新来")));
     }
 };
 

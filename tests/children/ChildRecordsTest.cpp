@@ -161,12 +161,7 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(120, QStringLiteral("王%"), c2, QStringLiteral("女")));
         ChildFixture::AddChild(ChildFixture::Child(3, QStringLiteral("李四"), c1));
         ChildFixture::AddChild(ChildFixture::Child(1200, QStringLiteral("_王"), c1));
-        const auto names = [](const RosterRows &rows) {
-            QStringList list;
-            for (const RosterRow &r : rows.rows)
-                list.append(r.cells[1]);
-            return list;
-        };
+        const auto names = [](const ListRows &rows) { return Cells(rows, RosterColumns(), RosterColumn::姓名); };
         QCOMPARE(names(SearchRoster(0, QStringLiteral("王"))),
                  (QStringList{QStringLiteral("王%"), QStringLiteral("王小明")}));
         QCOMPARE(names(SearchRoster(0, QStringLiteral("王%"))), (QStringList{QStringLiteral("王%")}));
@@ -209,12 +204,9 @@ private slots:
         for (const auto &c : children)
             ChildFixture::AddChild(
                 ChildFixture::Child(c.number, QString::fromUtf8(c.name), QString::fromUtf8(c.className)));
-        const RosterRows rows = search.isEmpty() ? ReadClassRoster(className) : SearchRoster(0, search, className);
+        const ListRows rows = search.isEmpty() ? ReadClassRoster(className) : SearchRoster(0, search, className);
         QVERIFY(rows.ok);
-        QStringList got;
-        for (const RosterRow &r : rows.rows)
-            got.append(r.cells[0]);
-        QCOMPARE(got, numbers);
+        QCOMPARE(Cells(rows, RosterColumns(), RosterColumn::学号), numbers);
     }
 };
 

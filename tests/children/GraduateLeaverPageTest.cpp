@@ -3,7 +3,6 @@
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/StatusMoves.h"
 #include "common/TestRegistry.h"
-#include "widgets/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,10 +62,9 @@ private slots:
         QCOMPARE(Items(page->毕业日期组合框), (QStringList{Date2004, Date2003}));
         QCOMPARE(State().ListMode, QStringLiteral("毕业学生"));
         QCOMPARE(page->离校生列表标题标签->text(), QStringLiteral("阳光幼儿园2004年毕业学生花名册"));
-        QTreeWidget *list = page->毕业离校列表框;
-        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("李四"), QStringLiteral("王小明")}));
-        QCOMPARE(Column(list, 8), (QStringList{Date2004, Date2004}));
-        QCOMPARE(Column(list, 0), (QStringList{"0", "0"}));
+        ListView *list = page->毕业离校列表框;
+        QCOMPARE(Column(list, HistoryColumn::姓名), (QStringList{QStringLiteral("李四"), QStringLiteral("王小明")}));
+        QCOMPARE(Column(list, HistoryColumn::离校时间), (QStringList{Date2004, Date2004}));
         // An empty 性别 counts as a girl.
         QCOMPARE(page->毕业统计标签->text(), QStringLiteral("本年度毕业生2人 其中男生1人 女生1人"));
         QVERIFY(!page->离校统计标签->isVisibleTo(page->Page()));
@@ -74,7 +72,7 @@ private slots:
         QCOMPARE(page->搜索离校->text(), QStringLiteral("本届搜索"));
         QCOMPARE(f.main->StatusText(2), QStringLiteral("    当前状态：毕业学生列表"));
         ChooseComboItem(page->毕业日期组合框, 1);
-        QCOMPARE(Column(list, 1), QStringList{"1200"});
+        QCOMPARE(Column(list, HistoryColumn::学号), QStringList{"1200"});
         QCOMPARE(page->离校生列表标题标签->text(), QStringLiteral("阳光幼儿园2003年毕业学生花名册"));
         QCOMPARE(page->毕业统计标签->text(), QStringLiteral("本年度毕业生1人 其中男生0人 女生1人"));
         QVERIFY(f.messages.shown().isEmpty());
@@ -102,7 +100,7 @@ private slots:
         GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
         QCOMPARE(f.main->CurrentPage(), 2);
         QCOMPARE(State().ListMode, QStringLiteral("离校学生"));
-        QCOMPARE(Column(page->毕业离校列表框, 1), (QStringList{"31", "32"}));
+        QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::学号), (QStringList{"31", "32"}));
         QCOMPARE(page->离校统计标签->text(), QStringLiteral("本校因转学、退学等原因离校的共有2人 其中男生2人 女生0人"));
         QVERIFY(page->离校统计标签->isVisibleTo(page->Page()));
         QVERIFY(!page->历届搜索->isVisibleTo(page->Page()));
@@ -153,7 +151,7 @@ private slots:
         ChooseComboItem(page->搜索离校生组合框, field);
         page->搜索离校生编辑框->setText(text);
         QTest::mouseClick(everyYear ? page->历届搜索 : page->搜索离校, Qt::LeftButton);
-        QCOMPARE(Column(page->毕业离校列表框, 1), numbers);
+        QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::学号), numbers);
         QCOMPARE(f.messages.texts(), QStringList{message});
         QCOMPARE(page->离校生列表标题标签->text(), title);
         QVERIFY(State().ListIsSearchResult);
@@ -169,7 +167,7 @@ private slots:
         page->搜索离校生编辑框->setText(QStringLiteral("   "));
         QTest::mouseClick(page->历届搜索, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("请输入搜索条件！")});
-        QCOMPARE(page->毕业离校列表框->topLevelItemCount(), 2);
+        QCOMPARE(page->毕业离校列表框->Model()->rowCount(), 2);
         QVERIFY(!State().ListIsSearchResult);
     }
 
@@ -182,10 +180,10 @@ private slots:
         page->搜索离校生编辑框->setText(QStringLiteral("1"));
         ChooseComboItem(page->搜索离校生组合框, 1);
         QTest::mouseClick(page->历届搜索, Qt::LeftButton);
-        page->OnMainGraduateLeaverRosterColumnClicked(9);
-        QCOMPARE(Column(page->毕业离校列表框, 9), (QStringList{"80", "900", "1000"}));
-        page->OnMainGraduateLeaverRosterColumnClicked(9);
-        QCOMPARE(Column(page->毕业离校列表框, 9), (QStringList{"1000", "900", "80"}));
+        ClickHeader(page->毕业离校列表框, HistoryColumn::联系电话);
+        QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::联系电话), (QStringList{"80", "900", "1000"}));
+        ClickHeader(page->毕业离校列表框, HistoryColumn::联系电话);
+        QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::联系电话), (QStringList{"1000", "900", "80"}));
     }
 
     // The double-click finds the child by number: of two leavers with one
@@ -211,7 +209,7 @@ private slots:
             ViewLeaversCommand(); // puts the single item into the page-1 combo
         leavers ? LeaverRosterCommand() : GraduateRosterCommand();
         GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
-        page->毕业离校列表框->setCurrentItem(page->毕业离校列表框->topLevelItem(row));
+        ChooseShownRow(page->毕业离校列表框, row);
         page->OnMainGraduateLeaverRosterDoubleClicked();
         class ChildViewPage *view = TheChildViewPage();
         QCOMPARE(f.main->CurrentPage(), 1);
@@ -235,7 +233,7 @@ private slots:
         QCOMPARE(f.main->CurrentPage(), 1);
         QCOMPARE(Items(view->查看班级名组合框), (QStringList{Date2004, Date2003}));
         QCOMPARE(view->科目标签[1]->text(), QStringLiteral("第1科"));
-        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 2);
+        QCOMPARE(view->NameCount(), 2);
         QCOMPARE(view->查看学生统计标签->text(), QStringLiteral("共有2人毕业 其中男1人 女1人"));
         ViewLeaversCommand();
         QCOMPARE(Items(view->查看班级名组合框), QStringList{QStringLiteral("离校学生资料")});
@@ -267,7 +265,7 @@ private slots:
         f.messages.queueAnswer(MessageAnswer::Ok);
         DeleteGraduateLeaverCommand();
         QCOMPARE(StatusFixture::Rows(QStringLiteral("毕业表"), 120), 0);
-        QCOMPARE(Column(page->毕业离校列表框, 1), QStringList{"12"});
+        QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::学号), QStringList{"12"});
         QCOMPARE(f.messages.shown().first().title, QStringLiteral("询问"));
         QCOMPARE(f.messages.shown().first().text,
                  QStringLiteral("  删除资料后其学号也将会作废且不能再次利用！建议如非必要请使用修改资料方法。\r\n\r\n"
@@ -294,7 +292,7 @@ private slots:
         const QString year = page->毕业日期组合框->currentText();
         QVERIFY(leavers ? ReEnrollChild(ChildTable::Left, 31, QStringLiteral("小班"))
                         : DeleteChildRecord(ChildTable::Graduated, 120));
-        QCOMPARE(Column(page->毕业离校列表框, 1), left);
+        QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::学号), left);
         QCOMPARE(page->毕业日期组合框->currentText(), year);
         QVERIFY(f.messages.shown().isEmpty());
     }

@@ -7,6 +7,7 @@
 #include "common/TestRegistry.h"
 #include "core/AppState.h"
 #include "core/CardPrint.h"
+#include "core/ListColumns.h"
 #include "core/PrintTables.h"
 #include "finance/CapitalMoney.h"
 #include "finance/ReceiptWindow.h"
@@ -101,15 +102,17 @@ PrintCase TeacherCard()
     return {card, texts};
 }
 
-ReportListRows List(const QStringList &titles, const QList<QStringList> &rows)
+// What a list of the columns `table` shows.
+ReportListRows List(ListColumns table, const QStringList &titles, const QList<QStringList> &rows)
 {
-    return {titles, rows};
+    return {titles, PrintWidths(table), rows};
 }
 
 PrintCase ChildRoster()
 {
     const ReportListRows rows =
-        List({QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+        List(RosterColumns(),
+             {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
               QStringLiteral("父亲"), QStringLiteral("母亲"), QStringLiteral("住宅电话"), QStringLiteral("家庭住址"),
               QStringLiteral("到期日期")},
              {{QStringLiteral("12"), QStringLiteral("王小月"), QStringLiteral("女"), QStringLiteral("2021年1月31日"),
@@ -130,6 +133,7 @@ PrintCase ChildRoster()
 PrintCase TeacherRoster()
 {
     const ReportListRows rows = List(
+        TeacherRosterColumns(),
         {QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("职称"), QStringLiteral("职务")},
         {{QStringLiteral("李月明"), QStringLiteral("女"), QStringLiteral("一级教师"), QStringLiteral("大一班老师")},
          {QStringLiteral("赵小东"), QStringLiteral("男"), QStringLiteral("二级教师"), QStringLiteral("后勤")}});
@@ -143,9 +147,10 @@ PrintCase TeacherRoster()
 
 PrintCase AverageScores()
 {
-    const ReportListRows rows = List({QStringLiteral("班级"), QStringLiteral("语言"), QStringLiteral("音乐")},
-                                     {{QStringLiteral("大一班"), QStringLiteral("91.5"), QStringLiteral("88")},
-                                      {QStringLiteral("小一班"), QStringLiteral("90"), QStringLiteral("87.5")}});
+    const ReportListRows rows =
+        List(AverageScoreColumns(), {QStringLiteral("班级"), QStringLiteral("语言"), QStringLiteral("音乐")},
+             {{QStringLiteral("大一班"), QStringLiteral("91.5"), QStringLiteral("88")},
+              {QStringLiteral("小一班"), QStringLiteral("90"), QStringLiteral("87.5")}});
     const QString title = School + QStringLiteral("期末考试平均成绩统计表");
     QStringList texts{title, QStringLiteral("大一班"), QStringLiteral("小一班"), QStringLiteral("91.5")};
     return {BuildAverageScoresPrintTable(rows, title, Today), texts};

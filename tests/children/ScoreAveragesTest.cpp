@@ -1,12 +1,12 @@
 #include "ScoreFixture.h"
 #include "common/TestRegistry.h"
-#include "widgets/ReportList.h"
+#include "core/ListColumns.h"
+#include "widgets/ListView.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -34,13 +34,6 @@ void FillSchool()
     ScoreFixture::SetScores(200, MidTermExam, {0, 95});
     ScoreFixture::AddChild(ScoreFixture::Child(300, QStringLiteral("旧0"), QStringLiteral("旧班")));
     ScoreFixture::SetScores(300, MidTermExam, {10, 10});
-}
-
-void ClickHeader(QTreeWidget *list, int column)
-{
-    QHeaderView *header = list->header();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -77,25 +70,28 @@ private slots:
         ScoresCommand();
         f.page()->平均成绩统计钮->click();
         AverageScoresPage *a = TheAverageScoresPage();
-        QTreeWidget *list = a->平均成绩统计列表框;
+        ListView *list = a->平均成绩统计列表框;
+        const auto title = [list](int column) { return list->model()->headerData(column, Qt::Horizontal).toString(); };
+        const int subject1 = AverageColumn::科目1;
         QCOMPARE(f.main->CurrentPage(), int(MainPage::AverageScores));
         QCOMPARE(a->成绩统计表标题标签->text(), QStringLiteral("阳光幼儿园期中考试各班级各科平均成绩表"));
-        QCOMPARE(list->columnCount(), 13);
-        QCOMPARE(list->headerItem()->text(3), QStringLiteral("语言1"));
-        QCOMPARE(list->headerItem()->text(12), QStringLiteral("语言10"));
-        QCOMPARE(list->headerItem()->text(2), QStringLiteral("总分"));
-        QCOMPARE(Column(list, 1),
+        QCOMPARE(list->model()->columnCount(), 12);
+        QCOMPARE(title(subject1), QStringLiteral("语言1"));
+        QCOMPARE(title(subject1 + 9), QStringLiteral("语言10"));
+        QCOMPARE(title(AverageColumn::总分), QStringLiteral("总分"));
+        QCOMPARE(Column(list, AverageColumn::所在班级),
                  (QStringList{QStringLiteral("甲班"), QStringLiteral("乙班"), QStringLiteral("丙班")}));
-        QCOMPARE(list->topLevelItem(2)->data(0, Qt::UserRole).toInt(), 2);
-        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("257"), QStringLiteral("0"), QStringLiteral("95")}));
-        QCOMPARE(Column(list, 3), (QStringList{QStringLiteral("85"), QString(), QString()}));
-        QCOMPARE(Column(list, 4), (QStringList{QStringLiteral("91"), QString(), QStringLiteral("95")}));
-        QCOMPARE(Column(list, 5), (QStringList{QString(), QString(), QString()}));
-        QCOMPARE(Column(list, 6), (QStringList{QStringLiteral("81"), QString(), QString()}));
-        QCOMPARE(Column(list, 12), (QStringList{QString(), QString(), QString()}));
+        QCOMPARE(list->Model()->Key(2), qint64(2)); // the class's place in the class combo
+        QCOMPARE(Column(list, AverageColumn::总分),
+                 (QStringList{QStringLiteral("257"), QStringLiteral("0"), QStringLiteral("95")}));
+        QCOMPARE(Column(list, subject1), (QStringList{QStringLiteral("85"), QString(), QString()}));
+        QCOMPARE(Column(list, subject1 + 1), (QStringList{QStringLiteral("91"), QString(), QStringLiteral("95")}));
+        QCOMPARE(Column(list, subject1 + 2), (QStringList{QString(), QString(), QString()}));
+        QCOMPARE(Column(list, subject1 + 3), (QStringList{QStringLiteral("81"), QString(), QString()}));
+        QCOMPARE(Column(list, subject1 + 9), (QStringList{QString(), QString(), QString()}));
         QCOMPARE(f.main->StatusText(3), QStringLiteral("  提示：用鼠标双击选择项可查看该班级的详细成绩情况。"));
-        QCOMPARE(State().SortColumn, 1);
-        QCOMPARE(State().SortDirection, 1);
+        QCOMPARE(list->SortColumn(), int(AverageColumn::所在班级));
+        QCOMPARE(list->SortOrder(), Qt::AscendingOrder);
 
         // The final exam, with the subject titles of the class shown.
         a->统计表返回钮->click();
@@ -104,9 +100,10 @@ private slots:
         ChooseComboItem(f.page()->考试时间组合框, 1);
         f.page()->平均成绩统计钮->click();
         QCOMPARE(a->成绩统计表标题标签->text(), QStringLiteral("阳光幼儿园期末考试各班级各科平均成绩表"));
-        QCOMPARE(list->headerItem()->text(3), QStringLiteral("计算1"));
-        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("0")}));
-        QCOMPARE(Column(list, 3), (QStringList{QStringLiteral("60"), QString(), QString()}));
+        QCOMPARE(title(subject1), QStringLiteral("计算1"));
+        QCOMPARE(Column(list, AverageColumn::总分),
+                 (QStringList{QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(Column(list, subject1), (QStringList{QStringLiteral("60"), QString(), QString()}));
     }
 
     void sortingByColumns()
@@ -116,24 +113,26 @@ private slots:
         f.main->show();
         ScoresCommand();
         f.page()->平均成绩统计钮->click();
-        QTreeWidget *list = TheAverageScoresPage()->平均成绩统计列表框;
+        ListView *list = TheAverageScoresPage()->平均成绩统计列表框;
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        const int total = AverageColumn::总分;
+        const int classes = AverageColumn::所在班级;
 
-        ClickHeader(list, 2);
-        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("0"), QStringLiteral("95"), QStringLiteral("257")}));
-        QCOMPARE(Column(list, 1),
+        ClickHeader(list, total);
+        QCOMPARE(Column(list, total), (QStringList{QStringLiteral("0"), QStringLiteral("95"), QStringLiteral("257")}));
+        QCOMPARE(Column(list, classes),
                  (QStringList{QStringLiteral("乙班"), QStringLiteral("丙班"), QStringLiteral("甲班")}));
-        QCOMPARE(Column(list, 4), (QStringList{QString(), QStringLiteral("95"), QStringLiteral("91")}));
-        ClickHeader(list, 2);
-        QCOMPARE(Column(list, 2), (QStringList{QStringLiteral("257"), QStringLiteral("95"), QStringLiteral("0")}));
-        QCOMPARE(State().SortDirection, 0);
-        ClickHeader(list, 1);
+        QCOMPARE(Column(list, AverageColumn::科目1 + 1),
+                 (QStringList{QString(), QStringLiteral("95"), QStringLiteral("91")}));
+        ClickHeader(list, total);
+        QCOMPARE(Column(list, total), (QStringList{QStringLiteral("257"), QStringLiteral("95"), QStringLiteral("0")}));
+        QCOMPARE(list->SortOrder(), Qt::DescendingOrder);
+        ClickHeader(list, classes);
         // Pinyin order: 丙 (bing), 甲 (jia), 乙 (yi).
-        QCOMPARE(Column(list, 1),
+        QCOMPARE(Column(list, classes),
                  (QStringList{QStringLiteral("丙班"), QStringLiteral("甲班"), QStringLiteral("乙班")}));
-        QCOMPARE(State().SortColumn, 1);
-        QCOMPARE(HeaderImage(list, 2), -1);
-        QCOMPARE(HeaderImage(list, 1), 0);
+        QCOMPARE(list->SortColumn(), classes);
+        QCOMPARE(list->SortOrder(), Qt::AscendingOrder);
     }
 
     void doubleClickOpensTheClassSheetOfTheSameExam()
@@ -146,9 +145,9 @@ private slots:
         ChooseComboItem(p->考试时间组合框, 1);
         ChooseComboItem(p->清除科目成绩组合框, 3);
         p->平均成绩统计钮->click();
-        QTreeWidget *list = TheAverageScoresPage()->平均成绩统计列表框;
+        ListView *list = TheAverageScoresPage()->平均成绩统计列表框;
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
-        const QRect row = list->visualItemRect(list->topLevelItem(2));
+        const QRect row = list->visualRect(list->model()->index(2, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(f.main->CurrentPage(), int(MainPage::Score));

@@ -192,7 +192,7 @@ private slots:
         std::unique_ptr<BookIssueWindow> books(OpenBookIssueWindowCommand());
         QVERIFY(books);
         // The next child of page 1.
-        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
+        ChooseShownRow(view->查看学生列表框, 1);
         QCOMPARE(view->学生所在班级->text(), QStringLiteral("大二班"));
         QCOMPARE(view->班主任->text(), QStringLiteral("吴老师"));
         QCOMPARE(ReadChildCardData(*view).headTeacher, QStringLiteral("吴老师"));

@@ -49,10 +49,8 @@ struct WindowDriver
 // Selects the roster row of child `number` on page 3.
 void SelectRosterChild(qint64 number)
 {
-    QTreeWidget *list = TheChildRosterPage()->在校生列表框;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(1).toLongLong() == number)
-            list->setCurrentItem(list->topLevelItem(i));
+    if (!TheChildRosterPage()->在校生列表框->SelectKey(number))
+        qFatal("no roster row of child %lld", number);
 }
 
 } // namespace
@@ -99,9 +97,10 @@ private slots:
         QCOMPARE(StatusFixture::Field(QStringLiteral("转退表"), QStringLiteral("离校原因"), 2), reason);
         QCOMPARE(StatusFixture::Field(QStringLiteral("转退表"), QStringLiteral("离校时间"), 2),
                  QStringLiteral("2024年3月4日"));
-        QTreeWidget *list = TheChildRosterPage()->在校生列表框;
-        QCOMPARE(list->topLevelItemCount(), 2);
-        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        // The row goes; the row after it is chosen.
+        ListView *list = TheChildRosterPage()->在校生列表框;
+        QCOMPARE(list->Model()->rowCount(), 2);
+        QCOMPARE(list->CurrentRow(), list->RowAt(0));
     }
 
     void leaveWithoutReasonKeepsTheWindowOpen()
@@ -159,7 +158,7 @@ private slots:
             ViewLeaversCommand();
         } else if (situation == 2) {
             ChildRosterCommand();
-            TheChildRosterPage()->在校生列表框->setCurrentItem(nullptr);
+            TheChildRosterPage()->在校生列表框->setCurrentIndex({});
         }
         SetRightsString(rights);
         f.messages.clear();
@@ -178,7 +177,7 @@ private slots:
         FillSchool();
         ViewChildrenCommand();
         class ChildViewPage *view = TheChildViewPage();
-        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
+        ChooseShownRow(view->查看学生列表框, 1);
         const qint64 number = view->学生学号->text().toLongLong();
         const QString name = view->学生姓名->text();
         const QString headTeacher = view->班主任->text();
@@ -202,7 +201,7 @@ private slots:
         QCOMPARE(f.messages.lastText(), QStringLiteral("完成调班操作！"));
         QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级"), number),
                  QStringLiteral("大班"));
-        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 2);
+        QCOMPARE(view->NameCount(), 2);
         // The panel shows a child still in the list, with its class's head teacher.
         QVERIFY(view->学生学号->text().toLongLong() != number);
         QCOMPARE(view->班主任->text(), headTeacher);
@@ -221,7 +220,7 @@ private slots:
         });
         ChildLeaveCommand();
         QCOMPARE(StatusFixture::Rows(QStringLiteral("转退表"), 4), 1);
-        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 0);
+        QCOMPARE(view->NameCount(), 0);
         QVERIFY(view->学生学号->text().isEmpty());
     }
 
@@ -246,8 +245,8 @@ private slots:
             StatusFixture::AddChild(c);
         StatusFixture::AddGraduationDate(QStringLiteral("2023年7月1日"));
         graduates ? GraduateRosterCommand() : LeaverRosterCommand();
-        QTreeWidget *list = TheGraduateLeaverRosterPage()->毕业离校列表框;
-        QCOMPARE(list->topLevelItemCount(), 1);
+        ListView *list = TheGraduateLeaverRosterPage()->毕业离校列表框;
+        QCOMPARE(list->Model()->rowCount(), 1);
         QString description;
         WindowDriver driver([&](StatusChangeWindow *w) {
             description = w->复学标签->text();
@@ -259,14 +258,14 @@ private slots:
         if (alreadyAtSchool) {
             QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作失败！"));
             QCOMPARE(StatusFixture::Rows(table, 20), 1);
-            QCOMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->Model()->rowCount(), 1);
             return;
         }
         QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作完成！"));
         QCOMPARE(StatusFixture::Rows(table, 20), 0);
         QCOMPARE(StatusFixture::Field(QStringLiteral("学籍表"), QStringLiteral("所在班级||离校时间||离校原因"), 20),
                  QStringLiteral("大班-转学"));
-        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(list->Model()->rowCount(), 0);
     }
 
     void reEnrolFromTheViewPage()
@@ -279,14 +278,14 @@ private slots:
                                           QStringLiteral("2023年7月1日"));
         ViewLeaversCommand();
         class ChildViewPage *view = TheChildViewPage();
-        view->查看学生列表框->setCurrentItem(view->查看学生列表框->topLevelItem(1));
+        ChooseShownRow(view->查看学生列表框, 1);
         const qint64 chosen = view->学生学号->text().toLongLong();
         WindowDriver driver([](StatusChangeWindow *w) { QTest::mouseClick(w->复学确定钮, Qt::LeftButton); });
         ReEnrollChildCommand();
         QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作完成！"));
         QCOMPARE(StatusFixture::Rows(QStringLiteral("学籍表"), chosen), 1);
         QCOMPARE(StatusFixture::Count(QStringLiteral("SELECT count(*) FROM 转退表")), 1);
-        QCOMPARE(view->查看学生列表框->topLevelItemCount(), 1);
+        QCOMPARE(view->NameCount(), 1);
         QVERIFY(view->学生学号->text().toLongLong() != chosen);
     }
 

@@ -68,6 +68,28 @@ private slots:
         QCOMPARE(w.入学日期框1->date(), QDate(2024, 9, 1));
     }
 
+    // Choosing the class listed again lists it afresh and keeps the child
+    // chosen; another class starts from its first child.
+    void choosingTheListedClassKeepsTheChild()
+    {
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        FinanceFixture::addClass(QStringLiteral("中一班"));
+        FinanceFixture::addChild(1, QStringLiteral("赵六"), QStringLiteral("中一班"), QStringLiteral("2024年1月31日"));
+        FinanceFixture::addChild(2, QStringLiteral("王芳"), QStringLiteral("中一班"), QStringLiteral("2024年2月29日"));
+        FinanceFixture::addChild(4, QStringLiteral("安娜"), QStringLiteral("小一班"), QString());
+        FeeRenewalWindow w;
+        ChooseComboItem(w.组合框1, 1);
+        ChooseComboItem(w.组合框2, 1); // 赵六
+        ChooseComboItem(w.组合框1, 1);
+        QCOMPARE(w.组合框2->currentText(), QStringLiteral("赵六"));
+        QCOMPARE(w.入学日期框1->date(), QDate(2024, 1, 31));
+        ChooseComboItem(w.组合框1, 0);
+        QCOMPARE(w.组合框2->currentText(), QStringLiteral("安娜"));
+        ChooseComboItem(w.组合框1, 1);
+        QCOMPARE(w.组合框2->currentText(), QStringLiteral("王芳"));
+    }
+
     void renewalNeedsChildrensRight()
     {
         FinanceFixture f(QStringLiteral("0111"));

@@ -1,11 +1,12 @@
 #include "finance/FinanceWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "core/ListColumns.h"
+#include "widgets/ListView.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -22,16 +23,9 @@ void AddLedgerRow(const QString &table, const QStringList &values)
         bound));
 }
 
-QList<QStringList> ListRows(QTreeWidget *list)
+QList<QStringList> Rows(const ListView *list)
 {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList row;
-        for (int column = 1; column <= 6; ++column)
-            row.append(list->topLevelItem(i)->text(column));
-        rows.append(row);
-    }
-    return rows;
+    return list->Shown().rows;
 }
 
 const QStringList kIncome1{QStringLiteral("小一班"),       "7",
@@ -65,24 +59,25 @@ private slots:
 
         FinanceWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("财务管理"));
-        QCOMPARE(w.超级列表框1->headerItem()->text(4), QStringLiteral("收费金额"));
-        QCOMPARE(w.超级列表框2->headerItem()->text(5), QStringLiteral("操作日期"));
-        QVERIFY(w.超级列表框1->isColumnHidden(0));
+        QCOMPARE(w.超级列表框1->model()->headerData(LedgerColumn::金额, Qt::Horizontal).toString(),
+                 QStringLiteral("收费金额"));
+        QCOMPARE(w.超级列表框2->model()->headerData(LedgerColumn::日期, Qt::Horizontal).toString(),
+                 QStringLiteral("操作日期"));
         // The first class is chosen on opening and its income shown.
-        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kIncome1, kIncome2}));
+        QCOMPARE(Rows(w.超级列表框1), (QList<QStringList>{kIncome1, kIncome2}));
 
         // On the refund page a class fills only the refund list.
         w.选择夹1->setCurrentIndex(1);
         ChooseComboItem(w.查看班级名组合框, 1);
-        QCOMPARE(ListRows(w.超级列表框2), (QList<QStringList>{kRefund}));
-        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kIncome1, kIncome2}));
+        QCOMPARE(Rows(w.超级列表框2), (QList<QStringList>{kRefund}));
+        QCOMPARE(Rows(w.超级列表框1), (QList<QStringList>{kIncome1, kIncome2}));
         // Turning back to the income page lists the class chosen there.
         w.选择夹1->setCurrentIndex(0);
-        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kOtherIncome}));
+        QCOMPARE(Rows(w.超级列表框1), (QList<QStringList>{kOtherIncome}));
 
         // A class without bookings shows an empty list.
         ChooseComboItem(w.查看班级名组合框, 2);
-        QCOMPARE(w.超级列表框1->topLevelItemCount(), 0);
+        QCOMPARE(w.超级列表框1->Model()->rowCount(), 0);
         QVERIFY(f.messages.texts().isEmpty());
     }
 
@@ -101,9 +96,9 @@ private slots:
         FinanceFixture::addClass(QStringLiteral("中一班"));
         AddLedgerRow(QStringLiteral("财务表"), kOtherIncome);
         FinanceWindow w;
-        QCOMPARE(ListRows(w.超级列表框1), (QList<QStringList>{kOtherIncome}));
+        QCOMPARE(Rows(w.超级列表框1), (QList<QStringList>{kOtherIncome}));
         w.选择夹1->setCurrentIndex(1);
-        QCOMPARE(w.超级列表框2->topLevelItemCount(), 0);
+        QCOMPARE(w.超级列表框2->Model()->rowCount(), 0);
         // A refund booked meanwhile (the attendance page books them).
         AddLedgerRow(QStringLiteral("退费表"), kRefund);
         if (chooseShownClass)
@@ -112,7 +107,7 @@ private slots:
             w.选择夹1->setCurrentIndex(0);
             w.选择夹1->setCurrentIndex(1);
         }
-        QCOMPARE(ListRows(w.超级列表框2), (QList<QStringList>{kRefund}));
+        QCOMPARE(Rows(w.超级列表框2), (QList<QStringList>{kRefund}));
     }
 
     // A column holds its longest text, and is never narrower than its
@@ -133,13 +128,13 @@ private slots:
         AddLedgerRow(QStringLiteral("财务表"), row);
         FinanceWindow w;
         w.show();
-        QTreeWidget *list = w.超级列表框1;
-        QCOMPARE(ListRows(list), QList<QStringList>{row});
-        const int designWidths[] = {0, 80, 50, 70, 70, 100, 70};
+        ListView *list = w.超级列表框1;
+        QCOMPARE(Rows(list), QList<QStringList>{row});
+        const int designWidths[] = {80, 50, 70, 70, 100, 70};
         auto *view = static_cast<QAbstractItemView *>(list);
-        for (int column = 1; column <= 6; ++column) {
+        for (int column = 0; column < 6; ++column) {
             QVERIFY(list->columnWidth(column) >= designWidths[column]);
-            QVERIFY2(list->columnWidth(column) >= view->sizeHintForColumn(column), qPrintable(row[column - 1]));
+            QVERIFY2(list->columnWidth(column) >= view->sizeHintForColumn(column), qPrintable(row[column]));
         }
     }
 
@@ -160,7 +155,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         FinanceWindow w;
-        QCOMPARE(w.超级列表框1->topLevelItemCount(), 1000);
+        QCOMPARE(w.超级列表框1->Model()->rowCount(), 1000);
         // A guard against a list filled row by row with a query each, not a
         // measure: CI may run on two cores under the sanitizers.
         QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
@@ -171,7 +166,7 @@ private slots:
         FinanceFixture f;
         FinanceWindow w;
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("目前没有班级数据！请先进行校务设置！")});
-        QCOMPARE(w.超级列表框1->topLevelItemCount(), 0);
+        QCOMPARE(w.超级列表框1->Model()->rowCount(), 0);
     }
 
     void openingNeedsAdministratorRight_data()

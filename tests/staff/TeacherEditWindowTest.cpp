@@ -6,6 +6,7 @@
 #include "platform/ui/WindowFit.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
+#include "widgets/ListViewDriver.h"
 #include "widgets/WindowPieces.h"
 
 #include <QComboBox>
@@ -163,9 +164,9 @@ private slots:
         TeacherFixture::Add(TeacherFixture::Teacher(3, QStringLiteral("李明")));
         // The teacher that the roster selects, by number (a namesake first).
         TeacherRosterCommand();
-        QTreeWidget *roster = TheTeacherRosterPage()->教员列表框;
-        roster->setCurrentItem(roster->topLevelItem(2));
-        QCOMPARE(roster->currentItem()->text(0), QStringLiteral("2"));
+        ListView *roster = TheTeacherRosterPage()->教员列表框;
+        ChooseShownRow(roster, 2);
+        QCOMPARE(roster->CurrentKey(), std::optional<qint64>(2));
         QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("修改教员资料"));
             QCOMPARE(w->保存数据钮->text(), QStringLiteral("保存修改"));
@@ -213,7 +214,7 @@ private slots:
         QVERIFY(RetireTeacher(3, QDate(2020, 1, 1), QStringLiteral("正常退休")));
         ViewTeachersCommand();
         TeacherViewPage *view = TheTeacherViewPage();
-        view->查看教员列表框->setCurrentItem(view->查看教员列表框->topLevelItem(1)); // 王芳
+        ChooseShownRow(view->查看教员列表框, 1); // 王芳
         QVERIFY(WithEditWindow(
             1, [&](TeacherEditWindow *w) { QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("王芳")); }));
         // No save: the page stays.

@@ -2,7 +2,7 @@
 #include "common/TestRegistry.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
-#include "widgets/ReportList.h"
+#include "widgets/ListViewDriver.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,17 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
-
-QStringList Column(QTreeWidget *list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(column));
-    return texts;
-}
 
 // Two namesakes and one more teacher on duty, one retired teacher, no
 // transferred teacher.
@@ -38,9 +29,9 @@ void FillStaff()
         qWarning("could not retire teacher 4");
 }
 
-void SelectRow(QTreeWidget *list, int row)
+void SelectRow(ListView *list, int row)
 {
-    list->setCurrentItem(list->topLevelItem(row));
+    ChooseShownRow(list, row);
 }
 
 } // namespace
@@ -56,7 +47,7 @@ private slots:
         ViewTeachersCommand();
         TeacherViewPage *view = TheTeacherViewPage();
         QCOMPARE(f.Page(), 5);
-        QCOMPARE(Column(view->查看教员列表框, 1),
+        QCOMPARE(Column(view->查看教员列表框, NameColumn::姓名),
                  (QStringList{QStringLiteral("李明"), QStringLiteral("王芳"), QStringLiteral("王芳")}));
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有3人，其中男2人，女1人。"));
         QCOMPARE(view->查看教员标题标签->text(), QStringLiteral("阳光幼儿园李明同志的资料"));
@@ -111,14 +102,14 @@ private slots:
         TeacherViewPage *view = TheTeacherViewPage();
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("载入教员姓名数据失败！")});
         // The list keeps its rows, the counts read 0, and no stale details stay.
-        QCOMPARE(view->查看教员列表框->topLevelItemCount(), 3);
+        QCOMPARE(view->NameCount(), 3);
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前调离本校的教员有3人，其中男0人，女0人。"));
         QCOMPARE(view->教员姓名->text(), QString());
         // A roster that cannot be read: empty, with the empty title, no message.
         f.messages.clear();
         TransferredTeacherRosterCommand();
         QCOMPARE(f.messages.texts(), QStringList());
-        QCOMPARE(TheTeacherRosterPage()->教员列表框->topLevelItemCount(), 0);
+        QCOMPARE(TheTeacherRosterPage()->教员列表框->Model()->rowCount(), 0);
         QCOMPARE(TheTeacherRosterPage()->教员表标题标签->text(), QStringLiteral("目前本校没有调离教员数据"));
     }
 
@@ -143,28 +134,31 @@ private slots:
         TeacherFixture f;
         FillStaff();
         TeacherRosterPage *roster = TheTeacherRosterPage();
-        QTreeWidget *list = roster->教员列表框;
+        ListView *list = roster->教员列表框;
+        const auto title = [list](int column) { return list->model()->headerData(column, Qt::Horizontal).toString(); };
+        const int when = TeacherColumn::调入或离校时间;
+        const int phone = TeacherColumn::住宅电话;
         RetiredTeacherRosterCommand();
-        QCOMPARE(list->headerItem()->text(8), QStringLiteral("退休时间"));
+        QCOMPARE(title(when), QStringLiteral("退休时间"));
         QCOMPARE(roster->搜索教员组合框->itemText(7), QStringLiteral("离校时间"));
-        QCOMPARE(Column(list, 8), QStringList{QStringLiteral("2023年2月1日")});
+        QCOMPARE(Column(list, when), QStringList{QStringLiteral("2023年2月1日")});
         TeacherRosterCommand();
         QCOMPARE(f.Page(), 6);
-        QCOMPARE(list->headerItem()->text(8), QStringLiteral("调入本校时间"));
-        QCOMPARE(list->headerItem()->text(9), QStringLiteral("住宅电话"));
+        QCOMPARE(title(when), QStringLiteral("调入本校时间"));
+        QCOMPARE(title(phone), QStringLiteral("住宅电话"));
         QCOMPARE(roster->搜索教员组合框->itemText(6), QStringLiteral("参加工作时间"));
         QCOMPARE(roster->搜索教员组合框->itemText(7), QStringLiteral("调入本校时间"));
-        QCOMPARE(Column(list, 0), (QStringList{"3", "1", "2"}));
+        QCOMPARE(Keys(list), (QStringList{"3", "1", "2"}));
         QCOMPARE(roster->教员列表统计标签->text(), QStringLiteral("本校在职教员有3人 其中男2人 女1人"));
         QCOMPARE(roster->教员表标题标签->text(), QStringLiteral("阳光幼儿园在职教员花名册"));
-        QCOMPARE(HeaderImage(list, 1), 0);
-        // Column 9 sorts as numbers, ascending then descending.
-        roster->OnMainTeacherRosterColumnClicked(9);
-        QCOMPARE(Column(list, 9), (QStringList{"80", "900", "1000"}));
-        const int mark = HeaderImage(list, 9);
-        roster->OnMainTeacherRosterColumnClicked(9);
-        QCOMPARE(Column(list, 9), (QStringList{"1000", "900", "80"}));
-        QVERIFY(HeaderImage(list, 9) != mark);
+        QCOMPARE(list->SortColumn(), int(TeacherColumn::姓名));
+        // The telephone sorts as numbers, ascending then descending.
+        ClickHeader(list, phone);
+        QCOMPARE(Column(list, phone), (QStringList{"80", "900", "1000"}));
+        QCOMPARE(list->SortOrder(), Qt::AscendingOrder);
+        ClickHeader(list, phone);
+        QCOMPARE(Column(list, phone), (QStringList{"1000", "900", "80"}));
+        QCOMPARE(list->SortOrder(), Qt::DescendingOrder);
         TransferredTeacherRosterCommand();
         QCOMPARE(roster->教员表标题标签->text(), QStringLiteral("目前本校没有调离教员数据"));
         QCOMPARE(roster->教员列表统计标签->text(), QStringLiteral("已调离本校的教员有0人 其中男0人 女0人"));
@@ -194,7 +188,7 @@ private slots:
         f.messages.clear();
         QTest::mouseClick(roster->搜索教员钮, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{message});
-        QCOMPARE(Column(roster->教员列表框, 0), numbers);
+        QCOMPARE(Keys(roster->教员列表框), numbers);
         // The statistics keep the full roster's figures.
         QCOMPARE(roster->教员列表统计标签->text(), QStringLiteral("本校在职教员有3人 其中男2人 女1人"));
         if (text.trimmed().isEmpty())
@@ -215,7 +209,7 @@ private slots:
         roster->OnMainTeacherRosterDoubleClicked();
         TeacherViewPage *view = TheTeacherViewPage();
         QCOMPARE(f.Page(), 5);
-        QCOMPARE(view->查看教员列表框->topLevelItemCount(), 3);
+        QCOMPARE(view->NameCount(), 3);
         QCOMPARE(RowNumberOf(view), 2);
         QCOMPARE(view->教员身份证->text(), QStringLiteral("11012"));
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有3人，其中男2人，女1人。"));
@@ -247,26 +241,28 @@ private slots:
         QCOMPARE(TeacherFixture::TableOf(key), QStringLiteral("教员表"));
         DeleteTeacherCommand();
         QCOMPARE(TeacherFixture::TableOf(key), QString());
-        QCOMPARE(view->查看教员列表框->topLevelItemCount(), 2);
-        QCOMPARE(view->教员姓名->text(), QStringLiteral("李明"));
+        QCOMPARE(view->NameCount(), 2);
+        // The neighbour of the teacher deleted (the last row) takes its place.
+        QCOMPARE(view->教员姓名->text(), QStringLiteral("王芳"));
+        QVERIFY(RowNumberOf(view) != key);
         // The page follows the data, its statistics too.
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有2人，其中男1人，女1人。"));
         // From the roster, by the key in column 0.
         TeacherRosterCommand();
-        QTreeWidget *list = TheTeacherRosterPage()->教员列表框;
+        ListView *list = TheTeacherRosterPage()->教员列表框;
         SelectRow(list, 0);
         DeleteTeacherCommand();
         QCOMPARE(TeacherFixture::TableOf(3), QString());
-        QCOMPARE(Column(list, 0).size(), 1);
+        QCOMPARE(Keys(list).size(), 1);
         // A row whose teacher went behind the page's back (no notice): the
         // failure, and the row stays.
         QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("DELETE FROM 教员表 WHERE 编号=?"),
-                                             {Column(list, 0).first().toLongLong()}));
+                                             {Keys(list).first().toLongLong()}));
         SelectRow(list, 0);
         f.messages.clear();
         DeleteTeacherCommand();
         QCOMPARE(f.messages.lastText(), QStringLiteral("删除数据失败！"));
-        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->Model()->rowCount(), 1);
     }
 
     void retireFromViewPage()
@@ -298,14 +294,15 @@ private slots:
         QVERIFY(retired);
         QCOMPARE(retired->离校时间, QStringLiteral("2024年7月1日"));
         QCOMPARE(retired->离校原因, QStringLiteral("内退"));
-        QCOMPARE(Column(view->查看教员列表框, 1), (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳")}));
+        QCOMPARE(Column(view->查看教员列表框, NameColumn::姓名),
+                 (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳")}));
         QCOMPARE(view->教员姓名->text(), QStringLiteral("王芳"));
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有2人，其中男1人，女1人。"));
         // The same teacher again: the copy fails and nothing changes.
         f.messages.clear();
         QVERIFY(!ConfirmTeacherLeave(*target, QDate(2024, 7, 1), QStringLiteral("内退")));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("教员退休操作失败！")});
-        QCOMPARE(view->查看教员列表框->topLevelItemCount(), 2);
+        QCOMPARE(view->NameCount(), 2);
         // Transfer texts.
         const TeacherLeaveTarget transfer{QStringLiteral("调离"), 3, QStringLiteral("李明")};
         QCOMPARE(TeacherLeavePageFor(transfer).reasons, QStringList{QStringLiteral("正常调动工作")});
@@ -325,7 +322,7 @@ private slots:
         // The roster in front with no row selected, whatever page 5 selects.
         ViewTeachersCommand();
         TeacherRosterCommand();
-        TheTeacherRosterPage()->教员列表框->setCurrentItem(nullptr);
+        TheTeacherRosterPage()->教员列表框->setCurrentIndex({});
         f.messages.clear();
         QVERIFY(!StartTeacherLeave(QStringLiteral("退休")));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请先选择要退休的教员姓名！  ")});
@@ -334,7 +331,7 @@ private slots:
         const std::optional<TeacherLeaveTarget> target = StartTeacherLeave(QStringLiteral("调离"));
         QVERIFY(target);
         QVERIFY(ConfirmTeacherLeave(*target, QDate(2024, 1, 2), QStringLiteral("另有高就")));
-        QCOMPARE(Column(TheTeacherRosterPage()->教员列表框, 0), (QStringList{"3", "2"}));
+        QCOMPARE(Keys(TheTeacherRosterPage()->教员列表框), (QStringList{"3", "2"}));
         QCOMPARE(LoadTeacher(TeacherTable::Transferred, 1)->离校原因, QStringLiteral("另有高就"));
     }
 
@@ -361,28 +358,24 @@ private slots:
         // A retired teacher whose number is already on duty cannot return.
         QVERIFY(TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 退休表 SELECT * FROM 教员表 WHERE 编号=3")));
         RetiredTeacherRosterCommand();
-        QTreeWidget *list = TheTeacherRosterPage()->教员列表框;
+        ListView *list = TheTeacherRosterPage()->教员列表框;
         SelectRow(list, 0); // 李明, 编号 3
-        QCOMPARE(list->currentItem()->text(0), QStringLiteral("3"));
+        QCOMPARE(list->CurrentKey(), std::optional<qint64>(3));
         f.messages.clear();
         ReinstateTeacherCommand();
         QCOMPARE(f.messages.lastText(), QStringLiteral("恢复退休教员档案操作失败！"));
-        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->Model()->rowCount(), 2);
         // Deleting a former teacher.
         f.messages.clear();
         DeleteFormerTeacherCommand();
         QCOMPARE(f.messages.shown().first().text, QStringLiteral("  您确认要删除当前教员的资料吗？  "));
         QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 退休表 WHERE 编号=3")), 0);
         QCOMPARE(TeacherFixture::TableOf(3), QStringLiteral("教员表"));
-        QCOMPARE(Column(list, 0), QStringList{"4"});
+        QCOMPARE(Keys(list), QStringList{"4"});
     }
 
 private:
-    static qint64 RowNumberOf(TeacherViewPage *view)
-    {
-        QTreeWidgetItem *item = view->查看教员列表框->currentItem();
-        return item ? item->data(0, Qt::UserRole).toLongLong() : -1;
-    }
+    static qint64 RowNumberOf(TeacherViewPage *view) { return view->CurrentNumber().value_or(-1); }
 };
 
 KG_TEST(TeacherPagesTest)

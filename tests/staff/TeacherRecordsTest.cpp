@@ -7,12 +7,20 @@
 
 namespace {
 
-QList<qint64> Numbers(const TeacherRosterRows &rows)
+QList<qint64> Numbers(const ListRows &rows)
 {
     QList<qint64> numbers;
-    for (const TeacherRosterRow &row : rows.rows)
-        numbers.append(row.编号);
+    for (const QVariantList &row : rows.rows)
+        numbers.append(row.value(0).toLongLong()); // 编号 leads every row
     return numbers;
+}
+
+// Column `column` (of TeacherRosterColumns()) of row `row`.
+QString Cell(const ListRows &rows, int row, int column)
+{
+    RecordListModel model(TeacherRosterColumns(), QStringLiteral("编号"));
+    model.Reset(rows);
+    return model.Text(row, column);
 }
 
 } // namespace
@@ -198,15 +206,15 @@ private slots:
         TeacherFixture::Add(TeacherFixture::Teacher(5, QStringLiteral("赵退")));
         QVERIFY(RetireTeacher(5, QDate(2023, 2, 1), QStringLiteral("正常退休")));
         const TeacherTable t = TeacherTable(table);
-        const TeacherRosterRows rows = field < 0 ? ReadTeacherRoster(t) : SearchTeacherRoster(t, field, text);
+        const ListRows rows = field < 0 ? ReadTeacherRoster(t) : SearchTeacherRoster(t, field, text);
         QCOMPARE(Numbers(rows), numbers);
         if (field < 0) {
             QVERIFY(rows.ok);
-            const TeacherRosterRow &first = rows.rows.at(1);
-            QCOMPARE(first.cells[0], QStringLiteral("李四"));
-            QCOMPARE(first.cells[7], QStringLiteral("2010年9月1日"));
-            QCOMPARE(first.cells[8], QStringLiteral("55503"));
-            QCOMPARE(ReadTeacherRoster(TeacherTable::Retired).rows.first().cells[7], QStringLiteral("2023年2月1日"));
+            QCOMPARE(Cell(rows, 1, TeacherColumn::姓名), QStringLiteral("李四"));
+            QCOMPARE(Cell(rows, 1, TeacherColumn::调入或离校时间), QStringLiteral("2010年9月1日"));
+            QCOMPARE(Cell(rows, 1, TeacherColumn::住宅电话), QStringLiteral("55503"));
+            QCOMPARE(Cell(ReadTeacherRoster(TeacherTable::Retired), 0, TeacherColumn::调入或离校时间),
+                     QStringLiteral("2023年2月1日"));
         }
     }
 

@@ -4,11 +4,13 @@
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
 #include "core/AppState.h"
+#include "core/ListColumns.h"
 #include "platform/SheetData.h"
 #include "platform/SheetPainter.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/SheetView.h"
+#include "widgets/ListView.h"
 #include "widgets/PrintPages.h"
 
 #include <QComboBox>
@@ -19,15 +21,17 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
 const QDate Today(2026, 12, 14);
 
-ReportListRows Roster(int rows, int columns = 9)
+// A list of `rows` rows of `columns` texts, printed with the widths of the
+// list `table`.
+ReportListRows Roster(int rows, int columns = 9, ListColumns table = RosterColumns())
 {
     ReportListRows list;
+    list.printWidths = PrintWidths(table);
     for (int c = 1; c <= columns; ++c)
         list.columnTitles.append(QStringLiteral("列%1").arg(c));
     for (int r = 1; r <= rows; ++r) {
@@ -180,7 +184,8 @@ private slots:
     void otherListPrints()
     {
         // Teacher roster: rows 2 and 3 8 mm, a smaller bottom margin.
-        const Sheet t = BuildTeacherRosterPrintTable(Roster(25), QStringLiteral("教员花名册"), Today);
+        const Sheet t =
+            BuildTeacherRosterPrintTable(Roster(25, 9, TeacherRosterColumns()), QStringLiteral("教员花名册"), Today);
         QCOMPARE(t.SheetColumnWidth(2), 140);
         QCOMPARE(t.SheetRowHeight(2), 80);
         QCOMPARE(t.GetCellText(2, 8), QStringLiteral("打印日期："));
@@ -190,7 +195,8 @@ private slots:
         QCOMPARE(BodyRowsPerPage(t), (QVector<int>{20, 5}));
 
         // Average scores: twelve columns, the date in two merged pairs.
-        const Sheet a = BuildAverageScoresPrintTable(Roster(3, 12), QStringLiteral("平均成绩"), Today);
+        const Sheet a =
+            BuildAverageScoresPrintTable(Roster(3, 12, AverageScoreColumns()), QStringLiteral("平均成绩"), Today);
         QCOMPARE(a.SheetColumnCount(), 12);
         QCOMPARE(a.SheetColumnWidth(1), 360);
         QCOMPARE(a.SheetColumnWidth(12), 200);
@@ -308,23 +314,28 @@ private slots:
         label("在校生统计标签", QStringLiteral("在校统计"));
         label("教员表标题标签", QStringLiteral("在职教员花名册"));
         label("成绩统计表标题标签", QStringLiteral("平均成绩统计表"));
-        QTreeWidget *list = f.main->findChild<QTreeWidget *>(QString::fromUtf8(listName));
-        if (!list) {
-            list = new QTreeWidget(host);
-            list->setObjectName(QString::fromUtf8(listName));
-        }
-        list->clear();
-        list->setColumnCount(columns + 1);
-        QStringList titles{QString()};
-        for (int c = 1; c <= columns; ++c)
-            titles.append(QStringLiteral("题%1").arg(c));
-        list->setHeaderLabels(titles);
+        // A stand-in list of the page's columns, titled 题1 .., with two rows.
+        const ListColumns table = page == MainPage::GraduateLeaverRoster ? HistoryColumns()
+            : page == MainPage::ChildRoster                              ? RosterColumns()
+            : page == MainPage::TeacherRoster                            ? TeacherRosterColumns()
+                                                                         : AverageScoreColumns();
+        QCOMPARE(int(table.size()), columns);
+        ListRows rows;
+        rows.ok = true;
+        rows.names = QStringList{QStringLiteral("键")};
+        for (const ListColumn &column : table)
+            rows.names.append(QString::fromUtf16(column.stored));
         for (int r = 0; r < 2; ++r) {
-            auto *item = new QTreeWidgetItem(list);
-            item->setText(0, QStringLiteral("0"));
+            QVariantList cells{r};
             for (int c = 1; c <= columns; ++c)
-                item->setText(c, QStringLiteral("%1.%2").arg(r).arg(c));
+                cells.append(QStringLiteral("%1.%2").arg(r).arg(c));
+            rows.rows.append(cells);
         }
+        auto *model = new RecordListModel(table, QStringLiteral("键"), host);
+        model->Reset(rows);
+        for (int c = 1; c <= columns; ++c)
+            model->SetCaption(c - 1, QStringLiteral("题%1").arg(c));
+        new ListView(host, QString::fromUtf8(listName), model);
         f.main->ShowPage(page);
         int previews = 0;
         // The sheet as the preview shows it; the preview lets go of the

@@ -1,0 +1,104 @@
+#include "ListColumns.h"
+
+#include <array>
+
+namespace {
+
+using enum SortKind;
+
+// Each column: caption, stored column, divisor of the list's width, design
+// width, print width (0.1 mm), sort kind.
+
+// The rosters of the children at school and of the former children differ
+// in their eighth column only.
+constexpr std::array<ListColumn, 9> ChildRoster(ListColumn eighth)
+{
+    return {{
+        {u"学号", u"学号", 11.1, 72, 240, Number},
+        {u"姓名", u"姓名", 12, 62, 240, Text},
+        {u"性别", u"性别", 15, 50, 140, Text},
+        {u"民族", u"民族", 12.9, 70, 240, Text},
+        {u"所在班级", u"所在班级", 8.8, 110, 300, Text},
+        {u"班内职务", u"班内职务", 9.41, 90, 300, Text},
+        {u"出生日期", u"出生日期", 7.27, 103, 360, Date},
+        eighth,
+        {u"联系电话", u"联系电话", 7.27, 100, 360, Number},
+    }};
+}
+
+constexpr auto Roster = ChildRoster({u"入学日期", u"入学日期", 7.27, 103, 360, Date});
+constexpr auto History = ChildRoster({u"离校时间", u"离校时间", 7.27, 103, 360, Date});
+
+constexpr ListColumn Teachers[] = {
+    {u"姓名", u"姓名", 12, 62, 240, Text},
+    {u"性别", u"性别", 15, 50, 140, Text},
+    {u"民族", u"民族", 12.9, 70, 240, Text},
+    {u"学历", u"学历", 11.1, 72, 240, Text},
+    {u"职称", u"职称", 9, 100, 300, Text},
+    {u"职务或岗位", u"职务或岗位", 9, 100, 300, Text},
+    {u"参加工作时间", u"参加工作时间", 7.27, 103, 360, Date},
+    {u"调入本校时间", u"调入或离校时间", 7.27, 103, 360, Date},
+    {u"住宅电话", u"住宅电话", 7.27, 100, 360, Number},
+};
+
+constexpr ListColumn Averages[] = {
+    {u"所在班级", u"所在班级", 9, 110, 360, Text}, {u"总分", u"总分", 13, 70, 200, Number},
+    {u"科目1", u"科目1", 13, 70, 200, Number},     {u"科目2", u"科目2", 13, 70, 200, Number},
+    {u"科目3", u"科目3", 13, 70, 200, Number},     {u"科目4", u"科目4", 13, 70, 200, Number},
+    {u"科目5", u"科目5", 13, 70, 200, Number},     {u"科目6", u"科目6", 13, 70, 200, Number},
+    {u"科目7", u"科目7", 13, 70, 200, Number},     {u"科目8", u"科目8", 13, 70, 200, Number},
+    {u"科目9", u"科目9", 13, 70, 200, Number},     {u"科目10", u"科目10", 13, 70, 200, Number},
+};
+
+constexpr ListColumn Attendance[] = {
+    {u"幼儿学号", u"学号", 0, 80, 0, Number},     {u"幼儿姓名", u"姓名", 0, 90, 0, Text},
+    {u"所在班级", u"所在班级", 0, 100, 0, Text},  {u"考勤日期", u"考勤日期", 0, 120, 0, Date},
+    {u"应退费用", u"应退费用", 0, 80, 0, Number}, {u"缺席原因", u"缺席原因", 0, 200, 0, Text},
+};
+
+constexpr ListColumn Ledger[] = {
+    {u"所在班级", u"所在班级", 0, 80, 0, Text}, {u"学号", u"学号", 0, 50, 0, Number},
+    {u"姓名", u"姓名", 0, 70, 0, Text},         {u"收费金额", u"金额", 0, 70, 0, Number},
+    {u"操作日期", u"日期", 0, 100, 0, Date},    {u"操作员", u"操作员", 0, 70, 0, Text},
+};
+
+constexpr ListColumn Names[] = {
+    {u"姓名", u"姓名", 0, 0, 0, Text},
+};
+
+} // namespace
+
+ListColumns RosterColumns()
+{
+    return Roster;
+}
+
+ListColumns HistoryColumns()
+{
+    return History;
+}
+
+ListColumns TeacherRosterColumns()
+{
+    return Teachers;
+}
+
+ListColumns AverageScoreColumns()
+{
+    return Averages;
+}
+
+ListColumns AttendanceColumns()
+{
+    return Attendance;
+}
+
+ListColumns LedgerColumns()
+{
+    return Ledger;
+}
+
+ListColumns NameColumns()
+{
+    return Names;
+}

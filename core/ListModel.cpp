@@ -1,0 +1,246 @@
+#include "ListModel.h"
+
+#include <cmath>
+
+QString SelectList(ListColumns columns)
+{
+    QStringList names;
+    names.reserve(qsizetype(columns.size()));
+    for (const ListColumn &column : columns)
+        names.append(QString::fromUtf16(column.stored));
+    return names.join(QStringLiteral(", "));
+}
+
+QVector<int> ColumnWidths(ListColumns columns, int width)
+{
+    QVector<int> widths;
+    widths.reserve(qsizetype(columns.size()));
+    for (const ListColumn &column : columns)
+        widths.append(column.widthDivisor > 0 ? int(std::floor(width / column.widthDivisor)) : column.pixels);
+    return widths;
+}
+
+QVector<int> PrintWidths(ListColumns columns)
+{
+    QVector<int> widths;
+    widths.reserve(qsizetype(columns.size()));
+    for (const ListColumn &column : columns)
+        widths.append(column.printWidth);
+    return widths;
+}
+
+ListRows ListRowsFrom(const RecordSet &set)
+{
+    return {set.IsValid(), set.ColumnNames(), set.Rows()};
+}
+
+RecordListModel::RecordListModel(ListColumns columns, QString keyName, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(columns), m_keyName(std::move(keyName))
+{
+    for (const ListColumn &column : m_columns)
+        m_captions.append(QString::fromUtf16(column.caption));
+    m_positions.fill(-1, qsizetype(m_columns.size()));
+}
+
+void RecordListModel::TakeNames(const QStringList &names)
+{
+    if (names == m_names)
+        return;
+    m_names = names;
+    for (qsizetype c = 0; c < qsizetype(m_columns.size()); ++c) {
+        const QString stored = QString::fromUtf16(m_columns[c].stored);
+        m_positions[c] = int(names.indexOf(stored));
+    }
+    m_keyPosition = int(names.indexOf(m_keyName));
+}
+
+qint64 RecordListModel::KeyOf(const QVariantList &row) const
+{
+    return m_keyPosition >= 0 && m_keyPosition < row.size() ? row[m_keyPosition].toLongLong() : 0;
+}
+
+void RecordListModel::BuildIndex() const
+{
+    if (m_indexed)
+        return;
+    m_index.clear();
+    m_index.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size(); ++r)
+        m_index.insert(KeyOf(m_rows[r]), r);
+    m_indexed = true;
+}
+
+void RecordListModel::Reset(ListRows rows)
+{
+    beginResetModel();
+    m_ok = rows.ok;
+    TakeNames(rows.names);
+    m_rows = std::move(rows.rows);
+    m_indexed = false;
+    endResetModel();
+}
+
+void RecordListModel::Update(ListRows fresh)
+{
+    if (!fresh.ok) {
+        m_ok = false;
+        return;
+    }
+    m_ok = true;
+    QHash<qint64, int> freshIndex;
+    freshIndex.reserve(fresh.rows.size());
+    if (fresh.names != m_names) {
+        Reset(std::move(fresh));
+        return;
+    }
+    for (int r = 0; r < fresh.rows.size(); ++r)
+        freshIndex.insert(KeyOf(fresh.rows[r]), r);
+    if (freshIndex.size() != fresh.rows.size()) { // numbers not unique: no key to follow
+        Reset(std::move(fresh));
+        return;
+    }
+
+    // Rows whose number is gone, a run of neighbours at a time, from the end.
+    for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
+        if (freshIndex.contains(KeyOf(m_rows[r])))
+            continue;
+        const int last = r;
+        while (r > 0 && !freshIndex.contains(KeyOf(m_rows[r - 1])))
+            --r;
+        beginRemoveRows({}, r, last);
+        m_rows.remove(r, last - r + 1);
+        endRemoveRows();
+    }
+    m_indexed = false;
+
+    // New numbers go to the end first, then every row to its place.
+    BuildIndex();
+    QVector<QVariantList> added;
+    for (const QVariantList &row : std::as_const(fresh.rows)) {
+        if (!m_index.contains(KeyOf(row)))
+            added.append(row);
+    }
+    if (!added.isEmpty()) {
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + added.size() - 1));
+        m_rows.append(added);
+        endInsertRows();
+    }
+
+    bool sameOrder = true;
+    for (int r = 0; r < m_rows.size() && sameOrder; ++r)
+        sameOrder = KeyOf(m_rows[r]) == KeyOf(fresh.rows[r]);
+    QVector<int> changed;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r] != fresh.rows[freshIndex.value(KeyOf(m_rows[r]))])
+            changed.append(int(freshIndex.value(KeyOf(m_rows[r]))));
+    }
+    if (!sameOrder) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex &index : from)
+            to.append(index.isValid() ? createIndex(freshIndex.value(KeyOf(m_rows[index.row()])), index.column())
+                                      : QModelIndex());
+        m_rows = std::move(fresh.rows);
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    } else {
+        m_rows = std::move(fresh.rows);
+    }
+    m_indexed = false;
+    const int lastColumn = int(m_columns.size()) - 1;
+    for (int r : std::as_const(changed))
+        emit dataChanged(index(r, 0), index(r, lastColumn));
+}
+
+qint64 RecordListModel::Key(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? KeyOf(m_rows[row]) : 0;
+}
+
+int RecordListModel::RowOf(qint64 key) const
+{
+    BuildIndex();
+    return m_index.value(key, -1);
+}
+
+QVariant RecordListModel::Value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_positions.size())
+        return {};
+    const int position = m_positions[column];
+    const QVariantList &cells = m_rows[row];
+    return position >= 0 && position < cells.size() ? cells[position] : QVariant();
+}
+
+QString RecordListModel::Text(int row, int column) const
+{
+    return Value(row, column).toString();
+}
+
+QVariant RecordListModel::Field(int row, const QString &name) const
+{
+    const int position = int(m_names.indexOf(name));
+    return row >= 0 && row < m_rows.size() && position >= 0 ? m_rows[row].value(position) : QVariant();
+}
+
+int RecordListModel::CountOf(const QString &name, const QString &text) const
+{
+    const int position = int(m_names.indexOf(name));
+    if (position < 0)
+        return 0;
+    int count = 0;
+    for (const QVariantList &row : m_rows)
+        count += row.value(position).toString() == text;
+    return count;
+}
+
+void RecordListModel::SetCaption(int column, const QString &caption)
+{
+    if (column < 0 || column >= m_captions.size() || m_captions[column] == caption)
+        return;
+    m_captions[column] = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int RecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RecordListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant RecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return Text(index.row(), index.column());
+}
+
+QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_captions.size())
+        return {};
+    return m_captions[section];
+}
+
+ListSortProxy::ListSortProxy(RecordListModel *model, QObject *parent) : QSortFilterProxyModel(parent), m_model(model)
+{
+    setSourceModel(model);
+    setDynamicSortFilter(true);
+}
+
+bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const int column = left.column();
+    const SortKind kind = m_model->Columns()[std::size_t(column)].sort;
+    const int c = CompareSortKeys(MakeSortKey(m_model->Text(left.row(), column), kind),
+                                  MakeSortKey(m_model->Text(right.row(), column), kind), kind);
+    // Equal rows keep the model's order; a descending sort asks the other
+    // way round and so turns them round too.
+    return c != 0 ? c < 0 : left.row() < right.row();
+}

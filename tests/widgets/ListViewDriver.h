@@ -1,0 +1,54 @@
+#pragma once
+// Drives and reads a list view as its user does, for the tests of every room.
+#include "widgets/ListView.h"
+
+#include <QHeaderView>
+#include <QStringList>
+#include <QTest>
+
+// The texts of column `column` of a list view, in the order shown.
+inline QStringList Column(const ListView *list, int column)
+{
+    QStringList texts;
+    for (const QStringList &row : list->Shown().rows)
+        texts.append(row.value(column));
+    return texts;
+}
+
+// Column `column` (an index into `columns`) of rows read for a list, in
+// their order.
+inline QStringList Cells(const ListRows &rows, ListColumns columns, int column)
+{
+    RecordListModel model(columns, QString());
+    model.Reset(rows);
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts.append(model.Text(row, column));
+    return texts;
+}
+
+// The numbers (keys) of the rows, in the order shown.
+inline QStringList Keys(const ListView *list)
+{
+    QStringList keys;
+    for (int shown = 0; shown < list->model()->rowCount(); ++shown)
+        keys.append(QString::number(list->Model()->Key(list->RowAt(shown))));
+    return keys;
+}
+
+// Clicks the header of column `column` as the user does (the list's window
+// is shown first, so the header has its sections laid out).
+inline void ClickHeader(ListView *list, int column)
+{
+    list->window()->show();
+    QHeaderView *header = list->header();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+}
+
+// Makes the row shown at place `shown` current, as a click does.
+inline void ChooseShownRow(ListView *list, int shown)
+{
+    list->setCurrentIndex(list->model()->index(shown, 0));
+}

@@ -1,0 +1,169 @@
+#include "ListView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScopedValueRollback>
+
+ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model, ListHeader header)
+    : QTreeView(parent), m_model(model), m_proxy(new ListSortProxy(model, this))
+{
+    setObjectName(name);
+    setModel(m_proxy);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setItemsExpandable(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_quiet)
+            emit CurrentChanged();
+    });
+    QHeaderView *head = this->header();
+    head->setStretchLastSection(header == ListHeader::Hidden);
+    if (header == ListHeader::Hidden)
+        head->hide();
+    // Fixed widths are the columns' widths to start with (a window may fit
+    // them to their texts); the others follow the list's width.
+    const ListColumns columns = m_model->Columns();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (columns[std::size_t(c)].widthDivisor <= 0 && columns[std::size_t(c)].pixels > 0)
+            head->resizeSection(c, columns[std::size_t(c)].pixels);
+    }
+    if (header != ListHeader::Sorting)
+        return;
+    head->setSectionsClickable(true);
+    head->setSortIndicatorShown(true);
+    head->setSortIndicator(-1, Qt::AscendingOrder);
+    // The header turns its mark round on a second click of the same column
+    // and starts a new column ascending; the list follows the mark.
+    connect(head, &QHeaderView::sortIndicatorChanged, this, &ListView::SortByHeader);
+}
+
+void ListView::SortByHeader(int column, Qt::SortOrder order)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_proxy->sort(column, order);
+    QApplication::restoreOverrideCursor();
+    emit Sorted(column, order);
+}
+
+int ListView::CurrentRow() const
+{
+    const QModelIndex current = m_proxy->mapToSource(currentIndex());
+    return current.isValid() ? current.row() : -1;
+}
+
+std::optional<qint64> ListView::CurrentKey() const
+{
+    const int row = CurrentRow();
+    if (row < 0)
+        return std::nullopt;
+    return m_model->Key(row);
+}
+
+QString ListView::CurrentText(int column) const
+{
+    return m_model->Text(CurrentRow(), column);
+}
+
+void ListView::Follow(ListRows rows)
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    m_model->Update(std::move(rows));
+}
+
+int ListView::RowAt(int shown) const
+{
+    const QModelIndex index = m_proxy->mapToSource(m_proxy->index(shown, 0));
+    return index.isValid() ? index.row() : -1;
+}
+
+bool ListView::SelectKey(qint64 key)
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    const int row = m_model->RowOf(key);
+    const QModelIndex index = row < 0 ? QModelIndex() : m_proxy->mapFromSource(m_model->index(row, 0));
+    if (!index.isValid()) {
+        selectionModel()->clear();
+        return false;
+    }
+    setCurrentIndex(index);
+    scrollTo(index);
+    return true;
+}
+
+void ListView::SelectFirstRow()
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    const QModelIndex first = m_proxy->index(0, 0);
+    if (first.isValid())
+        setCurrentIndex(first);
+    else
+        selectionModel()->clear();
+}
+
+void ListView::ResetSort(int markColumn)
+{
+    {
+        const QSignalBlocker block(header());
+        header()->setSortIndicator(markColumn, Qt::AscendingOrder);
+    }
+    m_proxy->sort(-1);
+}
+
+int ListView::SortColumn() const
+{
+    return header()->isSortIndicatorShown() ? header()->sortIndicatorSection() : -1;
+}
+
+Qt::SortOrder ListView::SortOrder() const
+{
+    return header()->sortIndicatorOrder();
+}
+
+ReportListRows ListView::Shown() const
+{
+    ReportListRows out;
+    const ListColumns columns = m_model->Columns();
+    const int columnCount = int(columns.size());
+    for (int c = 0; c < columnCount; ++c)
+        out.columnTitles.append(m_model->headerData(c, Qt::Horizontal).toString());
+    out.printWidths = PrintWidths(columns);
+    const int rows = m_proxy->rowCount();
+    out.rows.reserve(rows);
+    for (int shown = 0; shown < rows; ++shown) {
+        const int row = RowAt(shown);
+        QStringList texts;
+        texts.reserve(columnCount);
+        for (int c = 0; c < columnCount; ++c)
+            texts.append(m_model->Text(row, c));
+        out.rows.append(texts);
+    }
+    return out;
+}
+
+void ListView::LayOutColumns()
+{
+    const int width = viewport()->width();
+    if (width == m_laidOutFor || header()->isHidden())
+        return;
+    m_laidOutFor = width;
+    const ListColumns columns = m_model->Columns();
+    const QVector<int> widths = ColumnWidths(columns, width);
+    for (int c = 0; c < widths.size(); ++c) {
+        if (columns[std::size_t(c)].widthDivisor > 0)
+            header()->resizeSection(c, widths[c]);
+    }
+}
+
+bool ListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        LayOutColumns();
+    return QTreeView::viewportEvent(event);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The view of a RecordListModel: a QTreeView over the model's sort proxy.
+// It keeps its own sort (a header click sorts by that column ascending, a
+// second click turns it round), lays its columns out by the list's column
+// table whenever its width changes, and reads what it shows for a print.
+#include "core/ListModel.h"
+#include "core/PrintTables.h"
+
+#include <QTreeView>
+#include <optional>
+
+// The header of a list: none (a name list), the column titles, or titles
+// that sort the list when clicked.
+enum class ListHeader { Hidden, Titles, Sorting };
+
+class ListView : public QTreeView
+{
+    Q_OBJECT
+public:
+    // A list named `name` over `model` (the view owns its proxy, not the
+    // model).
+    ListView(QWidget *parent, const QString &name, RecordListModel *model, ListHeader header = ListHeader::Sorting);
+
+    RecordListModel *Model() const { return m_model; }
+    ListSortProxy *Proxy() const { return m_proxy; }
+
+    // The model row of the current index; -1 when there is none.
+    int CurrentRow() const;
+    // The number of the current row, and the text of its cell `column`.
+    std::optional<qint64> CurrentKey() const;
+    QString CurrentText(int column) const;
+    // The model row shown at place `shown` (from 0), -1 past the end.
+    int RowAt(int shown) const;
+    // Makes the row of `key` current and scrolls to it, without
+    // CurrentChanged; false, with no row current, when the list has no such
+    // row.
+    bool SelectKey(qint64 key);
+    // Makes the first shown row current (none on an empty list), without
+    // CurrentChanged.
+    void SelectFirstRow();
+
+    // Follows changed data (RecordListModel::Update) without
+    // CurrentChanged: the current row stays, or its neighbour takes its
+    // place when it went.
+    void Follow(ListRows rows);
+
+    // The rows in the model's order again, the sort mark on `markColumn`
+    // ascending (-1: no mark): how a list looks after a fill by its user.
+    void ResetSort(int markColumn);
+    // The sort mark: its column (-1 none) and order.
+    int SortColumn() const;
+    Qt::SortOrder SortOrder() const;
+
+    // What the list shows, in its order, with the columns' print widths.
+    ReportListRows Shown() const;
+
+    // Lays the columns that have a divisor out for the viewport's width
+    // (the width / divisor); runs whenever the viewport changes size.
+    void LayOutColumns();
+
+signals:
+    // Another row became current, by the user or by a change of the rows
+    // (never by SelectKey or SelectFirstRow).
+    void CurrentChanged();
+    // The user sorted the list by a header click.
+    void Sorted(int column, Qt::SortOrder order);
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void SortByHeader(int column, Qt::SortOrder order);
+
+    RecordListModel *m_model;
+    ListSortProxy *m_proxy;
+    int m_laidOutFor = -1;
+    bool m_quiet = false; // no CurrentChanged while the program chooses a row
+};
