@@ -425,7 +425,7 @@ private slots:
             const QSignalBlocker quiet(&Events());
             ChildFixture::AddChild(ChildFixture::Child(50, QStringLiteral("新来"), QStringLiteral("中班")));
         }
-        QVERIFY(!Column(list, nameColumn).contains(QStringLiteral("新来")));
+        QVERIFY(!names().contains(QStringLiteral("新来")));
 
         ChooseComboItem(combo, 1);
         QCOMPARE(names().size(), 4);

@@ -83,7 +83,7 @@ private slots:
         ChooseComboItem(w.组合框2, 1); // 赵六
         ChooseComboItem(w.组合框1, 1);
         QCOMPARE(w.组合框2->currentText(), QStringLiteral("赵六"));
-        QCOMPARE(w.入学日期框1->date(), QDate(2024, 1, 31));
+        QCOMPARE(w.入学日期框1->value(), std::optional<QDate>(QDate(2024, 1, 31)));
         ChooseComboItem(w.组合框1, 0);
         QCOMPARE(w.组合框2->currentText(), QStringLiteral("安娜"));
         ChooseComboItem(w.组合框1, 1);
