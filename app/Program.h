@@ -16,9 +16,11 @@ void RegisterFreshDataContents();
 // data files that an ended copy left halfway, reads the settings and, on
 // first start (no data file present), writes the fresh set of data files.
 // False (nothing done after the lock) while another copy holds the lock, or
-// when a folder of the run directory cannot be made or written, or when the
-// replacement left halfway cannot be undone (the data is then not opened);
-// `message` then gets the message the start shows.
+// when a folder of the run directory cannot be made or written, or the
+// lock file's place holds something else, or the replacement left halfway
+// cannot be undone (the data is then not opened), or the fresh set cannot
+// be written (the folders and the lock stay); `message` then gets the
+// message the start shows.
 [[nodiscard]] bool PrepareRunDirectory(QString *message = nullptr);
 // The part of it after the lock that puts back a replacement of data files
 // left halfway and removes the temporary files of ended writes; false (with

@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/SystemErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -109,7 +110,7 @@ BackupOutcome BackupItem(const MaintenanceItem &item, const MaintenanceProgress 
     const QString backup = RunPath(item.backupFile);
     const QFileInfo info(data);
     if (!info.isFile())
-        return {BackupOutcome::NotCopied, qt_error_string(ENOENT)};
+        return {BackupOutcome::NotCopied, SystemErrorText(ENOENT)};
     const qint64 size = info.size();
     const auto going = [&progress, size](qint64 done) {
         return !progress || progress(std::min(done, 2 * size), 2 * size);

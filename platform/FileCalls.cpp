@@ -1,5 +1,7 @@
 #include "FileCalls.h"
 
+#include "SystemErrors.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -17,7 +19,7 @@ FileFault &Fault()
 bool Failed(int error, QString *reason)
 {
     if (reason)
-        *reason = qt_error_string(error);
+        *reason = SystemErrorText(error);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FileCalls.h"
 #include "Log.h"
+#include "SystemErrors.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -46,7 +47,7 @@ bool MakeMissingFolders(const QString &folder, QString *failedPath, QString *rea
         if (failedPath)
             *failedPath = folder;
         if (reason)
-            *reason = qt_error_string(error);
+            *reason = SystemErrorText(error);
         qCWarning(kgLogPlatform).noquote()
             << QStringLiteral("private files %1: cannot make the folder: %2").arg(folder, qt_error_string(error));
         return false;
@@ -92,7 +93,7 @@ bool SyncFolder(const QString &folder, QString *reason)
     if (error == 0)
         return true;
     if (reason)
-        *reason = qt_error_string(error);
+        *reason = SystemErrorText(error);
     qCWarning(kgLogPlatform).noquote()
         << QStringLiteral("folder %1: sync failed: %2").arg(folder, qt_error_string(error));
     return false;

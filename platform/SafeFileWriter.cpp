@@ -3,6 +3,7 @@
 #include "FileCalls.h"
 #include "Log.h"
 #include "PrivateFiles.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ SafeFileWriter::~SafeFileWriter()
 bool SafeFileWriter::Fail(const char *operation, int error)
 {
     if (m_error.isEmpty())
-        m_error = qt_error_string(error);
+        m_error = SystemErrorText(error);
     qCWarning(kgLogPlatform).noquote()
         << QStringLiteral("file %1: %2 failed: %3").arg(m_path, QLatin1String(operation), qt_error_string(error));
     Cancel();

@@ -10,6 +10,7 @@
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
 #include "platform/FileCalls.h"
+#include "platform/SystemErrors.h"
 #include "school/DataInitialisation.h"
 #include "school/DataMaintenanceWindow.h"
 
@@ -242,7 +243,7 @@ private slots:
         const QString named = FolderProblemMessage({place(folder), QString()});
         QVERIFY2(message.startsWith(named) && message.size() > named.size(), qPrintable(message));
         if (error != 0)
-            QCOMPARE(message, FolderProblemMessage({place(folder), qt_error_string(error)}));
+            QCOMPARE(message, FolderProblemMessage({place(folder), SystemErrorText(error)}));
         QVERIFY(message != AlreadyRunningMessage());
         if (!file.isEmpty())
             QCOMPARE(QFileInfo(place(file)).isFile(), true);
@@ -372,7 +373,7 @@ private slots:
         QVERIFY(!started);
         QVERIFY2(message.startsWith(QStringLiteral("系统数据文件未能恢复原状！")), qPrintable(message));
         QVERIFY(message.contains(QDir::toNativeSeparators(run.file(TeacherDatabaseFile()))));
-        QVERIFY(message.contains(QStringLiteral("原因：") + qt_error_string(EIO)));
+        QVERIFY(message.contains(QStringLiteral("原因：") + SystemErrorText(EIO)));
         QVERIFY(message.contains(QStringLiteral("请腾出磁盘空间或排除磁盘故障后，重新启动本系统。")));
         QVERIFY(QFile::exists(run.file(ReplacedFolder() + QStringLiteral("/swap.list"))));
         QVERIFY(!SchoolDatabase().IsOpen() && !TeacherDatabase().IsOpen());

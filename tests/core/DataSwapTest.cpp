@@ -4,6 +4,7 @@
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "platform/FileCalls.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -218,12 +219,12 @@ private slots:
             return;
         }
         QVERIFY(!problem.files.isEmpty());
-        QCOMPARE(problem.reason, qt_error_string(EIO));
+        QCOMPARE(problem.reason, SystemErrorText(EIO));
         QVERIFY(QFileInfo::exists(run.file(ReplacedFolder() + QStringLiteral("/swap.list"))));
         const QString message = UnfinishedSwapMessage(problem);
         for (const QString &file : problem.files)
             QVERIFY(message.contains(QDir::toNativeSeparators(file)));
-        QVERIFY(message.contains(qt_error_string(EIO)));
+        QVERIFY(message.contains(SystemErrorText(EIO)));
         // The next start, with the disk mended.
         QVERIFY(FinishInterruptedSwap());
         QCOMPARE(DataSet(), OldSet());

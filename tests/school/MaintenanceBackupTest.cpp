@@ -4,6 +4,7 @@
 #include "core/RunDirectory.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
+#include "platform/SystemErrors.h"
 #include "platform/ui/ModalRunner.h"
 #include "school/DataMaintenanceWindow.h"
 
@@ -188,11 +189,11 @@ private slots:
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
         QCOMPARE(f.messages.lastText(),
                  QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n备份教员工资表3数据失败！\r\n原因：")
-                     + qt_error_string(ENOENT) + QStringLiteral("\r\n"));
+                     + SystemErrorText(ENOENT) + QStringLiteral("\r\n"));
         QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
         QVERIFY(w.显示编辑框->toPlainText().contains(QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n原因：")
-                                                     + qt_error_string(ENOENT)
+                                                     + SystemErrorText(ENOENT)
                                                      + QStringLiteral("\n正在备份教员工资表4")));
         QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup/003.xsk"))));
         QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), f.Read(QStringLiteral("data/004.xsk")));
