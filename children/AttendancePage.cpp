@@ -365,7 +365,7 @@ void AttendancePage::OnMainAttendanceFindClicked()
             return;
         }
     }
-    ShowMessage(QStringLiteral("未找到符合条件的资料！"));
+    ShowMessage(!m_children->ReadOk() ? ListReadFailedText() : QStringLiteral("未找到符合条件的资料！"));
 }
 
 void InstallAttendancePage(MainFrame *window)

@@ -11,6 +11,7 @@
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
@@ -120,7 +121,9 @@ void ChildRosterPage::Show(const Query &query)
 void ChildRosterPage::ShowCounts()
 {
     m_counts = CountGenders(*m_model);
-    if (m_query && !m_query->search)
+    if (!m_model->ReadOk())
+        在校生统计标签->setText(ListReadFailedText());
+    else if (m_query && !m_query->search)
         在校生统计标签->setText(QStringLiteral("本班共有%1人 其中男生%2人 女生%3人")
                                     .arg(m_counts.male + m_counts.female)
                                     .arg(m_counts.male)
@@ -188,6 +191,8 @@ void ChildRosterPage::Search(bool wholeSchool)
     Show({wholeSchool ? QString() : className, true, 搜索在校生组合框->currentIndex(), text});
     在校生列表标题标签->setText(SchoolName() + (wholeSchool ? QString() : className)
                                 + QStringLiteral("部分学生花名册"));
+    if (!m_model->ReadOk())
+        return; // no result to tell: the count label says the read failed
     ShowRosterSearchResult(搜索在校生编辑框, m_model->rowCount(), m_counts,
                            QStringLiteral("在") + (wholeSchool ? QStringLiteral("全校") : className));
 }

@@ -254,6 +254,10 @@ void ChildViewPage::ShowNames(const NameQuery &query)
 
 void ChildViewPage::ShowNameCounts()
 {
+    if (!m_names->ReadOk()) {
+        查看学生统计标签->setText(ListReadFailedText());
+        return;
+    }
     if (!m_query || m_query->expiring) {
         查看学生统计标签->setText(QStringLiteral(" "));
         return;

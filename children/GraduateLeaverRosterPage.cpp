@@ -11,6 +11,7 @@
 #include "platform/Gbk.h"
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
@@ -163,7 +164,14 @@ void GraduateLeaverRosterPage::ShowGraduatesOfShownDate()
 
 void GraduateLeaverRosterPage::SetStatistics()
 {
-    if (!m_query || m_query->field >= 0)
+    if (!m_query)
+        return;
+    QLabel *label = m_query->table == ChildTable::Left ? 离校统计标签 : 毕业统计标签;
+    if (!m_model->ReadOk()) {
+        label->setText(ListReadFailedText());
+        return;
+    }
+    if (m_query->field >= 0)
         return; // a search result keeps the statistics of its list
     if (m_query->table == ChildTable::Left)
         离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有")
@@ -234,7 +242,7 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
     历届搜索->hide();
     搜索离校->setText(QStringLiteral("开始搜索"));
     Show({ChildTable::Left, QString(), -1, QString()});
-    if (m_model->rowCount() == 0) {
+    if (m_model->rowCount() == 0 && m_model->ReadOk()) {
         state.ListMode = previousMode;
         ShowMessage(NoLeaversMessage);
         return;
@@ -265,6 +273,10 @@ QString GraduateLeaverRosterPage::SearchText()
 
 void GraduateLeaverRosterPage::ShowSearchResult(const QString &where)
 {
+    if (!m_model->ReadOk()) {
+        SetStatistics(); // no result to tell: the count label says the read failed
+        return;
+    }
     ShowRosterSearchResult(搜索离校生编辑框, m_model->rowCount(), m_counts, where);
 }
 

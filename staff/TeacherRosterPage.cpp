@@ -8,6 +8,7 @@
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
@@ -134,9 +135,18 @@ void TeacherRosterPage::Show(const Query &query)
 
 void TeacherRosterPage::ShowCountsAndTitle()
 {
-    if (!m_query || m_query->field >= 0)
-        return; // a search result keeps the lines of its roster
+    if (!m_query)
+        return;
     const RosterTexts texts = TextsOf(m_query->table);
+    if (!m_model->ReadOk()) {
+        // No count and no "no data" made up from a read that failed.
+        教员列表统计标签->setText(ListReadFailedText());
+        if (m_query->field < 0)
+            教员表标题标签->setText(SchoolName() + QString::fromUtf16(texts.title));
+        return;
+    }
+    if (m_query->field >= 0)
+        return; // a search result keeps the lines of its roster
     教员列表统计标签->setText(QString::fromUtf16(texts.statistics)
                                   .arg(m_counts.male + m_counts.female)
                                   .arg(m_counts.male)
@@ -209,6 +219,10 @@ void TeacherRosterPage::OnMainTeacherSearchClicked()
     教员表标题标签->setText(SchoolName() + QString::fromUtf16(TextsOf(table).searchTitle));
     if (MainFrame *main = TheMainFrame())
         main->SetStatusText(2, QStringLiteral("    当前状态：搜索教员资料"));
+    if (!m_model->ReadOk()) {
+        ShowCountsAndTitle(); // no result to tell: the count label says the read failed
+        return;
+    }
     const int n = m_model->rowCount();
     if (n > 0)
         ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：在全校搜索到%1个符合条件的教员资料 其中男%2人 女%3人  ")
