@@ -13,6 +13,7 @@
 #include "widgets/ClassCombo.h"
 #include "widgets/HolderPage.h"
 #include "widgets/LeavingNoteWindow.h"
+#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/MainWindowWidth.h"
 #include "widgets/NameList.h"
