@@ -124,6 +124,10 @@ public:
     // secret: the password stays in this process's memory.
     QString GetConnectionText() const;
 
+    // The connection itself, for measurements against the bare library (the
+    // benchmarks); the program goes through the functions above.
+    sqlite3 *Connection() const { return m_db; }
+
     QString UnitName() const { return m_unitName; }
     QString FileName() const { return m_file; }
 

@@ -1,14 +1,13 @@
 #include "PrintService.h"
 
+#include "SafeFileWriter.h"
 #include "SheetPainter.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
-
-#include <cstdio>
 
 #include <malloc.h>
 
@@ -70,27 +69,18 @@ PrintOutcome PaintSheetOnPrinter(QPrinter &printer, const Sheet &sheet, const Pr
     const QString target = printer.outputFileName();
     if (printer.outputFormat() != QPrinter::PdfFormat || target.isEmpty())
         return PaintPages(printer, sheet, progress);
-    // The PDF goes to a temporary file beside the target, which it replaces
-    // only when whole.
-    QTemporaryFile temporary(target + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
+    // The PDF is painted into a temporary file of its own, then written over
+    // the target by the one file writer only when whole.
+    QTemporaryFile painted(QDir::temp().filePath(QStringLiteral("kindergarten-print-XXXXXX.pdf")));
+    if (!painted.open())
         return PrintOutcome::Failed;
-    temporary.close();
-    printer.setOutputFileName(temporary.fileName());
-    PrintOutcome outcome = PaintPages(printer, sheet, progress);
+    painted.close();
+    printer.setOutputFileName(painted.fileName());
+    const PrintOutcome outcome = PaintPages(printer, sheet, progress);
     printer.setOutputFileName(target);
     if (outcome != PrintOutcome::Printed)
         return outcome;
-    // A new file gets the permissions a PDF is usually made with, not the
-    // temporary file's owner-only ones; a file replaced keeps its own.
-    const QFileInfo old(target);
-    temporary.setPermissions(old.exists() ? old.permissions()
-                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                     | QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return PrintOutcome::Failed;
-    temporary.setAutoRemove(false);
-    return PrintOutcome::Printed;
+    return CopyFileWhole(painted.fileName(), target) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 bool WriteSheetPdf(const Sheet &sheet, const QString &fileName, const QString &documentName)

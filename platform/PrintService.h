@@ -30,7 +30,8 @@ using PrintProgress = std::function<bool(int done, int total)>;
 // orientation, when the user changed it in a dialog, wins over the sheet's.
 // Failed when the printer cannot be opened. A PDF file is written beside
 // its name and takes that name only once whole, so a failed or cancelled
-// print leaves no partial file (and a file of that name as it was).
+// print leaves no partial file (and a file of that name as it was). The
+// file, like every file the program writes, is readable by its owner only.
 [[nodiscard]] PrintOutcome PaintSheetOnPrinter(QPrinter &printer, const Sheet &sheet,
                                                const PrintProgress &progress = {});
 
