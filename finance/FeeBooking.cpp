@@ -31,8 +31,8 @@ void ReportFailure()
 
 } // namespace
 
-bool BookChildFee(const QString &className, const QString &childNumber, const QString &name, const QDate &entryDate,
-                  const QString &amount)
+bool BookChildFee(const QString &className, const QString &childNumber, const QString &name,
+                  const std::optional<QDate> &entryDate, const QString &amount)
 {
     switch (CheckChildSaved(className, childNumber, name)) {
     case ChildCheck::NotSaved: ShowMessage(QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")); return false;

@@ -6,7 +6,6 @@
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/GbkInput.h"
@@ -20,7 +19,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -460,13 +458,9 @@ void TeacherEditWindow::LoadTeacherEditRecord()
     教员政治组合框->setEditText(t.政治面貌);
     教员职称组合框->setEditText(t.职称);
     教员职务组合框->setEditText(t.职务或岗位);
-    const std::pair<QDateEdit *, const QString *> dates[] = {
-        {教员出生日期框, &t.出生日期}, {教员参加工作日期框, &t.参加工作时间}, {教员调入日期框, &t.调入本校时间}};
-    for (const auto &[box, text] : dates) {
-        const QDate date = ParseDateText(*text);
-        if (date.isValid())
-            box->setDate(date);
-    }
+    教员出生日期框->showStoredText(t.出生日期);
+    教员参加工作日期框->showStoredText(t.参加工作时间);
+    教员调入日期框->showStoredText(t.调入本校时间);
     教员身份证编辑框->setText(t.身份证号);
     教员手机编辑框->setText(t.手机号码);
     教员家庭住址编辑框->setText(t.家庭住址);
@@ -522,11 +516,11 @@ TeacherRecord TeacherEditWindow::RecordFromFields() const
     t.姓名 = 教员姓名编辑框->text();
     t.性别 = 教员性别组合框->currentText();
     t.民族 = 教员民族组合框->currentText();
-    t.出生日期 = DateText(教员出生日期框->date());
+    t.出生日期 = 教员出生日期框->storedText();
     t.学历 = 教员学历组合框->currentText();
     t.政治面貌 = 教员政治组合框->currentText();
-    t.参加工作时间 = DateText(教员参加工作日期框->date());
-    t.调入本校时间 = DateText(教员调入日期框->date());
+    t.参加工作时间 = 教员参加工作日期框->storedText();
+    t.调入本校时间 = 教员调入日期框->storedText();
     t.职称 = 教员职称组合框->currentText();
     t.职务或岗位 = 教员职务组合框->currentText();
     t.身份证号 = 教员身份证编辑框->text();
