@@ -322,6 +322,9 @@ int main(int argc, char **argv)
     InitializeGlobals();
     RegisterFreshDataContents();
     TempRunDirectory run;
+    // Every message box (the login's notice, a search's result) is shown
+    // and painted, as the user meets it, then closed.
+    MessageCloser closer;
     // The program's own key derivation, which the start-up figures include.
     MdbDatabase::SetKeyDerivationRounds(0);
     if (!run.writeFreshData() || !OpenSchoolDatabase())
@@ -357,7 +360,6 @@ int main(int argc, char **argv)
             qFatal("cannot open the school database");
         AddChildren(from, children);
         const QString at = QStringLiteral(" at %1").arg(children);
-        MessageCloser closer;
 
         // The first search after each start, then the later ones.
         const auto search = [&](ChildRosterPage *roster, int field, const QString &text) {
