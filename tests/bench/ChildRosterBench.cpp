@@ -445,7 +445,7 @@ int main(int argc, char **argv)
             searchName(TheChildRosterPage());
             const double before = ResidentMb();
             const double backupMs = TimeMs([&] {
-                if (!BackupItem(school))
+                if (BackupItem(school).kind != BackupOutcome::Done)
                     qFatal("the backup failed");
             });
             add({QStringLiteral("backup of the school file") + at, backupMs, 0, 0});
