@@ -15,6 +15,7 @@
 #include "platform/DateText.h"
 #include "platform/QtTranslations.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFit.h"
 #include "staff/SalaryTable.h"
@@ -149,6 +150,7 @@ int StartProgram()
     if (!InitializeSodium())
         qCWarning(kgLogApp) << "start-up: libsodium does not start; no password can be checked";
     KeepWindowsOnScreen();
+    LetTabLeaveTextBoxes();
     RegisterCjkFontSubstitutes();
     InstallQtChineseTranslations();
     RegisterTuitionSettingsOpener();

@@ -204,7 +204,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
 
 void ChildViewPage::LayoutForWidth(int windowWidth)
 {
-    SizePhotoBoxForWindow(学生照片框, windowWidth);
+    SizePhotoBoxForWindow(学生照片框, {windowWidth, m_page->window()->height()});
     ShowPictureIn(学生照片框, m_photo);
 }
 

@@ -385,12 +385,34 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     connect(字体组合框, &QComboBox::activated, this, [this](int index) { OnCommentEntryFontSizeSelected(index); });
 }
 
+void CommentEntryWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The bars span the width; below the button bar the comment boxes take
+    // what height the window has, and the bottom bar and the hint line
+    // keep theirs at its bottom edge.
+    const int w = width() - 7;
+    for (QWidget *bar : {外形框1, 外形框12, 评语底座, 外形框9})
+        bar->resize(w, bar->height());
+    标签2->resize(w - 4, 标签2->height());
+    状态条1->setGeometry(0, height() - 20, width(), 20);
+    外形框9->move(0, 状态条1->y() - 1 - 外形框9->height());
+    评语底座->resize(w, 外形框9->y() - 2 - 评语底座->y());
+    综合评语编辑框->resize(综合评语编辑框->width(), 评语底座->height() - 8);
+    本学期评语编辑框->setGeometry(本学期评语编辑框->x(), 本学期评语编辑框->y(), w - 5 - 本学期评语编辑框->x(),
+                                  评语底座->height() - 8);
+}
+
 bool CommentEntryWindow::OnCommentEntryCreated()
 {
-    // 800 x 575, less what a small screen's frame leaves no room for (the
-    // units end 5 pixels inside the right edge).
+    // 800 x 575, less what a small screen leaves once its panels and the
+    // frame are counted (the units end 5 pixels inside the right edge); the
+    // comment boxes give up the height (resizeEvent), down to a few lines.
     const QRect room = InsideForFrame(this, AvailableArea(this));
-    setFixedSize(qMin(800, room.width()), qMin(575, room.height()));
+    const int width = qMin(800, room.width());
+    setMinimumSize(width, LeastHeight);
+    setMaximumSize(width, 575);
+    resize(width, qBound(LeastHeight, room.height(), 575));
     {
         const QSignalBlocker block(字体组合框);
         字体组合框->setCurrentIndex(0);

@@ -142,8 +142,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The smallest height: the lists, the bars and a few lines of comments.
+    static constexpr int LeastHeight = 470;
     QLabel *KindCaption(int kind) const;
     void ShowNoChildrenTitle();
     void SelectExampleRow(int row);

@@ -167,6 +167,19 @@ StatusChangeWindow::StatusChangeWindow(StatusChangePage page, QWidget *parent,
     connect(取消钮, &QPushButton::clicked, this, [this] { OnStatusChangeCancelClicked(); });
 }
 
+void StatusChangeWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // 取 消 stands on the line of the page's 确 定, wherever the style puts
+    // the page inside its frame.
+    for (QPushButton *confirm : {离校确定钮, 调整确定钮, 退休确定钮, 复学确定钮}) {
+        if (confirm->isVisibleTo(this)) {
+            取消钮->move(取消钮->x(), confirm->mapTo(this, QPoint(0, 0)).y());
+            break;
+        }
+    }
+}
+
 void StatusChangeWindow::SetTitles(const QString &title, const QString &band)
 {
     setWindowTitle(title);

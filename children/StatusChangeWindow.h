@@ -61,6 +61,9 @@ public:
 
     QPushButton *取消钮 = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     bool TakeChildAtSchool();
     bool TakeFormerChild();

@@ -64,6 +64,12 @@ TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
     编辑框3 = MakeBox(分组框1, QStringLiteral("编辑框3"), QString());
     编辑框4 = MakeBox(分组框1, QStringLiteral("编辑框4"), QString());
     auto *grid = new QGridLayout(分组框1);
+    // Tab runs as the rows read: each fee's name, then its amount.
+    for (int item = 1; item <= 4; ++item) {
+        if (item > 1)
+            setTabOrder(AmountBox(item - 1), NameBox(item));
+        setTabOrder(NameBox(item), AmountBox(item));
+    }
     for (int item = 1; item <= 4; ++item) {
         LimitGbkInput(NameBox(item), kFeeNameMaxBytes);
         AmountBox(item)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

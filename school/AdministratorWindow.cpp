@@ -133,10 +133,12 @@ void AdministratorWindow::BuildLoginPage()
     auto *grid = new QGridLayout(page);
     auto *picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("登录图片"));
-    picture->setPixmap(QIcon::fromTheme(QStringLiteral("avatar-default")).pixmap(64, 64));
-    grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignCenter);
+    picture->setPixmap(QIcon::fromTheme(QStringLiteral("avatar-default")).pixmap(96, 96));
+    // The rows stand in the middle of the page, as high as the other pages.
+    grid->setRowStretch(0, 1);
+    grid->addWidget(picture, 1, 0, 3, 1, Qt::AlignCenter);
 
-    grid->addWidget(new QLabel(QStringLiteral("用户名："), page), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("用户名："), page), 1, 1);
     auto *nameRow = new QWidget(page);
     auto *nameLayout = new QHBoxLayout(nameRow);
     nameLayout->setContentsMargins(0, 0, 0, 0);
@@ -158,11 +160,11 @@ void AdministratorWindow::BuildLoginPage()
     登陆名组合框->lower();
     登陆名组合框->installEventFilter(this);
     账号编辑框->installEventFilter(this);
-    grid->addWidget(nameRow, 0, 2);
+    grid->addWidget(nameRow, 1, 2);
 
-    grid->addWidget(new QLabel(QStringLiteral("密  码："), page), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("密  码："), page), 2, 1);
     登陆密码编辑框 = PasswordBox(QStringLiteral("登陆密码编辑框"), LoginPasswordMaxBytes, page);
-    grid->addWidget(登陆密码编辑框, 1, 2);
+    grid->addWidget(登陆密码编辑框, 2, 2);
 
     auto *buttons = new QHBoxLayout;
     登录钮 = Button(QStringLiteral("登录钮"), QStringLiteral("登陆"), page);
@@ -170,9 +172,9 @@ void AdministratorWindow::BuildLoginPage()
     buttons->addStretch();
     buttons->addWidget(登录钮);
     buttons->addWidget(退出登陆钮);
-    grid->addLayout(buttons, 2, 1, 1, 2);
+    grid->addLayout(buttons, 3, 1, 1, 2);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
     m_pages->addWidget(page);
 
     connect(登陆名组合框, &QComboBox::activated, this, &AdministratorWindow::OnAdministratorLoginNameSelected);
@@ -478,10 +480,7 @@ int AdministratorWindow::CurrentPage() const
 void AdministratorWindow::ShowAdministratorPage(int page)
 {
     m_pages->setCurrentIndex(page);
-    // The login page is shorter than the others: the window leaves no
-    // empty band below it.
-    const int pageHeight = m_pages->widget(page)->sizeHint().height() + 16;
-    setFixedSize(460, page == LoginPage ? qMin(215, pageHeight) : 215);
+    setFixedSize(460, 215);
 }
 
 // ---- login ---------------------------------------------------------------------

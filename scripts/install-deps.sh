@@ -22,8 +22,10 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   # icon theme of the tool bar
   adwaita-icon-theme
-  # a screen with a window manager for the window-fit test
-  xvfb openbox xdotool
+  # a screen with a window manager and a desktop panel for the window-fit
+  # test (the panel is a dock window made with python3-xlib; xprop reads the
+  # root window's properties)
+  xvfb openbox xdotool python3-xlib x11-utils
 )
 
 missing=()

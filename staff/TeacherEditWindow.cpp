@@ -321,9 +321,11 @@ void TeacherEditWindow::OnTeacherEditMoved()
 {
     // The main window goes where this window goes (its size unchanged), so
     // that it stays hidden behind it; frames are compared, and the main
-    // window's frame stays on the screen. A maximised main window stays.
+    // window's frame stays on the screen. A maximised main window stays, and
+    // so does the main window behind a maximised one (a maximised frame has
+    // no borders, so its place is not the main window's).
     QWidget *main = MainFrameWidget();
-    if (main && isVisible() && !main->isMaximized() && main->pos() != pos()) {
+    if (main && isVisible() && !main->isMaximized() && !isMaximized() && main->pos() != pos()) {
         main->move(pos());
         MoveFrameInside(main, AvailableArea(main));
     }

@@ -137,7 +137,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
 
 void TeacherViewPage::LayoutForWidth(int windowWidth)
 {
-    SizePhotoBoxForWindow(教员照片, windowWidth);
+    SizePhotoBoxForWindow(教员照片, {windowWidth, m_page->window()->height()});
     ShowPictureIn(教员照片, m_photo);
 }
 

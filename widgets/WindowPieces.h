@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -120,9 +121,9 @@ QGridLayout *MakeFieldGrid(QWidget *parent, std::initializer_list<FieldCell> cel
                            QList<QWidget *> *units);
 // A boxed, centred photo label named `name`.
 QLabel *MakePhotoBox(QWidget *parent, const QString &name);
-// Gives a photo box the width the window's width gives it (W / 5.71) and
-// the height of a photo of that width.
-void SizePhotoBoxForWindow(QLabel *photo, int windowWidth);
+// Gives a photo box the width the window's size gives it (W / 5.71, or
+// less where the window is low) and the height of a photo of that width.
+void SizePhotoBoxForWindow(QLabel *photo, const QSize &window);
 // The row of the buttons 选择照片钮 and 删除照片钮 below a photo.
 QHBoxLayout *MakePhotoButtons(QWidget *parent, QPushButton **choose, QPushButton **remove);
 // Sets the widths of the photo, its two buttons, the field labels and units.

@@ -1,9 +1,13 @@
 #include "DialogKeys.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -53,4 +57,50 @@ void KeepEnterFromButtons(QDialog *dialog)
 {
     ClearAutoDefaults(dialog);
     dialog->installEventFilter(new DialogKeyFilter(dialog));
+}
+
+namespace {
+
+// Makes each multi-line box pass Tab to the focus chain as it is first
+// shown (its polish), and types a tab for Ctrl+Tab, which a box would
+// otherwise hand up to a tab widget.
+class TextBoxTabFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
+                plain->setTabChangesFocus(true);
+            else if (auto *rich = qobject_cast<QTextEdit *>(watched))
+                rich->setTabChangesFocus(true);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier)
+            return false;
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched); plain && !plain->isReadOnly()) {
+            plain->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+        if (auto *rich = qobject_cast<QTextEdit *>(watched); rich && !rich->isReadOnly()) {
+            rich->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void LetTabLeaveTextBoxes()
+{
+    static QPointer<TextBoxTabFilter> filter;
+    if (!filter && qApp)
+        qApp->installEventFilter(filter = new TextBoxTabFilter(qApp));
 }

@@ -9,3 +9,8 @@ class QDialog;
 // button made default on purpose (setDefault) stays the default. Enter on a
 // push button that has the focus presses it, as Space does.
 void KeepEnterFromButtons(QDialog *dialog);
+
+// Tab and Shift+Tab in every multi-line text box of the program move the
+// focus on, as in any other box; Ctrl+Tab types a tab character. Installed
+// once for the whole program (later calls do nothing).
+void LetTabLeaveTextBoxes();

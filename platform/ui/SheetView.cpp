@@ -3,6 +3,9 @@
 #include "platform/CjkFonts.h"
 #include "platform/SheetPainter.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -26,6 +29,8 @@ SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     RegisterCjkFontSubstitutes(); // the editor uses the cells' fonts too
     setFocusPolicy(Qt::StrongFocus);
+    // Typed text may come from an input method as well as from keys.
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setBackgroundRole(QPalette::Window);
     m_editor = new QLineEdit(viewport());
     m_editor->setFrame(false);
@@ -302,6 +307,7 @@ void SheetView::SetTableCursor(int row, int column)
     m_column = newColumn;
     EnsureCursorVisible();
     viewport()->update();
+    UpdateInputMethod();
     emit cursorMoved(m_row, m_column);
 }
 
@@ -347,6 +353,7 @@ void SheetView::SetCellsEditable(bool editable)
     m_editable = editable;
     if (!editable)
         CancelEdit();
+    UpdateInputMethod();
 }
 
 bool SheetView::CanEdit(int row, int column) const
@@ -368,7 +375,7 @@ bool SheetView::EditCurrentCell()
     return true;
 }
 
-void SheetView::StartEditing(const QString &text, bool selectAll)
+void SheetView::StartEditing(const QString &text, bool selectAll, bool keepFocus)
 {
     const SheetCell &cell = m_sheet->Cell(m_row, m_column);
     delete m_editor->validator();
@@ -393,7 +400,64 @@ void SheetView::StartEditing(const QString &text, bool selectAll)
         m_editor->end(false);
     PlaceEditor();
     m_editor->show();
-    m_editor->setFocus(Qt::OtherFocusReason);
+    if (!keepFocus)
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void SheetView::UpdateInputMethod()
+{
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImHints);
+}
+
+void SheetView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!IsEditing()) {
+        if (!CanEdit(m_row, m_column) || (event->preeditString().isEmpty() && event->commitString().isEmpty())) {
+            event->ignore();
+            return;
+        }
+        // The view keeps the keyboard while the input method composes:
+        // moving it to the editor now would make the input method commit
+        // the half-typed syllables as they stand.
+        StartEditing(QString(), false, true);
+        if (!IsEditing()) {
+            event->ignore();
+            return;
+        }
+    }
+    QCoreApplication::sendEvent(m_editor, event);
+    if (!event->preeditString().isEmpty() || m_editor->hasFocus())
+        return;
+    // The composition has ended: the editor takes the keyboard, or closes
+    // when nothing was committed (the composition was cancelled).
+    if (m_editor->text().isEmpty())
+        CancelEdit();
+    else
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+QVariant SheetView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (IsEditing()) {
+        // Composing in the editor while the view has the keyboard: the
+        // editor answers, its rectangles moved into the view's coordinates.
+        const QVariant answer = m_editor->inputMethodQuery(query);
+        if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+            return answer.toRectF().translated(m_editor->mapTo(this, QPoint(0, 0)));
+        return answer;
+    }
+    switch (query) {
+    case Qt::ImEnabled: return CanEdit(m_row, m_column);
+    case Qt::ImCursorRectangle:
+        return QRectF(CellRect(m_row, m_column).translated(viewport()->mapTo(this, QPoint(0, 0))));
+    case Qt::ImHints: return int(Qt::ImhNone);
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection: return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: return 0;
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
 }
 
 void SheetView::PlaceEditor()
@@ -432,6 +496,7 @@ void SheetView::CloseEditor()
     m_editor->hide();
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
+    UpdateInputMethod();
 }
 
 bool SheetView::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,11 @@
 // Events: cursorMoved whenever the cursor's cell changes (by the user or by
 // SetTableCursor); cellEdited only when the user changed a cell's text in the
 // editor, never for writes made by code.
+//
+// Input methods: the view takes input-method text on an editable cell. The
+// first composing text opens the cell's editor, composing goes on in the
+// cell, and the committed text is what the editor (and then the cell) holds;
+// the editor takes the keyboard once the composition ends.
 #include "platform/Sheet.h"
 
 #include <QAbstractScrollArea>
@@ -51,6 +56,8 @@ public:
     // The cell at a viewport position; {0, 0} when none.
     QPoint CellAt(const QPoint &position) const;
     QLineEdit *Editor() const { return m_editor; }
+    // While the editor is closed the view answers for the cursor's cell.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     void cursorMoved(int row, int column);
@@ -68,6 +75,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void SheetChanged() override;
@@ -81,7 +89,10 @@ private:
     void EnsureCursorVisible();
     void MoveCursorBy(int rows, int columns);
     bool CanEdit(int row, int column) const;
-    void StartEditing(const QString &text, bool selectAll);
+    // Opens the editor on the cursor's cell with `text`; it takes the
+    // keyboard unless `keepFocus` (a composition still under way).
+    void StartEditing(const QString &text, bool selectAll, bool keepFocus = false);
+    void UpdateInputMethod();
     void CommitEdit();
     void CancelEdit();
     void CloseEditor();

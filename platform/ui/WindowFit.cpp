@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -37,6 +37,12 @@ bool IsFramed(const QWidget *w)
         && plausible(m.bottom());
 }
 
+// A window that asked the window manager for no frame gets none.
+bool IsFrameless(const QWidget *w)
+{
+    return w->windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+}
+
 bool IsFittedWindow(const QObject *object)
 {
     const auto *w = qobject_cast<const QWidget *>(object);
@@ -45,33 +51,63 @@ bool IsFittedWindow(const QObject *object)
         && !w->testAttribute(Qt::WA_DontShowOnScreen);
 }
 
+// Set on a window that takes the whole available area.
 const char *const FillsAreaProperty = "fillsAvailableArea";
+// Set once that window has been given the area with its real frame; from
+// then on it keeps the size its user gives it.
+const char *const FilledProperty = "filledAvailableArea";
+// Set while a shown window waits for the window manager's frame.
+const char *const AwaitsFrameProperty = "awaitsFrame";
 
-// Fits `w` inside the available area, or fills it for a window that asked to.
+void Fill(QWidget *w)
+{
+    w->setGeometry(AvailableArea(w).marginsRemoved(FrameMargins(w)));
+}
+
+// Fits `w` inside the available area, or fills the area for a window that
+// asked to and has not been given it with its real frame yet.
 void FitOrFill(QWidget *w)
 {
-    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return;
-    const QRect area = AvailableArea(w);
-    if (w->property(FillsAreaProperty).toBool())
-        w->setGeometry(area.marginsRemoved(FrameMargins(w)));
-    else
-        FitFrameInside(w, area);
+    if (w->property(FillsAreaProperty).toBool() && !w->property(FilledProperty).toBool()) {
+        Fill(w);
+        if (IsFramed(w))
+            w->setProperty(FilledProperty, true);
+    } else {
+        FitFrameInside(w, AvailableArea(w));
+    }
 }
 
 // The window manager frames a window after it is shown, and Qt learns the
-// frame only then: the window is fitted again once its frame is known.
-void FitOnceFramed(const QPointer<QWidget> &w, int triesLeft)
+// frame only then: the window's first move, resize or expose once it is
+// framed fits it. A frameless window is fitted as soon as it is exposed.
+void FitWhenFramed(QWidget *w, bool exposed)
 {
-    if (!w || !w->isVisible())
+    if (!w->property(AwaitsFrameProperty).toBool() || !w->isVisible())
         return;
-    if (!IsFramed(w)) {
-        if (triesLeft > 0)
-            QTimer::singleShot(50, w, [w, triesLeft] { FitOnceFramed(w, triesLeft - 1); });
+    const bool framed = IsFramed(w);
+    if (framed) {
+        w->setProperty(AwaitsFrameProperty, false);
+        LastSeenMargins() = OwnMargins(w);
+    } else if (IsFrameless(w)) {
+        w->setProperty(AwaitsFrameProperty, false);
+    } else if (!exposed) {
         return;
     }
-    LastSeenMargins() = OwnMargins(w);
+    // Exposed but not framed: with no window manager (or one that frames
+    // late) the window is fitted with the frame it is likely to get, and
+    // once more when the real one is known.
     FitOrFill(w);
+}
+
+QWidget *WidgetOf(QObject *window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == window)
+            return w;
+    }
+    return nullptr;
 }
 
 class WindowFitFilter : public QObject
@@ -82,13 +118,26 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || !IsFittedWindow(watched))
-            return false;
-        auto *w = static_cast<QWidget *>(watched);
-        FitOrFill(w);
-        // A bound of ten seconds: a window manager that frames nothing
-        // leaves the window as it is.
-        FitOnceFramed(w, 200);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (IsFittedWindow(watched))
+                watched->setProperty(AwaitsFrameProperty, true);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+                && watched->property(AwaitsFrameProperty).toBool())
+                FitWhenFramed(static_cast<QWidget *>(watched), false);
+            break;
+        case QEvent::Expose:
+            if (auto *window = qobject_cast<QWindow *>(watched); window && window->isExposed()) {
+                QWidget *w = WidgetOf(window);
+                if (w && w->property(AwaitsFrameProperty).toBool())
+                    FitWhenFramed(w, true);
+            }
+            break;
+        default: break;
+        }
         return false;
     }
 };
@@ -105,7 +154,9 @@ QRect AvailableArea(const QWidget *w)
 
 QMargins FrameMargins(const QWidget *w)
 {
-    return IsFramed(w) ? OwnMargins(w) : LastSeenMargins();
+    if (IsFramed(w))
+        return OwnMargins(w);
+    return IsFrameless(w) ? QMargins() : LastSeenMargins();
 }
 
 QRect InsideForFrame(const QWidget *w, const QRect &frame)
@@ -167,6 +218,18 @@ void KeepWindowsOnScreen()
 
 void FillAvailableArea(QWidget *w)
 {
+    const bool following = w->property(FillsAreaProperty).toBool();
     w->setProperty(FillsAreaProperty, true);
-    w->setGeometry(AvailableArea(w).marginsRemoved(FrameMargins(w)));
+    w->setProperty(FilledProperty, IsFramed(w));
+    Fill(w);
+    if (following)
+        return;
+    // A panel added, removed or resized changes the work area: the window
+    // takes the new area, unless its user has maximised or minimised it.
+    for (QScreen *screen : QGuiApplication::screens()) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, w, [w, screen] {
+            if (w->screen() == screen && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                Fill(w);
+        });
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Keeps every window's frame, title bar included, on the available screen
-// area (the screen without panels), whatever window manager frames it.
+// area (the screen without panels, as the window manager's work area gives
+// it), whatever window manager frames it. Qt and the window manager place
+// windows (a dialog or message box opens centred over its parent); a window
+// is moved or shrunk only when its frame would reach outside the area, and
+// only by what is needed, once the window manager has framed it.
 #include <QMargins>
 #include <QRect>
 
@@ -18,11 +22,14 @@ QMargins FrameMargins(const QWidget *w);
 QRect InsideForFrame(const QWidget *w, const QRect &frame);
 
 // Moves `w`, and shrinks it down to its minimum size where it has to, so
-// that its frame lies inside `area`.
+// that its frame lies inside `area`. A window already inside is left as it
+// is.
 void FitFrameInside(QWidget *w, const QRect &area);
 
-// Gives `w` the whole available area, frame included, now and each time it
-// is shown (once framed, with its real frame).
+// Gives `w` the whole available area, frame included: now, once more when
+// the window manager has framed it (with its real frame), and whenever the
+// available area changes. Shown again (after a minimise), it keeps the size
+// its user gave it.
 void FillAvailableArea(QWidget *w);
 
 // Moves `w`, its size unchanged, so that its frame lies inside `area`, or
@@ -33,8 +40,9 @@ void MoveFrameInside(QWidget *w, const QRect &area);
 // with the frame of `model`.
 void CopyFrameOf(QWidget *w, const QWidget *model);
 
-// Watches every window of the program: each one is fitted inside the
-// available area as it is shown, and once more as the window manager has
-// framed it (the frame is known only then). A window the user moves later
-// is left where the user puts it.
+// Watches every window of the program: each time one is shown, it is fitted
+// inside the available area as soon as the window manager has framed it
+// (the frame is known only then; the window's first move, resize or expose
+// after that tells). A window the user moves later is left where the user
+// puts it.
 void KeepWindowsOnScreen();

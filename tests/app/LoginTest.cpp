@@ -145,6 +145,10 @@ private slots:
         QVERIFY(w);
         QCOMPARE(over, static_cast<QWidget *>(w));
         QVERIFY(overVisible);
+        // The login page is as high as the others, its rows whole.
+        QCOMPARE(w->size(), QSize(460, 215));
+        for (QWidget *unit : {static_cast<QWidget *>(w->登录钮), static_cast<QWidget *>(w->登陆密码编辑框)})
+            QVERIFY(w->rect().contains(QRect(unit->mapTo(w, QPoint(0, 0)), unit->size())));
         w->close();
     }
 

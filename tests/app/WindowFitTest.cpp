@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -50,6 +51,17 @@ public:
         m_manager.setProcessEnvironment(env);
         m_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), {});
         m_manager.waitForStarted();
+        // The window manager is ready once it has named itself on the root
+        // window (a bound, not a timing).
+        for (int i = 0; i < 600 && m_manager.state() == QProcess::Running; ++i) {
+            QProcess probe;
+            probe.setProcessEnvironment(env);
+            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            probe.waitForFinished();
+            if (probe.readAllStandardOutput().contains("window id"))
+                break;
+            QThread::msleep(100);
+        }
     }
     ~WindowManagerScreen()
     {
@@ -74,6 +86,73 @@ private:
     QString m_display;
 };
 
+// A desktop panel along the bottom edge: a dock window that reserves a strip
+// of the screen (_NET_WM_STRUT_PARTIAL), as a task bar does. Ready once the
+// window manager has taken the strip off the work area, which it reports.
+class BottomPanel
+{
+public:
+    BottomPanel(const QString &display, const QSize &screen, int height)
+    {
+        static const char *const script = R"(
+import sys
+from Xlib import X, display, Xatom, Xutil
+d = display.Display(); s = d.screen(); root = s.root
+w, h, bar = (int(v) for v in sys.argv[1:4])
+win = root.create_window(0, h - bar, w, bar, 0, s.root_depth, X.InputOutput, X.CopyFromParent,
+                         background_pixel=s.black_pixel)
+a = d.intern_atom
+win.change_property(a("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32, [a("_NET_WM_WINDOW_TYPE_DOCK")])
+win.change_property(a("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, 0, bar])
+win.change_property(a("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32, [0, 0, 0, bar, 0, 0, 0, 0, 0, 0, 0, w - 1])
+win.set_wm_name("panel")
+win.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.USSize | Xutil.PSize,
+                        x=0, y=h - bar, width=w, height=bar)
+root.change_attributes(event_mask=X.PropertyChangeMask)
+win.map(); d.flush()
+workarea = a("_NET_WORKAREA")
+while True:
+    p = root.get_full_property(workarea, Xatom.CARDINAL)
+    if p and len(p.value) >= 4 and p.value[1] + p.value[3] <= h - bar:
+        print("READY", *p.value[:4], flush=True)
+        break
+    d.next_event()
+while True:
+    d.next_event()
+)";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        m_dock.setProcessEnvironment(env);
+        // The system's Python, which the Debian package python3-xlib serves.
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+            ? QStringLiteral("/usr/bin/python3")
+            : QStandardPaths::findExecutable(QStringLiteral("python3"));
+        m_dock.start(python,
+                     {QStringLiteral("-c"), QString::fromLatin1(script), QString::number(screen.width()),
+                      QString::number(screen.height()), QString::number(height)});
+        // The line comes when the work area is set; the bound only guards a hang.
+        while (m_dock.state() != QProcess::NotRunning && !m_dock.canReadLine() && m_dock.waitForReadyRead(120000)) {}
+        const QStringList f = QString::fromLatin1(m_dock.readLine()).trimmed().split(u' ');
+        if (f.value(0) == QLatin1String("READY"))
+            m_area = QRect(f.value(1).toInt(), f.value(2).toInt(), f.value(3).toInt(), f.value(4).toInt());
+    }
+    ~BottomPanel()
+    {
+        m_dock.kill();
+        m_dock.waitForFinished();
+    }
+    BottomPanel(const BottomPanel &) = delete;
+    BottomPanel &operator=(const BottomPanel &) = delete;
+
+    // The work area the window manager leaves; invalid when the panel failed.
+    QRect WorkArea() const { return m_area; }
+    QString Errors() { return QString::fromLocal8Bit(m_dock.readAllStandardError()); }
+
+private:
+    QProcess m_dock;
+    QRect m_area;
+};
+
 QRect RectFrom(const QStringList &fields, int first)
 {
     return {fields.value(first).toInt(), fields.value(first + 1).toInt(), fields.value(first + 2).toInt(),
@@ -92,7 +171,7 @@ class WindowFitTest : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char *program : {"Xvfb", "openbox"}) {
+        for (const char *program : {"Xvfb", "openbox", "xprop", "python3"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(program))));
         }
@@ -101,18 +180,23 @@ private slots:
     void framesLieOnTheScreen_data()
     {
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("panel");
         // clang-format off
-        QTest::newRow("800x600") << QSize(800, 600);
-        QTest::newRow("1024x768") << QSize(1024, 768);
-        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("800x600 with a panel") << QSize(800, 600) << 33;
+        QTest::newRow("1024x768 with a panel") << QSize(1024, 768) << 33;
+        QTest::newRow("1366x768 with a panel") << QSize(1366, 768) << 33;
         // clang-format on
     }
 
     void framesLieOnTheScreen()
     {
         QFETCH(QSize, size);
+        QFETCH(int, panel);
         WindowManagerScreen screen(size);
         QVERIFY2(!screen.Display().isEmpty(), "no X server with a window manager started");
+        BottomPanel dock(screen.Display(), size, panel);
+        QVERIFY2(dock.WorkArea().isValid(),
+                 qPrintable(QStringLiteral("the panel reserved no strip (python3-xlib?)\n") + dock.Errors()));
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -134,15 +218,31 @@ private slots:
         QRect area;
         QStringList problems;
         int measured = 0;
+        QRect frame; // of the window last measured
+        QHash<QString, QRect> frames;
         for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList f = line.split(u' ');
             const QString kind = f.value(0);
             if (kind == QLatin1String("AREA")) {
                 area = RectFrom(f, 1);
+                if (area != dock.WorkArea())
+                    problems.append(line + QStringLiteral(": not the work area the window manager leaves"));
             } else if (kind == QLatin1String("FIT")) {
                 ++measured;
-                if (!area.contains(RectFrom(f, 2)))
+                frame = RectFrom(f, 2);
+                frames.insert(f.value(1), frame);
+                if (!area.contains(frame))
                     problems.append(line);
+            } else if (kind == QLatin1String("OVER")) {
+                // Centred over the window it was opened over, as far as the
+                // work area lets it be (a window at the area's edge was
+                // moved there to fit). The frame's title bar makes the
+                // difference of a few pixels.
+                const QPoint off = frame.center() - RectFrom(f, 2).center();
+                const bool atLeftOrRight = frame.left() == area.left() || frame.right() == area.right();
+                const bool atTopOrBottom = frame.top() == area.top() || frame.bottom() == area.bottom();
+                if ((!atLeftOrRight && qAbs(off.x()) > 30) || (!atTopOrBottom && qAbs(off.y()) > 30))
+                    problems.append(line + QStringLiteral(": not centred over it"));
             } else if (kind == QLatin1String("MIN")) {
                 if (f.value(2).toInt() > area.width() || f.value(3).toInt() > area.height())
                     problems.append(line);
@@ -152,8 +252,11 @@ private slots:
             }
         }
         QVERIFY2(area.isValid(), qPrintable(out));
-        // The main window, its eight pages and fourteen windows.
-        QCOMPARE(measured, 23);
+        // The main window, its eight pages, fourteen windows, a message box,
+        // and the main window made smaller (where the screen leaves it room
+        // to be), minimised and restored: it comes back as the user left it.
+        QCOMPARE(measured, 27);
+        QCOMPARE(frames.value(QStringLiteral("还原")), frames.value(QStringLiteral("缩小")));
         QVERIFY2(problems.isEmpty(),
                  qPrintable(QStringLiteral("available %1,%2 %3x%4\n")
                                 .arg(area.x())

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -147,6 +148,41 @@ private slots:
         QTest::mouseClick(w->标题[2], Qt::LeftButton);
         QCOMPARE(HighlightedCategory(w), 3);
         QCOMPARE(w->评语词条列表框->topLevelItemCount(), 15);
+    }
+
+    void shrunkWindowKeepsItsBars_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("full height") << 575;
+        QTest::newRow("under panels at 800 x 600") << 480;
+        QTest::newRow("smallest") << 0;
+    }
+    void shrunkWindowKeepsItsBars()
+    {
+        QFETCH(int, height);
+        CommentFixture f;
+        CommentEntryWindow *w = f.Open();
+        QVERIFY(w);
+        w->resize(w->width(), height);
+        QCOMPARE(w->height(), qMax(height, w->minimumHeight()));
+        // Every bar whole inside the window, one below the other.
+        const QRect inside = w->rect();
+        QWidget *const column[] = {w->外形框12, w->评语底座, w->外形框9, w->状态条1};
+        for (int i = 0; i < 4; ++i) {
+            const QRect place = column[i]->geometry();
+            QVERIFY2(inside.contains(place), qPrintable(column[i]->objectName()));
+            if (i > 0)
+                QVERIFY2(place.top() > column[i - 1]->geometry().bottom(), qPrintable(column[i]->objectName()));
+        }
+        QCOMPARE(w->状态条1->geometry().bottom(), inside.bottom());
+        for (QWidget *unit : {static_cast<QWidget *>(w->保存评语按钮), static_cast<QWidget *>(w->退出按钮),
+                              static_cast<QWidget *>(w->综合评语编辑框), static_cast<QWidget *>(w->本学期评语编辑框)}) {
+            const QRect place(unit->mapTo(w, QPoint(0, 0)), unit->size());
+            QVERIFY2(inside.contains(place) && unit->parentWidget()->rect().contains(unit->geometry()),
+                     qPrintable(unit->objectName()));
+        }
+        // The comment boxes keep room for a few lines.
+        QVERIFY(w->本学期评语编辑框->height() >= 4 * w->本学期评语编辑框->fontMetrics().lineSpacing());
     }
 
     void withoutRightOrClassTheWindowStaysShut()

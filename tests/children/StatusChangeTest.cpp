@@ -363,6 +363,10 @@ private slots:
             dateCaption = w->标签11->text();
             for (int i = 0; i < w->退休调离组合框->count(); ++i)
                 items << w->退休调离组合框->itemText(i);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            // The two buttons stand on one line.
+            QCOMPARE(w->退休确定钮->mapTo(w, QPoint(0, 0)).y(), w->取消钮->y());
             w->退休日期框->setValue(QDate(2024, 8, 31));
             w->退休调离组合框->setEditText(QStringLiteral("回老家"));
             QTest::mouseClick(w->退休确定钮, Qt::LeftButton);

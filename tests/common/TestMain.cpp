@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "platform/ui/DialogKeys.h"
+
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
@@ -18,6 +20,8 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The keyboard behaves as in the program.
+    LetTabLeaveTextBoxes();
 
     const auto &registry = kgtest::Registry();
     std::string only;

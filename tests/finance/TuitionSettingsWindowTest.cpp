@@ -32,6 +32,23 @@ class TuitionSettingsWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void tabRunsNameThenAmount()
+    {
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        TuitionSettingsWindow w;
+        QStringList order;
+        QWidget *box = w.编辑框5;
+        for (int i = 0; i < 8; ++i) {
+            order.append(box->objectName());
+            do
+                box = box->nextInFocusChain();
+            while (!(box->focusPolicy() & Qt::TabFocus));
+        }
+        QCOMPARE(order,
+                 (QStringList{"编辑框5", "编辑框1", "编辑框6", "编辑框2", "编辑框7", "编辑框3", "编辑框8", "编辑框4"}));
+    }
+
     void saveWritesFeesWithAndWithoutRow_data()
     {
         QTest::addColumn<bool>("hasRow");

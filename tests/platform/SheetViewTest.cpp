@@ -4,6 +4,8 @@
 #include "platform/ui/SheetView.h"
 #include "TestRegistry.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -32,6 +34,21 @@ void Type(SheetView &view, const char *text)
 {
     for (; *text; ++text)
         QTest::keyClick(view.IsEditing() ? static_cast<QWidget *>(view.Editor()) : &view, *text);
+}
+
+// What an input method sends to the widget with the keyboard: composing
+// text (empty when the composition is cancelled), then the committed text.
+void Compose(const QString &preedit)
+{
+    QInputMethodEvent event(preedit, {{QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()}});
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+}
+
+void Commit(const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
 }
 
 } // namespace
@@ -116,6 +133,75 @@ private slots:
         Type(*m_view, "1");
         QVERIFY(!m_view->IsEditing());
         QCOMPARE(edited.count(), 1);
+    }
+
+    void inputMethodTextGoesIntoTheCell_data()
+    {
+        QTest::addColumn<bool>("editorFirst");
+        QTest::addColumn<QPoint>("cell"); // column, row
+        QTest::addColumn<QStringList>("preedits");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("stored");
+        const QStringList pinyin{QStringLiteral("l"), QStringLiteral("liu"), QStringLiteral("liuyang")};
+        // clang-format off
+        QTest::newRow("typed in a cell") << false << QPoint(4, 3) << pinyin << QStringLiteral("刘洋") << QStringLiteral("刘洋");
+        QTest::newRow("editor opened first") << true << QPoint(4, 3) << pinyin << QStringLiteral("刘洋") << QStringLiteral("刘洋");
+        QTest::newRow("committed at once") << false << QPoint(5, 4) << QStringList() << QStringLiteral("好") << QStringLiteral("好");
+        QTest::newRow("composition cancelled") << false << QPoint(4, 3) << pinyin << QString() << QString();
+        QTest::newRow("read-only cell") << false << QPoint(2, 3) << pinyin << QStringLiteral("刘洋") << QStringLiteral("幼儿2");
+        QTest::newRow("digits in a score") << false << QPoint(3, 3) << QStringList() << QStringLiteral("95") << QStringLiteral("95");
+        QTest::newRow("words in a score") << false << QPoint(3, 3) << pinyin << QStringLiteral("刘洋") << QString();
+        // clang-format on
+    }
+    void inputMethodTextGoesIntoTheCell()
+    {
+        QFETCH(bool, editorFirst);
+        QFETCH(QPoint, cell);
+        QFETCH(QStringList, preedits);
+        QFETCH(QString, commit);
+        QFETCH(QString, stored);
+        // Columns 4 and 5 take text (a remark), column 3 scores.
+        m_sheet->SetCellStyle(2, 4, 40, 2, StyleNone);
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view));
+        m_view->SetTableCursor(cell.y(), cell.x());
+        m_view->setFocus();
+        const bool editable = !m_sheet->IsCellReadOnly(cell.y(), cell.x());
+        QCOMPARE(m_view->inputMethodQuery(Qt::ImEnabled).toBool(), editable);
+        if (editorFirst)
+            QTest::keyClick(m_view, Qt::Key_F2);
+
+        const QRect cellRect =
+            m_view->CellRect(cell.y(), cell.x()).translated(m_view->viewport()->mapTo(m_view, QPoint(0, 0)));
+        for (const QString &preedit : preedits) {
+            Compose(preedit);
+            QCOMPARE(m_view->IsEditing(), editable);
+            if (!editable)
+                continue;
+            // Composing happens in the cell: the editor there shows it, and
+            // the input method's window is placed at it.
+            QCOMPARE(m_view->Editor()->geometry(), m_view->CellRect(cell.y(), cell.x()).adjusted(1, 1, 0, 0));
+            const QRect cursor = QGuiApplication::focusObject() == m_view
+                ? m_view->inputMethodQuery(Qt::ImCursorRectangle).toRect()
+                : m_view->Editor()
+                      ->inputMethodQuery(Qt::ImCursorRectangle)
+                      .toRect()
+                      .translated(m_view->Editor()->mapTo(m_view, QPoint(0, 0)));
+            QVERIFY2(cellRect.intersects(cursor), "the composing text is placed outside the cell");
+            QCOMPARE(m_view->Editor()->text(), QString()); // composing text is no text yet
+        }
+        if (commit.isEmpty())
+            Compose(QString());
+        else
+            Commit(commit);
+        QCOMPARE(m_view->IsEditing(), editable && !stored.isEmpty());
+        if (m_view->IsEditing()) {
+            // The editor has the keyboard for what comes next.
+            QCOMPARE(QApplication::focusWidget(), m_view->Editor());
+            QTest::keyClick(m_view->Editor(), Qt::Key_Return);
+        }
+        QVERIFY(!m_view->IsEditing());
+        QCOMPARE(m_sheet->GetCellText(cell.y(), cell.x()), stored);
     }
 
     void cursorKeepsOffFixedRowsAndOnBlocks()

@@ -10,6 +10,7 @@
 #include "widgets/ListViewDriver.h"
 #include "widgets/WindowPieces.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -298,6 +299,29 @@ private slots:
             // The other information has no limit.
             w->其它资料编辑框->setPlainText(lines.join(u'\n') + QStringLiteral("\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11"));
             QCOMPARE(w->其它资料编辑框->toPlainText().split(u'\n').size(), (paste ? 30 : 19) + 11);
+        }));
+    }
+
+    void tabLeavesTheResume()
+    {
+        TeacherFixture f;
+        QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) {
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QPlainTextEdit *resume = w->简历编辑框;
+            resume->setPlainText(QStringLiteral("简历"));
+            resume->setFocus();
+            QTest::keyClick(resume, Qt::Key_Tab);
+            QVERIFY(!resume->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QVERIFY(resume->hasFocus());
+            QCOMPARE(resume->toPlainText(), QStringLiteral("简历"));
+            // Ctrl+Tab types the tab a resume may want.
+            resume->moveCursor(QTextCursor::End);
+            QTest::keyClick(resume, Qt::Key_Tab, Qt::ControlModifier);
+            QVERIFY(resume->hasFocus());
+            QCOMPARE(resume->toPlainText(), QStringLiteral("简历\t"));
         }));
     }
 

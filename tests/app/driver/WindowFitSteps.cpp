@@ -5,6 +5,7 @@
 #include "finance/ClassFees.h"
 #include "finance/ReceiptWindow.h"
 #include "platform/Sheet.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/WindowFit.h"
 #include "staff/TeacherRecords.h"
@@ -32,6 +33,9 @@ struct Step
     // shows a page of the main window (which is measured).
     std::function<void(QMainWindow *)> act;
     bool page = false;
+    // The window the step opens is a message box, measured before it is
+    // answered.
+    bool box = false;
 };
 
 QMainWindow *MainWindow()
@@ -96,6 +100,12 @@ QList<Step> Steps()
          },
          false},
         window(QStringLiteral("关于")),
+        {QStringLiteral("消息框"),
+         [](QMainWindow *) { ShowMessage(QStringLiteral("修改数据已保存！"), QStringLiteral("提示")); }, false, true},
+        // The user makes the main window smaller, minimises and restores it.
+        {QStringLiteral("缩小"), [](QMainWindow *main) { main->resize(main->size() - QSize(80, 60)); }, true},
+        {QStringLiteral("最小化"), [](QMainWindow *main) { main->showMinimized(); }, true},
+        {QStringLiteral("还原"), [](QMainWindow *main) { main->showNormal(); }, true},
     };
 }
 
@@ -139,11 +149,16 @@ void Measure(QWidget *w, const QString &what)
                           {QStringLiteral("-window"), QStringLiteral("root"),
                            QStringLiteral("%1/%2-%3.png").arg(shots).arg(++shot, 2, 10, QLatin1Char('0')).arg(what)});
     Print(QStringLiteral("FIT %1 %2").arg(what, RectText(w->frameGeometry())));
-    if (auto *main = qobject_cast<QMainWindow *>(w))
-        Print(QStringLiteral("MIN %1 %2 %3")
-                  .arg(what)
-                  .arg(main->minimumSize().width())
-                  .arg(main->minimumSize().height()));
+    // The frame of the window it was opened over, for the centring.
+    if (const QWidget *parent = w->parentWidget())
+        Print(QStringLiteral("OVER %1 %2").arg(what, RectText(parent->window()->frameGeometry())));
+    // The smallest frame the window's layout allows.
+    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    const QMargins frame = FrameMargins(w);
+    Print(QStringLiteral("MIN %1 %2 %3")
+              .arg(what)
+              .arg(least.width() + frame.left() + frame.right())
+              .arg(least.height() + frame.top() + frame.bottom()));
     for (QPushButton *button : w->findChildren<QPushButton *>()) {
         if (button->window() != w || !button->isVisible())
             continue;
@@ -205,7 +220,9 @@ bool WindowFitStep()
     QMainWindow *main = MainWindow();
     if (!main)
         return false;
-    if (AnswerBox())
+    // A message box the step opened is measured first, then answered.
+    static bool measuringBox = false;
+    if (!measuringBox && AnswerBox())
         return false;
     if (next < 0) {
         SeedSchool();
@@ -227,6 +244,7 @@ bool WindowFitStep()
                 watch.window->close();
         }
         watch = Watch{};
+        measuringBox = false;
         return false;
     }
     if (waitingForWindow) {
@@ -263,6 +281,7 @@ bool WindowFitStep()
         watch.lastFrame = main->frameGeometry();
     } else {
         waitingForWindow = true;
+        measuringBox = step.box;
         idleTicks = 0;
         // Posted: a modal window runs its own loop, in which the timer goes on.
         QMetaObject::invokeMethod(

@@ -5,7 +5,8 @@
 // area, as lines of standard output:
 //   AREA x y w h
 //   FIT <what> x y w h            (the frame, title bar included)
-//   MIN <what> w h                (the main window's minimum size)
+//   OVER <what> x y w h           (the frame of the window it opened over)
+//   MIN <what> w h                (the smallest frame its layout allows)
 //   CUT <what> <button>           (a button not whole inside its window)
 //   FIRST <what> <texts>          (header texts shown at a grid's left edge)
 //   DONE
