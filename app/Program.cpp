@@ -68,6 +68,22 @@ QString FolderProblemMessage(const FolderProblem &problem)
         + QStringLiteral("\r\n原因：") + problem.reason;
 }
 
+namespace {
+
+// What a fresh data set takes on disk, rounded up.
+constexpr qint64 FreshDataSetBytes = 128 * 1024;
+
+FolderProblem FreshDataSetProblem()
+{
+    // The writes of the set log their own failures; a probe file of the
+    // set's size finds the system's reason to show (a full disk, most often).
+    FolderProblem cause{RunPath(QStringLiteral("data")), QStringLiteral("无法写入新的系统数据文件")};
+    (void)FolderTakesFiles(cause.folder, &cause, FreshDataSetBytes);
+    return cause;
+}
+
+} // namespace
+
 bool PrepareRunDirectory(QString *message)
 {
     FolderProblem problem;
@@ -87,9 +103,14 @@ bool PrepareRunDirectory(QString *message)
     // First start: an empty data folder gets the complete fresh set of files.
     // When only some are missing, nothing is written: the start-up reports
     // the missing database instead.
-    if (DataFilesAbsent() && !WriteFreshDataSet())
-        qCWarning(kgLogApp).noquote() << "start-up: the fresh data set in" << RunPath(QStringLiteral("data"))
-                                      << "is incomplete";
+    if (DataFilesAbsent() && !WriteFreshDataSet()) {
+        const FolderProblem cause = FreshDataSetProblem();
+        qCWarning(kgLogApp).noquote() << QStringLiteral("start-up: the fresh data set cannot be written in %1: %2")
+                                             .arg(cause.folder, cause.reason);
+        if (message)
+            *message = FolderProblemMessage(cause);
+        return false;
+    }
     return true;
 }
 

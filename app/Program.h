@@ -16,7 +16,9 @@ void RegisterFreshDataContents();
 // data files that an ended copy left halfway, reads the settings and, on
 // first start (no data file present), writes the fresh set of data files.
 // False (nothing done after the lock) while another copy holds the lock, or
-// when a folder of the run directory cannot be made or written; `message`
+// when a folder of the run directory cannot be made or written, or the
+// lock file's place holds something else, or the fresh set cannot be
+// written (the folders and the lock stay); `message`
 // then gets the message the start shows.
 [[nodiscard]] bool PrepareRunDirectory(QString *message = nullptr);
 // Tells the user, once the current step is over, of a data file that a

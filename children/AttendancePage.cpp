@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -127,10 +126,7 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     查看班级名组合框1->setObjectName(QStringLiteral("查看班级名组合框1"));
     查看学生列表框1 = MakeNameList(分组框3, QStringLiteral("查看学生列表框1"));
     编辑框3 = MakeGbkEdit(分组框3, QStringLiteral("编辑框3"), 20);
-    日期框1 = new QDateEdit(QDate::currentDate(), 分组框3);
-    日期框1->setObjectName(QStringLiteral("日期框1"));
-    日期框1->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    日期框1->setCalendarPopup(true);
+    日期框1 = MakeDateBox(分组框3, QStringLiteral("日期框1"), DateBox::Emptiness::Refused);
     编辑框4 = MakeGbkEdit(分组框3, QStringLiteral("编辑框4"), 20);
     按钮2 = new QPushButton(QStringLiteral("查找"), 分组框3);
     按钮2->setObjectName(QStringLiteral("按钮2"));
@@ -182,7 +178,8 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     outer->addWidget(超级列表框2, 1);
 
     connect(查看班级名组合框1, &QComboBox::activated, this, [this] { OnMainAttendanceClassSelected(); });
-    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Attendance},
+    // A fee booking reloads the page too, as the office expects after each one.
+    RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Attendance, DataKind::FeePayments},
                     [this](const DataChange &) { RefreshFromStore(); });
     connect(查看学生列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnMainAttendanceChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnMainAttendanceAddClicked(); });
@@ -301,7 +298,7 @@ void AttendancePage::OnMainAttendanceAddClicked()
     // A reason typed rather than chosen is stored as typed; every absence
     // refunds the same fixed amount.
     // The change notice lists the new record.
-    if (!InsertAttendanceRecord(编辑框1->text(), 编辑框2->text(), 查看班级名组合框1->currentText(), 日期框1->date(),
+    if (!InsertAttendanceRecord(编辑框1->text(), 编辑框2->text(), 查看班级名组合框1->currentText(), *日期框1->value(),
                                 AbsenceRefundAmount, reason))
         ShowMessage(QStringLiteral("添加考勤数据失败！"), QStringLiteral("提示信息"), MessageIcon::Stop);
 }
@@ -350,7 +347,7 @@ void AttendancePage::OnMainAttendanceRefundClicked()
                     MessageIcon::Question, MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return;
-    if (InsertRefundRecord(className, 编辑框1->text().trimmed(), name, amount, 日期框1->date(), State().OperatorName))
+    if (InsertRefundRecord(className, 编辑框1->text().trimmed(), name, amount, *日期框1->value(), State().OperatorName))
         ShowMessage(QStringLiteral("已记录退费数据！"));
     else
         ShowMessage(QStringLiteral("添加退费数据失败！"), QStringLiteral("提示信息"), MessageIcon::Stop);
@@ -388,10 +385,4 @@ void AttendanceCommand()
 {
     if (AttendancePage *page = TheAttendancePage())
         page->OnMainMenuAttendance();
-}
-
-void ReloadAttendancePage()
-{
-    if (AttendancePage *page = TheAttendancePage())
-        page->LoadAttendanceRecords();
 }

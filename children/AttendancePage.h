@@ -8,7 +8,7 @@
 
 class MainFrame;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -66,7 +66,7 @@ public:
     QComboBox *查看班级名组合框1 = nullptr; // the class whose records and children are listed
     QTreeWidget *查看学生列表框1 = nullptr; // the class's children; choosing one fills 编辑框1 and 编辑框2
     QLineEdit *编辑框3 = nullptr;           // "应退费用": the amount a refund pays back, in yuan
-    QDateEdit *日期框1 = nullptr;           // "记录日期": the date of the record or the refund
+    DateBox *日期框1 = nullptr;             // "记录日期": the date of the record or the refund
     QLineEdit *编辑框4 = nullptr;           // the name to search for in 查看学生列表框1
     QPushButton *按钮2 = nullptr;           // "查找": selects the child named in 编辑框4
     QPushButton *按钮1 = nullptr;           // "添加": appends an attendance record
@@ -86,6 +86,3 @@ AttendancePage *TheAttendancePage();
 
 // Menu item "幼儿考勤管理" and the tool-bar attendance button.
 void AttendanceCommand();
-// Reloads page 11 for the class it shows (the fee booking calls this after
-// a booking); does nothing before the page is installed.
-void ReloadAttendancePage();

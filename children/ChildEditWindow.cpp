@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -76,10 +75,10 @@ void ShowItem(QComboBox *box, const QString &text)
         box->setCurrentText(text);
 }
 
-void ShowDate(QDateEdit *box, const QString &text)
+void ShowDate(DateBox *box, const QString &text)
 {
-    if (StoredDateText(box) != text)
-        ShowStoredDate(box, text);
+    if (box->storedText() != text)
+        box->showStoredText(text);
 }
 
 } // namespace
@@ -738,8 +737,8 @@ void ChildEditWindow::ClearChildEditFields()
     本学期评语编辑框->clear();
     综合评价编辑框->clear();
     SetPhoto(NoPhotoPicture());
-    for (QDateEdit *box : {出生日期框, 入学日期框1, 入学日期框2})
-        ForgetStoredDate(box);
+    for (DateBox *box : {出生日期框, 入学日期框1, 入学日期框2})
+        box->forgetStoredText();
 }
 
 void ChildEditWindow::OnChildEditClassSelected()
@@ -887,9 +886,9 @@ ChildRecord ChildEditWindow::RecordFromFields() const
     c.姓名 = 姓名编辑框->text();
     c.性别 = 性别组合框->currentText();
     c.民族 = 民族组合框->currentText();
-    c.出生日期 = StoredDateText(出生日期框);
-    c.入学日期 = StoredDateText(入学日期框1);
-    c.到期日期 = StoredDateText(入学日期框2);
+    c.出生日期 = 出生日期框->storedText();
+    c.入学日期 = 入学日期框1->storedText();
+    c.到期日期 = 入学日期框2->storedText();
     c.所在班级 = 所在班级->text();
     c.家庭住址 = 住址编辑框->text();
     c.联系电话 = 住宅电话编辑框->text();
@@ -980,7 +979,7 @@ void ChildEditWindow::SaveNewChild()
     姓名编辑框->setFocus();
     m_dataChanged = true;
     m_savedChild =
-        FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->date(), 入学日期框2->date()};
+        FeeChild{QString::number(number), child.姓名, child.所在班级, 入学日期框1->value(), 入学日期框2->value()};
 }
 
 void ChildEditWindow::SaveChangedChild()
@@ -1146,8 +1145,8 @@ void ChildEditWindow::ForgetSavedChildOnChange()
         connect(edit, &QLineEdit::textChanged, this, forget);
     for (QComboBox *combo : findChildren<QComboBox *>())
         connect(combo, &QComboBox::currentIndexChanged, this, forget);
-    for (QDateEdit *box : findChildren<QDateEdit *>())
-        connect(box, &QDateEdit::dateChanged, this, forget);
+    for (DateBox *box : findChildren<DateBox *>())
+        connect(box, &DateBox::dateChanged, this, forget);
     for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>())
         connect(box, &QPlainTextEdit::textChanged, this, forget);
 }
@@ -1156,8 +1155,8 @@ ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
 {
     if (m_savedChild)
         return *m_savedChild;
-    return {学号编辑框->text(), 姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->date(),
-            入学日期框2->date()};
+    return {学号编辑框->text(), 姓名编辑框->text(), 学生班级组合框->currentText(), 入学日期框1->value(),
+            入学日期框2->value()};
 }
 
 void ChildEditWindow::OnChildEditConfirmFeeClicked()

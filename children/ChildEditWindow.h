@@ -93,10 +93,10 @@ public:
     QLineEdit *姓名编辑框 = nullptr;
     QComboBox *性别组合框 = nullptr;
     QComboBox *民族组合框 = nullptr;
-    QDateEdit *出生日期框 = nullptr;
-    QDateEdit *入学日期框1 = nullptr; // 入学日期: the enrolment date
+    DateBox *出生日期框 = nullptr;
+    DateBox *入学日期框1 = nullptr; // 入学日期: the enrolment date
     QLabel *所在班级 = nullptr;
-    QDateEdit *入学日期框2 = nullptr; // 到期日期: the date the fees are paid up to
+    DateBox *入学日期框2 = nullptr; // 到期日期: the date the fees are paid up to
     QLineEdit *住址编辑框 = nullptr;
     QLineEdit *住宅电话编辑框 = nullptr;
     QLineEdit *籍贯编辑框 = nullptr;
@@ -143,8 +143,8 @@ private:
         QString number;
         QString name;
         QString className;
-        QDate entryDate;
-        QDate paidUpDate;
+        std::optional<QDate> entryDate;
+        std::optional<QDate> paidUpDate;
     };
     // The child just added until a box changes, otherwise the boxes.
     FeeChild FeeChildNow() const;

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -60,8 +59,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     auto *headRow = new QHBoxLayout;
     班主任标签 = MakePlainLabel(查看页底座, QStringLiteral("班主任标签"), QStringLiteral("本班班主任："));
     班主任 = MakePlainLabel(查看页底座, QStringLiteral("班主任"));
-    到期日期框 = new QDateEdit(QDate::currentDate(), 查看页底座);
-    到期日期框->setObjectName(QStringLiteral("到期日期框"));
+    到期日期框 = MakeDateBox(查看页底座, QStringLiteral("到期日期框"), DateBox::Emptiness::Refused);
     到期日期框->hide();
     headRow->addWidget(班主任标签);
     headRow->addWidget(班主任);
@@ -415,7 +413,7 @@ void ChildViewPage::RefreshFromStore(const DataChange &change)
     const QTreeWidgetItem *current = 查看学生列表框->currentItem();
     const qint64 shown = current ? current->data(0, Qt::UserRole).toLongLong() : 0;
     if (查看班级名组合框->isHidden()) {
-        FillNameList(ReadExpiringChildren(到期日期框->date()));
+        FillNameList(ReadExpiringChildren(*到期日期框->value()));
     } else {
         if (State().ListMode == AtSchool) {
             (void)ReloadClassComboKeepingShown(查看班级名组合框);
@@ -493,8 +491,8 @@ void ChildViewPage::LoadExpiringChildNames()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Today, taken when the command runs, so that the view follows the
     // calendar while the program stays open.
-    到期日期框->setDate(QDate::currentDate());
-    FillNameList(ReadExpiringChildren(到期日期框->date()));
+    到期日期框->setValue(QDate::currentDate());
+    FillNameList(ReadExpiringChildren(*到期日期框->value()));
     SetStatusText(2, QStringLiteral("    当前状态：查看在校学生资料"));
     查看学生统计标签->setText(QStringLiteral(" "));
     QApplication::restoreOverrideCursor();

@@ -11,7 +11,7 @@
 
 struct DataChange;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -77,7 +77,7 @@ public:
     QLabel *学生照片框 = nullptr;
     QLabel *班主任标签 = nullptr;
     QLabel *班主任 = nullptr;
-    QDateEdit *到期日期框 = nullptr;
+    DateBox *到期日期框 = nullptr;
     QLabel *科目标签[11] = {}; // 科目标签0 "考试科目", then the ten subject names
     QLabel *期中标签[11] = {}; // 期中标签0 "期中成绩", then the mid-term scores of subjects 1 .. 10
     QLabel *期末标签[11] = {}; // 期末标签0 "期末成绩", then the final scores of subjects 1 .. 10

@@ -10,6 +10,7 @@
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/ui/DialogKeys.h"
+#include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
@@ -146,8 +147,8 @@ qreal TextWidth(const QPlainTextEdit *box)
     return inner - 2 * box->document()->documentMargin();
 }
 
-// The phrase list's in-place editor: one line, cut to the phrase limit while
-// the user types.
+// The phrase list's in-place editor: one line that takes what the other GBK
+// boxes take, cut to the phrase limit while the user types.
 class PhraseEditDelegate : public QStyledItemDelegate
 {
 public:
@@ -156,6 +157,7 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setObjectName(QStringLiteral("词条编辑框"));
+        LimitGbkInput(editor, 0); // the limit cuts (below) rather than refuses
         CommentEntryWindow *window = m_window;
         QObject::connect(editor, &QLineEdit::textEdited, editor,
                          [window, editor] { window->OnCommentEntryPhraseItemEdited(editor); });

@@ -131,7 +131,12 @@ QString NewPhrasePlaceholder()
 
 bool IsValidPhraseText(const QString &text)
 {
-    return !text.isEmpty() && GbkByteLength(text) <= PhraseMaxBytes;
+    // What a one-line GBK box takes, as it stands: the validator takes line
+    // breaks out, so a text it changed had one.
+    QString taken = text;
+    int position = 0;
+    return !text.isEmpty() && GbkValidator(PhraseMaxBytes).validate(taken, position) == QValidator::Acceptable
+        && taken == text;
 }
 
 std::optional<CommentLibraryEntry> AddPhrase(const QString &library, const QString &category)

@@ -49,7 +49,8 @@ std::optional<CommentLibraryEntry> ReadCommentLibraryEntry(qint64 number);
 constexpr int PhraseMaxBytes = 100;
 // The text a new phrase carries until it is edited.
 QString NewPhrasePlaceholder();
-// True for a phrase text of 1 .. 100 GBK bytes.
+// True for a phrase text of 1 .. 100 GBK bytes that a one-line GBK box
+// takes: no line break, no control character, nothing outside GBK.
 bool IsValidPhraseText(const QString &text);
 // Inserts a placeholder phrase and returns the new row; nothing on failure.
 std::optional<CommentLibraryEntry> AddPhrase(const QString &library, const QString &category);

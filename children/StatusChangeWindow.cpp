@@ -20,7 +20,6 @@
 #include "widgets/WindowPieces.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,7 +126,7 @@ StatusChangeWindow::StatusChangeWindow(StatusChangePage page, QWidget *parent,
     // Page 0: a child leaves the kindergarten.
     QWidget *leave = AddPage(选择夹1, QStringLiteral("离校页"));
     离校标签 = AddDescription(leave, QStringLiteral("离校标签"));
-    离校日期框 = MakeDateBox(leave, QStringLiteral("离校日期框"));
+    离校日期框 = MakeDateBox(leave, QStringLiteral("离校日期框"), DateBox::Emptiness::Refused);
     AddField(leave, QStringLiteral("标签3"), QStringLiteral("离校日期："), 离校日期框, QRect(112, 60, 122, 22), 100);
     离校原因组合框 = MakeCombo(leave, QStringLiteral("离校原因组合框"), true);
     离校原因组合框->addItems({QStringLiteral("转学"), QStringLiteral("休学"), QStringLiteral("退学"),
@@ -153,7 +152,7 @@ StatusChangeWindow::StatusChangeWindow(StatusChangePage page, QWidget *parent,
     // Page 3: a teacher retires or is transferred.
     QWidget *teacher = AddPage(选择夹1, QStringLiteral("退休页"));
     退休标签 = AddDescription(teacher, QStringLiteral("退休标签"));
-    退休日期框 = MakeDateBox(teacher, QStringLiteral("退休日期框"));
+    退休日期框 = MakeDateBox(teacher, QStringLiteral("退休日期框"), DateBox::Emptiness::Refused);
     标签11 = AddField(teacher, QStringLiteral("标签11"), QString(), 退休日期框, QRect(112, 60, 122, 22), 100);
     退休调离组合框 = MakeCombo(teacher, QStringLiteral("退休调离组合框"), true);
     LimitGbkInput(退休调离组合框->lineEdit(), 200);
@@ -284,7 +283,7 @@ void StatusChangeWindow::OnStatusChangeLeaveConfirmClicked()
         ShowMessage(QStringLiteral("请选择学生离校的原因！"));
         return;
     }
-    const bool done = MoveChildOut(m_targetNumber, 离校日期框->date(), reason);
+    const bool done = MoveChildOut(m_targetNumber, *离校日期框->value(), reason);
     if (done)
         RemoveChildAtSchoolFromPage();
     ShowMessage(done ? QStringLiteral("完成学生转学退学离校操作！") : QStringLiteral("学生转学退学离校操作失败！"));
@@ -325,7 +324,7 @@ void StatusChangeWindow::OnStatusChangeRetireTransferConfirmClicked()
 {
     // Moves the teacher, takes the row out of the page in front and reports.
     const bool done =
-        m_teacher && m_teacher->confirm && m_teacher->confirm(退休日期框->date(), 退休调离组合框->currentText());
+        m_teacher && m_teacher->confirm && m_teacher->confirm(*退休日期框->value(), 退休调离组合框->currentText());
     done ? accept() : reject();
 }
 

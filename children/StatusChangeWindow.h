@@ -9,7 +9,7 @@
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -40,7 +40,7 @@ public:
     QTabWidget *选择夹1 = nullptr; // tab bar hidden; one page per change, indexed by StatusChangePage
     // Page 0: leave.
     QLabel *离校标签 = nullptr;
-    QDateEdit *离校日期框 = nullptr;
+    DateBox *离校日期框 = nullptr;
     QComboBox *离校原因组合框 = nullptr;
     QPushButton *离校确定钮 = nullptr;
     // Page 1: change class.
@@ -50,7 +50,7 @@ public:
     // Page 3: teacher retires or is transferred.
     QLabel *退休标签 = nullptr;
     QLabel *标签11 = nullptr; // "教员退休日期：" or "教员调离日期："
-    QDateEdit *退休日期框 = nullptr;
+    DateBox *退休日期框 = nullptr;
     QLabel *标签2 = nullptr; // "退休说明：" or "调离原因："
     QComboBox *退休调离组合框 = nullptr;
     QPushButton *退休确定钮 = nullptr;

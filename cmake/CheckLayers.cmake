@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source file includes a header from a layer above its own.
+# Fails when a source file includes a header from a layer above its own, or
+# writes a file anywhere but in platform/SafeFileWriter (see the end).
 # Run as: cmake -DSOURCE_DIR=<repo> [-DQT_WIDGETS_DIR=<Qt's QtWidgets include folder>] -P cmake/CheckLayers.cmake
 #
 # Layers, top to bottom (a folder may include its own headers and those of
@@ -95,6 +96,41 @@ foreach(root "${SOURCE_DIR}/core" "${SOURCE_DIR}/tests/core")
   endforeach()
 endforeach()
 
+# One file writer: every file the program writes goes through
+# platform/SafeFileWriter (a temporary file, each write checked, synced,
+# renamed over the old one). Elsewhere in the program's folders no
+# QSaveFile, no C or POSIX file write, and no QFile opened for writing; a
+# QBuffer of the same file may be opened for writing (it is memory).
+set(write_calls "QSaveFile|std::ofstream|std::fstream|fopen[ \t]*\\(|fwrite[ \t]*\\(|::write[ \t]*\\(|O_WRONLY|O_RDWR|O_CREAT|QFile::copy")
+set(write_modes "(QIODevice|QFile|QFileDevice)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly)")
+foreach(dir app children staff finance school widgets core platform)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.h")
+  list(FILTER files EXCLUDE REGEX "/platform/SafeFileWriter\\.(h|cpp)$")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines REGEX "${write_calls}|${write_modes}")
+    if(NOT lines)
+      continue()
+    endif()
+    file(READ "${file}" text)
+    file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*//")
+        continue()
+      endif()
+      if(line MATCHES "${write_calls}")
+        string(APPEND violations "  ${rel}: writes a file outside platform/SafeFileWriter: ${line}\n")
+        continue()
+      endif()
+      # A write mode: allowed only for a QBuffer declared in the same file.
+      string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)(\\.|->)open[ \t]*\\(" opened "${line}")
+      set(name "${CMAKE_MATCH_1}")
+      if(NOT name OR NOT text MATCHES "QBuffer[ \t]+\\*?[ \t]*${name}[ \t]*[({;=]")
+        string(APPEND violations "  ${rel}: opens a file for writing outside platform/SafeFileWriter: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(violations)
-  message(FATAL_ERROR "Includes that go up a layer or bring widgets into the core:\n${violations}")
+  message(FATAL_ERROR "Includes that go up a layer or bring widgets into the core, or file writes beside the one writer:\n${violations}")
 endif()

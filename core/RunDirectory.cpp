@@ -2,6 +2,7 @@
 
 #include "platform/PrivateFiles.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/SystemErrors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -23,7 +26,14 @@ QString RunDirectory()
 {
     if (!Override().isEmpty())
         return Override();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base
+    // directory rules say: used as given it would make a second, empty data
+    // set in whatever folder the program was started from.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (QDir::isRelativePath(dataHome) && folder.startsWith(dataHome))
+        return QDir::homePath() + QStringLiteral("/.local/share") + folder.mid(dataHome.size());
+    return folder;
 }
 
 void SetRunDirectory(const QString &path)
@@ -31,21 +41,26 @@ void SetRunDirectory(const QString &path)
     Override() = path;
 }
 
-namespace {
+namespace {} // namespace
 
-// Whether a new file can be written in `folder`: a probe file is made,
-// written and dropped again.
-bool FolderTakesFiles(const QString &folder, FolderProblem *problem)
+bool FolderTakesFiles(const QString &folder, FolderProblem *problem, qint64 bytes)
 {
     SafeFileWriter probe(folder + QStringLiteral("/.write-check"));
-    const bool ok = probe.Open() && probe.Write(QByteArrayLiteral("kindergarten"));
+    bool ok = probe.Open() && probe.Write(QByteArrayLiteral("kindergarten"));
+    const QByteArray block(64 * 1024, '\0');
+    for (qint64 left = bytes; ok && left > 0; left -= block.size())
+        ok = probe.Write(left >= block.size() ? block : block.left(int(left)));
+    // A file of some size is synced too: only that makes a full disk fail on
+    // file systems that allocate late.
+    if (ok && bytes > 0) {
+        ok = probe.Commit();
+        (void)QFile::remove(probe.FileName());
+    }
     if (!ok && problem)
         *problem = {folder, probe.ErrorString()};
     probe.Cancel();
     return ok;
 }
-
-} // namespace
 
 bool EnsureRunDirectory(FolderProblem *problem)
 {
@@ -72,6 +87,23 @@ bool IsAbandonedLockFile(const QString &path)
     const QFileInfo info(path);
     return info.exists() && !QLockFile(path).getLockInfo(nullptr, nullptr, nullptr)
         && info.lastModified().secsTo(QDateTime::currentDateTime()) > LockWriteSeconds;
+}
+
+// Why `path` cannot serve as the lock file; empty when it can (missing,
+// or a file that can be read and written).
+QString LockPathProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    const QString name = info.fileName();
+    if (info.isDir())
+        return QStringLiteral("锁文件 %1 是一个文件夹。请将它移出数据文件夹或改名。").arg(name);
+    if (!info.isFile())
+        return QStringLiteral("锁文件 %1 不是一个普通文件。请将它移出数据文件夹或改名。").arg(name);
+    if (!info.isReadable() || !info.isWritable())
+        return QStringLiteral("锁文件 %1 无法读写（%2）。").arg(name, SystemErrorText(EACCES));
+    return {};
 }
 
 struct HeldLock
@@ -101,6 +133,14 @@ bool LockRunDirectory(FolderProblem *problem)
     // file beside it, which it counts as abandoned only after 30 s; a start
     // killed during that takeover leaves the second file empty, and every
     // start would be refused meanwhile.
+    // Something other than a lock file in its place is named, never taken
+    // for another copy of the program.
+    if (const QString reason = LockPathProblem(path); !reason.isEmpty()) {
+        held.file.reset();
+        if (problem)
+            *problem = {RunDirectory(), reason};
+        return false;
+    }
     const QString takeover = path + QStringLiteral(".rmlock");
     if (IsAbandonedLockFile(takeover))
         (void)QFile::remove(takeover); // a failure shows as the lock refused

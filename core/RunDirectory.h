@@ -21,6 +21,11 @@ struct FolderProblem
 // folder cannot be made or written, or a file stands where it should be.
 [[nodiscard]] bool EnsureRunDirectory(FolderProblem *problem = nullptr);
 
+// Whether a new file of `bytes` bytes (a few when 0) can be written in
+// `folder`: a probe file is written, synced and dropped again. False, with
+// the folder and the system's reason in `problem`, when it cannot.
+[[nodiscard]] bool FolderTakesFiles(const QString &folder, FolderProblem *problem, qint64 bytes = 0);
+
 // Takes the lock file of the run directory for this process. False while
 // another running copy of the program holds it (`problem` stays empty), or
 // when the lock file cannot be made or written (`problem` names the run

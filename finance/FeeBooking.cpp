@@ -28,7 +28,7 @@ ChildCheck CheckChildSaved(const QString &className, const QString &childNumber,
 } // namespace
 
 FeeBooking BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                        const QDate &entryDate, const QString &amount)
+                        const std::optional<QDate> &entryDate, const QString &amount)
 {
     switch (CheckChildSaved(className, childNumber, name)) {
     case ChildCheck::NotSaved: return FeeBooking::ChildNotSaved;

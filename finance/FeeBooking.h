@@ -5,6 +5,7 @@
 // its row after it is stored; the window that called it shows the outcome.
 #include <QDate>
 #include <QString>
+#include <optional>
 
 enum class FeeBooking {
     Booked,
@@ -13,10 +14,11 @@ enum class FeeBooking {
 };
 
 // Books `amount` (the class's total fee as 收费金额 stores it) for the child,
-// dated with the child's entry date and signed with the logged-in user
-// (AppState's OperatorName). Every call that books adds a row.
+// dated with the child's entry date (empty when it has none) and signed
+// with the logged-in user (AppState's OperatorName). Every call that books
+// adds a row.
 [[nodiscard]] FeeBooking BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                                      const QDate &entryDate, const QString &amount);
+                                      const std::optional<QDate> &entryDate, const QString &amount);
 // The message that tells the user the outcome of a booking.
 QString FeeBookingMessage(FeeBooking outcome);
 

@@ -7,10 +7,10 @@
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/WindowPieces.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,20 +18,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-// An unknown date shows as an empty box.
-const QDate kNoDate(1900, 1, 1);
-
-QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
-{
-    auto *box = new QDateEdit(parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setCalendarPopup(true);
-    box->setMinimumDate(kNoDate);
-    box->setSpecialValueText(QStringLiteral(" "));
-    return box;
-}
 
 QLabel *MakeLabel(QWidget *parent, const QString &text)
 {
@@ -53,12 +39,11 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
     组合框2 = new QComboBox(this);
     组合框2->setObjectName(QStringLiteral("组合框2"));
     入学日期框1 = MakeDateBox(this, QStringLiteral("入学日期框1"));
-    入学日期框1->setDate(kNoDate);
+    入学日期框1->setValue(std::nullopt);
     // It shows the stored date; a new one is chosen in 入学日期框2.
     入学日期框1->setReadOnly(true);
     入学日期框1->setButtonSymbols(QAbstractSpinBox::NoButtons);
     入学日期框2 = MakeDateBox(this, QStringLiteral("入学日期框2"));
-    入学日期框2->setDate(QDate::currentDate());
     标签6 = MakeLabel(this, QStringLiteral("22"));
     标签6->setObjectName(QStringLiteral("标签6"));
     按钮1 = new QPushButton(QStringLiteral("确认"), this);
@@ -139,9 +124,9 @@ void FeeRenewalWindow::OnFeeRenewalChildSelected()
     QDate paidUp;
     const int index = 组合框2->currentIndex();
     if (index >= 0 && ReadChildPaidUpDate(组合框2->itemData(index).toLongLong(), &paidUp) && paidUp.isValid())
-        入学日期框1->setDate(paidUp);
+        入学日期框1->setValue(paidUp);
     else
-        入学日期框1->setDate(kNoDate);
+        入学日期框1->setValue(std::nullopt);
     // It shows the stored date; a new one is chosen in 入学日期框2.
     入学日期框1->setReadOnly(true);
     入学日期框1->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -158,17 +143,17 @@ void FeeRenewalWindow::OnFeeRenewalConfirmClicked()
         ShowMessage(QStringLiteral("  请先选择要续费的幼儿！  "));
         return;
     }
-    const QDate renewTo = 入学日期框2->date();
-    if (renewTo == kNoDate) {
+    const std::optional<QDate> renewTo = 入学日期框2->value();
+    if (!renewTo) {
         ShowMessage(QStringLiteral("  请选择续费到期的日期！  "));
         return;
     }
-    if (!StoreChildPaidUpDate(组合框2->itemData(index).toLongLong(), renewTo)) {
+    if (!StoreChildPaidUpDate(组合框2->itemData(index).toLongLong(), *renewTo)) {
         ShowMessage(QStringLiteral("  保存续费日期失败！  "), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }
-    入学日期框1->setDate(renewTo);
-    ShowMessage(QStringLiteral("  已保存续费到期日期：") + DateText(renewTo) + QStringLiteral("！  "));
+    入学日期框1->setValue(renewTo);
+    ShowMessage(QStringLiteral("  已保存续费到期日期：") + DateText(*renewTo) + QStringLiteral("！  "));
 }
 
 FeeRenewalWindow *OpenFeeRenewalWindow()

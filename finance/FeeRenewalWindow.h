@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QPushButton;
 
@@ -24,12 +24,12 @@ public:
     // exist, and the date chosen in 入学日期框2 stays.
     void RefreshFromStore();
 
-    QComboBox *组合框1 = nullptr;     // class
-    QComboBox *组合框2 = nullptr;     // child; item data holds 学号
-    QDateEdit *入学日期框1 = nullptr; // paid up to
-    QDateEdit *入学日期框2 = nullptr; // renew to
-    QLabel *标签6 = nullptr;          // between "缴费：" and "元"; shows the fixed text "22"
-    QPushButton *按钮1 = nullptr;     // "确认": stores 入学日期框2 as the child's new paid-up date
+    QComboBox *组合框1 = nullptr;   // class
+    QComboBox *组合框2 = nullptr;   // child; item data holds 学号
+    DateBox *入学日期框1 = nullptr; // paid up to
+    DateBox *入学日期框2 = nullptr; // renew to
+    QLabel *标签6 = nullptr;        // between "缴费：" and "元"; shows the fixed text "22"
+    QPushButton *按钮1 = nullptr;   // "确认": stores 入学日期框2 as the child's new paid-up date
 
 private:
     // Lists the children of the class shown; `keepNumber` stays chosen while

@@ -133,8 +133,9 @@ ReceiptSheet BuildReceiptSheet(const ReceiptInput &input)
     return sheet;
 }
 
-ReceiptInput CurrentReceiptInput(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate, const ClassFees &fees)
+ReceiptInput CurrentReceiptInput(const QString &childName, const QString &className,
+                                 const std::optional<QDate> &entryDate, const std::optional<QDate> &paidUpDate,
+                                 const ClassFees &fees)
 {
     ReceiptInput input;
     input.childName = childName;

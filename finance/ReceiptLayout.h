@@ -2,12 +2,14 @@
 // The receipt as data: a 13 x 20 grid (rows and columns from 0) with its
 // merged blocks, fonts, alignments and texts, built from the fee amounts, the
 // fee names and the child's details. The receipt window puts it on a sheet.
+#include <QDate>
 #include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <optional>
 
 constexpr int kReceiptRows = 13;
 constexpr int kReceiptColumns = 20;
@@ -74,10 +76,10 @@ QVector<QPair<int, QString>> ReceiptDigitCells(qint64 amount);
 // The whole receipt.
 ReceiptSheet BuildReceiptSheet(const ReceiptInput &input);
 
-class QDate;
 struct ClassFees;
 // The receipt's input as the child edit window shows it: the fee amounts and
 // total of the child's class, the names of the fee names file (empty when it
 // is missing) and the handler name of the settings.
-ReceiptInput CurrentReceiptInput(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate, const ClassFees &fees);
+ReceiptInput CurrentReceiptInput(const QString &childName, const QString &className,
+                                 const std::optional<QDate> &entryDate, const std::optional<QDate> &paidUpDate,
+                                 const ClassFees &fees);

@@ -103,8 +103,9 @@ void ReceiptWindow::OnReceiptExitClicked()
     close();
 }
 
-ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate, const ClassFees &fees, QWidget *owner)
+ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className,
+                                 const std::optional<QDate> &entryDate, const std::optional<QDate> &paidUpDate,
+                                 const ClassFees &fees, QWidget *owner)
 {
     auto *window = new ReceiptWindow(CurrentReceiptInput(childName, className, entryDate, paidUpDate, fees),
                                      HasRight(Right::Administrator), owner);

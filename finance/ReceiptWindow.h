@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-class QDate;
 class QPushButton;
 class SheetView;
 
@@ -40,5 +39,6 @@ private:
 // (the window it is opened from) as its parent, so that it takes input while
 // that window runs modal. The cells are editable only with the administrator
 // right. The window deletes itself when closed.
-ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className, const QDate &entryDate,
-                                 const QDate &paidUpDate, const ClassFees &fees, QWidget *owner);
+ReceiptWindow *OpenReceiptWindow(const QString &childName, const QString &className,
+                                 const std::optional<QDate> &entryDate, const std::optional<QDate> &paidUpDate,
+                                 const ClassFees &fees, QWidget *owner);

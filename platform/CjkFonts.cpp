@@ -2,19 +2,33 @@
 
 #include "Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 
 namespace {
 
+// The folder of the font copies: the installed program's, found from its
+// own folder wherever it was installed to, or the build tree's when it runs
+// from there.
+QDir ProgramFontFolder()
+{
+    const QDir installed(QCoreApplication::applicationDirPath() + QStringLiteral("/" KG_FONT_DIR_FROM_PROGRAM));
+    if (!installed.entryList({QStringLiteral("*.otf")}, QDir::Files).isEmpty())
+        return QDir(installed.canonicalPath());
+    return QDir(QStringLiteral(KG_FONT_DIR));
+}
+
 // Loads the font copies the build wrote.
 void LoadProgramFonts()
 {
-    const QDir dir(QStringLiteral(KG_FONT_DIR));
+    const QDir dir = ProgramFontFolder();
     const QStringList files = dir.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     if (files.isEmpty())
         qCWarning(kgLogPlatform) << "no font files in" << dir.path() << "- the installed CJK fonts are used";
+    else
+        qCInfo(kgLogPlatform).noquote() << "print fonts from" << dir.path();
     for (const QString &name : files)
         if (QFontDatabase::addApplicationFont(dir.filePath(name)) < 0)
             qCWarning(kgLogPlatform) << "font file" << dir.filePath(name) << "could not be loaded";

@@ -9,6 +9,11 @@ QString DateText(const QDate &date)
     return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
+QString DateText(const std::optional<QDate> &date)
+{
+    return date ? DateText(*date) : QString();
+}
+
 QDate ParseDateText(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日\\s*$"));

@@ -1,6 +1,7 @@
 #include "PrivateFiles.h"
 
 #include "Log.h"
+#include "SystemErrors.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -45,7 +46,7 @@ bool MakeMissingFolders(const QString &folder, QString *failedPath, QString *rea
         if (failedPath)
             *failedPath = folder;
         if (reason)
-            *reason = qt_error_string(error);
+            *reason = SystemErrorText(error);
         qCWarning(kgLogPlatform).noquote()
             << QStringLiteral("private files %1: cannot make the folder: %2").arg(folder, qt_error_string(error));
         return false;

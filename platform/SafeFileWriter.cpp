@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "PrivateFiles.h"
+#include "SystemErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ SafeFileWriter::~SafeFileWriter()
 bool SafeFileWriter::Fail(const char *operation, int error)
 {
     if (m_error.isEmpty())
-        m_error = qt_error_string(error);
+        m_error = SystemErrorText(error);
     qCWarning(kgLogPlatform).noquote()
         << QStringLiteral("file %1: %2 failed: %3").arg(m_path, QLatin1String(operation), qt_error_string(error));
     Cancel();

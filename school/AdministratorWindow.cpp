@@ -926,6 +926,12 @@ void OpenAdministratorWindowModal(AdministratorPage page, bool relogin)
     // Shown by exec() itself, never before, so that it is modal from its
     // first appearance; the opening notice follows once it is visible.
     auto *window = new AdministratorWindow(nullptr, page, relogin);
+    // The list and the own account need 用户表: when it cannot be read the
+    // window has said so and does not open empty.
+    if (page != AdministratorPage::Login && !window->TableRead()) {
+        delete window;
+        return;
+    }
     if (page == AdministratorPage::Login)
         QTimer::singleShot(0, window, &AdministratorWindow::ShowLoginNotice);
     ExecModal(window);

@@ -50,8 +50,12 @@ void InitializeDataCommand()
     BookIssueStore().Close();
     // The fresh set replaces the old one whole or not at all; the
     // textbook-issue store is not part of it.
-    if (WriteFreshDataSet(false)) {
+    const bool written = WriteFreshDataSet(false);
+    // The windows still open refresh from the files now in place, so the
+    // notice goes out once they are open again.
+    if (written && OpenSchoolDatabase() && OpenTeacherDatabase())
         AnnounceChange(DataKind::AllData);
+    if (written) {
         ShowMessage(QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
     } else
         ShowMessage(QStringLiteral("系统数据初始化失败！原有的系统数据没有改变。\r\n\r\n即将重新启动本系统！"),

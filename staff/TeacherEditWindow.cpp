@@ -7,7 +7,6 @@
 #include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
-#include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/GbkInput.h"
@@ -21,7 +20,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -481,12 +479,11 @@ void TeacherEditWindow::ShowRecord(const TeacherRecord &t)
     editable(教员政治组合框, t.政治面貌);
     editable(教员职称组合框, t.职称);
     editable(教员职务组合框, t.职务或岗位);
-    const std::pair<QDateEdit *, const QString *> dates[] = {
+    const std::pair<DateBox *, const QString *> dates[] = {
         {教员出生日期框, &t.出生日期}, {教员参加工作日期框, &t.参加工作时间}, {教员调入日期框, &t.调入本校时间}};
     for (const auto &[box, value] : dates) {
-        const QDate date = ParseDateText(*value);
-        if (date.isValid() && box->date() != date)
-            box->setDate(date);
+        if (box->storedText() != *value)
+            box->showStoredText(*value);
     }
     text(教员身份证编辑框, t.身份证号);
     text(教员手机编辑框, t.手机号码);
@@ -639,11 +636,11 @@ TeacherRecord TeacherEditWindow::RecordFromFields() const
     t.姓名 = 教员姓名编辑框->text();
     t.性别 = 教员性别组合框->currentText();
     t.民族 = 教员民族组合框->currentText();
-    t.出生日期 = DateText(教员出生日期框->date());
+    t.出生日期 = 教员出生日期框->storedText();
     t.学历 = 教员学历组合框->currentText();
     t.政治面貌 = 教员政治组合框->currentText();
-    t.参加工作时间 = DateText(教员参加工作日期框->date());
-    t.调入本校时间 = DateText(教员调入日期框->date());
+    t.参加工作时间 = 教员参加工作日期框->storedText();
+    t.调入本校时间 = 教员调入日期框->storedText();
     t.职称 = 教员职称组合框->currentText();
     t.职务或岗位 = 教员职务组合框->currentText();
     t.身份证号 = 教员身份证编辑框->text();

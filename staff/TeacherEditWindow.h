@@ -75,11 +75,11 @@ public:
     QLineEdit *教员姓名编辑框 = nullptr;
     QComboBox *教员性别组合框 = nullptr;
     QComboBox *教员民族组合框 = nullptr;
-    QDateEdit *教员出生日期框 = nullptr;
+    DateBox *教员出生日期框 = nullptr;
     QComboBox *教员学历组合框 = nullptr;
     QComboBox *教员政治组合框 = nullptr;
-    QDateEdit *教员参加工作日期框 = nullptr;
-    QDateEdit *教员调入日期框 = nullptr;
+    DateBox *教员参加工作日期框 = nullptr;
+    DateBox *教员调入日期框 = nullptr;
     QComboBox *教员职称组合框 = nullptr;
     QComboBox *教员职务组合框 = nullptr;
     QLineEdit *教员身份证编辑框 = nullptr;

@@ -3,12 +3,10 @@
 #include "Log.h"
 #include "platform/ui/GbkInput.h"
 
-#include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,50 +94,11 @@ QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringLis
     return combo;
 }
 
-QDateEdit *MakeDateBox(QWidget *parent, const QString &name)
+DateBox *MakeDateBox(QWidget *parent, const QString &name, DateBox::Emptiness emptiness)
 {
-    auto *box = new QDateEdit(QDate::currentDate(), parent);
+    auto *box = new DateBox(parent, emptiness);
     box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setCalendarPopup(true);
     return box;
-}
-
-namespace {
-// The property of a date box that holds its kept unreadable text.
-constexpr char KeptDateText[] = "keptDateText";
-} // namespace
-
-void ShowStoredDate(QDateEdit *box, const QString &text)
-{
-    const QDate date = ParseDateText(text);
-    if (date.isValid()) {
-        box->setProperty(KeptDateText, QVariant());
-        box->setSpecialValueText(QString());
-        box->setDate(date);
-        return;
-    }
-    // The box shows its special value text while it stands on its minimum.
-    box->setProperty(KeptDateText, text);
-    box->setSpecialValueText(text.isEmpty() ? QStringLiteral(" ") : text);
-    box->setDate(box->minimumDate());
-}
-
-QString StoredDateText(const QDateEdit *box)
-{
-    const QVariant kept = box->property(KeptDateText);
-    if (kept.isValid() && box->date() == box->minimumDate())
-        return kept.toString();
-    return DateText(box->date());
-}
-
-void ForgetStoredDate(QDateEdit *box)
-{
-    if (!box->property(KeptDateText).isValid())
-        return;
-    box->setProperty(KeptDateText, QVariant());
-    box->setSpecialValueText(QString());
-    box->setDate(QDate::currentDate());
 }
 
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)

@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces shared by the windows and pages of the children's and the
 // teachers' registers.
+#include "platform/ui/DateBox.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,7 +12,6 @@
 
 class QComboBox;
 class QFont;
-class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -51,16 +52,7 @@ QStringList EthnicityItems();
 // A fixed list named `name` holding `items`.
 QComboBox *MakeFixedCombo(QWidget *parent, const QString &name, const QStringList &items);
 // A date box named `name` showing today in the date-only form.
-QDateEdit *MakeDateBox(QWidget *parent, const QString &name);
-// Shows a stored date-only text in a date box of MakeDateBox. A text that is
-// no date is shown as it stands and kept (StoredDateText) until the user
-// picks a date, so that neither another child's date nor a guess is saved.
-void ShowStoredDate(QDateEdit *box, const QString &text);
-// The text a save stores for the date box: the date-only form of its date,
-// or the unreadable text ShowStoredDate kept.
-QString StoredDateText(const QDateEdit *box);
-// Drops a kept unreadable text; the box then shows today.
-void ForgetStoredDate(QDateEdit *box);
+DateBox *MakeDateBox(QWidget *parent, const QString &name, DateBox::Emptiness emptiness = DateBox::Emptiness::Allowed);
 // A button that is never the dialog's default (Enter moves the focus).
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption);
 

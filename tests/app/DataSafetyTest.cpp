@@ -8,6 +8,7 @@
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "platform/SystemErrors.h"
 #include "school/DataInitialisation.h"
 #include "school/DataMaintenanceWindow.h"
 
@@ -233,7 +234,7 @@ private slots:
         const QString named = FolderProblemMessage({place(folder), QString()});
         QVERIFY2(message.startsWith(named) && message.size() > named.size(), qPrintable(message));
         if (error != 0)
-            QCOMPARE(message, FolderProblemMessage({place(folder), qt_error_string(error)}));
+            QCOMPARE(message, FolderProblemMessage({place(folder), SystemErrorText(error)}));
         QVERIFY(message != AlreadyRunningMessage());
         if (!file.isEmpty())
             QCOMPARE(QFileInfo(place(file)).isFile(), true);

@@ -1,10 +1,12 @@
 #include "LoginFixture.h"
 #include "common/TestRegistry.h"
+#include "core/DataEvents.h"
 #include "core/Settings.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
@@ -205,7 +207,7 @@ private slots:
     }
 
     // The administrator list and the own-account page say so when 用户表
-    // cannot be read, as the login does, instead of opening empty.
+    // cannot be read, as the login does, and do not open.
     void unreadableDatabaseIsReportedByTheAdministratorPages_data()
     {
         QTest::addColumn<bool>("ownAccount");
@@ -222,8 +224,12 @@ private slots:
         QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write(QByteArray(4096, 'x'));
         damaged.close();
-        f.inAdministratorWindow(ownAccount, [](AdministratorWindow *) {});
+        bool opened = false;
+        f.inAdministratorWindow(ownAccount, [&](AdministratorWindow *) { opened = true; });
         QCOMPARE(f.messages.texts(), QStringList{"不能打开系统数据文件！请尝试重新启动本系统！"});
+        QVERIFY(!opened);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<AdministratorWindow *>(top));
     }
 
     void unreadableDatabaseGivesNoLogin()
@@ -359,7 +365,8 @@ private slots:
     }
 
     // The account is read from 用户表 when 登陆 is pressed: an account
-    // deleted or changed while the login window is open logs in as stored.
+    // deleted or changed while the login window is open logs in as stored,
+    // also when the window heard nothing of the change.
     void loginReadsTheAccountAsStoredNow_data()
     {
         QTest::addColumn<QString>("change");
@@ -381,12 +388,17 @@ private slots:
         AdministratorWindow *w = f.openLogin();
         QVERIFY(w);
         MdbDatabase &db = AdministratorDatabase();
-        if (change == "delete")
-            QVERIFY(DeleteAdministrator(db, "李老师"));
-        else if (change == "rights")
-            QVERIFY(UpdateAdministrator(db, "李老师", "李老师", QString(), "1000"));
-        else
-            QVERIFY(UpdateAdministrator(db, "李老师", "李老师", "neu", "1110"));
+        {
+            // Changed behind the window's back, as another copy of the
+            // program would: no notice reloads the window's rows.
+            const QSignalBlocker quiet(&Events());
+            if (change == "delete")
+                QVERIFY(DeleteAdministrator(db, "李老师"));
+            else if (change == "rights")
+                QVERIFY(UpdateAdministrator(db, "李老师", "李老师", QString(), "1000"));
+            else
+                QVERIFY(UpdateAdministrator(db, "李老师", "李老师", "neu", "1110"));
+        }
         LoginFixture::login(w, "李老师", password);
         LoginFixture::flushDeletes();
         QCOMPARE(RightsString(), rights);
@@ -475,7 +487,10 @@ private slots:
             f.main->OnMainMenuReLogin();
             for (QWidget *top : QApplication::topLevelWidgets())
                 loginWindows += qobject_cast<AdministratorWindow *>(top) && top->isVisible();
-            QVERIFY(DeleteAdministrator(AdministratorDatabase(), "李老师"));
+            {
+                const QSignalBlocker quiet(&Events()); // the window hears nothing of it
+                QVERIFY(DeleteAdministrator(AdministratorDatabase(), "李老师"));
+            }
             LoginFixture::login(w, "李老师", "pw2");
             QTest::mouseClick(w->退出登陆钮, Qt::LeftButton);
         });

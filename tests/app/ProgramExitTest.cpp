@@ -1,8 +1,8 @@
+#include "ProgramProcess.h"
 #include "TestRegistry.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,9 +38,7 @@ private slots:
         QFETCH(QString, damaged);
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QProcessEnvironment env = OffscreenProgramEnvironment(home.path());
         for (const QString &scenario : scenarios) {
             if (damaged == QLatin1String("folder")) {
                 QFile file(home.path() + QStringLiteral("/kindergarten"));

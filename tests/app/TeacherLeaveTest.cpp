@@ -5,12 +5,12 @@
 #include "children/StatusChangeWindow.h"
 #include "common/TestRegistry.h"
 #include "core/DataStore.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "staff/TeacherPages.h"
 #include "staff/TeacherViewPage.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -64,7 +64,7 @@ private slots:
             question = w->退休标签->text();
             for (int i = 0; i < w->退休调离组合框->count(); ++i)
                 items << w->退休调离组合框->itemText(i);
-            w->退休日期框->setDate(QDate(2024, 8, 31));
+            w->退休日期框->setValue(QDate(2024, 8, 31));
             w->退休调离组合框->setEditText(QStringLiteral("回老家"));
             QTest::mouseClick(w->退休确定钮, Qt::LeftButton);
             return w->result();

@@ -14,6 +14,7 @@
 #include "core/DataBackup.h"
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
+#include "core/RunDirectory.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeBooking.h"
 #include "finance/FeeNamesFile.h"
@@ -22,13 +23,16 @@
 #include "staff/SalaryTable.h"
 #include "staff/TeacherRecords.h"
 
-#include <QSignalSpy>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 // Every function that changes stored data sends the change notice itself,
-// after the change is stored, naming what changed; a write that fails sends
-// none.
+// after the change is stored (the files on disk already hold it when the
+// notice goes out), naming what changed; a write that fails sends none.
 namespace {
 
 const QDate Day(2024, 9, 1);
@@ -198,6 +202,31 @@ const QHash<QString, WriterCase> &Writers()
     return writers;
 }
 
+// The bytes of every file in the run directory, by path. A database's
+// journal and a writer's temporary file exist only while a write is under
+// way; a comparison of two states leaves them out by taking the files of
+// the state before and after the write.
+using StoredFiles = QMap<QString, QByteArray>;
+StoredFiles ReadStoredFiles()
+{
+    StoredFiles files;
+    QDirIterator it(RunDirectory(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+    }
+    return files;
+}
+
+// Whether `seen` already holds the files as the write left them (`after`),
+// for every file there before or after it.
+bool SameStoredFiles(const StoredFiles &seen, const StoredFiles &before, const StoredFiles &after)
+{
+    QStringList names = before.keys() + after.keys();
+    return std::all_of(names.cbegin(), names.cend(),
+                       [&](const QString &name) { return seen.value(name) == after.value(name); });
+}
+
 // Two classes; 王芳 (1) in 大一班, 李丽 (2) among the leavers; teachers 1 on
 // duty and 2 retired; the administrator admin1.
 bool SeedSchool()
@@ -234,20 +263,30 @@ private slots:
         QFETCH(QString, writer);
         FrameFixture f("writer fixture", SeedSchool, [](MainFrame *) {});
         const WriterCase &c = Writers().value(writer);
-        QSignalSpy spy(&Events(), &DataEvents::Changed);
+        // Each notice with the files as they were when it was sent: a window
+        // that refreshes on it reads them then.
+        QList<std::pair<DataChange, StoredFiles>> notices;
+        const StoredFiles before = ReadStoredFiles();
+        const QMetaObject::Connection listening =
+            QObject::connect(&Events(), &DataEvents::Changed, [&](const DataChange &change) {
+                notices.append({change, ReadStoredFiles()});
+            });
         const bool expectWritten = c.record >= 0;
-        QCOMPARE(c.write(), expectWritten);
-        QList<DataChange> changes;
-        for (const QList<QVariant> &args : spy)
-            changes.append(args.at(0).value<DataChange>());
+        const bool written = c.write();
+        QObject::disconnect(listening);
+        QCOMPARE(written, expectWritten);
         if (!expectWritten) {
-            QCOMPARE(changes.size(), 0);
+            QCOMPARE(notices.size(), 0);
             return;
         }
-        const auto seen = std::find_if(changes.cbegin(), changes.cend(), [&](const DataChange &change) {
+        const StoredFiles after = ReadStoredFiles();
+        QVERIFY2(before != after, "the write changed no file");
+        const auto seen = std::find_if(notices.cbegin(), notices.cend(), [&](const auto &notice) {
+            const DataChange &change = notice.first;
             return change.kind == c.kind && change.className == c.className && change.record == c.record;
         });
-        QVERIFY2(seen != changes.cend(), "the expected notice was not sent");
+        QVERIFY2(seen != notices.cend(), "the expected notice was not sent");
+        QVERIFY2(SameStoredFiles(seen->second, before, after), "the notice was sent before the write was stored");
     }
 };
 

@@ -1,12 +1,15 @@
 #include "children/AttendancePage.h"
 #include "ChildFixture.h"
 #include "common/TestRegistry.h"
+#include "core/DataEvents.h"
+#include "finance/FeeBooking.h"
+#include "platform/ui/DateBox.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -129,7 +132,7 @@ private slots:
         AttendanceFixture f;
         f.Fill(QStringLiteral(" 7 "), QStringLiteral("张三"), QStringLiteral("病假"));
         f.page->编辑框3->setText(QStringLiteral("35"));
-        f.page->日期框1->setDate(QDate(2024, 3, 8));
+        f.page->日期框1->setValue(QDate(2024, 3, 8));
         QTest::mouseClick(f.page->按钮1, Qt::LeftButton);
         f.Fill(QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("出去旅游"));
         QTest::mouseClick(f.page->按钮1, Qt::LeftButton);
@@ -234,7 +237,7 @@ private slots:
         State().OperatorName = QStringLiteral("管理员甲");
         f.Fill(QStringLiteral("7"), QStringLiteral("张三"), QString());
         f.page->编辑框3->setText(amount);
-        f.page->日期框1->setDate(QDate(2024, 5, 1));
+        f.page->日期框1->setValue(QDate(2024, 5, 1));
         QTest::mouseClick(f.page->按钮5, Qt::LeftButton);
         QCOMPARE(f.messages.lastText(), message);
         const RecordSet rs = SchoolDatabase().QueryRecordSet(
@@ -271,12 +274,19 @@ private slots:
         QCOMPARE(f.messages.lastText(), QStringLiteral("未找到符合条件的资料！"));
     }
 
+    // A fee booking reloads the page: a record stored behind its back (no
+    // notice) shows after the next booking.
     void reloadAfterABookingShowsNewRecords()
     {
         AttendanceFixture f;
-        QVERIFY(InsertAttendanceRecord(QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("小班"),
-                                       QDate(2024, 1, 2), QStringLiteral("100"), QStringLiteral("缺席")));
-        ReloadAttendancePage();
+        {
+            const QSignalBlocker quiet(&Events());
+            QVERIFY(InsertAttendanceRecord(QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("小班"),
+                                           QDate(2024, 1, 2), QStringLiteral("100"), QStringLiteral("缺席")));
+        }
+        QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 0);
+        QVERIFY(BookChildFee(QStringLiteral("小班"), QStringLiteral("3"), QStringLiteral("李四"), QDate(2024, 1, 2),
+                             QStringLiteral("650")));
         QCOMPARE(f.page->超级列表框2->topLevelItemCount(), 1);
     }
 };

@@ -3,14 +3,16 @@
 #include "children/ChildRosterPage.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
+#include "finance/FinanceWindow.h"
 #include "finance/ReceiptWindow.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -87,7 +89,7 @@ private slots:
             w->姓名编辑框->setText(QStringLiteral("张小明"));
             w->性别组合框->setCurrentText(QStringLiteral("女"));
             w->民族组合框->setCurrentText(QStringLiteral("回族"));
-            w->入学日期框2->setDate(QDate(2025, 7, 1));
+            w->入学日期框2->setValue(QDate(2025, 7, 1));
             w->籍贯编辑框->setText(QStringLiteral("山东"));
             w->户籍编辑框->setText(QStringLiteral("北京"));
             f.messages.clear();
@@ -164,7 +166,7 @@ private slots:
             if (after == QStringLiteral("name"))
                 QTest::sendKeyEvent(QTest::Click, w->姓名编辑框, Qt::Key_unknown, QStringLiteral("乙"), {});
             else if (after == QStringLiteral("date"))
-                w->入学日期框1->setDate(w->入学日期框1->date().addDays(1));
+                w->入学日期框1->setValue(w->入学日期框1->value()->addDays(1));
             else if (after == QStringLiteral("class"))
                 ChooseComboItem(w->学生班级组合框, 1);
             else if (after == QStringLiteral("delete"))
@@ -328,25 +330,95 @@ private slots:
         ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 出生日期='2019.3.5', 到期日期='' WHERE 学号=2"));
         WithEditWindow(1, [&](ChildEditWindow *w) {
             w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
-            QCOMPARE(w->出生日期框->date(), QDate(2019, 3, 5));
+            QCOMPARE(w->出生日期框->value(), std::optional<QDate>(QDate(2019, 3, 5)));
             w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(1));
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
             QCOMPARE(w->出生日期框->text(), QStringLiteral("2019.3.5"));
-            QCOMPARE(w->入学日期框1->date(), QDate(2022, 9, 1));
+            QCOMPARE(w->入学日期框1->value(), std::optional<QDate>(QDate(2022, 9, 1)));
             w->住址编辑框->setText(QStringLiteral("新家"));
             Click(w->保存数据钮);
             QCOMPARE(ReadText(QStringLiteral("出生日期"), 2), QStringLiteral("2019.3.5"));
             QCOMPARE(ReadText(QStringLiteral("到期日期"), 2), QString());
             // A date picked by the user replaces the unreadable text.
-            w->出生日期框->setDate(QDate(2019, 4, 6));
+            w->出生日期框->setValue(QDate(2019, 4, 6));
             Click(w->保存数据钮);
             QCOMPARE(ReadText(QStringLiteral("出生日期"), 2), QStringLiteral("2019年4月6日"));
             // The next child shows its own date again.
             w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
-            QCOMPARE(w->入学日期框2->date(), QDate(2030, 1, 1));
+            QCOMPARE(w->入学日期框2->value(), std::optional<QDate>(QDate(2030, 1, 1)));
             QCOMPARE(w->入学日期框2->text(), QStringLiteral("2030年1月1日"));
         });
         QCOMPARE(ReadText(QStringLiteral("家庭住址"), 2), QStringLiteral("新家"));
+    }
+
+    // An empty stored date stays empty wherever the window passes it on: the
+    // box, the booking and the finance list, the receipt and a save. Another
+    // child's date, or the box's placeholder, never stands in for it.
+    void emptyStoredDatesStayEmpty_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("bookedDate");
+        QTest::addColumn<QString>("receiptPeriod");
+        QTest::newRow("出生日期") << "出生日期"
+                                  << "2022年9月1日"
+                                  << "2022年9月1日 至 2030年1月1日";
+        QTest::newRow("入学日期") << "入学日期"
+                                  << ""
+                                  << " 至 2030年1月1日";
+        QTest::newRow("到期日期") << "到期日期"
+                                  << "2022年9月1日"
+                                  << "2022年9月1日 至 ";
+    }
+    void emptyStoredDatesStayEmpty()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, bookedDate);
+        QFETCH(QString, receiptPeriod);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
+        ChildRecord full = ChildFixture::Child(1, QStringLiteral("甲"), QStringLiteral("大一班"));
+        full.出生日期 = QStringLiteral("2018年1月2日");
+        full.入学日期 = QStringLiteral("2021年3月4日");
+        full.到期日期 = QStringLiteral("2029年5月6日");
+        ChildFixture::AddChild(full);
+        ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("乙"), QStringLiteral("大一班")));
+        QVERIFY(ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET %1='' WHERE 学号=2").arg(column)));
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            const QHash<QString, DateBox *> boxes{{QStringLiteral("出生日期"), w->出生日期框},
+                                                  {QStringLiteral("入学日期"), w->入学日期框1},
+                                                  {QStringLiteral("到期日期"), w->入学日期框2}};
+            // The child with every date first, then the one without.
+            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("1"));
+            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(1));
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
+            DateBox *box = boxes.value(column);
+            QCOMPARE(box->value(), std::nullopt);
+            QCOMPARE(box->text().trimmed(), QString());
+
+            Click(w->保存数据钮2);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("已记录收费数据！"));
+            const RecordSet booked = SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT 收费日期 FROM 财务表"));
+            QCOMPARE(booked.ReadText(1), bookedDate);
+
+            Click(w->保存数据钮1);
+            auto *receipt = w->findChild<ReceiptWindow *>();
+            QVERIFY(receipt);
+            QCOMPARE(receipt->ReceiptSheetData().GetCellText(2, 1), receiptPeriod);
+
+            w->住址编辑框->setText(QStringLiteral("新家"));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.lastText(), QStringLiteral("修改数据已保存！"));
+            QCOMPARE(ReadText(column, 2), QString());
+            QCOMPARE(ReadText(QStringLiteral("家庭住址"), 2), QStringLiteral("新家"));
+        });
+        // The finance list shows the booking's date as stored.
+        FinanceWindow finance;
+        const QAbstractItemModel *income =
+            finance.findChild<QAbstractItemView *>(QStringLiteral("超级列表框1"))->model();
+        QCOMPARE(income->rowCount(), 1);
+        QCOMPARE(income->index(0, 5).data().toString(), bookedDate);
     }
 
     void modifyOpensOnTheRosterChild()

@@ -4,6 +4,7 @@
 #include "children/ChildViewPage.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
+#include "core/DataEvents.h"
 #include "platform/ui/ModalRunner.h"
 #include "school/Tools.h"
 #include "widgets/LeavingNoteWindow.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -420,7 +422,13 @@ private slots:
             QTest::mouseClick(TheChildRosterPage()->全校搜索, Qt::LeftButton);
             QCOMPARE(Column(list, nameColumn), QStringList{QStringLiteral("王五")});
         }
-        ChildFixture::AddChild(ChildFixture::Child(50, QStringLiteral("新来"), QStringLiteral("中班")));
+        {
+            // Stored behind the page's back: no notice refreshes it, only
+            // the choice of the class below.
+            const QSignalBlocker quiet(&Events());
+            ChildFixture::AddChild(ChildFixture::Child(50, QStringLiteral("新来"), QStringLiteral("中班")));
+        }
+        QVERIFY(!Column(list, nameColumn).contains(QStringLiteral("新来")));
 
         ChooseComboItem(combo, 1);
         QCOMPARE(Column(list, nameColumn).size(), 4);

@@ -329,6 +329,22 @@ private slots:
         QTRY_COMPARE(ReadCommentLibraryEntry(409)->内容, QString(50, u'乐'));
         QCOMPARE(f.messages.shown().size(), 1);
 
+        // A paste that the other GBK boxes refuse is refused here too; such a
+        // text put in by other means is not taken when the edit ends.
+        list->editItem(added, 0);
+        QTRY_VERIFY(list->findChild<QLineEdit *>(QStringLiteral("词条编辑框")));
+        editor = list->findChild<QLineEdit *>(QStringLiteral("词条编辑框"));
+        editor->selectAll();
+        editor->insert(QStringLiteral("甲\n乙\x01丙😀丁한"));
+        QCOMPARE(editor->text(), QString(50, u'乐'));
+        editor->setText(QStringLiteral("甲\n乙丙😀丁한"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(ReadCommentLibraryEntry(409)->内容, QString(50, u'乐'));
+        QCOMPARE(added->text(0), QString(50, u'乐'));
+        QCOMPARE(f.messages.shown().size(), 1);
+        QTest::keyClick(list->findChild<QLineEdit *>(QStringLiteral("词条编辑框")), Qt::Key_Escape);
+
         // Modify without a phrase row; then delete, first cancelled.
         list->setCurrentItem(list->topLevelItem(0));
         const QString firstNumber = list->topLevelItem(0)->text(1);

@@ -81,6 +81,11 @@ private slots:
         QTest::newRow("101 ascii") << QString(101, u'a') << false;
         QTest::newRow("50 hanzi") << QString(50, u'好') << true;
         QTest::newRow("50 hanzi and a letter") << QString(50, u'好') + u'a' << false;
+        // What the one-line GBK boxes refuse.
+        QTest::newRow("line break") << QStringLiteral("甲\n乙") << false;
+        QTest::newRow("control character") << QStringLiteral("乙\x01丙") << false;
+        QTest::newRow("outside GBK") << QStringLiteral("丙😀丁") << false;
+        QTest::newRow("Hangul") << QStringLiteral("丁한") << false;
     }
     void phraseTextLimit()
     {

@@ -8,10 +8,10 @@
 #include "core/ClassSettings.h"
 #include "finance/FeeRenewal.h"
 #include "finance/FeeRenewalWindow.h"
+#include "platform/ui/DateBox.h"
 #include "school/SchoolSettingsWindow.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -90,8 +90,8 @@ private slots:
         FeeRenewalWindow renewal;
         renewal.show();
         ChooseComboItem(renewal.组合框2, renewal.组合框2->findText(QStringLiteral("王芳")));
-        QCOMPARE(renewal.入学日期框1->date(), QDate(2030, 1, 1));
-        renewal.入学日期框2->setDate(QDate(2031, 1, 1));
+        QCOMPARE(renewal.入学日期框1->value(), std::optional<QDate>(QDate(2030, 1, 1)));
+        renewal.入学日期框2->setValue(QDate(2031, 1, 1));
 
         switch (change) {
         case 0:
@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(ComboTexts(renewal.组合框1), classes);
         QCOMPARE(ComboTexts(renewal.组合框2), children);
         QCOMPARE(renewal.组合框2->currentText(), shownChild);
-        QCOMPARE(renewal.入学日期框1->date(), paidUp);
-        QCOMPARE(renewal.入学日期框2->date(), QDate(2031, 1, 1));
+        QCOMPARE(renewal.入学日期框1->value(), std::optional<QDate>(paidUp));
+        QCOMPARE(renewal.入学日期框2->value(), std::optional<QDate>(QDate(2031, 1, 1)));
 
         // A renewal now goes to the child shown, never to one that is gone.
         f.messages.clear();

@@ -4,10 +4,10 @@
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/StatusChangeWindow.h"
 #include "common/TestRegistry.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -88,7 +88,7 @@ private slots:
                 w->离校原因组合框->setEditText(reason);
             else
                 w->离校原因组合框->setCurrentIndex(w->离校原因组合框->findText(reason));
-            w->离校日期框->setDate(QDate(2024, 3, 4));
+            w->离校日期框->setValue(QDate(2024, 3, 4));
             QTest::mouseClick(w->离校确定钮, Qt::LeftButton);
         });
         ChildLeaveCommand();
@@ -364,7 +364,7 @@ private slots:
             dateCaption = w->标签11->text();
             for (int i = 0; i < w->退休调离组合框->count(); ++i)
                 items << w->退休调离组合框->itemText(i);
-            w->退休日期框->setDate(QDate(2024, 8, 31));
+            w->退休日期框->setValue(QDate(2024, 8, 31));
             w->退休调离组合框->setEditText(QStringLiteral("回老家"));
             QTest::mouseClick(w->退休确定钮, Qt::LeftButton);
         });

@@ -1,9 +1,9 @@
 #include "finance/FeeRenewalWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "platform/ui/DateBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 
 namespace {
@@ -49,23 +49,23 @@ private slots:
         QCOMPARE(ComboTexts(w.组合框2),
                  (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳"), QStringLiteral("张三"),
                               QStringLiteral("赵六")}));
-        QCOMPARE(w.入学日期框1->date(), QDate(2024, 2, 29));
+        QCOMPARE(w.入学日期框1->value(), std::optional<QDate>(QDate(2024, 2, 29)));
         ChooseComboItem(w.组合框2, 1);
-        QCOMPARE(w.入学日期框1->date(), QDate(2024, 3, 1));
+        QCOMPARE(w.入学日期框1->value(), std::optional<QDate>(QDate(2024, 3, 1)));
         ChooseComboItem(w.组合框2, 3);
-        QCOMPARE(w.入学日期框1->date(), QDate(2024, 1, 31));
+        QCOMPARE(w.入学日期框1->value(), std::optional<QDate>(QDate(2024, 1, 31)));
         // An empty paid-up date shows an empty box.
         ChooseComboItem(w.组合框2, 2);
         QCOMPARE(w.入学日期框1->text().trimmed(), QString());
 
         // Renew the second 王芳 (number 3) only.
         ChooseComboItem(w.组合框2, 1);
-        w.入学日期框2->setDate(QDate(2024, 9, 1));
+        w.入学日期框2->setValue(QDate(2024, 9, 1));
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  已保存续费到期日期：2024年9月1日！  ")});
         QCOMPARE(StoredPaidUp(3), QStringLiteral("2024年9月1日"));
         QCOMPARE(StoredPaidUp(2), QStringLiteral("2024年2月29日"));
-        QCOMPARE(w.入学日期框1->date(), QDate(2024, 9, 1));
+        QCOMPARE(w.入学日期框1->value(), std::optional<QDate>(QDate(2024, 9, 1)));
     }
 
     void renewalNeedsChildrensRight()
@@ -74,7 +74,7 @@ private slots:
         FinanceFixture::addClass(QStringLiteral("小一班"));
         FinanceFixture::addChild(4, QStringLiteral("安娜"), QStringLiteral("小一班"), QStringLiteral("2024年1月31日"));
         FeeRenewalWindow w;
-        w.入学日期框2->setDate(QDate(2024, 9, 1));
+        w.入学日期框2->setValue(QDate(2024, 9, 1));
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
         QCOMPARE(f.messages.texts(), QStringList{NoRightMessage()});
         QCOMPARE(StoredPaidUp(4), QStringLiteral("2024年1月31日"));

@@ -1,6 +1,7 @@
 #include "MaintenanceFixture.h"
 #include "common/TestRegistry.h"
 #include "core/Administrators.h"
+#include "core/DataEvents.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
 #include "platform/IniFile.h"
@@ -85,8 +86,20 @@ private slots:
             ++starts;
             return true;
         });
+        // The windows still open refresh on the notice: the fresh files are
+        // open by then.
+        QList<qint64> classesAtNotice;
+        const QMetaObject::Connection listening =
+            QObject::connect(&Events(), &DataEvents::Changed, [&](const DataChange &change) {
+                if (change.kind == DataKind::AllData)
+                    classesAtNotice.append(SchoolDatabase().IsOpen() && TeacherDatabase().IsOpen()
+                                               ? MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表"))
+                                               : -1);
+            });
         InitializeDataCommand();
+        QObject::disconnect(listening);
         SetProgramStarter({});
+        QCOMPARE(classesAtNotice, QList<qint64>{0});
         QCOMPARE(f.messages.lastText(), QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
         QCOMPARE(starts, 1);
         QVERIFY(ProgramHasEnded());

@@ -9,13 +9,29 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
 const QString NoFile = QStringLiteral("不能打开工资表数据文件！");
+
+// The class names of the modal windows that `run` opens; each is closed at
+// once, so that a command that should open nothing cannot hang the test.
+QStringList WindowsOpenedBy(const std::function<void()> &run)
+{
+    QStringList opened;
+    SetModalHandler([&](QDialog *dialog) {
+        opened.append(QString::fromLatin1(dialog->metaObject()->className()));
+        return 0;
+    });
+    run();
+    SetModalHandler({});
+    return opened;
+}
 
 QString ThisMonth()
 {
@@ -443,9 +459,12 @@ private slots:
     {
         SalaryFixture f;
         const QByteArray before = f.fileBytes(1);
-        AddSalaryRowCommand();
-        DeleteSalaryRowCommand();
-        SalarySettingsCommand();
+        const QStringList opened = WindowsOpenedBy([] {
+            AddSalaryRowCommand();
+            DeleteSalaryRowCommand();
+            SalarySettingsCommand();
+        });
+        QCOMPARE(opened, QStringList());
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.fileBytes(1), before);
     }
@@ -459,9 +478,12 @@ private slots:
         f.addTeacher(QStringLiteral("王老师"));
         const QByteArray before = f.fileBytes(1);
         f.main->ResetToHomePage();
-        AddSalaryRowCommand();
-        DeleteSalaryRowCommand();
-        SalarySettingsCommand();
+        const QStringList opened = WindowsOpenedBy([] {
+            AddSalaryRowCommand();
+            DeleteSalaryRowCommand();
+            SalarySettingsCommand();
+        });
+        QCOMPARE(opened, QStringList());
         QCOMPARE(f.sheet().SheetRowCount(), 3);
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.fileBytes(1), before);

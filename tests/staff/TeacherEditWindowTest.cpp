@@ -2,6 +2,7 @@
 #include "TeacherFixture.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
 #include "staff/TeacherRosterPage.h"
@@ -9,7 +10,6 @@
 #include "widgets/WindowPieces.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,7 +81,7 @@ private slots:
             // Blanks around a name are kept; empty optional fields get "-".
             w->教员姓名编辑框->setText(QStringLiteral(" 王芳 "));
             w->教员性别组合框->setCurrentText(QStringLiteral("女"));
-            w->教员出生日期框->setDate(QDate(1985, 4, 6));
+            w->教员出生日期框->setValue(QDate(1985, 4, 6));
             Click(w->保存数据钮);
             QCOMPARE(ReadText(QStringLiteral("姓名"), 6), QStringLiteral(" 王芳 "));
             QCOMPARE(ReadText(QStringLiteral("性别"), 6), QStringLiteral("女"));
@@ -277,6 +277,39 @@ private slots:
         }
         if (change == 3)
             QCOMPARE(ReadText(QStringLiteral("住宅电话"), 2), QStringLiteral("5550000"));
+    }
+
+    // A teacher whose dates are empty shows empty boxes, not the dates of the
+    // teacher chosen before, and a save keeps them empty.
+    void emptyStoredDatesStayEmpty()
+    {
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("李明")));
+        TeacherRecord empty = TeacherFixture::Teacher(2, QStringLiteral("王芳"), QStringLiteral("女"));
+        empty.出生日期.clear();
+        empty.参加工作时间.clear();
+        empty.调入本校时间.clear();
+        TeacherFixture::Add(empty);
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            for (int row : {0, 1}) {
+                w->教员姓名列表框->setCurrentItem(w->教员姓名列表框->topLevelItem(row));
+                const bool first = w->教员姓名编辑框->text() == QStringLiteral("李明");
+                for (DateBox *box : {w->教员出生日期框, w->教员参加工作日期框, w->教员调入日期框}) {
+                    QCOMPARE(box->value().has_value(), first);
+                    QCOMPARE(box->text().trimmed().isEmpty(), !first);
+                }
+                if (first)
+                    continue;
+                w->教员手机编辑框->setText(QStringLiteral("13811112222"));
+                Click(w->保存数据钮);
+                QCOMPARE(f.messages.lastText(), QStringLiteral("修改数据已保存！"));
+            }
+        }));
+        for (const char16_t *column : {u"出生日期", u"参加工作时间", u"调入本校时间"}) {
+            QCOMPARE(ReadText(QString::fromUtf16(column), 2), QString());
+            QCOMPARE(ReadText(QString::fromUtf16(column), 1).isEmpty(), false);
+        }
+        QCOMPARE(ReadText(QStringLiteral("手机号码"), 2), QStringLiteral("13811112222"));
     }
 
     void modifyStartsWithViewedTeacher()

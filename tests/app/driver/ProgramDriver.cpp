@@ -8,7 +8,9 @@
 //   close-box   logs in, then closes the main window by its close box
 //   window-fit  logs in, shows pages and opens windows and writes where
 //               the window manager put them (WindowFitSteps.h), then as menu-exit
-// The exit status is the program's own; 3 means the scenario never ended.
+// The text of each message box answered is written to the standard output
+// ("message: " and the text). The exit status is the program's own; 3 means
+// the scenario never ended.
 #include "WindowFitSteps.h"
 #include "app/Program.h"
 #include "core/Settings.h"
@@ -41,6 +43,9 @@ bool AnswerMessageBox()
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box)
         return false;
+    // The tests read what the program said.
+    std::fprintf(stdout, "message: %s\n", box->text().toUtf8().constData());
+    std::fflush(stdout);
     QAbstractButton *button = box->button(QMessageBox::Yes);
     if (!button)
         button = box->button(QMessageBox::Ok);
