@@ -5,6 +5,7 @@
 #include "children/CommentLibrary.h"
 #include "core/Administrators.h"
 #include "core/AppState.h"
+#include "core/DataBackup.h"
 #include "core/DataStore.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
@@ -13,6 +14,7 @@
 #include "platform/CjkFonts.h"
 #include "platform/DateText.h"
 #include "platform/QtTranslations.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFit.h"
 #include "staff/SalaryTable.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimer>
 #include <memory>
 
@@ -48,10 +51,14 @@ void RegisterDamageNotice()
         if (QFileInfo(file).absolutePath() != QFileInfo(RunPath(QStringLiteral("data"))).absoluteFilePath())
             return;
         // Shown after the statement's caller has finished, never in the
-        // middle of a list fill or a transaction.
+        // middle of a list fill or a transaction; once for each damaged
+        // file, whichever connection met it.
         QTimer::singleShot(0, qApp, [file] {
-            if (!ProgramHasEnded())
-                ShowMessage(DamagedFileMessage(file), QStringLiteral("错误"), MessageIcon::Stop);
+            static QSet<QString> shown;
+            if (ProgramHasEnded() || shown.contains(file))
+                return;
+            shown.insert(file);
+            ShowMessage(DamagedFileMessage(file), QStringLiteral("错误"), MessageIcon::Stop);
         });
     });
 }
@@ -66,6 +73,24 @@ QString FolderProblemMessage(const FolderProblem &problem)
 {
     return QStringLiteral("本系统不能使用数据文件夹！\r\n\r\n文件夹：") + QDir::toNativeSeparators(problem.folder)
         + QStringLiteral("\r\n原因：") + problem.reason;
+}
+
+bool UndoInterruptedSwap(QString *message)
+{
+    SwapProblem problem;
+    if (FinishInterruptedSwap(&problem)) {
+        // A write or a backup cut short leaves its temporary file behind.
+        for (const QString &folder : {RunDirectory(), RunPath(QStringLiteral("data")), RunPath(BackupFolder())})
+            RemoveAbandonedTemporaries(folder);
+        return true;
+    }
+    // data/ may hold a mixed set: it is not opened until a start puts the
+    // old set back.
+    qCWarning(kgLogApp).noquote() << QStringLiteral("start-up: the interrupted swap cannot be undone: %1 (%2)")
+                                         .arg(problem.files.join(QStringLiteral(", ")), problem.reason);
+    if (message)
+        *message = UnfinishedSwapMessage(problem);
+    return false;
 }
 
 namespace {
@@ -96,7 +121,8 @@ bool PrepareRunDirectory(QString *message)
             *message = problem.folder.isEmpty() ? AlreadyRunningMessage() : FolderProblemMessage(problem);
         return false;
     }
-    FinishInterruptedSwap();
+    if (!UndoInterruptedSwap(message))
+        return false;
     if (!WriteRecoveryNote())
         qCWarning(kgLogApp).noquote() << "start-up: cannot write" << RunPath(QStringLiteral("readme.txt"));
     LoadSettings();

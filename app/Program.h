@@ -17,10 +17,15 @@ void RegisterFreshDataContents();
 // first start (no data file present), writes the fresh set of data files.
 // False (nothing done after the lock) while another copy holds the lock, or
 // when a folder of the run directory cannot be made or written, or the
-// lock file's place holds something else, or the fresh set cannot be
-// written (the folders and the lock stay); `message`
-// then gets the message the start shows.
+// lock file's place holds something else, or the replacement left halfway
+// cannot be undone (the data is then not opened), or the fresh set cannot
+// be written (the folders and the lock stay); `message` then gets the
+// message the start shows.
 [[nodiscard]] bool PrepareRunDirectory(QString *message = nullptr);
+// The part of it after the lock that puts back a replacement of data files
+// left halfway and removes the temporary files of ended writes; false (with
+// the message) when the old set cannot be put back.
+[[nodiscard]] bool UndoInterruptedSwap(QString *message = nullptr);
 // Tells the user, once the current step is over, of a data file that a
 // statement found damaged after it was opened (the open reads only the
 // file's first pages; every later page is checked as it is read).

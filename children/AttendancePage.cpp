@@ -257,7 +257,9 @@ void AttendancePage::LoadAttendanceRecords()
 void AttendancePage::LoadAttendanceChildNames()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FillNameList(查看学生列表框1, ReadClassChildren(查看班级名组合框1->currentText()));
+    const NameList names = ReadClassChildren(查看班级名组合框1->currentText());
+    FillNameList(查看学生列表框1, names);
+    m_namesReadFailed = !names.ok;
     QApplication::restoreOverrideCursor();
 }
 
@@ -368,7 +370,7 @@ void AttendancePage::OnMainAttendanceFindClicked()
             return;
         }
     }
-    ShowMessage(QStringLiteral("未找到符合条件的资料！"));
+    ShowMessage(m_namesReadFailed ? ListReadFailedText() : QStringLiteral("未找到符合条件的资料！"));
 }
 
 void InstallAttendancePage(MainFrame *window)

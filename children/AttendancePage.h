@@ -75,6 +75,7 @@ public:
     QTreeWidget *超级列表框2 = nullptr;     // the class's attendance records
 
 private:
+    bool m_namesReadFailed = false; // the name list could not be read: a search finds no answer in it
     // The hints for a missing number or name; false when one was shown.
     bool CheckChildBoxes();
 };

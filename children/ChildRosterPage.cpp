@@ -211,6 +211,10 @@ void ChildRosterPage::FillChildRoster(const RosterRows &rows)
     } else {
         if (main)
             main->SetStatusText(2, QStringLiteral("    当前状态：在校学生列表"));
+    }
+    if (!rows.ok)
+        在校生统计标签->setText(ListReadFailedText());
+    else if (!state.ListIsSearchResult) {
         在校生统计标签->setText(QStringLiteral("本班共有%1人 其中男生%2人 女生%3人")
                                     .arg(m_counts.male + m_counts.female)
                                     .arg(m_counts.male)
@@ -235,9 +239,12 @@ void ChildRosterPage::Search(bool wholeSchool)
     AppState &state = State();
     state.ListIsSearchResult = true;
     const QString className = 在校生列表班级组合框->currentText();
-    FillChildRoster(SearchRoster(搜索在校生组合框->currentIndex(), text, wholeSchool ? QString() : className));
+    const RosterRows rows = SearchRoster(搜索在校生组合框->currentIndex(), text, wholeSchool ? QString() : className);
+    FillChildRoster(rows);
     在校生列表标题标签->setText(SchoolName() + (wholeSchool ? QString() : className)
                                 + QStringLiteral("部分学生花名册"));
+    if (!rows.ok)
+        return; // no result to tell: the count label says the read failed
     ShowRosterSearchResult(搜索在校生编辑框, 在校生列表框->topLevelItemCount(), m_counts,
                            QStringLiteral("在") + (wholeSchool ? QStringLiteral("全校") : className));
 }

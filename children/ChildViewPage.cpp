@@ -259,6 +259,8 @@ void ChildViewPage::LoadChildNameList()
         SetStatusText(2, QStringLiteral("    当前状态：查看在校学生资料"));
         查看学生统计标签->setText(QStringLiteral("本班共有%1人 其中男%2人 女%3人").arg(n).arg(m, f));
     }
+    if (!list.ok)
+        查看学生统计标签->setText(ListReadFailedText());
     QApplication::restoreOverrideCursor();
 }
 

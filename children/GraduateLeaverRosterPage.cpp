@@ -11,6 +11,7 @@
 #include "platform/Gbk.h"
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/ListFill.h"
 #include "widgets/ReportList.h"
 #include "widgets/WindowPieces.h"
 
@@ -159,6 +160,7 @@ void GraduateLeaverRosterPage::FillGraduateLeaverRoster(const RosterRows &rows)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_counts = FillRosterList(毕业离校列表框, rows);
+    m_readFailed = !rows.ok;
     QApplication::restoreOverrideCursor();
 }
 
@@ -172,12 +174,15 @@ void GraduateLeaverRosterPage::FillGraduatesOfShownDate()
 void GraduateLeaverRosterPage::SetGraduateStatistics()
 {
     SetStatus(2, GraduateListStatus);
-    毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
+    毕业统计标签->setText(m_readFailed ? ListReadFailedText()
+                                       : QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
 }
 
 void GraduateLeaverRosterPage::SetLeaverStatistics()
 {
-    离校统计标签->setText(QStringLiteral("本校因转学、退学等原因离校的共有") + Counts(m_counts.male, m_counts.female));
+    离校统计标签->setText(m_readFailed ? ListReadFailedText()
+                                       : QStringLiteral("本校因转学、退学等原因离校的共有")
+                                  + Counts(m_counts.male, m_counts.female));
 }
 
 void GraduateLeaverRosterPage::RefreshFromStore()
@@ -239,7 +244,7 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
     搜索离校->setText(QStringLiteral("开始搜索"));
     state.ListIsSearchResult = false;
     FillGraduateLeaverRoster(ReadHistoryRoster(ChildTable::Left, QString()));
-    if (毕业离校列表框->topLevelItemCount() == 0) {
+    if (毕业离校列表框->topLevelItemCount() == 0 && !m_readFailed) {
         state.ListMode = previousMode;
         ShowMessage(NoLeaversMessage);
         return;
@@ -273,6 +278,11 @@ QString GraduateLeaverRosterPage::SearchText()
 
 void GraduateLeaverRosterPage::ShowSearchResult(const QString &where)
 {
+    if (m_readFailed) {
+        // No result to tell: the count label says the read failed.
+        (State().ListMode == Leavers ? 离校统计标签 : 毕业统计标签)->setText(ListReadFailedText());
+        return;
+    }
     ShowRosterSearchResult(搜索离校生编辑框, 毕业离校列表框->topLevelItemCount(), m_counts, where);
 }
 

@@ -61,5 +61,6 @@ private:
     QString SchoolName() const;
 
     QWidget *m_page = nullptr;
-    GenderCounts m_counts; // of the rows shown
+    GenderCounts m_counts;     // of the rows shown
+    bool m_readFailed = false; // the rows shown could not be read: no count, no result
 };

@@ -10,9 +10,13 @@
 #include "Settings.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/SystemErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
 
 QList<MaintenanceItem> MaintenanceItems()
 {
@@ -36,50 +40,116 @@ bool CheckBackupFileExists(const QString &path)
     return QFileInfo(path).isFile();
 }
 
-RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString &path)
+namespace {
+
+QString DatabasePassword(const MaintenanceItem &item)
+{
+    if (item.dataFile == SchoolDatabaseFile())
+        return Settings().SchoolDatabasePassword;
+    if (item.dataFile == TeacherDatabaseFile())
+        return Settings().TeacherDatabasePassword;
+    return Settings().AdministratorDatabasePassword;
+}
+
+bool IsSealedSalaryTable(const QString &path, bool *readable)
+{
+    QFile file(path);
+    Sheet sheet;
+    *readable = file.open(QIODevice::ReadOnly) && OpenSalarySheet(file.readAll(), sheet);
+    return *readable && IsSalarySheet(sheet);
+}
+
+} // namespace
+
+RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString &path,
+                                     const std::function<bool(qint64)> &going)
 {
     if (item.salaryTable != 0) {
-        QFile file(path);
-        Sheet sheet;
-        if (!file.open(QIODevice::ReadOnly) || !OpenSalarySheet(file.readAll(), sheet))
-            return RestoreProblem::Damaged;
-        if (IsSalarySheet(sheet))
+        bool readable = false;
+        if (IsSealedSalaryTable(path, &readable))
             return RestoreProblem::None;
+        if (!readable)
+            return RestoreProblem::Damaged;
         qCWarning(kgLogCore).noquote() << QStringLiteral("restore %1: the file holds no salary table").arg(path);
         return RestoreProblem::WrongKind;
     }
+    MdbDatabase db(QStringLiteral("(check)"));
+    if (!db.OpenMdbDatabase(path, DatabasePassword(item)))
+        return RestoreProblem::Damaged;
+    db.LimitPageCache(BackupCheckCacheKiB);
+    switch (db.CheckWholeFile(true, going)) {
+    case MdbDatabase::Check::Sound: break;
+    case MdbDatabase::Check::Stopped: return RestoreProblem::Stopped;
+    case MdbDatabase::Check::Damaged: return RestoreProblem::Damaged;
+    }
     const bool school = item.dataFile == SchoolDatabaseFile();
-    const bool teachers = item.dataFile == TeacherDatabaseFile();
-    const QString password = school ? Settings().SchoolDatabasePassword
-        : teachers                  ? Settings().TeacherDatabasePassword
-                                    : Settings().AdministratorDatabasePassword;
-    MdbDatabase db;
-    if (!db.OpenMdbDatabase(path, password))
-        return RestoreProblem::Damaged;
-    const RecordSet check = db.QueryRecordSet(QStringLiteral("PRAGMA integrity_check"));
-    if (check.RecordCount() != 1 || check.ReadText(1) != QStringLiteral("ok"))
-        return RestoreProblem::Damaged;
-    const QString difference = SchemaDifference(db,
-                                                school         ? SchoolDatabaseTables()
-                                                    : teachers ? TeacherDatabaseTables()
-                                                               : AdministratorDatabaseTables());
+    const QString difference =
+        SchemaDifference(db,
+                         school                                       ? SchoolDatabaseTables()
+                             : item.dataFile == TeacherDatabaseFile() ? TeacherDatabaseTables()
+                                                                      : AdministratorDatabaseTables());
     if (difference.isEmpty())
         return RestoreProblem::None;
     qCWarning(kgLogCore).noquote() << QStringLiteral("restore %1: not a %2: %3").arg(path, item.dataFile, difference);
     return RestoreProblem::WrongKind;
 }
 
-bool BackupItem(const MaintenanceItem &item)
+qint64 BackupWork(const MaintenanceItem &item)
 {
-    // The open reads only what it needs, so the whole database is checked
-    // here: a damaged file never replaces the last good backup. A salary
-    // table is checked whole at every read already.
-    if (item.salaryTable == 0 && DataFileProblem(item, RunPath(item.dataFile)) != RestoreProblem::None) {
-        qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
-        return false;
+    return 2 * QFileInfo(RunPath(item.dataFile)).size();
+}
+
+qint64 RestoreWork(const MaintenanceItem &item)
+{
+    return 2 * QFileInfo(RunPath(item.backupFile)).size();
+}
+
+BackupOutcome BackupItem(const MaintenanceItem &item, const MaintenanceProgress &progress)
+{
+    const QString data = RunPath(item.dataFile);
+    const QString backup = RunPath(item.backupFile);
+    const QFileInfo info(data);
+    if (!info.isFile())
+        return {BackupOutcome::NotCopied, SystemErrorText(ENOENT)};
+    const qint64 size = info.size();
+    const auto going = [&progress, size](qint64 done) {
+        return !progress || progress(std::min(done, 2 * size), 2 * size);
+    };
+    // The whole file is checked before it replaces the last good backup: the
+    // open reads only what it needs, and a salary table is checked only as
+    // a whole. The databases get quick_check: it reads every page, so
+    // SQLCipher checks each page's HMAC (any changed byte is caught), and it
+    // checks every table and index; only the match of each index with its
+    // table, which no damage on the disk can break unnoticed, is left out.
+    MdbDatabase db(QStringLiteral("(backup check)"));
+    bool sound = true;
+    if (item.salaryTable != 0) {
+        bool readable = false;
+        sound = IsSealedSalaryTable(data, &readable);
+    } else if (!db.OpenMdbDatabase(data, DatabasePassword(item))) {
+        sound = false;
+    } else {
+        db.LimitPageCache(BackupCheckCacheKiB);
+        // The read transaction keeps every other connection from writing
+        // until the copy is made, so the copy is the file that was checked.
+        if (!db.ExecuteSql(QStringLiteral("BEGIN")))
+            return {BackupOutcome::NotCopied, db.LastError()};
+        const MdbDatabase::Check check = db.CheckWholeFile(false, going);
+        if (check == MdbDatabase::Check::Stopped)
+            return {BackupOutcome::Stopped, {}};
+        sound = check == MdbDatabase::Check::Sound;
     }
+    if (!sound) {
+        qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
+        return {BackupOutcome::Damaged, {}};
+    }
+    if (!going(size))
+        return {BackupOutcome::Stopped, {}};
     (void)MakePrivateFolder(RunPath(BackupFolder())); // a failure shows as the failed copy
-    return CopyFileWhole(RunPath(item.dataFile), RunPath(item.backupFile));
+    QString reason;
+    if (CopyFileWhole(data, backup, &reason, [&going, size](qint64 copied) { return going(size + copied); }))
+        return {};
+    return {reason.isEmpty() ? BackupOutcome::Stopped : BackupOutcome::NotCopied, reason};
 }
 
 void MakeBackupPrivate()
@@ -87,23 +157,34 @@ void MakeBackupPrivate()
     (void)MakeTreeOwnerOnly(RunPath(BackupFolder())); // a failure is logged; the copies stay as they are
 }
 
-RestoreProblem StageBackups(const QList<int> &ticked)
+RestoreProblem StageBackups(const QList<int> &ticked, const MaintenanceProgress &progress)
 {
     const QList<MaintenanceItem> items = MaintenanceItems();
     if (!StartStaging())
         return {RestoreProblem::NotCopied, ticked.value(0, -1), {}};
+    qint64 total = 0;
+    for (int i : ticked)
+        total += RestoreWork(items.at(i));
+    qint64 before = 0; // the work of the items staged
     for (int i : ticked) {
         const MaintenanceItem &item = items.at(i);
         const QString backup = RunPath(item.backupFile);
         const QString staged = RunPath(StagedFile(item.dataFile));
+        const qint64 size = QFileInfo(backup).size();
+        const auto going = [&progress, size, before, total](qint64 done) {
+            return !progress || progress(before + std::min(done, 2 * size), total);
+        };
+        before += RestoreWork(item);
         RestoreProblem::Kind kind = RestoreProblem::None;
+        QString reason;
         if (!CheckBackupFileExists(backup))
             kind = RestoreProblem::Missing;
-        else if (AskSwapStepProbe(QStringLiteral("copy ") + QFileInfo(backup).fileName()) != SwapStepAnswer::Go
-                 || !CopyFileWhole(backup, staged))
+        else if (AskSwapStepProbe(QStringLiteral("copy ") + QFileInfo(backup).fileName()) != SwapStepAnswer::Go)
             kind = RestoreProblem::NotCopied;
+        else if (!CopyFileWhole(backup, staged, &reason, going))
+            kind = reason.isEmpty() ? RestoreProblem::Stopped : RestoreProblem::NotCopied;
         else
-            kind = DataFileProblem(item, staged);
+            kind = DataFileProblem(item, staged, [&going, size](qint64 read) { return going(size + read); });
         if (kind != RestoreProblem::None) {
             DiscardStaging();
             return {kind, i, backup};
@@ -112,16 +193,16 @@ RestoreProblem StageBackups(const QList<int> &ticked)
     return {};
 }
 
-bool SwapInBackups(const QList<int> &ticked)
+bool SwapInBackups(const QList<int> &ticked, SwapProblem *unfinished)
 {
     const QList<MaintenanceItem> items = MaintenanceItems();
     QStringList files;
     for (int i : ticked)
         files.append(items.at(i).dataFile);
-    return SwapInStagedFiles(files);
+    return SwapInStagedFiles(files, unfinished);
 }
 
-RestoreSwap RestoreStagedBackups(const QList<int> &ticked)
+RestoreSwap RestoreStagedBackups(const QList<int> &ticked, SwapProblem *unfinished)
 {
     // A database file is replaced only while its unit is closed.
     MdbDatabase *units[] = {&SchoolDatabase(), &TeacherDatabase(), &AdministratorDatabase()};
@@ -129,7 +210,14 @@ RestoreSwap RestoreStagedBackups(const QList<int> &ticked)
         if (i < 3)
             units[i]->CloseDatabase();
     }
-    const bool swapped = SwapInBackups(ticked);
+    SwapProblem problem;
+    const bool swapped = SwapInBackups(ticked, &problem);
+    if (!problem.files.isEmpty()) {
+        // data/ may hold a mixed set: nothing is opened on it.
+        if (unfinished)
+            *unfinished = problem;
+        return RestoreSwap::Unfinished;
+    }
     if ((ticked.contains(0) && !OpenSchoolDatabase()) || (ticked.contains(1) && !OpenTeacherDatabase()))
         return RestoreSwap::ReopenFailed;
     if (!swapped)

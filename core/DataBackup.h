@@ -3,8 +3,11 @@
 // whole files into backup/ under the run directory, and back. A restore is
 // all or nothing: every backup file is copied into data.new/ and checked
 // there before any data file is replaced (DataSwap).
+#include "DataSwap.h"
+
 #include <QList>
 #include <QString>
+#include <functional>
 
 // One file that the backup and the restore handle.
 struct MaintenanceItem
@@ -21,10 +24,31 @@ QString BackupFolder(); // "backup"
 
 bool CheckBackupFileExists(const QString &path);
 
-// Copies the item's data file over its backup (backup/ made when missing)
-// through SafeFileWriter: a copy that fails leaves the old backup whole. A
-// database that fails its integrity check is not copied (false).
-[[nodiscard]] bool BackupItem(const MaintenanceItem &item);
+// Told, now and then during a long backup or restore, the bytes handled so
+// far and the total; false stops the work.
+using MaintenanceProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// What the backup of one item came to.
+struct BackupOutcome
+{
+    // Damaged: the data file failed its check and was not copied.
+    // Stopped: the progress said stop. In every case but Done the old
+    // backup stays as it was.
+    enum Kind { Done, Damaged, NotCopied, Stopped } kind = Done;
+    QString reason; // NotCopied: the system's reason, when known
+};
+// The work of a backup of the item: the data file read once by the check,
+// once by the copy.
+qint64 BackupWork(const MaintenanceItem &item);
+// Checks the item's data file whole (a database: every page and its
+// structure, SQLite's quick_check on a connection of its own with a small
+// page cache; a salary table: its seal) and copies it over its backup
+// (backup/ made when missing) through SafeFileWriter while no other
+// connection can write it: a damaged file, a failed copy or a stop leave
+// the old backup whole. Runs on any thread.
+[[nodiscard]] BackupOutcome BackupItem(const MaintenanceItem &item, const MaintenanceProgress &progress = {});
+// The page cache of the backup's check, in KiB: it reads each page once.
+inline constexpr qint64 BackupCheckCacheKiB = 2048;
 // Gives backup/ and its files the owner-only mode.
 void MakeBackupPrivate();
 
@@ -33,29 +57,37 @@ struct RestoreProblem
 {
     // WrongKind: a sound file of another kind (a database with other
     // tables, a sealed sheet that is no salary table).
-    enum Kind { None, Missing, NotCopied, Damaged, WrongKind } kind = None;
+    enum Kind { None, Missing, NotCopied, Damaged, WrongKind, Stopped } kind = None;
     int item = -1; // index into MaintenanceItems()
     QString backupPath;
 };
 
 // None when the file `path` is a usable copy of the item's data file: a
-// database opens with its password, passes SQLite's integrity check and
+// database opens with its password, passes SQLite's full integrity check and
 // holds the tables and columns the program makes (Schema); a salary file
 // opens with the salary-file key and holds a salary table. Otherwise
 // Damaged or WrongKind.
-RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString &path);
+RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString &path,
+                                     const std::function<bool(qint64 bytesRead)> &going = {});
 // Copies the backups of the items `ticked` (indexes into MaintenanceItems())
 // into data.new/ and checks each copy; stops at the first problem, and then
-// drops data.new/. Nothing in data/ is touched.
-RestoreProblem StageBackups(const QList<int> &ticked);
+// drops data.new/. Nothing in data/ is touched. `progress` is told of the
+// work done of all items (RestoreWork); a stop there is a Stopped problem.
+// Runs on any thread.
+RestoreProblem StageBackups(const QList<int> &ticked, const MaintenanceProgress &progress = {});
+// The work of staging the item's backup: copied once, read once by the check.
+qint64 RestoreWork(const MaintenanceItem &item);
 // Swaps the staged copies of `ticked` into data/; false (data/ as it was)
 // when that fails. The databases among them must be closed.
-[[nodiscard]] bool SwapInBackups(const QList<int> &ticked);
+[[nodiscard]] bool SwapInBackups(const QList<int> &ticked, SwapProblem *unfinished = nullptr);
 
-enum class RestoreSwap { Done, SwapFailed, ReopenFailed };
+enum class RestoreSwap { Done, SwapFailed, ReopenFailed, Unfinished };
 // The restore itself: closes the databases among `ticked`, swaps their
 // staged copies in (SwapInBackups) and opens the school and teacher
 // databases again. When the files were replaced and the databases are open,
 // announces that all data changed. ReopenFailed when a database that was
-// closed does not open again (the program cannot go on).
-RestoreSwap RestoreStagedBackups(const QList<int> &ticked);
+// closed does not open again (the program cannot go on). Unfinished when
+// the swap failed and could not be undone either: data/ may hold a mixed
+// set, nothing is opened, and `unfinished` says what is wrong (the program
+// must end; the next start tries again).
+RestoreSwap RestoreStagedBackups(const QList<int> &ticked, SwapProblem *unfinished = nullptr);

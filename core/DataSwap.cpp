@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "RunDirectory.h"
+#include "platform/FileCalls.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SafeFileWriter.h"
 
@@ -41,12 +42,6 @@ bool Exists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-// rename(2): atomic, and replaces an existing target.
-bool MoveFile(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 bool LogFailure(const QString &what)
 {
     qCWarning(kgLogCore).noquote() << QStringLiteral("data swap: %1").arg(what);
@@ -67,7 +62,7 @@ struct ListEntry
 };
 using SwapList = QVector<ListEntry>;
 
-bool WriteList(const SwapList &list)
+bool WriteList(const SwapList &list, QString *reason = nullptr)
 {
     QByteArray bytes;
     for (const ListEntry &e : list) {
@@ -76,17 +71,17 @@ bool WriteList(const SwapList &list)
             bytes += e.old == ListEntry::Existed ? " old" : " none";
         bytes += e.back ? " back\n" : "\n";
     }
-    return WriteFileWhole(OldPath(ListName), bytes);
+    return WriteFileWhole(OldPath(ListName), bytes, reason);
 }
 
-std::optional<SwapList> ReadList()
+std::optional<SwapList> ReadList(QString *reason)
 {
     QFile file(OldPath(ListName));
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    }
     SwapList list;
     for (const QString &line : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
@@ -122,47 +117,75 @@ SwapStepAnswer RunStep(const QString &step, const std::function<bool()> &run)
 // Puts back the files of the listed swap, each step safe to cut short and
 // to run again from the top: a file whose old copy waits in data.old/ moves
 // back over whatever data/ holds; a file that did not exist before the swap
-// leaves data/; any other file is already as it was. Each file put back is
-// marked in the list, and the list is removed last. False (everything left
-// for the next start) when a step fails.
-bool RollBack()
+// leaves data/; any other file is already as it was. Each file put back
+// (and its folder synced) is marked in the list, and the list is removed
+// last. When a step fails everything is left for the next start, and
+// `problem` gets the files not put back and the system's reason.
+bool RollBack(SwapProblem *problem)
 {
-    std::optional<SwapList> list = ReadList();
-    if (!list)
-        return LogFailure(QStringLiteral("the list %1 cannot be read").arg(OldPath(ListName)));
+    const auto stopped = [problem](const QStringList &files, const QString &reason) {
+        if (problem)
+            *problem = {files, reason};
+        return false;
+    };
+    QString readFailure;
+    std::optional<SwapList> list = ReadList(&readFailure);
+    if (!list) {
+        LogFailure(QStringLiteral("the list %1 cannot be read: %2").arg(OldPath(ListName), readFailure));
+        return stopped({OldPath(ListName)}, readFailure);
+    }
+    const auto notBack = [&list] {
+        QStringList files;
+        for (const ListEntry &e : *list)
+            if (!e.back)
+                files.append(DataPath(e.name));
+        return files;
+    };
     for (ListEntry &e : *list) {
         if (e.back)
             continue;
-        SwapStepAnswer answer = RunStep(QStringLiteral("back ") + e.name, [&e] {
-            bool ok = true;
-            if (Exists(OldPath(e.name)))
-                ok = MoveFile(OldPath(e.name), DataPath(e.name));
-            else if (e.old == ListEntry::Absent && Exists(DataPath(e.name)))
-                ok = QFile::remove(DataPath(e.name));
-            SyncFolder(RunPath(QStringLiteral("data")));
-            return ok;
+        QString reason;
+        SwapStepAnswer answer = RunStep(QStringLiteral("back ") + e.name, [&e, &reason] {
+            if (Exists(OldPath(e.name))) {
+                if (!RenameFile(OldPath(e.name), DataPath(e.name), &reason))
+                    return false;
+            } else if (e.old == ListEntry::Absent && Exists(DataPath(e.name))) {
+                if (!RemoveFile(DataPath(e.name), &reason))
+                    return false;
+            }
+            return SyncFolder(RunPath(QStringLiteral("data")), &reason);
         });
-        e.back = true;
-        if (answer == SwapStepAnswer::Go)
-            answer = RunStep(QStringLiteral("mark ") + e.name, [&list] { return WriteList(*list); });
-        if (answer == SwapStepAnswer::Fail)
-            return LogFailure(QStringLiteral("%1 cannot be put back; the next start tries again").arg(e.name));
+        if (answer == SwapStepAnswer::Go) {
+            e.back = true;
+            answer = RunStep(QStringLiteral("mark ") + e.name, [&list, &reason] { return WriteList(*list, &reason); });
+            if (answer != SwapStepAnswer::Go)
+                e.back = false; // the list on disk does not say so yet
+        }
+        if (answer == SwapStepAnswer::Fail) {
+            LogFailure(QStringLiteral("%1 cannot be put back (%2); the next start tries again").arg(e.name, reason));
+            return stopped(notBack(), reason);
+        }
         if (answer == SwapStepAnswer::Stop)
-            return false;
+            return stopped(notBack(), {});
     }
-    const SwapStepAnswer answer = RunStep(QStringLiteral("drop"), [] {
+    QString reason;
+    const SwapStepAnswer answer = RunStep(QStringLiteral("drop"), [&reason] {
         QDir(RunPath(StagingFolder())).removeRecursively();
         // Without the list nothing is left to undo; data.old/ then holds
         // nothing of value.
-        if (!QFile::remove(OldPath(ListName)))
+        if (!RemoveFile(OldPath(ListName), &reason))
             return false;
-        SyncFolder(RunPath(ReplacedFolder()));
+        (void)SyncFolder(RunPath(ReplacedFolder())); // the files are back either way
         QDir(RunPath(ReplacedFolder())).removeRecursively();
         return true;
     });
-    if (answer == SwapStepAnswer::Fail)
-        return LogFailure(QStringLiteral("the list %1 cannot be removed").arg(OldPath(ListName)));
-    return answer == SwapStepAnswer::Go;
+    if (answer == SwapStepAnswer::Fail) {
+        LogFailure(QStringLiteral("the list %1 cannot be removed: %2").arg(OldPath(ListName), reason));
+        return stopped({OldPath(ListName)}, reason);
+    }
+    if (answer == SwapStepAnswer::Stop)
+        return stopped({OldPath(ListName)}, {});
+    return true;
 }
 
 } // namespace
@@ -193,7 +216,7 @@ void DiscardStaging()
     QDir(RunPath(StagingFolder())).removeRecursively();
 }
 
-bool SwapInStagedFiles(const QStringList &dataFiles)
+bool SwapInStagedFiles(const QStringList &dataFiles, SwapProblem *unfinished)
 {
     SwapList list;
     for (const QString &file : dataFiles) {
@@ -212,10 +235,7 @@ bool SwapInStagedFiles(const QStringList &dataFiles)
     }
     QDir(RunPath(ReplacedFolder())).removeRecursively();
     SwapStepAnswer answer = RunStep(QStringLiteral("list"), [&list] {
-        if (!MakePrivateFolder(RunPath(ReplacedFolder())))
-            return false;
-        SyncFolder(RunDirectory());
-        return WriteList(list);
+        return MakePrivateFolder(RunPath(ReplacedFolder())) && SyncFolder(RunDirectory()) && WriteList(list);
     });
     if (answer == SwapStepAnswer::Stop)
         return false;
@@ -223,40 +243,58 @@ bool SwapInStagedFiles(const QStringList &dataFiles)
         RemoveSwapFolders();
         return false;
     }
+    // A failure from here on is undone at once; a roll-back that fails in
+    // turn leaves the swap for the next start and says why.
+    const auto undo = [unfinished] {
+        SwapProblem problem;
+        if (!RollBack(&problem) && unfinished)
+            *unfinished = problem;
+        return false;
+    };
     for (const ListEntry &e : list) {
         answer = RunStep(QStringLiteral("out ") + e.name,
-                         [&e] { return e.old == ListEntry::Absent || MoveFile(DataPath(e.name), OldPath(e.name)); });
+                         [&e] { return e.old == ListEntry::Absent || RenameFile(DataPath(e.name), OldPath(e.name)); });
         if (answer == SwapStepAnswer::Go)
             answer =
-                RunStep(QStringLiteral("in ") + e.name, [&e] { return MoveFile(NewPath(e.name), DataPath(e.name)); });
+                RunStep(QStringLiteral("in ") + e.name, [&e] { return RenameFile(NewPath(e.name), DataPath(e.name)); });
         if (answer == SwapStepAnswer::Stop)
             return false;
-        if (answer == SwapStepAnswer::Fail) {
-            (void)RollBack(); // a roll-back cut short is finished at the next start
-            return false;
-        }
+        if (answer == SwapStepAnswer::Fail)
+            return undo();
     }
-    SyncFolder(RunPath(QStringLiteral("data")));
-    // Removing the list completes the swap.
-    answer = RunStep(QStringLiteral("commit"), [] { return QFile::remove(OldPath(ListName)); });
+    // Removing the list completes the swap, once the new entries of data/
+    // are on the disk.
+    answer = RunStep(QStringLiteral("commit"),
+                     [] { return SyncFolder(RunPath(QStringLiteral("data"))) && RemoveFile(OldPath(ListName)); });
     if (answer == SwapStepAnswer::Stop)
         return false;
-    if (answer == SwapStepAnswer::Fail) {
-        (void)RollBack();
-        return false;
-    }
-    SyncFolder(RunPath(ReplacedFolder()));
+    if (answer == SwapStepAnswer::Fail)
+        return undo();
+    (void)SyncFolder(RunPath(ReplacedFolder())); // the swap is done either way
     RemoveSwapFolders();
     (void)MakeTreeOwnerOnly(RunPath(QStringLiteral("data"))); // a failure is logged; the swap itself is done
     return true;
 }
 
-void FinishInterruptedSwap()
+bool FinishInterruptedSwap(SwapProblem *problem)
 {
     if (Exists(OldPath(ListName)))
-        (void)RollBack(); // a failure is logged; the list stays for the next start
-    else
-        RemoveSwapFolders();
+        return RollBack(problem);
+    RemoveSwapFolders();
+    return true;
+}
+
+QString UnfinishedSwapMessage(const SwapProblem &problem)
+{
+    QString files;
+    for (const QString &file : problem.files)
+        files += QDir::toNativeSeparators(file) + QStringLiteral("\r\n");
+    return QStringLiteral("系统数据文件未能恢复原状！\r\n\r\n上次替换系统数据文件的操作没有完成，"
+                          "放回原来的数据文件时出错，以下文件未能放回：\r\n")
+        + files + QStringLiteral("原因：") + (problem.reason.isEmpty() ? QStringLiteral("未知") : problem.reason)
+        + QStringLiteral("\r\n\r\n系统数据没有再作任何改动，原来的数据文件仍保存在文件夹")
+        + QDir::toNativeSeparators(RunPath(ReplacedFolder()))
+        + QStringLiteral("中。\r\n请腾出磁盘空间或排除磁盘故障后，重新启动本系统。");
 }
 
 void SetSwapStepProbe(SwapStepProbe probe)

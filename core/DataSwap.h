@@ -24,13 +24,29 @@ QString StagedFile(const QString &dataFile);
 // Drops data.new/ and whatever it holds.
 void DiscardStaging();
 
+// A swap that could not be undone: the files not put back (or the list that
+// could not be removed) and the system's reason.
+struct SwapProblem
+{
+    QStringList files;
+    QString reason;
+};
+
 // Moves the staged copies of `dataFiles` into data/ as described above. On
 // failure everything is put back (false); data.new/ is gone either way.
-[[nodiscard]] bool SwapInStagedFiles(const QStringList &dataFiles);
+// When putting back fails in turn, data/ may hold a mixed set: the list and
+// data.old/ stay for the next start and `unfinished` gets what is wrong.
+[[nodiscard]] bool SwapInStagedFiles(const QStringList &dataFiles, SwapProblem *unfinished = nullptr);
 
 // Start-up: a swap that an ended process left under way is undone, and
-// leftovers of a finished one are removed.
-void FinishInterruptedSwap();
+// leftovers of a finished one are removed. False when the undo fails: data/
+// may then hold a mixed set, which must not be opened; the list and
+// data.old/ stay for the next start, and `problem` says what is wrong.
+[[nodiscard]] bool FinishInterruptedSwap(SwapProblem *problem = nullptr);
+
+// What the user is told when a swap cannot be undone: the files, the
+// system's reason, that nothing else was changed, and what to do.
+QString UnfinishedSwapMessage(const SwapProblem &problem);
 
 // For tests: called with the name of each step before it runs: of the swap
 // "list", "out 006.xsk", "in 006.xsk", "commit"; of the roll-back

@@ -385,6 +385,64 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
     return set;
 }
 
+MdbDatabase::Check MdbDatabase::CheckWholeFile(bool full, const std::function<bool(qint64)> &going)
+{
+    const QString sql = full ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)");
+    sqlite3_stmt *stmt = nullptr;
+    if (!Prepare(sql, {}, &stmt))
+        return Check::Damaged;
+    struct Watch
+    {
+        sqlite3 *db;
+        qint64 pageSize;
+        const std::function<bool(qint64)> *going;
+        bool stopped = false;
+    } watch{m_db, 4096, &going};
+    {
+        sqlite3_stmt *size = nullptr;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA page_size", -1, &size, nullptr) == SQLITE_OK
+            && sqlite3_step(size) == SQLITE_ROW)
+            watch.pageSize = sqlite3_column_int64(size, 0);
+        sqlite3_finalize(size);
+    }
+    int reset = 0, misses = 0;
+    sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &reset, 1);
+    if (going) {
+        // Pages read from the disk are the cache's misses.
+        sqlite3_progress_handler(
+            m_db, 20000,
+            [](void *context) {
+                auto *w = static_cast<Watch *>(context);
+                int read = 0, highwater = 0;
+                sqlite3_db_status(w->db, SQLITE_DBSTATUS_CACHE_MISS, &read, &highwater, 0);
+                w->stopped = !(*w->going)(qint64(read) * w->pageSize);
+                return w->stopped ? 1 : 0;
+            },
+            &watch);
+    }
+    const int rc = sqlite3_step(stmt);
+    const bool sound = rc == SQLITE_ROW
+        && QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))) == QByteArrayView("ok");
+    // The caller reports what the check finds; the damage handler is for
+    // damage a statement meets unawares.
+    if (!sound && !watch.stopped)
+        Fail(QStringLiteral("check found damage: ")
+                 + (rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+                                     : ErrorText(m_db)),
+             nullptr, m_file, sql);
+    sqlite3_finalize(stmt);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    return watch.stopped ? Check::Stopped : sound ? Check::Sound : Check::Damaged;
+}
+
+void MdbDatabase::LimitPageCache(qint64 kib)
+{
+    if (!m_db)
+        return;
+    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(kib);
+    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
 bool MdbDatabase::RunInTransaction(const std::function<bool()> &body)
 {
     if (!m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -100,6 +100,17 @@ public:
     [[nodiscard]] bool ExecuteSql(const QString &sql, const SqlValues &values = {});
     RecordSet QueryRecordSet(const QString &sql, const SqlValues &values = {});
 
+    // Reads the whole file and checks it: every page is read and its HMAC
+    // checked, and SQLite checks the structure of every table and index
+    // (quick_check); `full` also checks each index against its table
+    // (integrity_check), which costs about twice as much. `going` is asked
+    // now and then with the bytes read so far; false stops the check.
+    enum class Check { Sound, Damaged, Stopped };
+    Check CheckWholeFile(bool full, const std::function<bool(qint64 bytesRead)> &going = {});
+    // Limits this connection's page cache to `kib` (a check that reads the
+    // file once needs no more than a little).
+    void LimitPageCache(qint64 kib);
+
     // True once a statement on this opening met a damaged page; the damage
     // handler has then been called (once per opening).
     bool DamageFound() const { return m_damageFound; }

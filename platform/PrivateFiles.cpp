@@ -1,5 +1,6 @@
 #include "PrivateFiles.h"
 
+#include "FileCalls.h"
 #include "Log.h"
 #include "SystemErrors.h"
 
@@ -77,11 +78,23 @@ bool MakePrivateFolder(const QString &path, QString *failedPath, QString *reason
     return true;
 }
 
-void SyncFolder(const QString &folder)
+bool SyncFolder(const QString &folder, QString *reason)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    int error = InjectedFileFault(FileCall::SyncFolder, folder);
+    if (error == 0) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            error = errno;
+        else if (::fsync(fd) != 0)
+            error = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (error == 0)
+        return true;
+    if (reason)
+        *reason = SystemErrorText(error);
+    qCWarning(kgLogPlatform).noquote()
+        << QStringLiteral("folder %1: sync failed: %2").arg(folder, qt_error_string(error));
+    return false;
 }

@@ -14,5 +14,6 @@
 // stands where one should be: `failedPath` then names that folder and
 // `reason` gives the system's reason.
 [[nodiscard]] bool MakePrivateFolder(const QString &path, QString *failedPath = nullptr, QString *reason = nullptr);
-// Flushes the entries of `folder` (renames and removals) to the disk.
-void SyncFolder(const QString &folder);
+// Flushes the entries of `folder` (renames and removals) to the disk; false
+// (logged, with the system's reason in `reason` when given) when that fails.
+bool SyncFolder(const QString &folder, QString *reason = nullptr);

@@ -16,6 +16,7 @@
 // The databases are not written this way: SQLite keeps its own journal.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class SafeFileWriter
 {
@@ -41,6 +42,8 @@ public:
 
 private:
     bool Fail(const char *operation, int error);
+    // The temporary file is no longer this writer's (renamed or removed).
+    void Forget();
 
     QString m_path;
     QByteArray m_target; // the resolved target, encoded for the system calls
@@ -52,5 +55,16 @@ private:
 // Replaces `path` whole with `bytes`; false (the old file as it was) when
 // that fails, with the reason in `error` when given.
 [[nodiscard]] bool WriteFileWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-// Replaces `to` whole with a copy of `from`, the same way.
-[[nodiscard]] bool CopyFileWhole(const QString &from, const QString &to, QString *error = nullptr);
+// Told the bytes copied so far after each piece; false stops the copy.
+using CopyProgress = std::function<bool(qint64 copied)>;
+// Replaces `to` whole with a copy of `from`, the same way. A copy that
+// `progress` stops leaves `to` as it was, with an empty `error`.
+[[nodiscard]] bool CopyFileWhole(const QString &from, const QString &to, QString *error = nullptr,
+                                 const CopyProgress &progress = {});
+
+// Removes the temporary files that writers of `folder`'s files left when
+// their process ended before the write did (a kill, a crash, a power cut);
+// those of writers still under way in this process stay. A write to a file
+// also removes the leftovers of earlier writes to that file. The number
+// removed.
+int RemoveAbandonedTemporaries(const QString &folder);

@@ -1,10 +1,12 @@
 #include "DataMaintenanceWindow.h"
 
 #include "core/DataStore.h"
+#include "core/DataSwap.h"
 #include "core/MainFrame.h"
 #include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -13,14 +15,18 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
@@ -61,6 +67,16 @@ QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &captio
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
+}
+
+// The log and summary lines of a backup that did not copy the item's file:
+// the file damaged (named; its last backup kept) or the system's reason.
+QString BackupProblemText(const MaintenanceItem &item, const BackupOutcome &outcome)
+{
+    if (outcome.kind == BackupOutcome::Damaged)
+        return QStringLiteral("系统数据文件已损坏：") + QDir::toNativeSeparators(RunPath(item.dataFile))
+            + QStringLiteral("\r\n");
+    return outcome.reason.isEmpty() ? QString() : QStringLiteral("原因：") + outcome.reason + QStringLiteral("\r\n");
 }
 
 QString Display(const QString &text)
@@ -126,15 +142,28 @@ DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
     选择夹1->addTab(options, QString());
 
     auto *logPage = new QWidget;
-    auto *logLayout = new QHBoxLayout(logPage);
+    auto *logLayout = new QGridLayout(logPage);
     logLayout->setContentsMargins(4, 4, 4, 4);
+    logLayout->setVerticalSpacing(2);
     显示编辑框 = new QPlainTextEdit(logPage);
     显示编辑框->setObjectName(QStringLiteral("显示编辑框"));
     显示编辑框->setReadOnly(true);
+    进度条 = new QProgressBar(logPage);
+    进度条->setObjectName(QStringLiteral("进度条"));
+    进度条->setRange(0, 1000);
+    进度条->setTextVisible(false);
+    进度条->setMaximumHeight(10);
+    进度条->hide();
+    取消按钮 = new QPushButton(QStringLiteral("取  消"), logPage);
+    取消按钮->setObjectName(QStringLiteral("取消按钮"));
+    取消按钮->setEnabled(false);
     返回按钮 = new QPushButton(QStringLiteral("返  回"), logPage);
     返回按钮->setObjectName(QStringLiteral("返回按钮"));
-    logLayout->addWidget(显示编辑框, 1);
-    logLayout->addWidget(返回按钮, 0, Qt::AlignBottom);
+    logLayout->addWidget(显示编辑框, 0, 0, 2, 1);
+    logLayout->addWidget(进度条, 2, 0);
+    logLayout->addWidget(取消按钮, 0, 1, Qt::AlignBottom);
+    logLayout->addWidget(返回按钮, 1, 1, Qt::AlignBottom);
+    logLayout->setRowStretch(0, 1);
     选择夹1->addTab(logPage, QString());
 
     退出数据维护按钮 = new QPushButton(QStringLiteral("退出数据维护"), this);
@@ -158,6 +187,7 @@ DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
     connect(还原系统数据按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceRestoreClicked(); });
     connect(返回按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceReturnClicked(); });
     connect(退出数据维护按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceExitClicked(); });
+    connect(取消按钮, &QPushButton::clicked, this, [this] { OnDataMaintenanceCancelClicked(); });
 }
 
 void DataMaintenanceWindow::OnDataMaintenanceAllSalaryTablesClicked()
@@ -191,6 +221,56 @@ void DataMaintenanceWindow::Log(const QString &text)
     显示编辑框->insertPlainText(Display(text));
     // Lets the log repaint between two copies; user input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DataMaintenanceWindow::RunOffThread(const std::function<void()> &work)
+{
+    QEventLoop loop;
+    QTimer bar;
+    // The bar moves with the rounds of events; its value changes repaint it.
+    connect(&bar, &QTimer::timeout, this, [this] {
+        if (m_total > 0)
+            进度条->setValue(int((m_doneBefore + m_fileDone) * 1000 / m_total));
+    });
+    bar.start(50);
+    QThread *thread = QThread::create(work);
+    connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+}
+
+MaintenanceProgress DataMaintenanceWindow::FileProgress()
+{
+    m_fileDone = 0;
+    return [this](qint64 done, qint64) {
+        m_fileDone = done;
+        return !m_stop;
+    };
+}
+
+void DataMaintenanceWindow::StartProgress(qint64 total)
+{
+    m_stop = false;
+    m_fileDone = 0;
+    m_doneBefore = 0;
+    m_total = std::max<qint64>(total, 1);
+    进度条->setValue(0);
+    进度条->show();
+    取消按钮->setEnabled(true);
+}
+
+void DataMaintenanceWindow::StopProgress()
+{
+    取消按钮->setEnabled(false);
+    进度条->hide();
+}
+
+void DataMaintenanceWindow::OnDataMaintenanceCancelClicked()
+{
+    m_stop = true;
+    取消按钮->setEnabled(false);
 }
 
 void DataMaintenanceWindow::StartRun(const QString &firstLines)
@@ -229,21 +309,49 @@ void DataMaintenanceWindow::FinishRun(const QString &finished, const QString &su
 void DataMaintenanceWindow::OnDataMaintenanceBackupClicked()
 {
     StartRun(QStringLiteral("正在准备备份系统数据...\r\n备份系统数据可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
+    // Copies that a killed backup left half-made.
+    RemoveAbandonedTemporaries(RunPath(BackupFolder()));
     QString summary;
+    bool damaged = false;
+    bool stopped = false;
     const QList<MaintenanceItem> items = MaintenanceItems();
-    for (int i = 0; i < items.size(); ++i) {
+    qint64 total = 0;
+    for (int i = 0; i < items.size(); ++i)
+        total += IsTicked(i) ? BackupWork(items.at(i)) : 0;
+    StartProgress(total);
+    for (int i = 0; i < items.size() && !stopped; ++i) {
         if (!IsTicked(i))
             continue;
         const MaintenanceItem &item = items.at(i);
         Log(MaintenanceText(MaintenanceStep::BackupStart, item));
-        if (BackupItem(item)) {
-            Log(MaintenanceText(MaintenanceStep::BackupDone, item));
-        } else {
-            Log(MaintenanceText(MaintenanceStep::BackupFailed, item));
-            summary += MaintenanceText(MaintenanceStep::BackupSummary, item);
+        BackupOutcome outcome;
+        const MaintenanceProgress progress = FileProgress();
+        RunOffThread([&] { outcome = BackupItem(item, progress); });
+        m_doneBefore += BackupWork(item);
+        m_fileDone = 0;
+        switch (outcome.kind) {
+        case BackupOutcome::Done: Log(MaintenanceText(MaintenanceStep::BackupDone, item)); break;
+        case BackupOutcome::Stopped: stopped = true; break;
+        case BackupOutcome::Damaged:
+        case BackupOutcome::NotCopied:
+            damaged = damaged || outcome.kind == BackupOutcome::Damaged;
+            Log(MaintenanceText(MaintenanceStep::BackupFailed, item) + BackupProblemText(item, outcome));
+            summary += MaintenanceText(MaintenanceStep::BackupSummary, item) + BackupProblemText(item, outcome);
+            break;
         }
     }
+    StopProgress();
     MakeBackupPrivate();
+    if (stopped) {
+        const QString text = QStringLiteral("备份系统数据已取消！");
+        Log(QStringLiteral("\r\n★★★") + text + QStringLiteral("★★★\r\n"));
+        ShowMessage(text + QStringLiteral("\r\n\r\n正在备份的文件和其后的文件保留原来的备份。"), {},
+                    MessageIcon::Information, MessageButtons::Ok, this);
+        EndRun();
+        return;
+    }
+    if (damaged)
+        summary += QStringLiteral("\r\n损坏的数据文件没有备份，原来的备份文件保持不变。");
     FinishRun(QStringLiteral("备份系统数据完成！"), summary);
 }
 
@@ -263,7 +371,22 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
             ticked.append(i);
     }
     // Every backup is copied and checked before any data file is replaced.
-    const RestoreProblem problem = StageBackups(ticked);
+    qint64 total = 0;
+    for (int i : ticked)
+        total += RestoreWork(items.at(i));
+    StartProgress(total);
+    RestoreProblem problem;
+    const MaintenanceProgress progress = FileProgress();
+    RunOffThread([&] { problem = StageBackups(ticked, progress); });
+    StopProgress();
+    if (problem.kind == RestoreProblem::Stopped) {
+        const QString text = QStringLiteral("还原系统数据已取消！");
+        Log(QStringLiteral("\r\n★★★") + text + QStringLiteral("★★★\r\n"));
+        ShowMessage(text + QStringLiteral("\r\n\r\n当前的系统数据没有改变。"), {}, MessageIcon::Information,
+                    MessageButtons::Ok, this);
+        EndRun();
+        return;
+    }
     if (problem.kind != RestoreProblem::None) {
         const MaintenanceItem &item = items.at(problem.item);
         const QString path = QDir::toNativeSeparators(problem.backupPath);
@@ -288,7 +411,18 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
                             + QStringLiteral("\r\n当前的系统数据没有改变。"));
         return;
     }
-    const RestoreSwap swap = RestoreStagedBackups(ticked);
+    SwapProblem unfinished;
+    const RestoreSwap swap = RestoreStagedBackups(ticked, &unfinished);
+    if (swap == RestoreSwap::Unfinished) {
+        // data/ may hold a mixed set: the program ends, and the next start
+        // puts the old set back before anything opens it.
+        ShowMessage(UnfinishedSwapMessage(unfinished), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
+                    this);
+        EndRun();
+        EndProgram();
+        done(QDialog::Rejected);
+        return;
+    }
     if (swap == RestoreSwap::ReopenFailed) {
         ShowMessage(!SchoolDatabase().IsOpen() ? QStringLiteral("载入学生数据失败！")
                                                : QStringLiteral("载入教员数据失败！"),

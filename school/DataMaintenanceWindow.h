@@ -6,10 +6,13 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <atomic>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -38,6 +41,9 @@ public:
     void OnDataMaintenanceRestoreClicked();
     void OnDataMaintenanceReturnClicked();
     void OnDataMaintenanceExitClicked();
+    // Stops the backup or the restore's copies at the next piece; what is
+    // under way is dropped, nothing half-written stays.
+    void OnDataMaintenanceCancelClicked();
 
     // Item i of MaintenanceItems() is ticked.
     bool IsTicked(int item) const;
@@ -53,6 +59,8 @@ public:
     QPushButton *备份系统数据按钮 = nullptr;
     QPushButton *还原系统数据按钮 = nullptr;
     QPlainTextEdit *显示编辑框 = nullptr;
+    QProgressBar *进度条 = nullptr;  // the bytes checked and copied of all ticked files
+    QPushButton *取消按钮 = nullptr; // enabled while the files are checked and copied
     QPushButton *返回按钮 = nullptr;
     QPushButton *退出数据维护按钮 = nullptr;
 
@@ -72,6 +80,20 @@ private:
     void FinishRun(const QString &finished, const QString &summary);
     void Log(const QString &text);
     bool Busy() const;
+    // Runs `work` (the checks and copies of one file) on a thread of its
+    // own while this window goes on repainting, moving the progress bar and
+    // taking the cancel; returns when the work is done.
+    void RunOffThread(const std::function<void()> &work);
+    // The progress callback of the work on one file: adds to the bar and
+    // asks whether to go on.
+    MaintenanceProgress FileProgress();
+    void StartProgress(qint64 total);
+    void StopProgress();
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_fileDone{0}; // bytes of the file under way
+    qint64 m_doneBefore = 0;           // bytes of the files done
+    qint64 m_total = 0;
 };
 
 // Menu item "系统数据维护": needs the administrator right.

@@ -211,13 +211,16 @@ void TeacherRosterPage::FillRosterOf(TeacherTable table)
     const RosterTexts texts = TextsOf(table);
     教员列表框->headerItem()->setText(8, QString::fromUtf16(texts.column8));
     搜索教员组合框->setItemText(7, TeacherSearchFields(table).at(7));
-    FillTeacherRoster(ReadTeacherRoster(table));
-    教员列表统计标签->setText(QString::fromUtf16(texts.statistics)
-                                  .arg(m_counts.male + m_counts.female)
-                                  .arg(m_counts.male)
-                                  .arg(m_counts.female));
-    教员表标题标签->setText(教员列表框->topLevelItemCount() == 0 ? QString::fromUtf16(texts.emptyTitle)
-                                                                 : SchoolName() + QString::fromUtf16(texts.title));
+    const TeacherRosterRows rows = ReadTeacherRoster(table);
+    FillTeacherRoster(rows);
+    教员列表统计标签->setText(!rows.ok ? ListReadFailedText()
+                                       : QString::fromUtf16(texts.statistics)
+                                             .arg(m_counts.male + m_counts.female)
+                                             .arg(m_counts.male)
+                                             .arg(m_counts.female));
+    教员表标题标签->setText(rows.ok && 教员列表框->topLevelItemCount() == 0
+                                ? QString::fromUtf16(texts.emptyTitle)
+                                : SchoolName() + QString::fromUtf16(texts.title));
 }
 
 void TeacherRosterPage::OnMainMenuTeacherRoster()
@@ -249,6 +252,11 @@ void TeacherRosterPage::OnMainTeacherSearchClicked()
     const TeacherRosterRows rows = SearchTeacherRoster(table, 搜索教员组合框->currentIndex(), text);
     教员表标题标签->setText(SchoolName() + QString::fromUtf16(TextsOf(table).searchTitle));
     FillTeacherRoster(rows);
+    if (!rows.ok) {
+        // No result to tell: the count label says the read failed.
+        教员列表统计标签->setText(ListReadFailedText());
+        return;
+    }
     const int n = 教员列表框->topLevelItemCount();
     if (n > 0)
         ShowMessage(QStringLiteral("\r\n\r\n  搜索结果：在全校搜索到%1个符合条件的教员资料 其中男%2人 女%3人  ")

@@ -73,3 +73,8 @@ bool SelectNameListRow(QTreeWidget *list, qint64 number)
     }
     return false;
 }
+
+QString ListReadFailedText()
+{
+    return QStringLiteral("资料读取失败！");
+}

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalBlocker>
 
+class QString;
 class QTreeWidget;
 struct NameList;
 
@@ -26,6 +27,11 @@ private:
     qsizetype m_done = 0;
     QElapsedTimer m_sinceEvents;
 };
+
+// What the count label of a list shows when the list could not be read: the
+// list stays empty and no count is made up (the damaged file itself is named
+// once by the program's damage notice).
+QString ListReadFailedText();
 
 // Fills a name list (hidden column 0 keeps each row's 学号 as item data,
 // column 1 the name) from `names`, with the progress bar of ListFill.

@@ -5,9 +5,11 @@
 #include "app/Program.h"
 #include "core/AppState.h"
 #include "core/DataStore.h"
+#include "core/DataSwap.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "platform/FileCalls.h"
 #include "platform/SystemErrors.h"
 #include "school/DataInitialisation.h"
 #include "school/DataMaintenanceWindow.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +86,12 @@ void SetMode(const QString &path, int mode)
                               | (mode & 0100 ? QFileDevice::ExeOwner | QFileDevice::ExeUser : 0)
                               | (mode & 040 ? QFileDevice::ReadGroup : 0) | (mode & 010 ? QFileDevice::ExeGroup : 0)
                               | (mode & 04 ? QFileDevice::ReadOther : 0) | (mode & 01 ? QFileDevice::ExeOther : 0)));
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -321,9 +330,86 @@ private slots:
         CloseDatabases();
     }
 
+    // A start that finds a replacement of the data files cut short puts the
+    // old set back before it opens anything. When that fails (here the
+    // disk fails the first rename, or the sync of data/) the start ends
+    // with a message that names the files and the reason, and opens
+    // nothing; the next start, the disk mended, puts the old set back.
+    void failedRollBackOpensNothing_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::addColumn<QString>("path"); // the end of the path whose call fails
+        QTest::newRow("rename") << int(FileCall::Rename) << "data/006.xsk";
+        QTest::newRow("folder sync") << int(FileCall::SyncFolder) << "data";
+        QTest::newRow("list write") << int(FileCall::Write) << "swap.list";
+        QTest::newRow("list sync") << int(FileCall::Sync) << "swap.list";
+    }
+    void failedRollBackOpensNothing()
+    {
+        QFETCH(int, call);
+        QFETCH(QString, path);
+        TempRunDirectory run;
+        QVERIFY(run.writeFreshData());
+        const QStringList files{SchoolDatabaseFile(), TeacherDatabaseFile(), AdministratorDatabaseFile()};
+        QMap<QString, QByteArray> old;
+        for (const QString &file : files)
+            old.insert(file, ReadAll(run.file(file)));
+        QVERIFY(StartStaging());
+        for (const QString &file : files)
+            QVERIFY(QFile::copy(run.file(file), run.file(StagedFile(file))));
+        WriteFile(run.file(StagedFile(TeacherDatabaseFile())), "a newer teacher file");
+        SetSwapStepProbe([](const QString &step) {
+            return step == QLatin1String("in 008.xsk") ? SwapStepAnswer::Stop : SwapStepAnswer::Go;
+        });
+        QVERIFY(!SwapInStagedFiles(files));
+        SetSwapStepProbe({});
+        QCOMPARE(ReadAll(run.file(TeacherDatabaseFile())), QByteArray("a newer teacher file"));
+
+        SetFileFault(
+            [call, path](FileCall c, const QString &p) { return int(c) == call && p.endsWith(path) ? EIO : 0; });
+        QString message;
+        const bool started = PrepareRunDirectory(&message);
+        SetFileFault({});
+        QVERIFY(!started);
+        QVERIFY2(message.startsWith(QStringLiteral("系统数据文件未能恢复原状！")), qPrintable(message));
+        QVERIFY(message.contains(QDir::toNativeSeparators(run.file(TeacherDatabaseFile()))));
+        QVERIFY(message.contains(QStringLiteral("原因：") + SystemErrorText(EIO)));
+        QVERIFY(message.contains(QStringLiteral("请腾出磁盘空间或排除磁盘故障后，重新启动本系统。")));
+        QVERIFY(QFile::exists(run.file(ReplacedFolder() + QStringLiteral("/swap.list"))));
+        QVERIFY(!SchoolDatabase().IsOpen() && !TeacherDatabase().IsOpen());
+
+        UnlockRunDirectory();
+        QVERIFY(PrepareRunDirectory());
+        for (const QString &file : files)
+            QCOMPARE(ReadAll(run.file(file)), old.value(file));
+        QVERIFY(!QFile::exists(run.file(ReplacedFolder())));
+    }
+
+    // Temporary files of writes a kill cut short (the write check's, a
+    // data file's, a backup copy's) are removed at the next start.
+    void startRemovesTheFilesOfKilledWrites()
+    {
+        TempRunDirectory run;
+        QVERIFY(run.writeFreshData());
+        QVERIFY(QDir().mkpath(run.file(QStringLiteral("backup"))));
+        const QStringList left{QStringLiteral("data/.write-check.Ab12Cd"), QStringLiteral("data/001.xsk.x9Y8z7"),
+                               QStringLiteral("backup/006.xsk.QWErty"), QStringLiteral("config.ini.000aaa")};
+        for (const QString &file : left)
+            WriteFile(run.file(file), "cut short");
+        const QStringList kept{QStringLiteral("data/notes.txt"), QStringLiteral("data/001.xsk.old")};
+        for (const QString &file : kept)
+            WriteFile(run.file(file), "the user's");
+        QVERIFY(PrepareRunDirectory());
+        for (const QString &file : left)
+            QVERIFY2(!QFile::exists(run.file(file)), qPrintable(file));
+        for (const QString &file : kept)
+            QVERIFY2(QFile::exists(run.file(file)), qPrintable(file));
+    }
+
     // The open reads only a file's first pages; a page damaged further on
     // is met by a later statement, and the user is told which data file is
-    // damaged once that step is over. A checked copy elsewhere (a backup or
+    // damaged once that step is over, once whichever connections meet it.
+    // A checked copy elsewhere (a backup or
     // a restore's) reports its own damage and is not named here.
     void damageMetAfterTheOpenIsShown_data()
     {
@@ -354,6 +440,11 @@ private slots:
         QVERIFY(db.OpenMdbDatabase(file, Settings().SchoolDatabasePassword));
         QVERIFY(!db.QueryRecordSet(QStringLiteral("SELECT * FROM 评语表")).IsValid());
         QVERIFY(boxes.shown().isEmpty()); // not in the middle of the step
+        QApplication::processEvents();
+        // Another connection (the score sheet's) meets it too: told once.
+        MdbDatabase other(QStringLiteral("成绩数据提供者"));
+        QVERIFY(other.OpenMdbDatabase(file, Settings().SchoolDatabasePassword));
+        QVERIFY(!other.QueryRecordSet(QStringLiteral("SELECT * FROM 评语表")).IsValid());
         QApplication::processEvents();
         MdbDatabase::SetDamageHandler({});
         if (!inUse) {

@@ -68,13 +68,13 @@ const QList<WrittenFile> &WrittenFiles()
          [] { return WriteRecoveryNote(); }},
         {"backup copy",
          [] {
-             return BackupItem(MaintenanceItems().at(3))
+             return BackupItem(MaintenanceItems().at(3)).kind == BackupOutcome::Done
                  && WriteSalaryFile(SalaryTableFile(1), SalarySheet(QStringLiteral("丙")));
          },
-         [] { return BackupItem(MaintenanceItems().at(3)); }},
+         [] { return BackupItem(MaintenanceItems().at(3)).kind == BackupOutcome::Done; }},
         {"restore copy",
          [] {
-             return BackupItem(MaintenanceItems().at(3))
+             return BackupItem(MaintenanceItems().at(3)).kind == BackupOutcome::Done
                  && WriteSalaryFile(SalaryTableFile(1), SalarySheet(QStringLiteral("丙")));
          },
          [] { return StageBackups({3}).kind == RestoreProblem::None; }},

@@ -52,9 +52,16 @@ private slots:
                 [&] { errors += QString::fromLocal8Bit(started.readAllStandardError()); });
         started.start(program, {});
         QVERIFY(started.waitForStarted());
-        const QString loaded = QStringLiteral("print fonts from ") + fonts.canonicalPath();
-        QTRY_VERIFY2_WITH_TIMEOUT(errors.contains(loaded), qPrintable(errors), 5 * 60 * 1000);
-        QVERIFY2(!errors.contains(QStringLiteral("no font files")), qPrintable(errors));
+        // The program says at its start where its fonts come from.
+        const QString said = QStringLiteral("print fonts from ");
+        const auto saidWhole = [&] {
+            const qsizetype at = errors.indexOf(said);
+            return at >= 0 && errors.indexOf(u'\n', at) > at;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(saidWhole() || errors.contains(QStringLiteral("no font files"))
+                                      || started.state() == QProcess::NotRunning,
+                                  qPrintable(errors), 2 * 60 * 1000);
+        QVERIFY2(errors.contains(said + fonts.canonicalPath() + u'\n'), qPrintable(errors));
         started.kill();
         started.waitForFinished();
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "school/Tools.h"
 #include "widgets/LeavingNoteWindow.h"
+#include "widgets/ListFill.h"
 #include "widgets/PhotoZoomWindow.h"
 #include "widgets/ReportList.h"
 
@@ -119,6 +120,57 @@ private slots:
             // The statistics keep the class's figures.
             QCOMPARE(roster->在校生统计标签->text(), QStringLiteral("本班共有3人 其中男生2人 女生1人"));
         }
+    }
+
+    // A read that fails (a damaged page of 学籍表) is no answer: the lists
+    // stay empty, the count label says the read failed, and no count or
+    // "nothing found" is made up.
+    void failedReadIsNoAnswer_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("class roster") << "roster";
+        QTest::newRow("search in the class") << "class search";
+        QTest::newRow("search of the school") << "school search";
+        QTest::newRow("name list of the view page") << "name list";
+    }
+    void failedReadIsNoAnswer()
+    {
+        QFETCH(QString, what);
+        ChildFixture f;
+        FillSchool();
+        // Spoil the table's only page, then open the file afresh.
+        const qint64 root =
+            QueryNumber(SchoolDatabase(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='学籍表'"));
+        const qint64 pageSize = QueryNumber(SchoolDatabase(), QStringLiteral("PRAGMA page_size"));
+        const QString file = SchoolDatabase().FileName();
+        SchoolDatabase().CloseDatabase();
+        {
+            QFile data(file);
+            QVERIFY(data.open(QIODevice::ReadWrite));
+            QVERIFY(data.seek((root - 1) * pageSize + pageSize / 2));
+            QCOMPARE(data.write(QByteArray(8, '\x5a')), qint64(8));
+        }
+        QVERIFY(OpenSchoolDatabase());
+        f.messages.clear();
+        if (what == QLatin1String("name list")) {
+            ViewChildrenCommand();
+            class ChildViewPage *view = TheChildViewPage();
+            ChooseComboItem(view->查看班级名组合框, 1);
+            QCOMPARE(view->查看学生列表框->topLevelItemCount(), 0);
+            QCOMPARE(view->查看学生统计标签->text(), ListReadFailedText());
+            return;
+        }
+        ChildRosterCommand();
+        class ChildRosterPage *roster = TheChildRosterPage();
+        ChooseComboItem(roster->在校生列表班级组合框, 1);
+        if (what != QLatin1String("roster")) {
+            roster->搜索在校生编辑框->setText(QStringLiteral("王"));
+            QTest::mouseClick(what == QLatin1String("class search") ? roster->班内搜索 : roster->全校搜索,
+                              Qt::LeftButton);
+        }
+        QCOMPARE(f.messages.texts(), QStringList());
+        QCOMPARE(roster->在校生列表框->topLevelItemCount(), 0);
+        QCOMPARE(roster->在校生统计标签->text(), ListReadFailedText());
     }
 
     void sortingByHeaders()

@@ -3,6 +3,8 @@
 
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
+#include "platform/FileCalls.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -60,6 +64,20 @@ bool PrepareSwap()
     for (auto it = staged.cbegin(); it != staged.cend(); ++it)
         Write(StagedFile(QStringLiteral("data/") + it.key()), it.value());
     return true;
+}
+
+// A swap cut short by the end of the process after the new copy of the
+// second file went in: data/ holds a mixed set until a roll-back.
+bool PrepareSwapCutShort()
+{
+    if (!PrepareSwap())
+        return false;
+    SetSwapStepProbe([](const QString &s) {
+        return s == QLatin1String("out datsj.edb") ? SwapStepAnswer::Stop : SwapStepAnswer::Go;
+    });
+    const bool swapped = SwapInStagedFiles(Files);
+    SetSwapStepProbe({});
+    return !swapped && DataSet() != OldSet();
 }
 
 // A probe that stops (the process ends) or fails at `step`, and records
@@ -144,13 +162,13 @@ private slots:
             // The next start: its roll-back ends at `rollBackStep`.
             asked.clear();
             SetSwapStepProbe(EndAt(rollBackStep, SwapStepAnswer::Stop, &asked));
-            FinishInterruptedSwap();
+            (void)FinishInterruptedSwap(); // cut short in turn
         }
         SetSwapStepProbe({});
         QVERIFY2(rollBackStep.isEmpty() || step == QLatin1String("list") || asked.contains(rollBackStep),
                  qPrintable(asked.join(u',')));
         // The start after that.
-        FinishInterruptedSwap();
+        QVERIFY(FinishInterruptedSwap());
         QCOMPARE(DataSet(), OldSet());
         QVERIFY(!QFileInfo::exists(run.file(StagingFolder())));
         QVERIFY(!QFileInfo::exists(run.file(ReplacedFolder())));
@@ -158,6 +176,59 @@ private slots:
         QVERIFY(PrepareSwap());
         QVERIFY(SwapInStagedFiles(Files));
         QCOMPARE(DataSet(), NewSet());
+    }
+
+    // The start-up's roll-back with a real file call failing at each of its
+    // steps (a rename, a removal, a write, a sync of a file or a folder):
+    // it says which files are not back and why, leaves the list and the
+    // old copies for the next start, which then puts the whole old set
+    // back. It never reports a mixed set as undone.
+    void rollBackWithAFailingFileCall_data()
+    {
+        QTest::addColumn<int>("failing"); // the number of the file call that fails, from 0
+        // The calls of one roll-back, counted on a dry run.
+        TempRunDirectory run;
+        if (!PrepareSwapCutShort())
+            return;
+        QStringList calls;
+        SetFileFault([&calls](FileCall call, const QString &path) {
+            calls.append(QStringLiteral("%1 %2").arg(int(call)).arg(QFileInfo(path).fileName()));
+            return 0;
+        });
+        const bool undone = FinishInterruptedSwap();
+        SetFileFault({});
+        if (!undone)
+            return;
+        for (int i = 0; i < calls.size(); ++i)
+            QTest::addRow("call %d (%s)", i, qPrintable(calls.at(i))) << i;
+    }
+    void rollBackWithAFailingFileCall()
+    {
+        QFETCH(int, failing);
+        TempRunDirectory run;
+        QVERIFY(PrepareSwapCutShort());
+        int call = 0;
+        SetFileFault([&call, failing](FileCall, const QString &) { return call++ == failing ? EIO : 0; });
+        SwapProblem problem;
+        const bool undone = FinishInterruptedSwap(&problem);
+        SetFileFault({});
+        if (undone) {
+            // Only a failure after every file is back and the list is gone
+            // may pass: the folder sync of data.old/ at the very end.
+            QCOMPARE(DataSet(), OldSet());
+            return;
+        }
+        QVERIFY(!problem.files.isEmpty());
+        QCOMPARE(problem.reason, SystemErrorText(EIO));
+        QVERIFY(QFileInfo::exists(run.file(ReplacedFolder() + QStringLiteral("/swap.list"))));
+        const QString message = UnfinishedSwapMessage(problem);
+        for (const QString &file : problem.files)
+            QVERIFY(message.contains(QDir::toNativeSeparators(file)));
+        QVERIFY(message.contains(SystemErrorText(EIO)));
+        // The next start, with the disk mended.
+        QVERIFY(FinishInterruptedSwap());
+        QCOMPARE(DataSet(), OldSet());
+        QVERIFY(!QFileInfo::exists(run.file(ReplacedFolder())));
     }
 
     // While a swap is under way both folders are its user's alone.
@@ -189,7 +260,7 @@ private slots:
         Write(QStringLiteral("data/001.xsk"), "old 1");
         Write(ReplacedFolder() + QStringLiteral("/006.xsk"), "old 6");
         Write(ReplacedFolder() + QStringLiteral("/swap.list"), "006.xsk\n001.xsk\n");
-        FinishInterruptedSwap();
+        QVERIFY(FinishInterruptedSwap());
         QCOMPARE(DataSet(), OldSet());
         QVERIFY(!QFileInfo::exists(run.file(ReplacedFolder())));
     }

@@ -4,16 +4,26 @@
 #include "core/RunDirectory.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
+#include "platform/SystemErrors.h"
 #include "platform/ui/ModalRunner.h"
 #include "school/DataMaintenanceWindow.h"
+
+#include "platform/SafeFileWriter.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,9 +161,10 @@ private slots:
 
         // A second backup replaces the copies.
         QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
-        f.Write(QStringLiteral("data/002.xsk"), "changed");
+        const QByteArray changed = MaintenanceFixture::SalaryBytes(QStringLiteral("新"));
+        f.Write(QStringLiteral("data/002.xsk"), changed);
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        QCOMPARE(f.Read(QStringLiteral("backup/002.xsk")), QByteArray("changed"));
+        QCOMPARE(f.Read(QStringLiteral("backup/002.xsk")), changed);
         QCOMPARE(f.Read(QStringLiteral("backup/006.xsk")), f.Read(QStringLiteral("data/006.xsk")));
         QVERIFY(w.显示编辑框->toPlainText().startsWith(BackupIntro));
         QTest::mouseClick(w.返回按钮, Qt::LeftButton);
@@ -177,42 +188,151 @@ private slots:
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
         QCOMPARE(f.messages.lastText(),
-                 QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n备份教员工资表3数据失败！\r\n"));
+                 QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n备份教员工资表3数据失败！\r\n原因：")
+                     + SystemErrorText(ENOENT) + QStringLiteral("\r\n"));
         QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
         QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
-        QVERIFY(w.显示编辑框->toPlainText().contains(
-            QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n正在备份教员工资表4")));
+        QVERIFY(w.显示编辑框->toPlainText().contains(QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n原因：")
+                                                     + SystemErrorText(ENOENT)
+                                                     + QStringLiteral("\n正在备份教员工资表4")));
         QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup/003.xsk"))));
         QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), f.Read(QStringLiteral("data/004.xsk")));
     }
 
-    // The backup checks each database whole before it copies it: a damaged
-    // file fails and the last good backup stays.
-    void damagedDatabaseKeepsTheLastBackup_data()
+    // The backup checks every file whole before it copies it: a damaged
+    // one (a bit flipped in its middle) keeps its last good backup byte for
+    // byte, and the log and the box name it as damaged. The record store is
+    // no part of the backup: its damage stops nothing.
+    void damagedFileKeepsTheLastBackup_data()
     {
-        QTest::addColumn<int>("item");
-        QTest::addColumn<QString>("summary");
-        QTest::newRow("children") << 0 << QStringLiteral("备份学生数据文件失败！\r\n");
-        QTest::newRow("teachers") << 1 << QStringLiteral("备份教员数据文件失败！\r\n");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("summary"); // empty: the backup is whole
+        for (const MaintenanceItem &item : MaintenanceItems())
+            QTest::newRow(qPrintable(item.dataFile))
+                << item.dataFile << MaintenanceText(MaintenanceStep::BackupSummary, item);
+        QTest::newRow("data/datsj.edb") << QStringLiteral("data/datsj.edb") << QString();
     }
-    void damagedDatabaseKeepsTheLastBackup()
+    void damagedFileKeepsTheLastBackup()
     {
-        QFETCH(int, item);
+        QFETCH(QString, file);
         QFETCH(QString, summary);
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        const MaintenanceItem it = MaintenanceItems().at(item);
-        const QByteArray good = f.Read(it.backupFile);
-        QCOMPARE(good, f.Read(it.dataFile));
-        QByteArray bytes = f.Read(it.dataFile);
-        for (int i = 0; i < 4; ++i)
-            bytes[bytes.size() / 2 + i] = char(bytes.at(bytes.size() / 2 + i) ^ 0x55);
-        f.Write(it.dataFile, bytes);
+        const QMap<QString, QByteArray> good = f.Backups();
+        QByteArray bytes = f.Read(file);
+        QVERIFY(!bytes.isEmpty());
+        bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x10);
+        f.Write(file, bytes);
         f.messages.clear();
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n") + summary);
-        QCOMPARE(f.Read(it.backupFile), good);
+        if (summary.isEmpty()) {
+            QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
+            return;
+        }
+        const QString named = QStringLiteral("系统数据文件已损坏：") + QDir::toNativeSeparators(f.run.file(file));
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n") + summary + named
+                             + QStringLiteral("\r\n\r\n损坏的数据文件没有备份，原来的备份文件保持不变。")});
+        QVERIFY(w.显示编辑框->toPlainText().contains(u'★' + summary.chopped(2) + QStringLiteral("★★★\n") + named));
+        const QString backup = QStringLiteral("backup/") + QFileInfo(file).fileName();
+        QCOMPARE(f.Read(backup), good.value(backup));
+        // Every other file is backed up.
+        for (const MaintenanceItem &item : MaintenanceItems())
+            if (item.dataFile != file)
+                QCOMPARE(f.Read(item.backupFile), f.Read(item.dataFile));
+    }
+
+    // The checks and copies run off the window's thread: the window's
+    // events go on (a timer fires), the progress bar moves, and a cancel
+    // drops the copy under way, so the earlier backup stays whole and no
+    // temporary copy is left.
+    void backupShowsProgressAndCancels_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void backupShowsProgressAndCancels()
+    {
+        QFETCH(bool, cancel);
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        const QMap<QString, QByteArray> earlier = f.Backups();
+        // A school file of 48 MB: a photo each for three children.
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(
+                SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 (学号, 姓名, 照片) VALUES (?, ?, ?)"),
+                                            {n, QStringLiteral("孩子%1").arg(n), QByteArray(16 << 20, char('a' + n))}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QList<int> values;
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (!w.进度条->isVisible())
+                return;
+            values.append(w.进度条->value());
+            if (cancel && w.进度条->value() > 0 && w.取消按钮->isEnabled())
+                QTest::mouseClick(w.取消按钮, Qt::LeftButton);
+        });
+        timer.start(5);
+        f.messages.clear();
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        timer.stop();
+        QVERIFY2(values.size() >= 2, qPrintable(QString::number(ticks)));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QVERIFY(!w.进度条->isVisible());
+        QVERIFY(!w.取消按钮->isEnabled());
+        QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
+        const QStringList backupFolder =
+            QDir(f.run.file(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(backupFolder.size(), 8); // no temporary copy left
+        if (!cancel) {
+            QVERIFY(values.last() > values.first());
+            QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
+            QCOMPARE(f.Read(QStringLiteral("backup/006.xsk")), f.Read(QStringLiteral("data/006.xsk")));
+            return;
+        }
+        QCOMPARE(f.messages.lastText(),
+                 QStringLiteral("备份系统数据已取消！\r\n\r\n正在备份的文件和其后的文件保留原来的备份。"));
+        QVERIFY(w.显示编辑框->toPlainText().endsWith(QStringLiteral("\n★★★备份系统数据已取消！★★★\n")));
+        QCOMPARE(f.Read(QStringLiteral("backup/006.xsk")), earlier.value(QStringLiteral("backup/006.xsk")));
+        QCOMPARE(f.Backups(), earlier);
+    }
+
+    // A backup killed while it copied leaves its temporary copy (here a
+    // writer in a process that ends before it commits); the next backup
+    // removes it, and keeps the copies of a writer still under way.
+    void backupRemovesTheCopiesOfAKilledBackup()
+    {
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        const pid_t child = fork();
+        if (child == 0) {
+            SafeFileWriter copy(f.run.file(QStringLiteral("backup/006.xsk")));
+            const bool written = copy.Open() && copy.Write(QByteArray(1 << 20, 'x'));
+            _exit(written ? 0 : 1); // killed: no destructor, no cancel
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QCOMPARE(status, 0);
+        const auto temporaries = [&f] {
+            return QDir(f.run.file(QStringLiteral("backup"))).entryList({QStringLiteral("*.xsk.*")}, QDir::Files);
+        };
+        QCOMPARE(temporaries().size(), 1);
+        SafeFileWriter live(f.run.file(QStringLiteral("backup/007.xsk")));
+        QVERIFY(live.Open());
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
+        const QStringList left = temporaries();
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first().startsWith(QStringLiteral("007.xsk.")));
+        live.Cancel();
+        QCOMPARE(temporaries(), QStringList());
     }
 
     void restoreBringsBackTheBackup()
@@ -390,7 +510,7 @@ private slots:
         CloseDatabases();
         if (stop) {
             // What the next start finds.
-            FinishInterruptedSwap();
+            QVERIFY(FinishInterruptedSwap());
         } else {
             QVERIFY(f.messages.lastText().startsWith(QStringLiteral("还原数据操作非正常终止！")));
             QVERIFY(!ProgramHasEnded());

@@ -72,6 +72,14 @@ struct MaintenanceFixture
             set.insert(item.dataFile, Read(item.dataFile));
         return set;
     }
+    // The bytes of every backup file, by backup file.
+    QMap<QString, QByteArray> Backups() const
+    {
+        QMap<QString, QByteArray> set;
+        for (const MaintenanceItem &item : MaintenanceItems())
+            set.insert(item.backupFile, Read(item.backupFile));
+        return set;
+    }
     static qint64 Count(MdbDatabase &db, const QString &table)
     {
         return QueryNumber(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));

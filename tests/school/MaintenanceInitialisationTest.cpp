@@ -159,7 +159,7 @@ private slots:
         SetSwapStepProbe({});
         QVERIFY2(steps.contains(step), qPrintable(steps.join(u',')));
         if (stop)
-            FinishInterruptedSwap();
+            QVERIFY(FinishInterruptedSwap());
         else
             QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
         QCOMPARE(f.DataSet(), before);

@@ -2,6 +2,7 @@
 #include "common/TestRegistry.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
+#include "widgets/ListFill.h"
 #include "widgets/ReportList.h"
 
 #include <QComboBox>
@@ -114,12 +115,19 @@ private slots:
         QCOMPARE(view->查看教员列表框->topLevelItemCount(), 3);
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前调离本校的教员有3人，其中男0人，女0人。"));
         QCOMPARE(view->教员姓名->text(), QString());
-        // A roster that cannot be read: empty, with the empty title, no message.
+        // A roster that cannot be read: empty, and no count or "no data"
+        // made up; its count label says the read failed.
         f.messages.clear();
         TransferredTeacherRosterCommand();
         QCOMPARE(f.messages.texts(), QStringList());
         QCOMPARE(TheTeacherRosterPage()->教员列表框->topLevelItemCount(), 0);
-        QCOMPARE(TheTeacherRosterPage()->教员表标题标签->text(), QStringLiteral("目前本校没有调离教员数据"));
+        QVERIFY(TheTeacherRosterPage()->教员表标题标签->text().endsWith(QStringLiteral("调离教员花名册")));
+        QCOMPARE(TheTeacherRosterPage()->教员列表统计标签->text(), ListReadFailedText());
+        // Nor does a search of it say that nothing was found.
+        TheTeacherRosterPage()->搜索教员编辑框->setText(QStringLiteral("王"));
+        QTest::mouseClick(TheTeacherRosterPage()->搜索教员钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList());
+        QCOMPARE(TheTeacherRosterPage()->教员列表统计标签->text(), ListReadFailedText());
     }
 
     void rightTwoIsNeeded()
