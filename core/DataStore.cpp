@@ -178,7 +178,7 @@ bool DataFilesAbsent()
     return true;
 }
 
-bool WriteFreshDataSet(bool withBookIssueStore)
+bool WriteFreshDataSet(bool withBookIssueStore, SwapProblem *unfinished)
 {
     const QString folder = StagingFolder();
     QStringList files{SchoolDatabaseFile(), TeacherDatabaseFile(), AdministratorDatabaseFile()};
@@ -203,5 +203,5 @@ bool WriteFreshDataSet(bool withBookIssueStore)
         DiscardStaging();
         return false;
     }
-    return SwapInStagedFiles(files);
+    return SwapInStagedFiles(files, unfinished);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The program's data files and the units that hold them open.
+#include "DataSwap.h"
 #include "platform/Database.h"
 #include "platform/RecordStore.h"
 #include "platform/Sheet.h"
@@ -59,4 +60,4 @@ bool DataFilesAbsent();
 // the three databases and the five salary tables, and with
 // `withBookIssueStore` the empty textbook-issue store. False (and data/ as
 // it was) when any write failed.
-[[nodiscard]] bool WriteFreshDataSet(bool withBookIssueStore = true);
+[[nodiscard]] bool WriteFreshDataSet(bool withBookIssueStore = true, SwapProblem *unfinished = nullptr);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -87,6 +88,16 @@ void SizePageCache(sqlite3 *db, qint64 fileBytes)
     const qint64 kib = PageCacheKiB(fileBytes);
     const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(kib);
     sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
+// SQLite's soft heap limit: under it every page cache may grow to its
+// size; at it each connection recycles its own least used pages.
+qint64 g_memoryBound = DatabaseMemoryBoundBytes;
+
+void ApplyMemoryBound()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_soft_heap_limit64(g_memoryBound); });
 }
 
 DamageHandler &TheDamageHandler()
@@ -206,8 +217,31 @@ qint64 PageCacheKiB(qint64 fileBytes)
     return std::clamp(wanted, PageCacheMinimumKiB, PageCacheMaximumKiB);
 }
 
+void SetDatabaseMemoryBound(qint64 bytes)
+{
+    ApplyMemoryBound();
+    g_memoryBound = bytes;
+    sqlite3_soft_heap_limit64(bytes);
+}
+
+qint64 DatabaseMemoryInUse()
+{
+    return sqlite3_memory_used();
+}
+
+qint64 DatabaseMemoryPeak()
+{
+    return sqlite3_memory_highwater(0);
+}
+
+void ResetDatabaseMemoryPeak()
+{
+    sqlite3_memory_highwater(1);
+}
+
 bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
 {
+    ApplyMemoryBound();
     CloseDatabase();
     m_lastError.clear();
     const QFileInfo info(file);

@@ -135,6 +135,10 @@ public:
     // secret: the password stays in this process's memory.
     QString GetConnectionText() const;
 
+    // The connection itself, for measurements against the bare library (the
+    // benchmarks); the program goes through the functions above.
+    sqlite3 *Connection() const { return m_db; }
+
     QString UnitName() const { return m_unitName; }
     QString FileName() const { return m_file; }
 
@@ -171,6 +175,20 @@ private:
 inline constexpr qint64 PageCacheMinimumKiB = 8 * 1024;
 inline constexpr qint64 PageCacheMaximumKiB = 256 * 1024;
 qint64 PageCacheKiB(qint64 fileBytes);
+
+// One bound on the memory SQLite takes in this process: the page caches of
+// all connections together, with their statements and schemas. Near the
+// bound a connection reuses the least used pages of its own cache instead of
+// taking more memory, so a second connection on a large file (the backup's
+// check) cannot double the program's memory. It holds from the first open
+// on; tests lower it.
+inline constexpr qint64 DatabaseMemoryBoundBytes = PageCacheMaximumKiB * 1024;
+void SetDatabaseMemoryBound(qint64 bytes);
+// The memory SQLite holds now, and the most it held since the last
+// ResetDatabaseMemoryPeak().
+qint64 DatabaseMemoryInUse();
+qint64 DatabaseMemoryPeak();
+void ResetDatabaseMemoryPeak();
 
 // `text` as a LIKE pattern that matches texts beginning with it, with the
 // escape character '\'.

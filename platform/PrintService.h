@@ -8,6 +8,7 @@
 #include "platform/Sheet.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -19,10 +20,20 @@ void ApplyPrintSettings(Sheet &sheet, const PrintSettings &settings);
 
 // Sets paper, orientation and full-page mode of a printer for the sheet.
 void SetUpSheetPrinter(QPrinter &printer, const Sheet &sheet);
+
+enum class PrintOutcome { Printed, Failed, Cancelled };
+// Told of each step of a print: `done` of `total` steps (a page each, and
+// the finish); returning false stops the print after that step.
+using PrintProgress = std::function<bool(int done, int total)>;
+
 // Paints every page of the sheet on a printer that is set up; the printer's
 // orientation, when the user changed it in a dialog, wins over the sheet's.
-// False when the printer cannot be opened.
-[[nodiscard]] bool PaintSheetOnPrinter(QPrinter &printer, const Sheet &sheet);
+// Failed when the printer cannot be opened. A PDF file is written beside
+// its name and takes that name only once whole, so a failed or cancelled
+// print leaves no partial file (and a file of that name as it was). The
+// file, like every file the program writes, is readable by its owner only.
+[[nodiscard]] PrintOutcome PaintSheetOnPrinter(QPrinter &printer, const Sheet &sheet,
+                                               const PrintProgress &progress = {});
 
 // Writes the sheet as a PDF file; false when the file cannot be written.
 [[nodiscard]] bool WriteSheetPdf(const Sheet &sheet, const QString &fileName, const QString &documentName = {});

@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -164,50 +166,104 @@ QFont FittedFont(const QPainter &painter, const SheetCell &cell, const QRectF &a
 
 // Whether `font` is drawn with a face of a bold weight (usWeightClass of
 // the face's OS/2 table: 400 regular, 700 bold).
-bool HasBoldFace(const QFont &font)
+bool ReadHasBoldFace(const QFont &font)
 {
     const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
     return os2.size() >= 6 && ((uchar(os2[4]) << 8) | uchar(os2[5])) >= BoldWeightClass;
 }
 
-// Draws `text` as drawText(area, flags) lays it out, then strokes the outlines
-// of its glyphs: bold for a font that has no bold face (楷体). The text is
-// drawn once, so a PDF's text layer holds it once; the strokes are lines.
-void DrawThickenedText(QPainter &painter, const QFont &font, const QRectF &area, int flags, QString text)
+// Text laid out as drawText(area, flags) lays it out, and the outlines of
+// its glyphs, from the layout's top left corner.
+struct ThickenedText
 {
+    std::unique_ptr<QTextLayout> layout;
+    QPainterPath outlines;
+    double height = 0;
+};
+
+ThickenedText LayOutThickenedText(QPaintDevice *device, const QFont &font, double width, int flags, QString text)
+{
+    ThickenedText laid;
     text.replace(u'\n', QChar::LineSeparator);
     QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
     option.setWrapMode(flags & Qt::TextWordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    QTextLayout layout(text, font, painter.device());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(area.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+    laid.layout = std::make_unique<QTextLayout>(text, font, device);
+    laid.layout->setTextOption(option);
+    laid.layout->beginLayout();
+    for (QTextLine line = laid.layout->createLine(); line.isValid(); line = laid.layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, laid.height));
+        laid.height += line.height();
     }
-    layout.endLayout();
-    const QPointF origin(area.left(),
-                         flags & Qt::AlignVCenter ? area.top() + (area.height() - height) / 2 : area.top());
-    layout.draw(&painter, origin);
-
-    QPainterPath outlines;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    laid.layout->endLayout();
+    const QList<QGlyphRun> runs = laid.layout->glyphRuns();
     for (const QGlyphRun &run : runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
-            outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+            laid.outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.strokePath(
-        outlines,
-        QPen(painter.pen().color(), font.pixelSize() * ThickeningStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    return laid;
 }
 
-void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, double unit)
+} // namespace
+
+struct SheetPaintCache::Data
+{
+    QHash<QString, bool> boldFaces; // by QFont::key()
+    std::unordered_map<QString, ThickenedText> texts;
+
+    bool HasBoldFace(const QFont &font)
+    {
+        const QString key = font.key();
+        const auto it = boldFaces.constFind(key);
+        return it != boldFaces.constEnd() ? *it : *boldFaces.insert(key, ReadHasBoldFace(font));
+    }
+    const ThickenedText &Thickened(QPaintDevice *device, const QFont &font, double width, int flags,
+                                   const QString &text)
+    {
+        const QString key = QStringLiteral("%1|%2|%3|").arg(font.key()).arg(width).arg(flags) + text;
+        auto it = texts.find(key);
+        if (it == texts.end())
+            it = texts.emplace(key, LayOutThickenedText(device, font, width, flags, text)).first;
+        return it->second;
+    }
+};
+
+SheetPaintCache::SheetPaintCache() : m_data(std::make_unique<Data>())
+{}
+SheetPaintCache::~SheetPaintCache() = default;
+
+namespace {
+
+bool HasBoldFace(const QFont &font, SheetPaintCache *cache)
+{
+    return cache ? cache->data().HasBoldFace(font) : ReadHasBoldFace(font);
+}
+
+// Draws `text` as drawText(area, flags) lays it out, then strokes the outlines
+// of its glyphs: bold for a font that has no bold face (楷体). The text is
+// drawn once, so a PDF's text layer holds it once; the strokes are lines.
+// With a cache the layout and its outlines are built once for every page.
+void DrawThickenedText(QPainter &painter, const QFont &font, const QRectF &area, int flags, const QString &text,
+                       SheetPaintCache *cache)
+{
+    ThickenedText own;
+    const ThickenedText &laid = cache ? cache->data().Thickened(painter.device(), font, area.width(), flags, text)
+                                      : (own = LayOutThickenedText(painter.device(), font, area.width(), flags, text));
+    const QPointF origin(area.left(),
+                         flags & Qt::AlignVCenter ? area.top() + (area.height() - laid.height) / 2 : area.top());
+    laid.layout->draw(&painter, origin);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(origin);
+    painter.strokePath(
+        laid.outlines,
+        QPen(painter.pen().color(), font.pixelSize() * ThickeningStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.translate(-origin);
+}
+
+void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, double unit, SheetPaintCache *cache)
 {
     if (cell.text.isEmpty())
         return;
@@ -241,10 +297,10 @@ void DrawText(QPainter &painter, const SheetCell &cell, const QRectF &rect, doub
         }
     }
     painter.setPen(QColor::fromRgba(colour));
-    if (cell.bold && !HasBoldFace(font)) {
+    if (cell.bold && !HasBoldFace(font, cache)) {
         // The font engine would offset a second copy of the text at best.
         font.setBold(false);
-        DrawThickenedText(painter, font, area, flags, cell.text);
+        DrawThickenedText(painter, font, area, flags, cell.text, cache);
     } else {
         painter.setFont(font);
         painter.drawText(area, flags, cell.text);
@@ -336,7 +392,7 @@ void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int las
             painter.drawRect(item.rect.adjusted(0, 0, -1, -1));
         }
         DrawPicture(painter, cell.picture, item.rect, unit);
-        DrawText(painter, cell, item.rect, unit);
+        DrawText(painter, cell, item.rect, unit, options.cache);
     }
 
     // Lines last, so that no neighbour's background covers them. A block's
@@ -376,13 +432,15 @@ void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int las
     painter.restore();
 }
 
-void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan, int pageIndex, double unit)
+void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan, int pageIndex, double unit,
+                    SheetPaintCache *cache)
 {
     if (pageIndex < 0 || pageIndex >= plan.pages.size())
         return;
     const SheetPage &page = plan.pages[pageIndex];
     SheetPaintOptions options;
     options.unit = unit * plan.scale;
+    options.cache = cache;
     QPointF origin(plan.marginLeft * unit, plan.marginTop * unit);
     if (page.fixedRows > 0) {
         PaintSheetRows(painter, sheet, 1, page.fixedRows, origin, options);

@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QVector>
+#include <memory>
 
 class QPainter;
 
@@ -44,11 +45,31 @@ inline SheetPagePlan PlanSheetPages(const Sheet &sheet)
     return PlanSheetPages(sheet, sheet.PageSettings());
 }
 
+// What painting builds once and reuses on every page of one print: the
+// laid-out text and glyph outlines of bold cells in a font without a bold
+// face (a title in 楷体 repeated at the head of every page), and which fonts
+// have a bold face. Keep one for the pages of one device.
+class SheetPaintCache
+{
+public:
+    SheetPaintCache();
+    ~SheetPaintCache();
+    SheetPaintCache(const SheetPaintCache &) = delete;
+    SheetPaintCache &operator=(const SheetPaintCache &) = delete;
+
+    struct Data;
+    Data &data() { return *m_data; }
+
+private:
+    std::unique_ptr<Data> m_data;
+};
+
 struct SheetPaintOptions
 {
-    double unit = 1.0;      // device pixels per 0.1 mm
-    bool gridLines = false; // light lines around every cell (the screen)
-    QRectF clip;            // device area to paint; empty: everything
+    double unit = 1.0;                // device pixels per 0.1 mm
+    bool gridLines = false;           // light lines around every cell (the screen)
+    QRectF clip;                      // device area to paint; empty: everything
+    SheetPaintCache *cache = nullptr; // none: everything is built for this paint
 };
 
 // Paints rows firstRow .. lastRow, all columns, with the top left corner of
@@ -59,7 +80,8 @@ void PaintSheetRows(QPainter &painter, const Sheet &sheet, int firstRow, int las
 
 // Paints one page of a plan; `unit` is the device pixels per 0.1 mm and the
 // device's origin is the paper's top left corner.
-void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan, int pageIndex, double unit);
+void PaintSheetPage(QPainter &painter, const Sheet &sheet, const SheetPagePlan &plan, int pageIndex, double unit,
+                    SheetPaintCache *cache = nullptr);
 
 // The font a cell is drawn with, for a device with `unit` pixels per 0.1 mm.
 class QFont;

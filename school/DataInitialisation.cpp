@@ -2,6 +2,7 @@
 
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
+#include "core/DataSwap.h"
 #include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
@@ -50,14 +51,19 @@ void InitializeDataCommand()
     BookIssueStore().Close();
     // The fresh set replaces the old one whole or not at all; the
     // textbook-issue store is not part of it.
-    const bool written = WriteFreshDataSet(false);
+    SwapProblem unfinished;
+    const bool written = WriteFreshDataSet(false, &unfinished);
     // The windows still open refresh from the files now in place, so the
     // notice goes out once they are open again.
     if (written && OpenSchoolDatabase() && OpenTeacherDatabase())
         AnnounceChange(DataKind::AllData);
     if (written) {
         ShowMessage(QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
-    } else
+    } else if (!unfinished.files.isEmpty())
+        // The old set could not be put back whole: the next start tries again
+        // before it opens anything.
+        ShowMessage(UnfinishedSwapMessage(unfinished), QStringLiteral("错误"), MessageIcon::Stop);
+    else
         ShowMessage(QStringLiteral("系统数据初始化失败！原有的系统数据没有改变。\r\n\r\n即将重新启动本系统！"),
                     QStringLiteral("错误"), MessageIcon::Stop);
     // The new copy takes the lock of the run directory at its start.

@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QToolBar>
 
 namespace {
@@ -37,6 +39,52 @@ void ShowPrintFirst(QPrintPreviewDialog &dialog)
     }
 }
 
+// The progress of a long print: a busy cursor from the start and, once the
+// print has run for half a second, a modal window with a progress bar (and
+// a cancel button where stopping loses nothing). Between pages the event
+// loop turns, so the windows repaint; until the progress window shows, and
+// so blocks the others, no input is taken.
+class PrintProgressWindow
+{
+public:
+    PrintProgressWindow(QWidget *parent, const QString &label, bool cancellable)
+        : m_dialog(label, cancellable ? QStringLiteral("取消") : QString(), 0, 1, parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("打印进度窗口"));
+        m_dialog.setWindowTitle(QStringLiteral("打印"));
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(ShowAfterMs);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        if (!cancellable)
+            m_dialog.setCancelButton(nullptr);
+        m_dialog.setValue(0);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    ~PrintProgressWindow() { QGuiApplication::restoreOverrideCursor(); }
+    PrintProgressWindow(const PrintProgressWindow &) = delete;
+    PrintProgressWindow &operator=(const PrintProgressWindow &) = delete;
+
+    // Moves the bar to `done` of `total` and lets the windows repaint; false
+    // once the user cancelled.
+    bool Step(int done, int total)
+    {
+        m_dialog.setMaximum(total);
+        m_dialog.setValue(done);
+        QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+        return !m_dialog.wasCanceled();
+    }
+    PrintProgress Progress()
+    {
+        return [this](int done, int total) { return Step(done, total); };
+    }
+
+private:
+    static constexpr int ShowAfterMs = 500;
+    QProgressDialog m_dialog;
+};
+
 void ReportPrinterFailure(QWidget *parent)
 {
     ShowMessage(QStringLiteral("打印机不能打开，打印失败！"), QStringLiteral("错误"), MessageIcon::Stop,
@@ -53,7 +101,9 @@ void PreviewSheet(const Sheet &sheet, QWidget *parent)
     ShowPrintFirst(dialog);
     bool failed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        if (!PaintSheetOnPrinter(*target, sheet))
+        // No cancel: the preview would show a part of the pages as all.
+        PrintProgressWindow progress(&dialog, QStringLiteral("正在生成预览页面…"), false);
+        if (PaintSheetOnPrinter(*target, sheet, progress.Progress()) == PrintOutcome::Failed)
             failed = true;
     });
     ExecModal(&dialog);
@@ -71,11 +121,18 @@ bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog
         if (ExecModal(&dialog) != QDialog::Accepted)
             return false;
     }
-    if (!PaintSheetOnPrinter(printer, sheet)) {
-        ReportPrinterFailure(parent);
-        return false;
+    // A PDF can be stopped: its file is put in place only when whole. A job
+    // sent to a printer is not, since the printer would get a part of it.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    PrintOutcome outcome = PrintOutcome::Failed;
+    {
+        PrintProgressWindow progress(parent, toFile ? QStringLiteral("正在写入PDF文件…") : QStringLiteral("正在打印…"),
+                                     toFile);
+        outcome = PaintSheetOnPrinter(printer, sheet, progress.Progress());
     }
-    return true;
+    if (outcome == PrintOutcome::Failed)
+        ReportPrinterFailure(parent);
+    return outcome == PrintOutcome::Printed;
 }
 
 std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table)

@@ -11,6 +11,9 @@ class SheetView;
 void PreviewSheet(const Sheet &sheet, QWidget *parent = nullptr);
 // Prints the sheet under a document name, after the printer dialog when
 // `showDialog`. Returns false when cancelled or failed; a failure is reported.
+// A long print shows its progress (the preview's pages too) with the
+// windows repainting; a PDF file can be cancelled there and then leaves no
+// file behind.
 [[nodiscard]] bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog = true,
                               QWidget *parent = nullptr);
 

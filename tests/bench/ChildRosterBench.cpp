@@ -1,44 +1,64 @@
-// Times the children's roster, the school-wide search and the start-up
-// against floors measured in the same run.
+// Times what a user of a large school waits for, against floors measured in
+// the same run.
 //
 // A school of 60 classes grows to 10,000 and then 100,000 children. Each
-// list figure is the whole command (query, rows, list fill) through the
-// program's own database unit; its floor is the same query without ORDER BY
-// on a connection of its own whose page cache holds the whole file, run once
-// before the timing so that every page is in the cache: what SQLCipher can do
-// on this data at best. The search is also timed up to the first repaint of
-// the shown list. The start-up figure is the work from the preparation of
-// the run directory to the login window shown (databases opened with the
-// program's own key derivation), the least of several starts; its floor is
-// the same start on a fresh data set, the two started in turn. The memory a
-// print preview of 10,000 rows takes, and gives back, is printed too.
+// list figure is the whole command as the user meets it: the query, the list
+// fill, the first repaint of the list and, for a search, its result message
+// shown and painted. Its floor is what SQLCipher itself takes for the same
+// work: the SELECT statements the command ran, caught as it ran them (with
+// their values), stepped through with sqlite3_step on a connection of its
+// own whose page cache already holds the file, each column of each row read
+// as text, and nothing built from them. Figure and floor are timed in turn,
+// five times each, and compared at their medians, so that both meet the same
+// load of the machine and one noisy run does not decide.
 //
-// Exits with 1 when the school-wide search of 10,000 children takes more
-// than 5 times its floor, the class roster of 100,000 children more than 5
-// times its floor, or the start-up at 100,000 children more than 1.2 times
-// the start-up on a fresh data set.
+// The first search after a start (the program's caches empty) stands beside
+// the later ones; the start-up, from the preparation of the run directory to
+// the login window shown, beside the start-up on a fresh data set. At 10,000
+// children the PDF and the print preview of the whole school's list are
+// timed too, and the PDF's size and time with and without the print's cache
+// of laid-out titles; at 100,000 the list of every child, a backup of the
+// school file with the process's peak memory, and the program's SQLite
+// memory.
+//
+// Exits with 1 past a limit: the school-wide search of 10,000 children more
+// than 3 times its floor, the class roster of 100,000 children more than 3
+// times its floor, the first search at 10,000 children more than 2 times a
+// later one, or the start-up at 100,000 children more than 1.2 times the
+// start-up on a fresh data set.
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/SplashWindow.h"
 #include "children/ChildFixture.h"
 #include "children/ChildRosterPage.h"
+#include "core/DataBackup.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "platform/SheetPainter.h"
 #include "platform/ui/ModalRunner.h"
 #include "school/AdministratorWindow.h"
 #include "widgets/PrintPages.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -48,30 +68,25 @@
 namespace {
 
 constexpr int Classes = 60;
-constexpr int Starts = 7;
+constexpr int Runs = 5;
 
-const QString RosterSql =
-    QStringLiteral("SELECT 学号, 姓名, 性别, 民族, 所在班级, 班内职务, 出生日期, 入学日期, 联系电话 FROM 学籍表 ");
-const QString ByClass = QStringLiteral("WHERE 所在班级=?");
-const QString ByName = QStringLiteral("WHERE 姓名 LIKE ? ESCAPE '\\'");
-
-std::vector<double> TimesMs(int runs, const std::function<void()> &work)
+double Median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
     std::sort(times.begin(), times.end());
-    return times;
+    return times[times.size() / 2];
 }
 
-double MedianMs(int runs, const std::function<void()> &work)
+double Ms(const QElapsedTimer &timer)
 {
-    const std::vector<double> times = TimesMs(runs, work);
-    return times[times.size() / 2];
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double TimeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return Ms(timer);
 }
 
 QString ClassName(int i)
@@ -98,20 +113,81 @@ void AddChildren(int from, int to)
         qFatal("could not add children %d to %d", from + 1, to);
 }
 
-// The query of a figure without ORDER BY on a connection of its own, its
-// cache filled by a first run.
-double FloorMs(int runs, const QString &where, const QString &value)
+// The SELECT statements `work` runs on the school database, with their
+// values written into them.
+QStringList SelectsOf(const std::function<void()> &work)
 {
-    MdbDatabase own(QStringLiteral("floor"));
-    if (!own.OpenMdbDatabase(RunPath(SchoolDatabaseFile()), Settings().SchoolDatabasePassword))
-        qFatal("cannot open the school database for the floor");
-    const auto query = [&] {
-        if (!own.QueryRecordSet(RosterSql + where, {value}).IsValid())
-            qFatal("the floor query failed");
-    };
-    query();
-    return MedianMs(runs, query);
+    QStringList selects;
+    sqlite3 *db = SchoolDatabase().Connection();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *statement, void *) {
+            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+            const QString text = QString::fromUtf8(sql);
+            sqlite3_free(sql);
+            if (text.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+                static_cast<QStringList *>(context)->append(text);
+            return 0;
+        },
+        &selects);
+    work();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return selects;
 }
+
+// A connection of its own on the school file for the floors.
+class BareConnection
+{
+public:
+    BareConnection()
+    {
+        if (!m_unit.OpenMdbDatabase(RunPath(SchoolDatabaseFile()), Settings().SchoolDatabasePassword))
+            qFatal("cannot open the school database for the floors");
+    }
+    // Steps through the statements, reading every column of every row as
+    // text; the first run fills the cache.
+    void Run(const QStringList &selects)
+    {
+        for (const QString &sql : selects) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(m_unit.Connection(), sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+                qFatal("the floor's statement does not prepare");
+            const int columns = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int i = 0; i < columns; ++i) {
+                    m_bytes += reinterpret_cast<quintptr>(sqlite3_column_text(statement, i)) != 0;
+                    m_bytes += sqlite3_column_bytes(statement, i);
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+
+private:
+    MdbDatabase m_unit{QStringLiteral("floor")};
+    qint64 m_bytes = 0;
+};
+
+// Closes each message box as soon as it has shown and painted itself, as
+// the user's reading of it ends.
+class MessageCloser
+{
+public:
+    MessageCloser()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                box->repaint();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
 
 // The program's start-up up to the login window shown: the run directory,
 // the main window with its databases, the login window with the
@@ -130,28 +206,23 @@ std::unique_ptr<MainWindow> StartUp()
     return window;
 }
 
-// The least of several start-ups on the data set in `dataDir` and, in turn
-// with them so that both meet the same load of the machine, on the fresh
-// data set in `freshDir`.
-struct StartupFigures
-{
-    double data;
-    double fresh;
-};
-StartupFigures StartupMs(const QString &dataDir, const QString &freshDir)
+// Start-ups on the data set in `dataDir` and, in turn with them so that both
+// meet the same load of the machine, on the fresh data set in `freshDir`:
+// their medians.
+std::pair<double, double> StartupMs(const QString &dataDir, const QString &freshDir)
 {
     std::vector<double> times[2];
-    for (int i = 0; i < Starts; ++i) {
+    for (int i = 0; i < Runs; ++i) {
         for (int set = 0; set < 2; ++set) {
             SetRunDirectory(set == 0 ? dataDir : freshDir);
             QElapsedTimer timer;
             timer.start();
             std::unique_ptr<MainWindow> window = StartUp();
-            times[set].push_back(double(timer.nsecsElapsed()) / 1e6);
+            times[set].push_back(Ms(timer));
         }
     }
     SetRunDirectory(dataDir);
-    return {*std::min_element(times[0].begin(), times[0].end()), *std::min_element(times[1].begin(), times[1].end())};
+    return {Median(times[0]), Median(times[1])};
 }
 
 // A started program past its login, with every right, its roster page shown.
@@ -167,64 +238,78 @@ std::unique_ptr<MainWindow> LoggedIn()
     return window;
 }
 
-// The process's resident memory.
+// The process's resident memory now and at its peak since ResetPeakMemory.
+double StatusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
 double ResidentMb()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
+    return StatusMb("VmRSS:");
 }
-
-// Resident memory before a print preview of the roster shown, while the
-// preview shows its pages, and after it closed.
-QString PreviewMemory(ChildRosterPage *roster)
+double PeakResidentMb()
 {
-    // 民族 "汉" finds every child of the school.
-    ChooseComboItem(roster->搜索在校生组合框, 2);
-    roster->搜索在校生编辑框->setText(QStringLiteral("汉"));
-    roster->全校搜索->click();
-    QApplication::processEvents();
-    const double before = ResidentMb();
-    double shown = 0;
-    SetModalHandler([&](QDialog *dialog) {
-        auto *preview = dialog->findChild<QPrintPreviewWidget *>();
-        preview->updatePreview();
-        shown = ResidentMb();
-        return int(QDialog::Rejected);
-    });
-    double after[2] = {};
-    for (double &closed : after) {
-        PrintPreviewCommand();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        closed = ResidentMb();
-    }
-    SetModalHandler({});
-    return QStringLiteral("print preview of %1 rows: memory %2 MB before, %3 MB shown, %4 MB after it closed, "
-                          "%5 MB after a second preview")
-        .arg(roster->在校生列表框->topLevelItemCount())
-        .arg(before, 0, 'f', 0)
-        .arg(shown, 0, 'f', 0)
-        .arg(after[0], 0, 'f', 0)
-        .arg(after[1], 0, 'f', 0);
+    return StatusMb("VmHWM:");
+}
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 struct Figure
 {
     QString name;
     double ms;
-    double floorMs;
-    double limit; // 0: printed only
+    double floorMs; // 0: none
+    double limit;   // 0: printed only
+    QString floorName = QStringLiteral("bare");
 };
 
 void Print(const Figure &f)
 {
+    if (f.floorMs <= 0) {
+        std::printf("%-50s %10.2fms\n", qPrintable(f.name), f.ms);
+        return;
+    }
     const double ratio = f.ms / f.floorMs;
-    std::printf("%-46s %9.2fms %9.2fms %7.2f %7s%s\n", qPrintable(f.name), f.ms, f.floorMs, ratio,
-                f.limit > 0 ? qPrintable(QStringLiteral("<= %1").arg(f.limit)) : "",
+    std::printf("%-50s %10.2fms %10.2fms %-6s %6.2f %7s%s\n", qPrintable(f.name), f.ms, f.floorMs,
+                qPrintable(f.floorName), ratio, f.limit > 0 ? qPrintable(QStringLiteral("<= %1").arg(f.limit)) : "",
                 f.limit > 0 && ratio > f.limit ? "  NOT met" : "");
+}
+
+// The time and size of the PDF of `sheet` painted through the print's cache
+// or without one, in memory.
+std::pair<double, qint64> PdfWithCache(const Sheet &sheet, bool withCache)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(sheet.PageSettings().Orientation == 1 ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const SheetPagePlan plan = PlanSheetPages(sheet);
+        SheetPaintCache cache;
+        QPainter painter(&writer);
+        for (int i = 0; i < plan.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            PaintSheetPage(painter, sheet, plan, i, 1200 / 254.0, withCache ? &cache : nullptr);
+        }
+    }
+    return {Ms(timer), buffer.size()};
 }
 
 } // namespace
@@ -237,7 +322,9 @@ int main(int argc, char **argv)
     InitializeGlobals();
     RegisterFreshDataContents();
     TempRunDirectory run;
-    MessageRecorder messages;
+    // Every message box (the login's notice, a search's result) is shown
+    // and painted, as the user meets it, then closed.
+    MessageCloser closer;
     // The program's own key derivation, which the start-up figures include.
     MdbDatabase::SetKeyDerivationRounds(0);
     if (!run.writeFreshData() || !OpenSchoolDatabase())
@@ -254,69 +341,138 @@ int main(int argc, char **argv)
     (void)StartupMs(run.path(), freshDir.path()); // the first start loads fonts and styles
 
     QVector<Figure> figures;
-    QString memory;
+    QStringList notes;
     bool met = true;
     const auto add = [&](const Figure &figure) {
         figures.append(figure);
         met = met && (figure.limit <= 0 || figure.ms <= figure.limit * figure.floorMs);
     };
     const auto addStartup = [&](int children, double limit) {
-        const StartupFigures starts = StartupMs(run.path(), freshDir.path());
-        add({QStringLiteral("start-up to the login window at %1").arg(children), starts.data, starts.fresh, limit});
+        const auto [data, fresh] = StartupMs(run.path(), freshDir.path());
+        add({QStringLiteral("start-up to the login window at %1").arg(children), data, fresh, limit,
+             QStringLiteral("fresh")});
     };
-    const auto measureLists = [&](int from, int children, int runs, double rosterLimit, double searchLimit) {
+
+    const auto measure = [&](int from, int children, double rosterLimit, double searchLimit, double coldLimit) {
         // The children are added before the start, whose open sizes the
         // page cache for the file as it now is.
         if (!OpenSchoolDatabase())
             qFatal("cannot open the school database");
         AddChildren(from, children);
+        const QString at = QStringLiteral(" at %1").arg(children);
+
+        // The first search after each start, then the later ones.
+        const auto search = [&](ChildRosterPage *roster, int field, const QString &text) {
+            ChooseComboItem(roster->搜索在校生组合框, field);
+            roster->搜索在校生编辑框->setText(text);
+            roster->全校搜索->click();
+            roster->在校生列表框->repaint();
+        };
+        const auto searchName = [&](ChildRosterPage *roster) { search(roster, 0, QStringLiteral("王")); };
+        std::vector<double> cold;
+        for (int i = 0; i < Runs; ++i) {
+            std::unique_ptr<MainWindow> window = LoggedIn();
+            cold.push_back(TimeMs([&] { searchName(TheChildRosterPage()); }));
+        }
         std::unique_ptr<MainWindow> window = LoggedIn();
         ChildRosterPage *roster = TheChildRosterPage();
         QTreeWidget *list = roster->在校生列表框;
-        const QString className = ClassName(7);
-        // The user's choice of a class in the combo box, which fills the
-        // roster once.
-        const auto rosterFill = [&] { ChooseComboItem(roster->在校生列表班级组合框, 7); };
-        const auto search = [&] {
-            ChooseComboItem(roster->搜索在校生组合框, 0);
-            roster->搜索在校生编辑框->setText(QStringLiteral("王"));
-            roster->全校搜索->click();
+        BareConnection bare;
+
+        // Times `work` and the bare run of its statements in turn.
+        const auto againstFloor = [&](const std::function<void()> &work, int *rows) {
+            const QStringList selects = SelectsOf(work);
+            *rows = list->topLevelItemCount();
+            bare.Run(selects);
+            std::vector<double> times, floors;
+            for (int i = 0; i < Runs; ++i) {
+                floors.push_back(TimeMs([&] { bare.Run(selects); }));
+                times.push_back(TimeMs(work));
+            }
+            return std::pair{Median(times), Median(floors)};
         };
-        const auto searchShown = [&] {
-            search();
-            list->repaint();
-        };
-        const QString at = QStringLiteral(" at %1").arg(children);
-        rosterFill();
-        const int classRows = list->topLevelItemCount();
-        const double rosterFloor = FloorMs(runs, ByClass, className);
-        add({QStringLiteral("class roster (%1 rows)").arg(classRows) + at, MedianMs(runs, rosterFill), rosterFloor,
-             rosterLimit});
-        add({QStringLiteral("  its rows alone, in order") + at,
-             MedianMs(runs, [&] { (void)ReadClassRoster(className); }), rosterFloor, 0});
-        search();
-        const int searchRows = list->topLevelItemCount();
-        const double searchFloor = FloorMs(runs, ByName, QStringLiteral("王%"));
-        add({QStringLiteral("school-wide search (%1 rows)").arg(searchRows) + at, MedianMs(runs, search), searchFloor,
-             searchLimit});
-        add({QStringLiteral("  with first repaint") + at, MedianMs(runs, searchShown), searchFloor, 0});
-        if (children == 10000)
-            memory = PreviewMemory(roster);
-        messages.clear();
+        int rows = 0;
+        const auto [rosterMs, rosterFloor] = againstFloor(
+            [&] {
+                // The user's choice of a class, which fills the roster once.
+                ChooseComboItem(roster->在校生列表班级组合框, 7);
+                list->repaint();
+            },
+            &rows);
+        add({QStringLiteral("class roster (%1 rows)").arg(rows) + at, rosterMs, rosterFloor, rosterLimit});
+        const auto [searchMs, searchFloor] = againstFloor([&] { searchName(roster); }, &rows);
+        add({QStringLiteral("school-wide search (%1 rows)").arg(rows) + at, searchMs, searchFloor, searchLimit});
+        add({QStringLiteral("  the first after a start") + at, Median(cold), searchMs, coldLimit,
+             QStringLiteral("later")});
+        // 民族 "汉" finds every child of the school.
+        const auto [allMs, allFloor] = againstFloor([&] { search(roster, 2, QStringLiteral("汉")); }, &rows);
+        add({QStringLiteral("every child (%1 rows)").arg(rows) + at, allMs, allFloor, 0});
+
+        if (children == 10000) {
+            QTemporaryDir printDir;
+            const QString pdf = printDir.filePath(QStringLiteral("list.pdf"));
+            int previewPages = 0;
+            QString documentName;
+            SetModalHandler(
+                [&](QDialog *dialog) { return AnswerPrintDialog(dialog, pdf, &previewPages, &documentName); });
+            const double before = ResidentMb();
+            add({QStringLiteral("print preview of %1 rows").arg(rows), TimeMs([] { PrintPreviewCommand(); }), 0, 0});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            notes.append(QStringLiteral("print preview: memory %1 MB before, %2 MB after it closed")
+                             .arg(before, 0, 'f', 0)
+                             .arg(ResidentMb(), 0, 'f', 0));
+            add({QStringLiteral("PDF of %1 rows").arg(rows), TimeMs([] { PrintCommand(); }), 0, 0});
+            SetModalHandler({});
+            notes.append(
+                QStringLiteral("PDF: %1 pages, %2 KB").arg(PdfPageCount(pdf)).arg(QFileInfo(pdf).size() / 1024));
+            if (BuildPagePrintSheet(MainPage::ChildRoster, PrintKind::Print)) {
+                const auto [plainMs, plainBytes] = PdfWithCache(PrintDataSource(), false);
+                const auto [cachedMs, cachedBytes] = PdfWithCache(PrintDataSource(), true);
+                notes.append(QStringLiteral("PDF pages painted: %1 ms, %2 KB with each page's title laid out "
+                                            "again; %3 ms, %4 KB with the print's cache")
+                                 .arg(plainMs, 0, 'f', 0)
+                                 .arg(plainBytes / 1024)
+                                 .arg(cachedMs, 0, 'f', 0)
+                                 .arg(cachedBytes / 1024));
+                ReleasePrintSheet();
+            }
+        } else {
+            const MaintenanceItem school = MaintenanceItems().constFirst();
+            window.reset();
+            ResetPeakMemory();
+            ResetDatabaseMemoryPeak();
+            std::unique_ptr<MainWindow> started = LoggedIn();
+            searchName(TheChildRosterPage());
+            const double before = ResidentMb();
+            const double backupMs = TimeMs([&] {
+                if (BackupItem(school).kind != BackupOutcome::Done)
+                    qFatal("the backup failed");
+            });
+            add({QStringLiteral("backup of the school file") + at, backupMs, 0, 0});
+            notes.append(QStringLiteral("backup at %1: school file %2 MB; memory %3 MB before, peak %4 MB; "
+                                        "SQLite's peak %5 MB (bound %6 MB)")
+                             .arg(children)
+                             .arg(QFileInfo(RunPath(SchoolDatabaseFile())).size() / (1024.0 * 1024), 0, 'f', 0)
+                             .arg(before, 0, 'f', 0)
+                             .arg(PeakResidentMb(), 0, 'f', 0)
+                             .arg(DatabaseMemoryPeak() / (1024.0 * 1024), 0, 'f', 0)
+                             .arg(DatabaseMemoryBoundBytes / (1024 * 1024)));
+        }
     };
 
-    measureLists(0, 10000, 15, 0, 5);
+    measure(0, 10000, 0, 3, 2);
     addStartup(10000, 0);
-    measureLists(10000, 100000, 7, 5, 0);
+    measure(10000, 100000, 3, 0, 0);
     addStartup(100000, 1.2);
     FreeGlobals();
 
-    std::printf("children in %d classes; %u cores; lists: median; start-up: least of %d\n", Classes,
-                std::thread::hardware_concurrency(), Starts);
-    std::printf("%-46s %11s %11s %7s %7s\n", "", "time", "floor", "ratio", "limit");
+    std::printf("children in %d classes; %u cores; medians of %d runs\n", Classes, std::thread::hardware_concurrency(),
+                Runs);
+    std::printf("%-50s %12s %12s %-6s %6s %7s\n", "", "time", "floor", "", "ratio", "limit");
     for (const Figure &figure : figures)
         Print(figure);
-    std::printf("%s\n", qPrintable(memory));
+    for (const QString &note : std::as_const(notes))
+        std::printf("%s\n", qPrintable(note));
     std::printf("limits %s\n", met ? "met" : "NOT met");
     return met ? 0 : 1;
 }

@@ -115,6 +115,54 @@ private slots:
         QCOMPARE(rs.ReadField(1).toLongLong(), -PageCacheKiB(QFileInfo(file).size()));
     }
 
+    // Two connections whose caches could each hold their whole file read
+    // them through; together they stay within the program's one bound, and
+    // neither loses a row to it.
+    void connectionsTogetherStayWithinTheBound()
+    {
+        constexpr qint64 Bound = 3 * 1024 * 1024;
+        constexpr int Rows = 3000;
+        QString files[2];
+        for (QString &file : files) {
+            file = makeDatabase(QStringLiteral("bound%1.db").arg(&file - files));
+            MdbDatabase filler;
+            QVERIFY(filler.OpenMdbDatabase(file, QStringLiteral("pw")));
+            QVERIFY(filler.RunInTransaction([&] {
+                for (int n = 0; n < Rows; ++n) {
+                    if (!filler.ExecuteSql(QStringLiteral("INSERT INTO 乙 (名称) VALUES (?)"),
+                                           {QString(1000, QChar(u'a' + n % 26))}))
+                        return false;
+                }
+                return true;
+            }));
+        }
+        // Each file is larger than half the bound, and its cache would hold it.
+        const qint64 fileBytes = QFileInfo(files[0]).size();
+        QVERIFY(fileBytes > Bound / 2);
+        QVERIFY(PageCacheKiB(fileBytes) * 1024 > fileBytes);
+
+        SetDatabaseMemoryBound(Bound);
+        ResetDatabaseMemoryPeak();
+        {
+            MdbDatabase db[2];
+            for (int i = 0; i < 2; ++i)
+                QVERIFY(db[i].OpenMdbDatabase(files[i], QStringLiteral("pw")));
+            for (int pass = 0; pass < 2; ++pass) {
+                for (MdbDatabase &unit : db) {
+                    const RecordSet rs =
+                        unit.QueryRecordSet(QStringLiteral("SELECT count(*), sum(length(名称)) FROM 乙"));
+                    QCOMPARE(rs.ReadField(1).toInt(), Rows);
+                    QCOMPARE(rs.ReadField(2).toInt(), Rows * 1000);
+                }
+            }
+        }
+        const qint64 peak = DatabaseMemoryPeak();
+        SetDatabaseMemoryBound(DatabaseMemoryBoundBytes);
+        // The bound is SQLite's soft limit: the pages a statement holds and
+        // the one it is reading may pass it by a few pages.
+        QVERIFY2(peak <= Bound + 256 * 1024, qPrintable(QStringLiteral("peak %1 bytes").arg(peak)));
+    }
+
     // The open reads only the file's first pages; a page damaged further on
     // fails the statement that reads it, and the damage handler hears of it
     // once per opening, with the unit and the file.

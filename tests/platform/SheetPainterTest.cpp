@@ -7,16 +7,23 @@
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/SheetView.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using PageRanges = QList<QPair<int, int>>;
 Q_DECLARE_METATYPE(PageRanges)
@@ -475,6 +482,88 @@ private slots:
 
         SheetView unbound;
         QVERIFY(!PrintTable(unbound, QStringLiteral("打印报表"), false));
+    }
+
+    // A PDF of a long list shows its progress with a busy cursor while the
+    // event loop turns (a timer fires between pages); cancelled, it leaves
+    // no file behind, and a file of the same name stays as it was.
+    void longPdfShowsProgressAndCancels_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("oldFile");
+        QTest::newRow("written") << false << false;
+        QTest::newRow("written over an older file") << false << true;
+        QTest::newRow("cancelled") << true << false;
+        QTest::newRow("cancelled over an older file") << true << true;
+    }
+    void longPdfShowsProgressAndCancels()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(bool, oldFile);
+        Sheet list = TableSheet({180, 60, 80}, 1500, 70);
+        list.MergeCells(1, 1, 1, 9);
+        list.SetCellText(1, 1, QStringLiteral("在校学生花名册"));
+        list.SetCellFontName(1, 1, 1, 1, QStringLiteral("楷体_GB2312"));
+        list.SetCellBold(1, 1, 1, 1, true);
+        list.SetPageSettings(Landscape(0));
+        const int pages = int(PlanSheetPages(list).pages.size());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("long.pdf"));
+        const QByteArray old("an older file");
+        if (oldFile) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+
+        int ticks = 0;
+        QList<int> values;
+        bool busy = false;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            busy = busy
+                || (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor);
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || !progress->isVisible())
+                return;
+            values.append(progress->value());
+            if (cancel && values.size() == 3)
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        int previewPages = -1;
+        QString documentName;
+        SetModalHandler([&](QDialog *dialog) {
+            timer.start();
+            return AnswerPrintDialog(dialog, file, &previewPages, &documentName);
+        });
+        MessageRecorder messages;
+        const bool printed = PrintSheet(list, QStringLiteral("打印报表"));
+        timer.stop();
+        SetModalHandler({});
+
+        QVERIFY(messages.shown().isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(busy);
+        QVERIFY(values.size() >= 3);
+        QVERIFY2(ticks > values.constLast() / 2,
+                 qPrintable(QStringLiteral("%1 ticks, %2 pages").arg(ticks).arg(values.constLast())));
+        QVERIFY(std::is_sorted(values.begin(), values.end()));
+        QVERIFY(values.constFirst() < values.constLast());
+        QCOMPARE(printed, !cancel);
+        if (cancel) {
+            QVERIFY(values.constLast() < pages);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), oldFile ? 1 : 0);
+            if (oldFile) {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), old);
+            }
+        } else {
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.pdf")});
+            QCOMPARE(PdfPageCount(file), pages);
+        }
     }
 
     void printSettingsTravelWithTheSheet()

@@ -4,10 +4,13 @@
 #include "core/DataEvents.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
+#include "platform/FileCalls.h"
 #include "platform/IniFile.h"
 #include "school/DataInitialisation.h"
 
 #include <QTest>
+
+#include <cerrno>
 
 class MaintenanceInitialisationTest : public QObject
 {
@@ -170,6 +173,37 @@ private slots:
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
         QVERIFY(OpenBookIssueStore());
         QCOMPARE(BookIssueStore().RecordCount(), 1);
+    }
+
+    // A failure whose undo fails in turn (the disk refuses the renames
+    // back) does not claim the old data unchanged: the message names the
+    // files not back, and the start that follows puts the old set back.
+    void failedUndoIsNamed()
+    {
+        MaintenanceFixture f;
+        FillSchool(f);
+        CloseDatabases();
+        const QMap<QString, QByteArray> before = f.DataSet();
+        QVERIFY(OpenSchoolDatabase() && OpenTeacherDatabase());
+        bool failing = false;
+        SetSwapStepProbe([&failing](const QString &s) {
+            failing = failing || s == QLatin1String("in 007.xsk");
+            return s == QLatin1String("in 007.xsk") ? SwapStepAnswer::Fail : SwapStepAnswer::Go;
+        });
+        SetFileFault(
+            [&failing](FileCall call, const QString &) { return failing && call == FileCall::Rename ? EIO : 0; });
+        SetProgramStarter([] { return true; });
+        InitializeDataCommand();
+        SetProgramStarter({});
+        SetSwapStepProbe({});
+        SetFileFault({});
+        const QString shown = f.messages.texts().value(f.messages.texts().size() - 1);
+        QVERIFY2(shown.startsWith(QStringLiteral("系统数据文件未能恢复原状！")),
+                 qPrintable(f.messages.texts().join(u'|')));
+        QVERIFY(shown.contains(QDir::toNativeSeparators(f.run.file(QStringLiteral("data/006.xsk")))));
+        QVERIFY(!SchoolDatabase().IsOpen());
+        QVERIFY(FinishInterruptedSwap());
+        QCOMPARE(f.DataSet(), before);
     }
 
     void aFailedStartIsReported()
