@@ -6,6 +6,7 @@
 #include "core/DataStore.h"
 #include "core/ListColumns.h"
 #include "core/MainFrame.h"
+#include "finance/FeeBooking.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 #include "platform/ui/GbkInput.h"
@@ -80,39 +81,6 @@ bool DeleteAttendanceRecord(qint64 id)
     return AnnounceIfStored(db.ExecuteSql(QStringLiteral("DELETE FROM 考勤表 WHERE 编号=?"), {id})
                                 && db.ChangedRows() == 1,
                             DataKind::Attendance);
-}
-
-QString NormalizedRefundAmount(const QString &typed)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,7})(?:\\.(\\d{1,2}))?$"));
-    const QRegularExpressionMatch match = form.match(typed.trimmed());
-    if (!match.hasMatch())
-        return {};
-    const qint64 yuan = match.captured(1).toLongLong();
-    const QString cents = match.captured(2).leftJustified(2, u'0');
-    const qint64 total = yuan * 100 + cents.toInt();
-    if (total <= 0)
-        return {};
-    QString text = QString::number(total / 100);
-    if (total % 100 != 0) {
-        QString fraction = QStringLiteral("%1").arg(total % 100, 2, 10, QLatin1Char('0'));
-        if (fraction.endsWith(u'0'))
-            fraction.chop(1);
-        text += u'.' + fraction;
-    }
-    return text;
-}
-
-bool InsertRefundRecord(const QString &className, const QString &childNumber, const QString &name,
-                        const QString &amount, const QDate &date, const QString &operatorName)
-{
-    MdbDatabase &db = SchoolDatabase();
-    return AnnounceIfStored(
-        db.ExecuteSql(QStringLiteral("INSERT INTO 退费表 (所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {className, childNumber, name, amount, DateText(date), operatorName})
-            && db.ChangedRows() == 1,
-        DataKind::FeePayments, className, childNumber.toInt());
 }
 
 AttendancePage::AttendancePage(QWidget *page) : QObject(page)

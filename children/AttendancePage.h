@@ -25,12 +25,6 @@ ListRows ReadAttendanceRecords(const QString &className);
                                           const QDate &date, const QString &amount, const QString &reason);
 // Deletes the absence `编号`; false unless exactly that row went.
 [[nodiscard]] bool DeleteAttendanceRecord(qint64 id);
-// A refund amount as typed: a positive amount of yuan with at most two
-// decimals, returned in its plain form ("100", "12.5"); empty when invalid.
-QString NormalizedRefundAmount(const QString &typed);
-// Appends one refund to 退费表 (all texts); false when it was not written.
-[[nodiscard]] bool InsertRefundRecord(const QString &className, const QString &childNumber, const QString &name,
-                                      const QString &amount, const QDate &date, const QString &operatorName);
 
 class AttendancePage : public QObject
 {

@@ -55,10 +55,14 @@ QString ClassMessageNoChildren(const QString &className)
     return QStringLiteral("目前") + className + QStringLiteral("没有学生资料！请选择其他班级修改资料！");
 }
 
-const QString ChildGoneText = QStringLiteral("该学生资料已被删除或已离校！修改数据没有保存！");
-
 // Setters that leave a box alone when it already shows the value, so that a
 // refresh moves neither the caret nor the user's selection.
+// The register column of the class: shown, never written by this window.
+int ClassColumn()
+{
+    return int(ChildRegisterColumns().indexOf(QStringLiteral("所在班级")));
+}
+
 void ShowText(QLineEdit *box, const QString &text)
 {
     if (box->text() != text)
@@ -529,10 +533,9 @@ QTreeWidgetItem *ChildEditWindow::AppendNameRow(const NameRow &row)
     return item;
 }
 
-void ChildEditWindow::LoadChildEditNameList()
+bool ChildEditWindow::LoadChildEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_counts = {};
     const NameList list = ReadClassChildren(学生班级组合框->currentText());
     if (list.ok) {
         const QSignalBlocker block(学生姓名列表框);
@@ -547,6 +550,7 @@ void ChildEditWindow::LoadChildEditNameList()
     m_statusParts[1]->setText(QStringLiteral("    当前状态：录入修改学生资料"));
     RefreshStatistics();
     QApplication::restoreOverrideCursor();
+    return list.ok;
 }
 
 void ChildEditWindow::RefreshStatistics()
@@ -595,8 +599,8 @@ void ChildEditWindow::LoadChildEditRecord()
     // own choice of the class, never to a refresh.
     const QString className = 学生班级组合框->currentText();
     if (学生姓名列表框->topLevelItemCount() == 0) {
-        窗口标题标签->setText(ClassMessageNoChildren(className));
         ClearChildEditFields();
+        窗口标题标签->setText(ClassMessageNoChildren(className));
         return;
     }
     QTreeWidgetItem *item = 学生姓名列表框->currentItem();
@@ -610,6 +614,8 @@ void ChildEditWindow::LoadChildEditRecord()
     if (!ok) {
         if (!m_refreshing)
             ShowMessage(QStringLiteral("载入学生资料数据失败！"));
+        // The boxes still hold the child bound: the list shows that child.
+        SelectNameRow(m_loadedNumber.value_or(0));
         return;
     }
     if (!child) {
@@ -617,11 +623,68 @@ void ChildEditWindow::LoadChildEditRecord()
         ClearChildEditFields();
         return;
     }
-    m_loadedNumber = child->学号;
-    学号编辑框->setText(QString::number(child->学号));
-    ShowRecord(*child);
-    m_baseline.Load(ChildRegisterValues(*child), ShownValues());
-    窗口标题标签->setText(QStringLiteral("您现在修改的是") + className + item->text(1) + QStringLiteral("同学的资料"));
+    m_whereabouts.Forget();
+    TakeUpChild({ChildTable::AtSchool, *child});
+}
+
+void ChildEditWindow::TakeUpChild(const FoundChild &found)
+{
+    m_loadedNumber = found.record.学号;
+    m_boundTable = found.table;
+    m_boundName = found.record.姓名;
+    学号编辑框->setText(QString::number(found.record.学号));
+    ShowRecord(found.record);
+    m_baseline.Load(ChildRegisterValues(found.record), ShownValues());
+    ShowBoundHeading();
+}
+
+void ChildEditWindow::MergeFoundChild(const FoundChild &found)
+{
+    const SqlValues before = ShownValues();
+    ChildRecord merged = m_baseline.KeepTyped(before, RecordFromFields(), found.record, CopyChildRegisterField);
+    // The class is never the user's to change here: it is where the child is.
+    merged.所在班级 = found.record.所在班级;
+    ShowRecord(merged);
+    m_baseline.Follow(before, ChildRegisterValues(found.record), ShownValues());
+    m_boundTable = found.table;
+    m_boundName = found.record.姓名;
+    ShowBoundHeading();
+}
+
+void ChildEditWindow::ShowBoundHeading()
+{
+    if (!m_loadedNumber)
+        return;
+    QString heading;
+    if (!m_boundTable)
+        heading = m_boundName + QStringLiteral("同学的资料已被删除");
+    else if (*m_boundTable == ChildTable::Left)
+        heading = QStringLiteral("您现在修改的是已离校的") + m_boundName + QStringLiteral("同学的资料");
+    else if (*m_boundTable == ChildTable::Graduated)
+        heading = QStringLiteral("您现在修改的是已毕业的") + m_boundName + QStringLiteral("同学的资料");
+    else
+        heading = QStringLiteral("您现在修改的是") + 所在班级->text() + m_boundName + QStringLiteral("同学的资料");
+    窗口标题标签->setText(heading);
+}
+
+bool ChildEditWindow::HasTypedChanges() const
+{
+    return m_loadedNumber && !m_baseline.Changed(ShownValues()).isEmpty();
+}
+
+QStringList ChildEditWindow::FieldCaptions() const
+{
+    // In ChildRegisterColumns order; a parent's boxes by the relation shown.
+    const QString a = 家长组合框1->currentText();
+    const QString b = 家长组合框2->currentText();
+    return {QStringLiteral("姓名"),       QStringLiteral("性别"),         QStringLiteral("民族"),
+            QStringLiteral("出生日期"),   QStringLiteral("入学日期"),     QStringLiteral("所在班级"),
+            QStringLiteral("到期日期"),   QStringLiteral("家庭住址"),     QStringLiteral("住宅电话"),
+            QStringLiteral("户籍所在地"), QStringLiteral("籍贯"),         QStringLiteral("监护人称呼"),
+            a + QStringLiteral("姓名"),   a + QStringLiteral("工作单位"), a + QStringLiteral("电话"),
+            QStringLiteral("监护人称呼"), b + QStringLiteral("姓名"),     b + QStringLiteral("工作单位"),
+            b + QStringLiteral("电话"),   QStringLiteral("照片"),         QStringLiteral("本学期评语"),
+            QStringLiteral("综合评价")};
 }
 
 void ChildEditWindow::ShowRecord(const ChildRecord &c)
@@ -661,29 +724,12 @@ SqlValues ChildEditWindow::ShownValues() const
     return ChildRegisterValues(RecordFromFields());
 }
 
-void ChildEditWindow::MergeStoredRecord()
-{
-    bool ok = false;
-    const std::optional<ChildRecord> stored =
-        m_loadedNumber ? LoadChild(ChildTable::AtSchool, *m_loadedNumber, &ok) : std::nullopt;
-    if (!stored)
-        return;
-    const SqlValues before = ShownValues();
-    ChildRecord merged = RecordFromFields();
-    for (int i = 0; i < ChildRegisterColumns().size(); ++i) {
-        if (!m_baseline.IsChanged(before, i))
-            CopyChildRegisterField(*stored, i, &merged);
-    }
-    ShowRecord(merged);
-    m_baseline.Follow(before, ChildRegisterValues(*stored), ShownValues());
-    if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
-        窗口标题标签->setText(QStringLiteral("您现在修改的是") + 学生班级组合框->currentText() + item->text(1)
-                              + QStringLiteral("同学的资料"));
-}
-
 void ChildEditWindow::ClearChildEditFields()
 {
     m_loadedNumber.reset();
+    m_boundTable.reset();
+    m_boundName.clear();
+    m_whereabouts.Forget();
     m_baseline.Clear();
     for (QLineEdit *edit : {学号编辑框, 姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框,
                             父亲单位编辑框, 父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
@@ -703,8 +749,15 @@ void ChildEditWindow::OnChildEditClassSelected()
         // The class already shown: what is typed and the child shown stay.
         OnStoredChildrenChanged();
     } else {
+        if (!LoadChildEditNameList()) {
+            // The chosen class's children could not be read: the window
+            // stays on its class, its list and the child it holds.
+            const QSignalBlocker block(学生班级组合框);
+            学生班级组合框->setCurrentIndex(学生班级组合框->findText(m_shownClass));
+            RefreshStatistics();
+            return;
+        }
         m_shownClass = className;
-        LoadChildEditNameList();
         LoadChildEditFees();
         if (m_mode == EditMode::Modify) {
             if (学生姓名列表框->topLevelItemCount() > 0) {
@@ -716,7 +769,8 @@ void ChildEditWindow::OnChildEditClassSelected()
             窗口标题标签->setText(QStringLiteral("您现在要添加的是") + className + QStringLiteral("的学生资料"));
             姓名编辑框->setFocus();
         }
-        所在班级->setText(className);
+        if (m_mode == EditMode::Add || !m_loadedNumber)
+            所在班级->setText(className);
     }
     if (m_mode == EditMode::Modify && 学生姓名列表框->topLevelItemCount() == 0)
         ShowMessage(ClassMessageNoChildren(className));
@@ -730,13 +784,82 @@ void ChildEditWindow::OnChildEditNameListSelected()
 
 void ChildEditWindow::OnStoredChildrenChanged()
 {
-    // Shows no message box: a refresh is nothing the user did.
+    // Shows no message box, but for the one line that says where the child
+    // bound went while the user's typed text waits for it.
     const QScopedValueRollback quiet(m_refreshing, true);
-    std::optional<qint64> shown = m_loadedNumber;
     if (m_mode == EditMode::Add) {
-        if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
-            shown = item->data(0, Qt::UserRole).toLongLong();
+        RefreshAddWindow();
+        return;
     }
+    bool ok = true;
+    const std::optional<FoundChild> found = m_loadedNumber ? FindChild(*m_loadedNumber, &ok) : std::nullopt;
+    const bool typed = HasTypedChanges();
+    const bool atSchool = ok && found && found->table == ChildTable::AtSchool;
+    const bool moved = atSchool && m_boundTable == ChildTable::AtSchool
+        && found->record.所在班级 != m_baseline.Stored().value(ClassColumn()).toString();
+    (void)LoadClassCombo(学生班级组合框);
+    {
+        // The class of the child bound while it is at school; else the class shown.
+        const QSignalBlocker block(学生班级组合框);
+        int index = atSchool ? 学生班级组合框->findText(found->record.所在班级) : -1;
+        if (index < 0)
+            index = 学生班级组合框->findText(m_shownClass);
+        if (index < 0 && 学生班级组合框->count() > 0)
+            index = 0; // the class shown went: the first class
+        学生班级组合框->setCurrentIndex(index);
+    }
+    m_shownClass = 学生班级组合框->currentText();
+    LoadChildEditNameList();
+    LoadChildEditFees();
+    if (!ok) {
+        // A failed read changes nothing of what the window holds.
+        SelectNameRow(m_loadedNumber.value_or(0));
+        return;
+    }
+    if (found && (atSchool || typed)) {
+        SelectNameRow(*m_loadedNumber); // none when the child is no longer at school
+        MergeFoundChild(*found);
+        if (!typed || !(moved || !atSchool))
+            m_whereabouts.Forget();
+        else if (atSchool)
+            m_whereabouts.Tell(m_boundName + QStringLiteral("同学已在其他窗口中调到") + m_shownClass
+                                   + QStringLiteral("！未保存的修改仍然保留！"),
+                               this);
+        else
+            m_whereabouts.Tell(
+                m_boundName
+                    + (found->table == ChildTable::Left
+                           ? QStringLiteral(
+                               "同学已在其他窗口中办理离校！未保存的修改仍然保留，可以保存到其离校资料中！")
+                           : QStringLiteral(
+                               "同学已在其他窗口中办理毕业！未保存的修改仍然保留，可以保存到其毕业资料中！")),
+                this);
+        return;
+    }
+    if (!found && typed) {
+        // Deleted: the typed text stays for the user to copy or drop.
+        SelectNameRow(0);
+        m_boundTable.reset();
+        ShowBoundHeading();
+        m_whereabouts.Tell(m_boundName + QStringLiteral("同学的资料已在其他窗口中被删除！未保存的修改无法保存！"),
+                           this);
+        return;
+    }
+    // Nothing typed is at stake: the class's first child.
+    if (学生姓名列表框->topLevelItemCount() > 0) {
+        const QSignalBlocker block(学生姓名列表框);
+        学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
+    }
+    LoadChildEditRecord();
+    if (!m_loadedNumber)
+        所在班级->setText(m_shownClass);
+}
+
+void ChildEditWindow::RefreshAddWindow()
+{
+    std::optional<qint64> shown;
+    if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
+        shown = item->data(0, Qt::UserRole).toLongLong();
     (void)LoadClassCombo(学生班级组合框);
     {
         const QSignalBlocker block(学生班级组合框);
@@ -750,25 +873,10 @@ void ChildEditWindow::OnStoredChildrenChanged()
     LoadChildEditFees();
     if (shown)
         SelectNameRow(*shown);
-    if (m_mode == EditMode::Add) {
-        if (!sameClass) {
-            窗口标题标签->setText(QStringLiteral("您现在要添加的是") + m_shownClass + QStringLiteral("的学生资料"));
-            所在班级->setText(m_shownClass);
-        }
-        return;
-    }
-    QTreeWidgetItem *item = 学生姓名列表框->currentItem();
-    if (item && shown && item->data(0, Qt::UserRole).toLongLong() == *shown) {
-        MergeStoredRecord(); // the child shown is still in this class; what is typed stays
-        return;
-    }
-    if (学生姓名列表框->topLevelItemCount() > 0) {
-        const QSignalBlocker block(学生姓名列表框);
-        学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
-    }
-    LoadChildEditRecord();
-    if (!m_loadedNumber)
+    if (!sameClass) {
+        窗口标题标签->setText(QStringLiteral("您现在要添加的是") + m_shownClass + QStringLiteral("的学生资料"));
         所在班级->setText(m_shownClass);
+    }
 }
 
 ChildRecord ChildEditWindow::RecordFromFields() const
@@ -876,51 +984,56 @@ void ChildEditWindow::SaveNewChild()
 
 void ChildEditWindow::SaveChangedChild()
 {
-    const QString className = 学生班级组合框->currentText();
-    if (学生姓名列表框->topLevelItemCount() == 0) {
-        ShowMessage(ClassMessageNoChildren(className));
-        ClearChildEditFields();
-        return;
-    }
     if (!m_loadedNumber) {
-        ShowMessage(QStringLiteral("  请选择要修改资料的学生姓名！  "), QStringLiteral("提示"));
+        if (学生姓名列表框->topLevelItemCount() == 0) {
+            ShowMessage(ClassMessageNoChildren(学生班级组合框->currentText()));
+            ClearChildEditFields();
+        } else {
+            ShowMessage(QStringLiteral("  请选择要修改资料的学生姓名！  "), QStringLiteral("提示"));
+        }
         return;
     }
     if (!FieldsAcceptable())
         return;
-    // Only the boxes the user changed are written; what another window
-    // stored meanwhile in the other columns stays.
+    // What is typed goes to the child it was typed for, wherever that child
+    // is now; only the boxes the user changed are written, so what another
+    // window stored meanwhile in the other columns stays.
     const qint64 number = *m_loadedNumber;
+    const QString goneText = m_boundName + QStringLiteral("同学的资料已被删除！修改数据没有保存！");
     bool ok = false;
-    const std::optional<ChildRecord> stored = LoadChild(ChildTable::AtSchool, number, &ok);
+    const std::optional<FoundChild> found = FindChild(number, &ok);
     if (!ok) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    if (!stored) {
-        ShowMessage(ChildGoneText);
-        OnStoredChildrenChanged();
+    if (!found) {
+        m_boundTable.reset();
+        ShowBoundHeading();
+        ShowMessage(goneText);
         return;
     }
     const SqlValues now = ShownValues();
-    // The other window's values stay and are shown where the user keeps them.
-    const ColumnWrite write =
-        ColumnsToWrite(m_baseline.Changed(now), m_baseline.Conflicts(now, ChildRegisterValues(*stored)),
-                       ChildRegisterColumns(), now, this);
-    switch (UpdateChildColumns(number, write.columns, write.values)) {
+    QVector<int> fields = FieldsToWrite(m_baseline, now, ChildRegisterValues(found->record), FieldCaptions(), this);
+    // The class changes only through the status changes, never here.
+    fields.removeAll(ClassColumn());
+    if (fields.isEmpty()) {
+        ReportNothingSaved(this);
+        return;
+    }
+    switch (UpdateChildColumns(found->table, number, TextsAt(ChildRegisterColumns(), fields), ValuesAt(now, fields))) {
     case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
     case RowWrite::Missing:
-        ShowMessage(ChildGoneText);
-        OnStoredChildrenChanged();
+        m_boundTable.reset();
+        ShowBoundHeading();
+        ShowMessage(goneText);
         return;
     case RowWrite::Written: break;
     }
     m_dataChanged = true;
     // The boxes show the stored row from here on: the columns saved and
     // whatever other windows stored.
-    LoadChildEditNameList();
-    SelectNameRow(number);
-    LoadChildEditRecord();
+    if (const std::optional<FoundChild> saved = FindChild(number, &ok))
+        TakeUpChild(*saved);
     姓名编辑框->setFocus();
     ShowMessage(QStringLiteral("修改数据已保存！"));
 }
@@ -1048,8 +1161,7 @@ ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
 
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
-    // Books only for a child stored in 学籍表 (checked as it books); reports
-    // its own success or failure.
+    // Books only for a child stored in 学籍表 (checked as it books).
     // The fee is the one stored now for the class the booking names, never
     // an amount read earlier.
     const FeeChild child = FeeChildNow();
@@ -1058,7 +1170,12 @@ void ChildEditWindow::OnChildEditConfirmFeeClicked()
         return;
     if (child.className == 学生班级组合框->currentText())
         ShowFees(fees);
-    (void)BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(fees.Total()));
+    const FeeBooking outcome =
+        BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(fees.Total()));
+    if (outcome == FeeBooking::Failed)
+        ShowMessage(FeeBookingMessage(outcome), QStringLiteral("提示信息"), MessageIcon::Stop);
+    else
+        ShowMessage(FeeBookingMessage(outcome));
 }
 
 void ChildEditWindow::OnChildEditPrintReceiptClicked()

@@ -5,6 +5,7 @@
 #include "children/ChildRecords.h"
 #include "core/EditMode.h"
 #include "finance/ClassFees.h"
+#include "widgets/ChangedElsewhere.h"
 #include "widgets/WindowPieces.h"
 
 #include <QDialog>
@@ -38,16 +39,21 @@ public:
     // A save happened since the window opened.
     bool DataChanged() const { return m_dataChanged; }
 
-    void LoadChildEditNameList();
+    // False (with a message, unless refreshing) when the list cannot be
+    // read; the list and the counts then stay as they were.
+    bool LoadChildEditNameList();
     void LoadChildEditFees();
     const ClassFees &Fees() const { return m_fees; }
     void LoadChildEditRecord();
     void ClearChildEditFields();
     // Stored children, classes or fees changed (or the user chose the class
     // already shown): the class list, the children of the class and its fees
-    // are read again, keeping the class and the child shown; the boxes the
-    // user has not changed take the stored values, typed text stays. Shows
-    // no message box.
+    // are read again. The child shown stays, by its 学号, and so does what
+    // the user typed for it: the boxes the user has not changed take the
+    // stored values. A child moved to another class takes the window along
+    // to that class. A child that left, graduated or was deleted stays in
+    // the boxes while they hold typed text, and the user is told once where
+    // it went; with nothing typed the class's first child is shown.
     void OnStoredChildrenChanged();
 
     void OnChildEditClassSelected();
@@ -152,14 +158,23 @@ private:
     void RefreshStatistics();
     void SelectNameRow(qint64 number);
     QTreeWidgetItem *AppendNameRow(const NameRow &row);
+    // Shows `found` in every box and binds the window to it.
+    void TakeUpChild(const FoundChild &found);
+    // Shows `found` in the boxes the user has not changed; typed text stays.
+    void MergeFoundChild(const FoundChild &found);
+    // The heading names the child bound and where it is.
+    void ShowBoundHeading();
+    // The user typed something for the child bound that is not stored.
+    bool HasTypedChanges() const;
+    // The captions of the register columns, as the window shows them.
+    QStringList FieldCaptions() const;
+    // The class of the add window's list followed a change elsewhere.
+    void RefreshAddWindow();
     ChildRecord RecordFromFields() const;
     // Puts `c` into the boxes, leaving alone a box that already shows its value.
     void ShowRecord(const ChildRecord &c);
     // The register columns as the boxes give them now.
     SqlValues ShownValues() const;
-    // The child shown, read again: the boxes the user has not changed take
-    // the stored values.
-    void MergeStoredRecord();
     // The fees of `className` as stored; false (with a message, unless
     // refreshing) when they cannot be read, and then zero fees.
     bool ReadFeesOf(const QString &className, ClassFees *fees);
@@ -180,7 +195,13 @@ private:
     QLabel *m_relationLabels[2] = {};
     QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
+    // The child the boxes hold, by its 学号 (modify mode): what is typed
+    // belongs to this child wherever it goes.
     std::optional<qint64> m_loadedNumber;
+    // Where that child is: at school, graduated or left; none when deleted.
+    std::optional<ChildTable> m_boundTable;
+    QString m_boundName;
+    RecordWhereabouts m_whereabouts;
     // After an add: the child just stored, whose fee may be booked and whose
     // receipt printed while the boxes wait empty for the next child.
     std::optional<FeeChild> m_savedChild;

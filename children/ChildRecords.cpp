@@ -380,16 +380,25 @@ void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to)
         to->综合评语 = from.综合评语;
 }
 
-RowWrite UpdateChildColumns(qint64 number, const QStringList &columns, const SqlValues &values)
+RowWrite UpdateChildColumns(ChildTable table, qint64 number, const QStringList &columns, const SqlValues &values)
 {
     const RowWrite result =
-        UpdateRowColumns(SchoolDatabase(), QStringLiteral("学籍表"), QStringLiteral("学号"), number, columns, values);
+        UpdateRowColumns(SchoolDatabase(), ChildTableName(table), QStringLiteral("学号"), number, columns, values);
     if (result != RowWrite::Written || columns.isEmpty())
         return result;
-    AnnounceChange(DataKind::Children, {}, int(number));
+    AnnounceChange(ChildTableKind(table), {}, int(number));
+    if (table != ChildTable::AtSchool)
+        return result;
     if (columns.contains(QStringLiteral("到期日期")))
         AnnounceChange(DataKind::Renewal, {}, int(number));
     if (columns.contains(QStringLiteral("本学期评语")) || columns.contains(QStringLiteral("综合评语")))
         AnnounceChange(DataKind::Comments, {}, int(number));
     return result;
+}
+
+std::optional<FoundChild> FindChild(qint64 number, bool *queryOk)
+{
+    return FindInTables<ChildRecord>(
+        {ChildTable::AtSchool, ChildTable::Left, ChildTable::Graduated},
+        [number](ChildTable table, bool *ok) { return LoadChild(table, number, ok); }, queryOk);
 }

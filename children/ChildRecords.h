@@ -128,8 +128,19 @@ const QStringList &ChildRegisterColumns();
 SqlValues ChildRegisterValues(const ChildRecord &child);
 // Copies register column `index` (into ChildRegisterColumns) from `from` to `to`.
 void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to);
-// Writes `values` of `columns` (register columns) to the 学籍表 row of
-// `number` in one statement; Missing (nothing written) when the child is no
-// longer at school. Announces the change of the children, and of the
-// renewal date or the comments when those columns are among them.
-RowWrite UpdateChildColumns(qint64 number, const QStringList &columns, const SqlValues &values);
+// Writes `values` of `columns` (register columns) to the row of `number` in
+// `table` in one statement; Missing (nothing written) when the child is no
+// longer there. Announces the change of the children (or of the former
+// children), and of the renewal date or the comments when those columns
+// are among them.
+RowWrite UpdateChildColumns(ChildTable table, qint64 number, const QStringList &columns, const SqlValues &values);
+inline RowWrite UpdateChildColumns(qint64 number, const QStringList &columns, const SqlValues &values)
+{
+    return UpdateChildColumns(ChildTable::AtSchool, number, columns, values);
+}
+
+// Where child `number` is now: at school, graduated or left, with its row.
+using FoundChild = FoundRecord<ChildTable, ChildRecord>;
+// The child's row in whichever of the three tables holds it; nothing when
+// none does (deleted) or a query failed (`queryOk` tells which).
+std::optional<FoundChild> FindChild(qint64 number, bool *queryOk);

@@ -501,7 +501,7 @@ void CommentEntryWindow::LoadChildComments()
     if (评语姓名列表框->topLevelItemCount() == 0) {
         ShowNoChildrenTitle();
         m_loadedChild = 0;
-        m_comments.Load({QString(), QString()});
+        m_comments.Load(TextValues({QString(), QString()}));
         ShowComments({QString(), QString()});
         return;
     }
@@ -512,7 +512,7 @@ void CommentEntryWindow::LoadChildComments()
                    + QStringLiteral("同学的评语"));
     m_loadedChild = item->data(0, Qt::UserRole).toLongLong();
     const QStringList comments = StoredComments(m_loadedChild).value_or(QStringList{QString(), QString()});
-    m_comments.Load(comments);
+    m_comments.Load(TextValues(comments));
     ShowComments(comments);
 }
 
@@ -537,7 +537,7 @@ void CommentEntryWindow::RefreshFromStore()
         return;
     }
     if (const std::optional<QStringList> stored = StoredComments(shown))
-        ShowComments(m_comments.Refresh(ShownComments(), *stored));
+        ShowComments(ValueTexts(m_comments.Refresh(TextValues(ShownComments()), TextValues(*stored))));
 }
 
 void CommentEntryWindow::OnCommentEntryClassSelected()
@@ -908,17 +908,24 @@ void CommentEntryWindow::OnCommentEntrySaveClicked()
         RefreshFromStore();
         return;
     }
-    const FieldMerge merge = m_comments.Merge(ShownComments(), *stored);
-    if (!merge.conflicts.isEmpty() && !ConfirmOverwriteChangedElsewhere(this))
+    const QStringList shown = ShownComments();
+    const QVector<int> fields = FieldsToWrite(m_comments, TextValues(shown), TextValues(*stored),
+                                              {QStringLiteral("本学期评语"), QStringLiteral("综合评语")}, this);
+    if (fields.isEmpty()) {
+        ReportNothingSaved(this);
         return;
-    if (!SaveChildComments(number, merge.values.value(0), merge.values.value(1))) {
+    }
+    QStringList saved = *stored;
+    for (int i : fields)
+        saved[i] = shown.at(i);
+    if (!SaveChildComments(number, saved.value(0), saved.value(1))) {
         ShowMessage(QStringLiteral("保存评语失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }
     // The change notice has refreshed the list; the next child follows the
     // row saved.
-    m_comments.Load(merge.values);
-    ShowComments(merge.values);
+    m_comments.Load(TextValues(saved));
+    ShowComments(saved);
     QTreeWidgetItem *next = 评语姓名列表框->topLevelItem(row + 1);
     if (!next) {
         ShowMessage(name + QStringLiteral("同学的评语已保存！"));

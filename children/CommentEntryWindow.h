@@ -2,7 +2,7 @@
 // The comment workshop: a class and one of its children, the term comment
 // composed from library phrases or whole examples, and the overall comment
 // to which a dated term comment is added; both are saved to the child's row.
-#include "core/FieldMerge.h"
+#include "core/FieldBaseline.h"
 
 #include <QDialog>
 #include <optional>
@@ -160,7 +160,7 @@ private:
 
     QString m_loadedClass;    // the class whose children the list shows
     qint64 m_loadedChild = 0; // the child whose comments the boxes were loaded with
-    LoadedFields m_comments;  // the two comments as loaded
+    FieldBaseline m_comments; // the two comments as loaded
     int m_phraseCategory = 1; // 1 .. 7: the phrase category listed
     bool m_trimming = false;
     bool m_trimmingOverall = false;

@@ -44,11 +44,54 @@ void FieldBaseline::Follow(const SqlValues &before, const SqlValues &storedNow, 
         return;
     }
     for (int i = 0; i < m_shown.size() && i < storedNow.size() && i < shownNow.size(); ++i) {
-        if (IsChanged(before, i))
+        if (IsChanged(before, i) && before.at(i) != storedNow.at(i))
             continue;
         m_stored[i] = storedNow.at(i);
         m_shown[i] = shownNow.at(i);
     }
+}
+
+SqlValues FieldBaseline::Refresh(const SqlValues &now, const SqlValues &storedNow)
+{
+    SqlValues shown = storedNow;
+    for (int i = 0; i < shown.size() && i < now.size(); ++i) {
+        if (IsChanged(now, i))
+            shown[i] = now.at(i);
+    }
+    Follow(now, storedNow, shown);
+    return shown;
+}
+
+SqlValues TextValues(const QStringList &texts)
+{
+    SqlValues values;
+    for (const QString &text : texts)
+        values.append(text);
+    return values;
+}
+
+QStringList ValueTexts(const SqlValues &values)
+{
+    QStringList texts;
+    for (const QVariant &value : values)
+        texts.append(value.toString());
+    return texts;
+}
+
+SqlValues ValuesAt(const SqlValues &values, const QVector<int> &indexes)
+{
+    SqlValues picked;
+    for (int i : indexes)
+        picked.append(values.value(i));
+    return picked;
+}
+
+QStringList TextsAt(const QStringList &texts, const QVector<int> &indexes)
+{
+    QStringList picked;
+    for (int i : indexes)
+        picked.append(texts.value(i));
+    return picked;
 }
 
 RowWrite UpdateRowColumns(MdbDatabase &db, const QString &table, const QString &keyColumn, qint64 key,
@@ -77,12 +120,4 @@ RowWrite UpdateRowColumns(MdbDatabase &db, const QString &table, const QString &
     if (written)
         return RowWrite::Written;
     return rows == 0 ? RowWrite::Missing : RowWrite::Failed;
-}
-
-QString ColumnListText(const QStringList &columns, const QVector<int> &indexes)
-{
-    QStringList names;
-    for (int i : indexes)
-        names.append(columns.value(i));
-    return names.join(QStringLiteral("、"));
 }

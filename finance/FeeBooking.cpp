@@ -4,7 +4,8 @@
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
-#include "platform/ui/MessageBox.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,19 +25,14 @@ ChildCheck CheckChildSaved(const QString &className, const QString &childNumber,
     return rs.IsPastLastRecord() ? ChildCheck::NotSaved : ChildCheck::Saved;
 }
 
-void ReportFailure()
-{
-    ShowMessage(QStringLiteral("添加财务记录失败！"), QStringLiteral("提示信息"), MessageIcon::Stop);
-}
-
 } // namespace
 
-bool BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                  const std::optional<QDate> &entryDate, const QString &amount)
+FeeBooking BookChildFee(const QString &className, const QString &childNumber, const QString &name,
+                        const std::optional<QDate> &entryDate, const QString &amount)
 {
     switch (CheckChildSaved(className, childNumber, name)) {
-    case ChildCheck::NotSaved: ShowMessage(QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")); return false;
-    case ChildCheck::Failed: ReportFailure(); return false;
+    case ChildCheck::NotSaved: return FeeBooking::ChildNotSaved;
+    case ChildCheck::Failed: return FeeBooking::Failed;
     case ChildCheck::Saved: break;
     }
     MdbDatabase &db = SchoolDatabase();
@@ -45,11 +41,51 @@ bool BookChildFee(const QString &className, const QString &childNumber, const QS
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
                       {className, childNumber.trimmed(), name, amount, DateText(entryDate), State().OperatorName})
         && db.ChangedRows() == 1;
-    if (!booked) {
-        ReportFailure();
-        return false;
-    }
+    if (!booked)
+        return FeeBooking::Failed;
     AnnounceChange(DataKind::FeePayments, className, childNumber.trimmed().toInt());
-    ShowMessage(QStringLiteral("已记录收费数据！"));
-    return true;
+    return FeeBooking::Booked;
+}
+
+QString FeeBookingMessage(FeeBooking outcome)
+{
+    switch (outcome) {
+    case FeeBooking::Booked: return QStringLiteral("已记录收费数据！");
+    case FeeBooking::ChildNotSaved: return QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ");
+    case FeeBooking::Failed: break;
+    }
+    return QStringLiteral("添加财务记录失败！");
+}
+
+QString NormalizedRefundAmount(const QString &typed)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,7})(?:\\.(\\d{1,2}))?$"));
+    const QRegularExpressionMatch match = form.match(typed.trimmed());
+    if (!match.hasMatch())
+        return {};
+    const qint64 yuan = match.captured(1).toLongLong();
+    const QString cents = match.captured(2).leftJustified(2, u'0');
+    const qint64 total = yuan * 100 + cents.toInt();
+    if (total <= 0)
+        return {};
+    QString text = QString::number(total / 100);
+    if (total % 100 != 0) {
+        QString fraction = QStringLiteral("%1").arg(total % 100, 2, 10, QLatin1Char('0'));
+        if (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        text += u'.' + fraction;
+    }
+    return text;
+}
+
+bool InsertRefundRecord(const QString &className, const QString &childNumber, const QString &name,
+                        const QString &amount, const QDate &date, const QString &operatorName)
+{
+    MdbDatabase &db = SchoolDatabase();
+    return AnnounceIfStored(
+        db.ExecuteSql(QStringLiteral("INSERT INTO 退费表 (所在班级, 学号, 姓名, 退费金额, 退费日期, 操作员) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {className, childNumber, name, amount, DateText(date), operatorName})
+            && db.ChangedRows() == 1,
+        DataKind::FeePayments, className, childNumber.toInt());
 }

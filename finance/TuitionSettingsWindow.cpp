@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -136,35 +137,57 @@ void TuitionSettingsWindow::OnTuitionSettingsClassSelected()
         LoadTuitionSettingsFees();
 }
 
-QStringList TuitionSettingsWindow::ShownAmounts() const
+namespace {
+
+// An amount as its writer stores it: the number's digits; a text that is no
+// amount stays as typed (trimmed), and is refused when saved.
+QString StoredAmountText(const QString &text)
 {
-    QStringList texts;
-    for (int item = 1; item <= 4; ++item)
-        texts.append(AmountBox(item)->text());
-    return texts;
+    qint64 amount = 0;
+    return ParseFeeAmount(text, &amount) ? QString::number(amount) : text.trimmed();
 }
 
-QStringList TuitionSettingsWindow::ShownNames() const
+} // namespace
+
+SqlValues TuitionSettingsWindow::ShownValues() const
 {
-    QStringList names;
+    SqlValues values;
     for (int item = 1; item <= 4; ++item)
-        names.append(NameBox(item)->text());
-    return names;
+        values.append(StoredAmountText(AmountBox(item)->text()));
+    for (int item = 1; item <= 4; ++item)
+        values.append(NameBox(item)->text().trimmed());
+    return values;
 }
 
-void TuitionSettingsWindow::ShowAmounts(const QStringList &texts)
+bool TuitionSettingsWindow::ReadStoredValues(const QString &className, SqlValues *values) const
 {
+    QStringList amounts;
+    if (!ReadClassFeeTexts(className, &amounts))
+        return false;
+    *values = TextValues(amounts) + TextValues(ReadFeeNames());
+    return true;
+}
+
+QStringList TuitionSettingsWindow::FieldCaptions() const
+{
+    QStringList captions;
     for (int item = 1; item <= 4; ++item) {
-        if (AmountBox(item)->text() != texts.value(item - 1))
-            AmountBox(item)->setText(texts.value(item - 1));
+        const QString name = NameBox(item)->text().trimmed();
+        captions.append(name.isEmpty() ? QStringLiteral("第%1项费用金额").arg(item) : name);
     }
+    for (int item = 1; item <= 4; ++item)
+        captions.append(QStringLiteral("第%1项费用名称").arg(item));
+    return captions;
 }
 
-void TuitionSettingsWindow::ShowNames(const QStringList &names)
+void TuitionSettingsWindow::ShowValues(const SqlValues &values)
 {
     for (int item = 1; item <= 4; ++item) {
-        if (NameBox(item)->text() != names.value(item - 1))
-            NameBox(item)->setText(names.value(item - 1));
+        for (QLineEdit *box : {AmountBox(item), NameBox(item)}) {
+            const QString text = values.value(box == AmountBox(item) ? item - 1 : item + 3).toString();
+            if (box->text() != text)
+                box->setText(text);
+        }
     }
 }
 
@@ -178,32 +201,36 @@ void TuitionSettingsWindow::LoadTuitionSettingsFees()
         ShowMessage(QStringLiteral("    读取费用列表失败！   "), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }
+    // The amounts are those of the class; the names, shared by every class,
+    // keep what was loaded and what the user typed.
+    SqlValues loaded = m_fields.IsLoaded() ? m_fields.Stored() : ShownValues();
+    SqlValues values = ShownValues();
+    for (int item = 0; item < 4; ++item)
+        loaded[item] = values[item] = texts.at(item);
     m_loadedClass = className;
-    m_amounts.Load(texts);
-    ShowAmounts(texts);
+    m_fields.Load(loaded);
+    ShowValues(values);
 }
 
 void TuitionSettingsWindow::LoadFeeNames()
 {
+    SqlValues values = ShownValues();
     const QStringList names = ReadFeeNames();
-    m_names.Load(names);
-    ShowNames(names);
+    for (int item = 0; item < 4; ++item)
+        values[item + 4] = names.value(item);
+    m_fields.Load(values);
+    ShowValues(values);
 }
 
 void TuitionSettingsWindow::RefreshFromStore()
 {
-    QStringList texts;
+    SqlValues stored;
     if (!ReloadClassComboKeepingShown(查看班级名组合框) || ChosenClass() != m_loadedClass) {
         // The class shown is gone: the boxes show the class now chosen.
-        m_loadedClass = ChosenClass();
-        if (!m_loadedClass.isEmpty() && ReadClassFeeTexts(m_loadedClass, &texts)) {
-            m_amounts.Load(texts);
-            ShowAmounts(texts);
-        }
-    } else if (ReadClassFeeTexts(m_loadedClass, &texts)) {
-        ShowAmounts(m_amounts.Refresh(ShownAmounts(), texts));
+        LoadTuitionSettingsFees();
     }
-    ShowNames(m_names.Refresh(ShownNames(), ReadFeeNames()));
+    if (!m_loadedClass.isEmpty() && ReadStoredValues(m_loadedClass, &stored))
+        ShowValues(m_fields.Refresh(ShownValues(), stored));
 }
 
 void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
@@ -217,47 +244,59 @@ void TuitionSettingsWindow::OnTuitionSettingsSaveClicked()
             return;
         }
     }
-    QStringList names;
     for (int item = 1; item <= 4; ++item) {
-        const QString name = NameBox(item)->text();
-        if (GbkByteLength(name.trimmed()) > kFeeNameMaxBytes) {
+        if (GbkByteLength(NameBox(item)->text().trimmed()) > kFeeNameMaxBytes) {
             ShowMessage(QStringLiteral("  费用名称不能超过%1个汉字！  ").arg(kFeeNameMaxBytes / 2));
             NameBox(item)->setFocus();
             return;
         }
-        names.append(name);
     }
 
     // Only what was changed here is written: an amount or name changed
     // elsewhere since it was loaded stays, unless the user changed it too
     // and agrees to overwrite it.
-    QStringList storedAmounts;
-    if (!ReadClassFeeTexts(m_loadedClass, &storedAmounts)) {
+    SqlValues stored;
+    if (!ReadStoredValues(m_loadedClass, &stored)) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    const FieldMerge amounts = m_amounts.Merge(ShownAmounts(), storedAmounts);
-    const FieldMerge merged = m_names.Merge(names, ReadFeeNames());
-    if ((!amounts.conflicts.isEmpty() || !merged.conflicts.isEmpty()) && !ConfirmOverwriteChangedElsewhere(this))
+    const SqlValues now = ShownValues();
+    const QVector<int> fields = FieldsToWrite(m_fields, now, stored, FieldCaptions(), this);
+    if (fields.isEmpty()) {
+        ReportNothingSaved(this);
         return;
-    for (int item = 1; item <= 4; ++item) {
-        // A field left as loaded takes the stored amount; an empty one is 0.
-        if (!ParseFeeAmount(amounts.values.value(item - 1), &fees.Amounts[item - 1]))
-            fees.Amounts[item - 1] = 0;
     }
-    names.clear();
-    for (const QString &name : merged.values)
-        names.append(name.trimmed());
-
-    if (SaveClassFees(m_loadedClass, fees))
-        ShowMessage(QStringLiteral("修改数据已保存！"));
-    else
-        ShowMessage(QStringLiteral("保存数据失败！"));
-
-    if (WriteFeeNames(names))
-        ShowMessage(QStringLiteral("保存费用名称成功！"));
-    else
-        ShowMessage(QStringLiteral("保存费用名称失败！"), QStringLiteral("错误"), MessageIcon::Stop);
+    SqlValues saved = stored;
+    for (int i : fields)
+        saved[i] = now.at(i);
+    const bool amountsChanged = std::any_of(fields.begin(), fields.end(), [](int i) { return i < 4; });
+    const bool namesChanged = std::any_of(fields.begin(), fields.end(), [](int i) { return i >= 4; });
+    bool written = true;
+    if (amountsChanged) {
+        for (int item = 0; item < 4; ++item) {
+            // A class without a fee row stores 0 for an amount not typed.
+            if (!ParseFeeAmount(saved.at(item).toString(), &fees.Amounts[item]))
+                fees.Amounts[item] = 0;
+        }
+        written = SaveClassFees(m_loadedClass, fees);
+        ShowMessage(written ? QStringLiteral("修改数据已保存！") : QStringLiteral("保存数据失败！"));
+    }
+    if (namesChanged) {
+        QStringList names;
+        for (int item = 4; item < 8; ++item)
+            names.append(saved.at(item).toString());
+        if (WriteFeeNames(names)) {
+            ShowMessage(QStringLiteral("保存费用名称成功！"));
+        } else {
+            written = false;
+            ShowMessage(QStringLiteral("保存费用名称失败！"), QStringLiteral("错误"), MessageIcon::Stop);
+        }
+    }
+    // The boxes show what is stored from here on, as it was stored.
+    if (written && ReadStoredValues(m_loadedClass, &stored)) {
+        m_fields.Load(stored);
+        ShowValues(stored);
+    }
 }
 
 void OpenTuitionSettingsWindow()

@@ -1,6 +1,6 @@
 #pragma once
 // 学费设置: the four fee amounts of each class and the names of the fee items.
-#include "core/FieldMerge.h"
+#include "core/FieldBaseline.h"
 
 #include <QDialog>
 
@@ -45,14 +45,16 @@ private:
     QString ChosenClass() const;
     QLineEdit *AmountBox(int item) const;
     QLineEdit *NameBox(int item) const;
-    QStringList ShownAmounts() const;
-    QStringList ShownNames() const;
-    void ShowAmounts(const QStringList &texts);
-    void ShowNames(const QStringList &names);
+    // The four amounts, then the four names, as the writers store them.
+    SqlValues ShownValues() const;
+    // The same as stored now; false when the amounts cannot be read.
+    bool ReadStoredValues(const QString &className, SqlValues *values) const;
+    // The captions of the eight fields: each amount by its fee's name.
+    QStringList FieldCaptions() const;
+    void ShowValues(const SqlValues &values);
 
     QString m_loadedClass;  // the class whose amounts the boxes were loaded with
-    LoadedFields m_amounts; // its amounts as loaded (texts, empty without a row)
-    LoadedFields m_names;   // the fee names as loaded
+    FieldBaseline m_fields; // its amounts (empty without a row) and the names as loaded
 };
 
 // 费用设置 of the school settings: needs the administrator right, then opens

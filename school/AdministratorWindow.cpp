@@ -14,6 +14,7 @@
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "widgets/ChangedElsewhere.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -748,7 +749,7 @@ void AdministratorWindow::OnAdministratorModifyClicked()
     添加修改密码框1->setEnabled(true);
     const QString rights = RowText(row, 2);
     m_editName = RowText(row, 0);
-    m_editRights = rights;
+    m_editFields.Load(TextValues({m_editName, rights}));
     for (int i = 0; i < 4; ++i)
         权限选择框[i]->setChecked(HasRight(rights, AllRights[i]));
     标签5->setText(QStringLiteral("按下确定钮后被修改的管理员用户名、密码及权限将会立即生效！"));
@@ -832,13 +833,17 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
                     MessageButtons::OkCancel, this)
         != MessageAnswer::Ok)
         return;
-    // Rights another window changed meanwhile stay unless this user changed
-    // them too and wants the own ones.
+    // Only what this user changed is written: rights another window changed
+    // meanwhile stay unless this user changed them too and wants the own ones.
     const QString storedRights = RowText(selected, 2);
-    if (storedRights != m_editRights && storedRights != rights
-        && (rights == m_editRights
-            || !AskYesNo(QStringLiteral("该管理员的权限已在其他窗口中被修改！\r\n您要用本窗口中的权限覆盖吗？"),
-                         QStringLiteral("询问"), this)))
+    const QVector<int> fields =
+        FieldsToWrite(m_editFields, TextValues({name, rights}), TextValues({oldName, storedRights}),
+                      {QStringLiteral("用户名"), QStringLiteral("权限")}, this);
+    if (fields.isEmpty() && keepPassword) {
+        ReportNothingSaved(this);
+        return;
+    }
+    if (!fields.contains(1))
         rights = storedRights;
     if (SuperAdministratorCount() == 1 && RowText(selected, 2) == SuperRights && rights != SuperRights) {
         Say(QStringLiteral("  目前") + oldName

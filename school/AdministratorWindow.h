@@ -2,6 +2,7 @@
 // The administrator window: login (page 0), own account (page 1), adding or
 // modifying an administrator (page 2) and the administrator list (page 3).
 // It opens on the page it is made for.
+#include "core/FieldBaseline.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -127,7 +128,8 @@ private:
     QString m_openingNotice;
     // The administrator the edit page modifies, and the rights it showed.
     QString m_editName;
-    QString m_editRights;
+    // The name and rights of the account being changed, as loaded.
+    FieldBaseline m_editFields;
     QString m_openingNoticeTitle;
 };
 

@@ -149,7 +149,7 @@ void SubjectNamesWindow::LoadSubjectNames()
 {
     m_loadedClass = 科目班级名组合框->currentText();
     const QStringList names = ReadSubjectNames(m_loadedClass);
-    m_loaded.Load(names);
+    m_loaded.Load(TextValues(names));
     ShowNames(names);
     科目编辑框[0]->setFocus();
     科目编辑框[0]->selectAll();
@@ -172,11 +172,10 @@ void SubjectNamesWindow::RefreshFromStore()
         if (!选择框1->isChecked())
             ShowClassBanner();
         m_loadedClass = 科目班级名组合框->currentText();
-        m_loaded.Load(ReadSubjectNames(m_loadedClass));
-        ShowNames(m_loaded.Loaded());
+        LoadSubjectNames();
         return;
     }
-    ShowNames(m_loaded.Refresh(ShownNames(), ReadSubjectNames(m_loadedClass)));
+    ShowNames(ValueTexts(m_loaded.Refresh(TextValues(ShownNames()), TextValues(ReadSubjectNames(m_loadedClass)))));
 }
 
 void SubjectNamesWindow::OnSubjectNamesAllClassesClicked()
@@ -206,13 +205,25 @@ void SubjectNamesWindow::OnSubjectNamesSaveClicked()
     // Only the names typed here are written; a name changed elsewhere since
     // the class was loaded stays unless the user changed it too and agrees.
     const QString className = m_loadedClass;
-    const FieldMerge merge = m_loaded.Merge(names, ReadSubjectNames(className));
-    if (!merge.conflicts.isEmpty() && !ConfirmOverwriteChangedElsewhere(this))
+    QStringList stored = ReadSubjectNames(className);
+    while (stored.size() < SubjectCount)
+        stored.append(QString());
+    QStringList captions;
+    for (int i = 1; i <= SubjectCount; ++i)
+        captions.append(QStringLiteral("科目%1").arg(i));
+    const QVector<int> fields = FieldsToWrite(m_loaded, TextValues(names), TextValues(stored), captions, this);
+    if (fields.isEmpty()) {
+        ReportNothingSaved(this);
         return;
-    if (SaveSubjectNames(className, merge.values))
+    }
+    for (int i : fields)
+        stored[i] = names.value(i);
+    if (SaveSubjectNames(className, stored)) {
+        m_loaded.Load(TextValues(stored));
+        ShowNames(stored);
         ShowMessage(className + QStringLiteral("的课程科目数据已保存！"), {}, MessageIcon::None, MessageButtons::Ok,
                     this);
-    else
+    } else
         ShowMessage(QStringLiteral("设置修改科目失败！"), QStringLiteral("错误"), MessageIcon::None, MessageButtons::Ok,
                     this);
 }

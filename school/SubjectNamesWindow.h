@@ -1,6 +1,6 @@
 #pragma once
 // 设置修改科目名称: the ten subject names of one class or of every class.
-#include "core/FieldMerge.h"
+#include "core/FieldBaseline.h"
 
 #include <QDialog>
 #include <array>
@@ -47,8 +47,8 @@ private:
     QStringList ShownNames() const;
     void ShowNames(const QStringList &names);
 
-    QString m_loadedClass; // the class whose names the boxes were loaded with
-    LoadedFields m_loaded; // the names as loaded
+    QString m_loadedClass;  // the class whose names the boxes were loaded with
+    FieldBaseline m_loaded; // the names as loaded
 };
 
 // Opens the subject names modally, owned by `owner` (the settings window).

@@ -4,6 +4,7 @@
 #include "TeacherRosterPage.h"
 #include "TeacherViewPage.h"
 #include "core/AppState.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -385,6 +386,7 @@ bool TeacherEditWindow::OnTeacherEditCreated()
                 教员姓名列表框->scrollToItem(select);
         }
         LoadTeacherEditRecord();
+        RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { OnStoredTeachersChanged(); });
         m_statusParts[1]->setText(QStringLiteral("    当前状态：修改教员资料"));
         m_statusParts[2]->setText(QStringLiteral("  提示：请先选择要修改资料的教员姓名，修改完成后按[保存修改]。"));
         setWindowTitle(QStringLiteral("修改教员资料"));
@@ -448,38 +450,156 @@ void TeacherEditWindow::LoadTeacherEditRecord()
         LoadTeacher(TeacherTable::OnDuty, item->data(0, Qt::UserRole).toLongLong(), &ok);
     if (!ok) {
         ShowMessage(QStringLiteral("载入教员数据失败！"));
+        // The boxes still hold the teacher bound: the list shows that teacher.
+        SelectTeacher(m_loadedNumber);
         return;
     }
     if (!found)
         return;
-    const TeacherRecord &t = *found;
-    教员姓名编辑框->setText(t.姓名);
-    教员性别组合框->setCurrentIndex(教员性别组合框->findText(t.性别));
-    教员民族组合框->setCurrentIndex(教员民族组合框->findText(t.民族));
-    教员学历组合框->setCurrentIndex(教员学历组合框->findText(t.学历));
-    教员政治组合框->setEditText(t.政治面貌);
-    教员职称组合框->setEditText(t.职称);
-    教员职务组合框->setEditText(t.职务或岗位);
-    教员出生日期框->showStoredText(t.出生日期);
-    教员参加工作日期框->showStoredText(t.参加工作时间);
-    教员调入日期框->showStoredText(t.调入本校时间);
-    教员身份证编辑框->setText(t.身份证号);
-    教员手机编辑框->setText(t.手机号码);
-    教员家庭住址编辑框->setText(t.家庭住址);
-    教员住宅电话编辑框->setText(t.住宅电话);
-    教员籍贯编辑框->setText(t.籍贯);
-    教员户籍编辑框->setText(t.户籍所在地);
-    SetPhoto(t.照片);
-    {
-        // A stored resume is shown whole, whatever its line count.
-        const QScopedValueRollback guard(m_cuttingText, true);
-        简历编辑框->setPlainText(ShownLineBreaks(t.个人简历));
-        其它资料编辑框->setPlainText(ShownLineBreaks(t.其他资料));
+    m_whereabouts.Forget();
+    TakeUpTeacher({TeacherTable::OnDuty, *found});
+}
+
+void TeacherEditWindow::ShowRecord(const TeacherRecord &t)
+{
+    const auto text = [](QLineEdit *box, const QString &value) {
+        if (box->text() != value)
+            box->setText(value);
+    };
+    const auto item = [](QComboBox *box, const QString &value) {
+        if (box->currentText() != value)
+            box->setCurrentIndex(box->findText(value));
+    };
+    const auto editable = [](QComboBox *box, const QString &value) {
+        if (box->currentText() != value)
+            box->setEditText(value);
+    };
+    text(教员姓名编辑框, t.姓名);
+    item(教员性别组合框, t.性别);
+    item(教员民族组合框, t.民族);
+    item(教员学历组合框, t.学历);
+    editable(教员政治组合框, t.政治面貌);
+    editable(教员职称组合框, t.职称);
+    editable(教员职务组合框, t.职务或岗位);
+    const std::pair<DateBox *, const QString *> dates[] = {
+        {教员出生日期框, &t.出生日期}, {教员参加工作日期框, &t.参加工作时间}, {教员调入日期框, &t.调入本校时间}};
+    for (const auto &[box, value] : dates) {
+        if (box->storedText() != *value)
+            box->showStoredText(*value);
     }
-    m_loadedNumber = t.编号;
-    m_baseline.Load(TeacherDetailValues(t), TeacherDetailValues(RecordFromFields()));
-    窗口标题标签->setText(QStringLiteral("您现在修改的是") + SchoolName() + item->text(1)
-                          + QStringLiteral("同志的资料"));
+    text(教员身份证编辑框, t.身份证号);
+    text(教员手机编辑框, t.手机号码);
+    text(教员家庭住址编辑框, t.家庭住址);
+    text(教员住宅电话编辑框, t.住宅电话);
+    text(教员籍贯编辑框, t.籍贯);
+    text(教员户籍编辑框, t.户籍所在地);
+    if (m_photo != (t.照片.isEmpty() ? NoPhotoPicture() : t.照片))
+        SetPhoto(t.照片);
+    // A stored resume is shown whole, whatever its line count.
+    const QScopedValueRollback guard(m_cuttingText, true);
+    for (const auto &[box, value] : {std::pair{简历编辑框, &t.个人简历}, std::pair{其它资料编辑框, &t.其他资料}}) {
+        if (StoredLineBreaks(box->toPlainText()) != *value)
+            box->setPlainText(ShownLineBreaks(*value));
+    }
+}
+
+SqlValues TeacherEditWindow::ShownValues() const
+{
+    return TeacherDetailValues(RecordFromFields());
+}
+
+bool TeacherEditWindow::HasTypedChanges() const
+{
+    return m_loadedNumber != 0 && !m_baseline.Changed(ShownValues()).isEmpty();
+}
+
+void TeacherEditWindow::TakeUpTeacher(const FoundTeacher &found)
+{
+    m_loadedNumber = found.record.编号;
+    m_boundTable = found.table;
+    m_boundName = found.record.姓名;
+    ShowRecord(found.record);
+    m_baseline.Load(TeacherDetailValues(found.record), ShownValues());
+    ShowBoundHeading();
+}
+
+void TeacherEditWindow::MergeFoundTeacher(const FoundTeacher &found)
+{
+    const SqlValues before = ShownValues();
+    ShowRecord(m_baseline.KeepTyped(before, RecordFromFields(), found.record, CopyTeacherDetailField));
+    m_baseline.Follow(before, TeacherDetailValues(found.record), ShownValues());
+    m_boundTable = found.table;
+    m_boundName = found.record.姓名;
+    ShowBoundHeading();
+}
+
+void TeacherEditWindow::ShowBoundHeading()
+{
+    if (m_loadedNumber == 0)
+        return;
+    QString heading;
+    if (!m_boundTable)
+        heading = m_boundName + QStringLiteral("同志的资料已被删除");
+    else if (*m_boundTable == TeacherTable::Retired)
+        heading = QStringLiteral("您现在修改的是已退休的") + m_boundName + QStringLiteral("同志的资料");
+    else if (*m_boundTable == TeacherTable::Transferred)
+        heading = QStringLiteral("您现在修改的是已调离的") + m_boundName + QStringLiteral("同志的资料");
+    else
+        heading = QStringLiteral("您现在修改的是") + SchoolName() + m_boundName + QStringLiteral("同志的资料");
+    窗口标题标签->setText(heading);
+}
+
+void TeacherEditWindow::OnStoredTeachersChanged()
+{
+    bool ok = true;
+    const std::optional<FoundTeacher> found = m_loadedNumber ? FindTeacher(m_loadedNumber, &ok) : std::nullopt;
+    const bool typed = HasTypedChanges();
+    const NameList names = ReadTeacherNameList(TeacherTable::OnDuty);
+    if (names.ok) {
+        {
+            const QSignalBlocker block(教员姓名列表框);
+            FillNameList(教员姓名列表框, names);
+        }
+        m_counts = {names.maleCount, names.femaleCount};
+        RefreshStatistics(QStringLiteral("目前本校共有教员"));
+    }
+    if (!ok) {
+        // A failed read changes nothing of what the window holds.
+        SelectTeacher(m_loadedNumber);
+        return;
+    }
+    const bool onDuty = found && found->table == TeacherTable::OnDuty;
+    if (found && (onDuty || typed)) {
+        SelectTeacher(m_loadedNumber); // none when the teacher is no longer on duty
+        MergeFoundTeacher(*found);
+        if (onDuty || !typed)
+            m_whereabouts.Forget();
+        else
+            m_whereabouts.Tell(
+                m_boundName
+                    + (found->table == TeacherTable::Retired
+                           ? QStringLiteral(
+                               "同志已在其他窗口中办理退休！未保存的修改仍然保留，可以保存到其退休资料中！")
+                           : QStringLiteral(
+                               "同志已在其他窗口中办理调离！未保存的修改仍然保留，可以保存到其调离资料中！")),
+                this);
+        return;
+    }
+    if (!found && typed) {
+        // Deleted: the typed text stays for the user to copy or drop.
+        SelectTeacher(0);
+        m_boundTable.reset();
+        ShowBoundHeading();
+        m_whereabouts.Tell(m_boundName + QStringLiteral("同志的资料已在其他窗口中被删除！未保存的修改无法保存！"),
+                           this);
+        return;
+    }
+    // Nothing typed is at stake: the first teacher on duty.
+    {
+        const QSignalBlocker block(教员姓名列表框);
+        教员姓名列表框->setCurrentItem(教员姓名列表框->topLevelItem(0));
+    }
+    LoadTeacherEditRecord();
 }
 
 void TeacherEditWindow::ClearForNextTeacher()
@@ -606,44 +726,53 @@ void TeacherEditWindow::SaveChangedTeacher()
         教员姓名编辑框->setFocus();
         return;
     }
-    QTreeWidgetItem *item = 教员姓名列表框->currentItem();
-    if (!item) {
+    if (m_loadedNumber == 0) {
         ShowMessage(QStringLiteral("  请选择要修改资料的教员姓名！  "), QStringLiteral("提示"));
         return;
     }
     if (!FieldsStorable())
         return;
-    const qint64 number = item->data(0, Qt::UserRole).toLongLong();
-    if (number != m_loadedNumber) {
-        ShowMessage(QStringLiteral("  请选择要修改资料的教员姓名！  "), QStringLiteral("提示"));
-        return;
-    }
-    // Only the boxes the user changed are written (blank ones as "-"); what
-    // was stored meanwhile in the other columns stays.
-    const QVector<int> changed = m_baseline.Changed(TeacherDetailValues(RecordFromFields()));
+    // What is typed goes to the teacher it was typed for, wherever that
+    // teacher is now; only the boxes the user changed are written (blank
+    // ones as "-"), so what was stored meanwhile in the other columns stays.
+    const qint64 number = m_loadedNumber;
+    const QString goneText = m_boundName + QStringLiteral("同志的资料已被删除！修改数据没有保存！");
     FillBlankTeacherEditFields();
-    const SqlValues now = TeacherDetailValues(RecordFromFields());
+    const SqlValues now = ShownValues();
     bool ok = false;
-    const std::optional<TeacherRecord> stored = LoadTeacher(TeacherTable::OnDuty, number, &ok);
+    const std::optional<FoundTeacher> found = FindTeacher(number, &ok);
     if (!ok) {
         ShowMessage(QStringLiteral("保存数据失败！"));
         return;
     }
-    if (!stored) {
-        ShowMessage(QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！"));
+    if (!found) {
+        m_boundTable.reset();
+        ShowBoundHeading();
+        ShowMessage(goneText);
         return;
     }
-    const ColumnWrite write = ColumnsToWrite(changed, m_baseline.Conflicts(now, TeacherDetailValues(*stored)),
-                                             TeacherDetailColumns(), now, this);
-    switch (UpdateTeacherColumns(number, write.columns, write.values)) {
+    QStringList captions = TeacherDetailColumns();
+    captions.last() = QStringLiteral("其它资料"); // the caption of its button
+    const QVector<int> fields = FieldsToWrite(m_baseline, now, TeacherDetailValues(found->record), captions, this);
+    if (fields.isEmpty()) {
+        ReportNothingSaved(this);
+        return;
+    }
+    switch (
+        UpdateTeacherColumns(found->table, number, TextsAt(TeacherDetailColumns(), fields), ValuesAt(now, fields))) {
     case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
-    case RowWrite::Missing: ShowMessage(QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！")); return;
+    case RowWrite::Missing:
+        m_boundTable.reset();
+        ShowBoundHeading();
+        ShowMessage(goneText);
+        return;
     case RowWrite::Written: break;
     }
     // The list, the counts and the boxes show the stored row from here on.
     LoadTeacherEditNameList();
     SelectTeacher(number);
-    LoadTeacherEditRecord();
+    if (const std::optional<FoundTeacher> saved = FindTeacher(number, &ok))
+        TakeUpTeacher(*saved);
     RefreshStatistics(QStringLiteral("目前本校共有教员"));
     教员姓名编辑框->setFocus();
     m_dataChanged = true;

@@ -4,11 +4,13 @@
 // and the other information, beside the list of the teachers on duty.
 #include "core/EditMode.h"
 #include "staff/TeacherRecords.h"
+#include "widgets/ChangedElsewhere.h"
 #include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
 
 #include <QDialog>
 #include <QHash>
+#include <optional>
 
 // Opens the window for `mode` after the test of right 2; modal, owned by the
 // main window.
@@ -39,6 +41,13 @@ public:
 
     void LoadTeacherEditNameList();
     void LoadTeacherEditRecord();
+    // Stored teachers changed: the name list is read again. The teacher shown
+    // stays, by its 编号, and so does what the user typed for it: the boxes
+    // the user has not changed take the stored values. A teacher who retired,
+    // was transferred or was deleted stays in the boxes while they hold typed
+    // text, and the user is told once where the teacher went; with nothing
+    // typed the first teacher is shown.
+    void OnStoredTeachersChanged();
     void FillBlankTeacherEditFields();
 
     void OnTeacherEditSaveClicked();
@@ -108,6 +117,15 @@ private:
     TeacherRecord RecordFromFields() const;
     bool FieldsStorable();
     void SelectTeacher(qint64 number);
+    // Puts `t` into the boxes, leaving alone a box that already shows its value.
+    void ShowRecord(const TeacherRecord &t);
+    // Shows `found` in every box and binds the window to it.
+    void TakeUpTeacher(const FoundTeacher &found);
+    // Shows `found` in the boxes the user has not changed; typed text stays.
+    void MergeFoundTeacher(const FoundTeacher &found);
+    void ShowBoundHeading();
+    SqlValues ShownValues() const;
+    bool HasTypedChanges() const;
     void SaveNewTeacher();
     void SaveChangedTeacher();
     bool ResumeShown() const;
@@ -121,8 +139,12 @@ private:
     bool m_cuttingText = false;
     EditMode m_mode;
     GenderCounts m_counts;
-    // The teacher the boxes were loaded from, what was stored and shown.
+    // The teacher the boxes were loaded from, by 编号 (0: none), where that
+    // teacher is now (none: deleted), what was stored and shown.
     qint64 m_loadedNumber = 0;
+    std::optional<TeacherTable> m_boundTable;
+    QString m_boundName;
+    RecordWhereabouts m_whereabouts;
     FieldBaseline m_baseline;
     qint64 m_nextNumber = 0;
     bool m_dataChanged = false;

@@ -291,11 +291,39 @@ SqlValues TeacherDetailValues(const TeacherRecord &teacher)
     return DetailValues(teacher);
 }
 
-RowWrite UpdateTeacherColumns(qint64 number, const QStringList &columns, const SqlValues &values)
+void CopyTeacherDetailField(const TeacherRecord &from, int index, TeacherRecord *to)
+{
+    // The text columns in DetailColumns order, then 照片 and the two long texts.
+    static QString TeacherRecord::*const texts[] = {
+        &TeacherRecord::姓名,         &TeacherRecord::性别,         &TeacherRecord::民族,
+        &TeacherRecord::出生日期,     &TeacherRecord::学历,         &TeacherRecord::政治面貌,
+        &TeacherRecord::参加工作时间, &TeacherRecord::调入本校时间, &TeacherRecord::职称,
+        &TeacherRecord::职务或岗位,   &TeacherRecord::身份证号,     &TeacherRecord::手机号码,
+        &TeacherRecord::家庭住址,     &TeacherRecord::住宅电话,     &TeacherRecord::籍贯,
+        &TeacherRecord::户籍所在地};
+    constexpr int textCount = int(std::size(texts));
+    if (index >= 0 && index < textCount)
+        to->*texts[index] = from.*texts[index];
+    else if (index == textCount)
+        to->照片 = from.照片;
+    else if (index == textCount + 1)
+        to->个人简历 = from.个人简历;
+    else if (index == textCount + 2)
+        to->其他资料 = from.其他资料;
+}
+
+RowWrite UpdateTeacherColumns(TeacherTable table, qint64 number, const QStringList &columns, const SqlValues &values)
 {
     const RowWrite result =
-        UpdateRowColumns(TeacherDatabase(), QStringLiteral("教员表"), QStringLiteral("编号"), number, columns, values);
+        UpdateRowColumns(TeacherDatabase(), TeacherTableName(table), QStringLiteral("编号"), number, columns, values);
     if (result == RowWrite::Written && !columns.isEmpty())
         AnnounceChange(DataKind::Teachers, {}, int(number));
     return result;
+}
+
+std::optional<FoundTeacher> FindTeacher(qint64 number, bool *queryOk)
+{
+    return FindInTables<TeacherRecord>(
+        {TeacherTable::OnDuty, TeacherTable::Retired, TeacherTable::Transferred},
+        [number](TeacherTable table, bool *ok) { return LoadTeacher(table, number, ok); }, queryOk);
 }

@@ -90,7 +90,19 @@ ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &
 const QStringList &TeacherDetailColumns();
 // A teacher's values of those columns in stored form (texts as GBK bytes).
 SqlValues TeacherDetailValues(const TeacherRecord &teacher);
-// Writes `values` of `columns` (detail columns) to the 教员表 row of
-// `number` in one statement; Missing (nothing written) when the teacher is
-// no longer on duty. Announces the change of the teachers.
-RowWrite UpdateTeacherColumns(qint64 number, const QStringList &columns, const SqlValues &values);
+// Copies detail column `index` (into TeacherDetailColumns) from `from` to `to`.
+void CopyTeacherDetailField(const TeacherRecord &from, int index, TeacherRecord *to);
+// Writes `values` of `columns` (detail columns) to the row of `number` in
+// `table` in one statement; Missing (nothing written) when the teacher is
+// no longer there. Announces the change of the teachers.
+RowWrite UpdateTeacherColumns(TeacherTable table, qint64 number, const QStringList &columns, const SqlValues &values);
+inline RowWrite UpdateTeacherColumns(qint64 number, const QStringList &columns, const SqlValues &values)
+{
+    return UpdateTeacherColumns(TeacherTable::OnDuty, number, columns, values);
+}
+
+// Where teacher `number` is now: on duty, retired or transferred, with its row.
+using FoundTeacher = FoundRecord<TeacherTable, TeacherRecord>;
+// The teacher's row in whichever of the three tables holds it; nothing when
+// none does (deleted) or a query failed (`queryOk` tells which).
+std::optional<FoundTeacher> FindTeacher(qint64 number, bool *queryOk);

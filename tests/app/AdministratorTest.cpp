@@ -298,6 +298,41 @@ private slots:
         QVERIFY(!f.main->打印->isEnabled());
     }
 
+    // Rights changed here and by another window meanwhile: the question
+    // names them as the window does; 否 to the only change writes nothing
+    // and says so, 是 writes this window's rights.
+    void rightsChangedElsewhereAsk_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes") << true << Modified << "1000";
+        QTest::newRow("no") << false << QStringLiteral("没有要保存的修改！") << "0110";
+    }
+    void rightsChangedElsewhereAsk()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QString, after);
+        QFETCH(QString, stored);
+        LoginFixture f(Staff);
+        f.loginAs("张老师", "abc123");
+        f.inAdministratorWindow(false, [&](AdministratorWindow *w) {
+            SelectRow(w, "李老师");
+            QTest::mouseClick(w->修改钮, Qt::LeftButton);
+            SetRights(w, "1000");
+            QVERIFY(UpdateAdministrator(AdministratorDatabase(), "李老师", "李老师", QString(), "0110"));
+            f.messages.clear();
+            f.messages.queueAnswer(MessageAnswer::Ok);
+            f.messages.queueAnswer(overwrite ? MessageAnswer::Yes : MessageAnswer::No);
+            QTest::mouseClick(w->添加修改确定钮, Qt::LeftButton);
+            QCOMPARE(
+                f.messages.texts(),
+                (QStringList{QStringLiteral("您确认要修改当前管理员的数据吗？"),
+                             QStringLiteral("权限已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"), after}));
+        });
+        QCOMPARE(StoredRow("李老师").Rights, stored);
+    }
+
     void changesThatTouchNoRowFail()
     {
         LoginFixture f(Staff);

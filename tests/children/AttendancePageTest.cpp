@@ -277,8 +277,9 @@ private slots:
                                            QDate(2024, 1, 2), QStringLiteral("100"), QStringLiteral("缺席")));
         }
         QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 0);
-        QVERIFY(BookChildFee(QStringLiteral("小班"), QStringLiteral("3"), QStringLiteral("李四"), QDate(2024, 1, 2),
-                             QStringLiteral("650")));
+        QCOMPARE(BookChildFee(QStringLiteral("小班"), QStringLiteral("3"), QStringLiteral("李四"), QDate(2024, 1, 2),
+                              QStringLiteral("650")),
+                 FeeBooking::Booked);
         QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 1);
     }
 };

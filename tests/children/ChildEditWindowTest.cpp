@@ -421,23 +421,6 @@ private slots:
         QCOMPARE(income->index(0, LedgerColumn::日期).data().toString(), bookedDate);
     }
 
-    void savingADeletedChildFails()
-    {
-        ChildFixture f;
-        ChildFixture::AddClass(QStringLiteral("大一班"));
-        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("王芳"), QStringLiteral("大一班")));
-        WithEditWindow(1, [&](ChildEditWindow *w) {
-            QCOMPARE(w->姓名编辑框->text(), QStringLiteral("王芳"));
-            // Deleted behind the window's back: no notice has refreshed it.
-            QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号 = 1")));
-            f.messages.clear();
-            Click(w->保存数据钮);
-            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("该学生资料已被删除或已离校！修改数据没有保存！")});
-            QVERIFY(!w->DataChanged());
-        });
-        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);
-    }
-
     void modifyOpensOnTheRosterChild()
     {
         ChildFixture f;

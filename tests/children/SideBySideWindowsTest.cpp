@@ -6,6 +6,7 @@
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "children/CommentLibrary.h"
+#include "children/StatusMoves.h"
 #include "core/DataEvents.h"
 #include "finance/FeeRenewal.h"
 #include "finance/FeeRenewalWindow.h"
@@ -399,21 +400,165 @@ private slots:
         delete a;
     }
 
-    // A child deleted behind the window's back is not written back.
-    void childDeletedMeanwhileIsNotWrittenBack()
+    // The modify window holds 李丽 with an address typed and not saved while
+    // another window moves her, lets her leave, deletes her or stores another
+    // of her fields, each through the program's writer: the window keeps her
+    // and the typed text, says once where she went, and its saves go to her
+    // record where it now is, never to another child.
+    void typedEditStaysWithItsChild_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("classShown");
+        QTest::addColumn<QString>("table"); // where her record is; empty: deleted
+        QTest::addColumn<QString>("saved");
+        const QString kept = QStringLiteral("修改数据已保存！");
+        // clang-format off
+        QTest::newRow("moved to another class") << 0 << QStringLiteral("李丽同学已在其他窗口中调到大二班！未保存的修改仍然保留！")
+            << QStringLiteral("大二班") << QStringLiteral("学籍表") << kept;
+        QTest::newRow("left school") << 1 << QStringLiteral("李丽同学已在其他窗口中办理离校！未保存的修改仍然保留，可以保存到其离校资料中！")
+            << QStringLiteral("大一班") << QStringLiteral("转退表") << kept;
+        QTest::newRow("deleted") << 2 << QStringLiteral("李丽同学的资料已在其他窗口中被删除！未保存的修改无法保存！")
+            << QStringLiteral("大一班") << QString() << QStringLiteral("李丽同学的资料已被删除！修改数据没有保存！");
+        QTest::newRow("another field stored") << 3 << QString()
+            << QStringLiteral("大一班") << QStringLiteral("学籍表") << kept;
+        // clang-format on
+    }
+    void typedEditStaysWithItsChild()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, told);
+        QFETCH(QString, classShown);
+        QFETCH(QString, table);
+        QFETCH(QString, saved);
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 2);
+        a->住址编辑框->setText(QStringLiteral("新址"));
+        f.messages.clear();
+        switch (change) {
+        case 0: QVERIFY(ChangeChildClass(2, QStringLiteral("大二班"))); break;
+        case 1: QVERIFY(MoveChildOut(2, QDate(2024, 6, 1), QStringLiteral("转学"))); break;
+        case 2: QVERIFY(DeleteChildRecord(ChildTable::AtSchool, 2)); break;
+        case 3: QCOMPARE(UpdateChildColumns(2, {"联系电话"}, {QStringLiteral("5550000")}), RowWrite::Written); break;
+        }
+        // A later change elsewhere does not tell again.
+        QVERIFY(InsertChildAndCounter(ChildFixture::Child(5, QStringLiteral("孙明"), QStringLiteral("大二班"))));
+        QCOMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(a->学号编辑框->text(), QStringLiteral("2"));
+        QCOMPARE(a->姓名编辑框->text(), QStringLiteral("李丽"));
+        QCOMPARE(a->住址编辑框->text(), QStringLiteral("新址"));
+        QCOMPARE(a->学生班级组合框->currentText(), classShown);
+        if (change == 3)
+            QCOMPARE(a->住宅电话编辑框->text(), QStringLiteral("5550000"));
+
+        // Two saves, the second after more typing: both go to her record.
+        f.messages.clear();
+        QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
+        a->母电话编辑框->setText(QStringLiteral("5551234"));
+        QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), (QStringList{saved, saved}));
+        QCOMPARE(a->DataChanged(), !table.isEmpty());
+        for (const QString &t : {QStringLiteral("学籍表"), QStringLiteral("转退表"), QStringLiteral("毕业表")}) {
+            const QString where = QStringLiteral("SELECT count(*) FROM %1 WHERE 学号=2 AND 家庭住址='新址' AND "
+                                                 "家长B电话='5551234'")
+                                      .arg(t);
+            QCOMPARE(ChildFixture::Count(where), t == table ? 1 : 0);
+            QCOMPARE(
+                ChildFixture::Count(
+                    QStringLiteral("SELECT count(*) FROM %1 WHERE 学号<>2 AND (家庭住址='新址' OR 家长B电话='5551234')")
+                        .arg(t)),
+                0);
+        }
+        if (!table.isEmpty())
+            QCOMPARE(ClassOf(2), table == QStringLiteral("学籍表") ? classShown : QString());
+        if (change == 3)
+            QCOMPARE(StoredColumn(2, QStringLiteral("联系电话")).toString(), QStringLiteral("5550000"));
+        delete a;
+    }
+
+    // With nothing typed, the window follows the data without a word: a child
+    // moved takes the window to her class, one that left gives way to the
+    // class's first child.
+    void untouchedWindowFollowsQuietly_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<QString>("classShown");
+        QTest::addColumn<QString>("childShown");
+        QTest::newRow("moved") << false << QStringLiteral("大二班") << QStringLiteral("李丽");
+        QTest::newRow("left") << true << QStringLiteral("大一班") << QStringLiteral("王芳");
+    }
+    void untouchedWindowFollowsQuietly()
+    {
+        QFETCH(bool, leave);
+        QFETCH(QString, classShown);
+        QFETCH(QString, childShown);
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 2);
+        f.messages.clear();
+        if (leave)
+            QVERIFY(MoveChildOut(2, QDate(2024, 6, 1), QStringLiteral("转学")));
+        else
+            QVERIFY(ChangeChildClass(2, QStringLiteral("大二班")));
+        QVERIFY(f.messages.texts().isEmpty());
+        QCOMPARE(a->学生班级组合框->currentText(), classShown);
+        QCOMPARE(a->姓名编辑框->text(), childShown);
+        QCOMPARE(a->所在班级->text(), classShown);
+        QCOMPARE(a->学生姓名列表框->currentItem()->text(1), childShown);
+        delete a;
+    }
+
+    // A class whose name list cannot be read: the window stays on its class
+    // and child, and a save writes only what the user typed, to that child.
+    void failedNameListKeepsClassAndChild()
     {
         ChildFixture f;
         FillTwoClasses();
         ChildEditWindow *a = OpenModifyWindow(f.main.get());
         QVERIFY(a);
         ShowChild(a, 1);
-        QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号=1")));
-        a->住宅电话编辑框->setText(QStringLiteral("5551234"));
+        QVERIFY(ChildFixture::Exec(QStringLiteral("ALTER TABLE 学籍表 RENAME TO 学籍表暂存")));
         f.messages.clear();
+        Choose(a->学生班级组合框, QStringLiteral("大二班"));
+        QVERIFY(ChildFixture::Exec(QStringLiteral("ALTER TABLE 学籍表暂存 RENAME TO 学籍表")));
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("载入学生姓名数据失败！")});
+        QCOMPARE(a->学生班级组合框->currentText(), QStringLiteral("大一班"));
+        QCOMPARE(a->所在班级->text(), QStringLiteral("大一班"));
+        QCOMPARE(a->学号编辑框->text(), QStringLiteral("1"));
+        QCOMPARE(a->学生统计标签->text(), QStringLiteral("目前大一班共有2名学生  其中男生0人  女生2人"));
+        a->住址编辑框->setText(QStringLiteral("新址"));
         QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
-        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("该学生资料已被删除或已离校！修改数据没有保存！")});
-        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 学号=1")), 0);
-        QCOMPARE(Column(a->学生姓名列表框, 1), QStringList{QStringLiteral("李丽")});
+        QCOMPARE(ClassOf(1), QStringLiteral("大一班"));
+        QCOMPARE(StoredColumn(1, QStringLiteral("家庭住址")).toString(), QStringLiteral("新址"));
+        delete a;
+    }
+
+    // 否 to the only change another window also made: nothing is written,
+    // the user hears so, and the window is not marked as having saved. The
+    // question names the boxes by the captions the window shows.
+    void declinedOverwriteSavesNothing()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        a->父亲编辑框->setText(QStringLiteral("王大"));
+        QCOMPARE(UpdateChildColumns(1, {"家长A姓名"}, {QStringLiteral("王二")}), RowWrite::Written);
+        f.messages.clear();
+        f.messages.queueAnswer(MessageAnswer::No);
+        QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("父亲姓名已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
+                              QStringLiteral("没有要保存的修改！")}));
+        QCOMPARE(StoredColumn(1, QStringLiteral("家长A姓名")).toString(), QStringLiteral("王二"));
+        QVERIFY(!a->DataChanged());
+        QVERIFY(a->isVisible());
         delete a;
     }
 

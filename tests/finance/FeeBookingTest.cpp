@@ -14,16 +14,15 @@ private slots:
         State().OperatorName = QStringLiteral("张会计");
 
         const QDate entry(2023, 9, 1);
-        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
-                             QStringLiteral("430")));
+        QCOMPARE(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
+                              QStringLiteral("430")),
+                 FeeBooking::Booked);
         State().OperatorName = QStringLiteral("刘园长");
-        QVERIFY(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
-                             QStringLiteral("430")));
-
-        QCOMPARE(f.messages.texts(),
-                 (QStringList{QStringLiteral("已记录收费数据！"), QStringLiteral("已记录收费数据！")}));
-        QCOMPARE(f.messages.shown()[0].icon, MessageIcon::None);
-        QCOMPARE(f.messages.shown()[0].title, QString());
+        QCOMPARE(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
+                              QStringLiteral("430")),
+                 FeeBooking::Booked);
+        // The writer shows nothing: the window that called it does.
+        QVERIFY(f.messages.texts().isEmpty());
         const QStringList first{QStringLiteral("小一班"),       "7",
                                 QStringLiteral("李小明"),       "430",
                                 QStringLiteral("2023年9月1日"), QStringLiteral("张会计")};
@@ -52,8 +51,8 @@ private slots:
         QFETCH(QString, className);
         FinanceFixture f;
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
-        QVERIFY(!BookChildFee(className, number, name, QDate(2023, 9, 1), QStringLiteral("430")));
-        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  请先保存该幼儿的资料，再确认收费！  ")});
+        QCOMPARE(BookChildFee(className, number, name, QDate(2023, 9, 1), QStringLiteral("430")),
+                 FeeBooking::ChildNotSaved);
         QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 财务表")).isEmpty());
     }
 
@@ -62,12 +61,9 @@ private slots:
         FinanceFixture f;
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
         // 收费金额 holds at most 20 characters: the database refuses the row.
-        QVERIFY(!BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"),
-                              QDate(2023, 9, 1), QString(21, u'9')));
-        QCOMPARE(f.messages.shown().size(), 1);
-        QCOMPARE(f.messages.shown()[0].text, QStringLiteral("添加财务记录失败！"));
-        QCOMPARE(f.messages.shown()[0].title, QStringLiteral("提示信息"));
-        QCOMPARE(f.messages.shown()[0].icon, MessageIcon::Stop);
+        QCOMPARE(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"),
+                              QDate(2023, 9, 1), QString(21, u'9')),
+                 FeeBooking::Failed);
         QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 财务表")).isEmpty());
     }
 };

@@ -119,6 +119,70 @@ private slots:
             QCOMPARE(parsed, amount);
     }
 
+    // An amount typed with blanks is stored trimmed: saving it twice, or
+    // another window storing the same amount, finds no change made
+    // elsewhere and, the second time, nothing to save.
+    void amountTypedWithBlanksIsNoConflict()
+    {
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        FinanceFixture::addFees(QStringLiteral("小一班"), 300, 50, 200, 100);
+        TuitionSettingsWindow w;
+        w.编辑框1->setText(QStringLiteral(" 400"));
+        f.messages.clear();
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
+        QCOMPARE(w.编辑框1->text(), QStringLiteral("400"));
+        f.messages.clear();
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("没有要保存的修改！")});
+
+        w.编辑框2->setText(QStringLiteral(" 60 "));
+        ClassFees other;
+        other.Amounts = {400, 60, 200, 100};
+        QVERIFY(SaveClassFees(QStringLiteral("小一班"), other));
+        QCOMPARE(w.编辑框2->text(), QStringLiteral("60"));
+        f.messages.clear();
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("没有要保存的修改！")});
+        QCOMPARE(FinanceFixture::rows(QStringLiteral("SELECT 学费, 管理费, 伙食费, 保教费 FROM 收费表")),
+                 (QList<QStringList>{{"400", "60", "200", "100"}}));
+    }
+
+    // An amount typed here that another window stored meanwhile: the question
+    // names the fee by the name the window shows for it; 否 to the only
+    // change writes nothing and says so, 是 writes it.
+    void amountChangedElsewhereAsks_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes") << true << QStringList{QStringLiteral("修改数据已保存！")} << "60";
+        QTest::newRow("no") << false << QStringList{QStringLiteral("没有要保存的修改！")} << "70";
+    }
+    void amountChangedElsewhereAsks()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QStringList, after);
+        QFETCH(QString, stored);
+        FinanceFixture f;
+        FinanceFixture::addClass(QStringLiteral("小一班"));
+        FinanceFixture::addFees(QStringLiteral("小一班"), 300, 50, 200, 100);
+        QVERIFY(WriteFeeNames(kNames));
+        TuitionSettingsWindow w;
+        w.编辑框2->setText(QStringLiteral("60"));
+        ClassFees other;
+        other.Amounts = {300, 70, 200, 100};
+        QVERIFY(SaveClassFees(QStringLiteral("小一班"), other));
+        QCOMPARE(w.编辑框2->text(), QStringLiteral("60"));
+        f.messages.clear();
+        f.messages.queueAnswer(overwrite ? MessageAnswer::Yes : MessageAnswer::No);
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QStringLiteral("管理费已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？")} + after);
+        QCOMPARE(FinanceFixture::rows(QStringLiteral("SELECT 管理费 FROM 收费表")), (QList<QStringList>{{stored}}));
+    }
+
     void invalidAmountWritesNothing_data()
     {
         QTest::addColumn<QString>("text");

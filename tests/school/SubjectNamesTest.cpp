@@ -140,18 +140,23 @@ private slots:
     // Another window changes the names of the class shown: the boxes not
     // touched take the stored names at once, typed ones stay; a save writes
     // only what was typed, and asks first where the same name was changed
-    // elsewhere.
+    // elsewhere, naming the box by its caption; 否 to the only change saves
+    // nothing and says so.
     void namesChangedElsewhere_data()
     {
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("typed name overwrites") << true << QStringList{"唱歌", "美术", "音乐"};
-        QTest::newRow("other window's name kept") << false << QStringList{"舞蹈", "美术", "音乐"};
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typed name overwrites")
+            << true << QStringList{"唱歌", "美术", "音乐"} << QStringLiteral("小班1班的课程科目数据已保存！");
+        QTest::newRow("other window's name kept")
+            << false << QStringList{"舞蹈", "美术", "音乐"} << QStringLiteral("没有要保存的修改！");
     }
     void namesChangedElsewhere()
     {
         QFETCH(bool, overwrite);
         QFETCH(QStringList, stored);
+        QFETCH(QString, after);
         SchoolSettingsFixture f;
         AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
@@ -167,7 +172,8 @@ private slots:
         f.boxes.queueAnswer(overwrite ? MessageAnswer::Yes : MessageAnswer::No);
         QTest::mouseClick(w.保存按钮, Qt::LeftButton);
         QCOMPARE(f.boxes.shown().first().buttons, MessageButtons::YesNo);
-        QCOMPARE(f.boxes.texts().size(), overwrite ? 2 : 1);
+        QCOMPARE(f.boxes.texts(),
+                 (QStringList{QStringLiteral("科目1已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"), after}));
         QCOMPARE(ReadSubjectNames(QStringLiteral("小班1班")).mid(0, 3), stored);
         QCOMPARE(ReadSubjectNames(QStringLiteral("中班1班")), QStringList(10, QString()));
     }

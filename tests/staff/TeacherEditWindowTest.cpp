@@ -190,20 +190,95 @@ private slots:
             // Saving again without a change of gender keeps the counts.
             Click(w->保存数据钮);
             QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员3人，其中男2人，女1人。"));
-            // A teacher removed meanwhile is not written back.
+            // A teacher deleted meanwhile, with nothing typed for it, gives
+            // way to the first teacher without a word.
+            f.messages.clear();
             QVERIFY(DeleteTeacher(TeacherTable::OnDuty, 2));
-            Click(w->保存数据钮);
-            QCOMPARE(f.messages.lastText(), QStringLiteral("该教员资料已被删除或已离校！修改数据没有保存！"));
-            QCOMPARE(QueryNumber(TeacherDatabase(), QStringLiteral("SELECT count(*) FROM 教员表 WHERE 编号=2")), 0);
-            // Choosing another teacher loads it.
-            w->教员姓名列表框->setCurrentItem(w->教员姓名列表框->topLevelItem(0));
+            QVERIFY(f.messages.texts().isEmpty());
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
+            QCOMPARE(w->教员姓名列表框->currentItem()->text(1), QStringLiteral("李明"));
             w->教员姓名编辑框->setText(QStringLiteral("  "));
             Click(w->保存数据钮);
             QCOMPARE(f.messages.lastText(), QStringLiteral("请输入要修改资料的教员姓名！"));
         }));
         // Closing after a save while the roster is in front: the home page.
         QCOMPARE(f.Page(), 0);
+    }
+
+    // The modify window holds 李明 with an address typed and not saved while
+    // his record retires, is transferred, is deleted or gets another field
+    // stored, each through the program's writer: the window keeps him and the
+    // typed text, says once where he went, and its saves go to his record
+    // where it now is, never to another teacher.
+    void typedEditStaysWithItsTeacher_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("table"); // where his record is; empty: deleted
+        QTest::addColumn<QString>("saved");
+        const QString kept = QStringLiteral("修改数据已保存！");
+        // clang-format off
+        QTest::newRow("retired") << 0 << QStringLiteral("李明同志已在其他窗口中办理退休！未保存的修改仍然保留，可以保存到其退休资料中！")
+            << QStringLiteral("退休表") << kept;
+        QTest::newRow("transferred") << 1 << QStringLiteral("李明同志已在其他窗口中办理调离！未保存的修改仍然保留，可以保存到其调离资料中！")
+            << QStringLiteral("调离表") << kept;
+        QTest::newRow("deleted") << 2 << QStringLiteral("李明同志的资料已在其他窗口中被删除！未保存的修改无法保存！")
+            << QString() << QStringLiteral("李明同志的资料已被删除！修改数据没有保存！");
+        QTest::newRow("another field stored") << 3 << QString() << QStringLiteral("教员表") << kept;
+        // clang-format on
+    }
+    void typedEditStaysWithItsTeacher()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, told);
+        QFETCH(QString, table);
+        QFETCH(QString, saved);
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
+        TeacherFixture::Add(TeacherFixture::Teacher(2, QStringLiteral("李明")));
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            for (int i = 0; i < w->教员姓名列表框->topLevelItemCount(); ++i) {
+                if (w->教员姓名列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == 2)
+                    w->教员姓名列表框->setCurrentItem(w->教员姓名列表框->topLevelItem(i));
+            }
+            QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
+            w->教员家庭住址编辑框->setText(QStringLiteral("新址"));
+            f.messages.clear();
+            switch (change) {
+            case 0: QVERIFY(RetireTeacher(2, QDate(2024, 6, 1), QStringLiteral("正常退休"))); break;
+            case 1: QVERIFY(TransferTeacher(2, QDate(2024, 6, 1), QStringLiteral("调往他校"))); break;
+            case 2: QVERIFY(DeleteTeacher(TeacherTable::OnDuty, 2)); break;
+            case 3:
+                QCOMPARE(UpdateTeacherColumns(2, {"住宅电话"}, {QStringLiteral("5550000")}), RowWrite::Written);
+                break;
+            }
+            // A later change elsewhere does not tell again.
+            TeacherFixture::Add(TeacherFixture::Teacher(3, QStringLiteral("赵三")));
+            QCOMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+            QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
+            QCOMPARE(w->教员家庭住址编辑框->text(), QStringLiteral("新址"));
+            if (change == 3)
+                QCOMPARE(w->教员住宅电话编辑框->text(), QStringLiteral("5550000"));
+            // Two saves, the second after more typing: both go to his record.
+            f.messages.clear();
+            Click(w->保存数据钮);
+            w->教员手机编辑框->setText(QStringLiteral("13900000000"));
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.texts(), (QStringList{saved, saved}));
+            QCOMPARE(w->DataChanged(), !table.isEmpty());
+        }));
+        for (const QString &t : {QStringLiteral("教员表"), QStringLiteral("退休表"), QStringLiteral("调离表")}) {
+            QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM %1 WHERE 编号=2 AND 家庭住址='新址' "
+                                                          "AND 手机号码='13900000000'")
+                                               .arg(t)),
+                     t == table ? 1 : 0);
+            QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM %1 WHERE 编号<>2 AND (家庭住址='新址' "
+                                                          "OR 手机号码='13900000000')")
+                                               .arg(t)),
+                     0);
+        }
+        if (change == 3)
+            QCOMPARE(ReadText(QStringLiteral("住宅电话"), 2), QStringLiteral("5550000"));
     }
 
     // A teacher whose dates are empty shows empty boxes, not the dates of the
