@@ -8,6 +8,7 @@
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/GraduatePages.h"
 #include "children/StatusMoves.h"
+#include "finance/FeeBooking.h"
 #include "finance/FeeRenewal.h"
 #include "finance/FinanceWindow.h"
 
