@@ -130,8 +130,9 @@ while True:
         m_dock.start(python,
                      {QStringLiteral("-c"), QString::fromLatin1(script), QString::number(screen.width()),
                       QString::number(screen.height()), QString::number(height)});
-        // The line comes when the work area is set; the bound only guards a hang.
-        while (m_dock.state() != QProcess::NotRunning && !m_dock.canReadLine() && m_dock.waitForReadyRead(120000)) {}
+        // The line comes when the work area is set; the bound only guards a
+        // hang, after which the test starts a fresh screen.
+        while (m_dock.state() != QProcess::NotRunning && !m_dock.canReadLine() && m_dock.waitForReadyRead(40000)) {}
         const QStringList f = QString::fromLatin1(m_dock.readLine()).trimmed().split(u' ');
         if (f.value(0) == QLatin1String("READY"))
             m_area = QRect(f.value(1).toInt(), f.value(2).toInt(), f.value(3).toInt(), f.value(4).toInt());
@@ -192,11 +193,22 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(int, panel);
-        WindowManagerScreen screen(size);
-        QVERIFY2(!screen.Display().isEmpty(), "no X server with a window manager started");
-        BottomPanel dock(screen.Display(), size, panel);
+        // A screen whose window manager never takes the panel's strip off the
+        // work area (seen once on a loaded machine) is set up afresh.
+        std::unique_ptr<WindowManagerScreen> fresh;
+        std::unique_ptr<BottomPanel> panelShown;
+        QString panelErrors;
+        for (int attempt = 0; attempt < 3 && !(panelShown && panelShown->WorkArea().isValid()); ++attempt) {
+            panelShown.reset();
+            fresh = std::make_unique<WindowManagerScreen>(size);
+            QVERIFY2(!fresh->Display().isEmpty(), "no X server with a window manager started");
+            panelShown = std::make_unique<BottomPanel>(fresh->Display(), size, panel);
+            panelErrors += panelShown->Errors();
+        }
+        WindowManagerScreen &screen = *fresh;
+        BottomPanel &dock = *panelShown;
         QVERIFY2(dock.WorkArea().isValid(),
-                 qPrintable(QStringLiteral("the panel reserved no strip (python3-xlib?)\n") + dock.Errors()));
+                 qPrintable(QStringLiteral("the panel reserved no strip (python3-xlib?)\n") + panelErrors));
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
