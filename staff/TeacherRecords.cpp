@@ -195,11 +195,6 @@ std::optional<qint64> NextFreeTeacherNumber()
                           {QStringLiteral("教员表"), QStringLiteral("退休表"), QStringLiteral("调离表")});
 }
 
-NameList ReadTeacherNameList(TeacherTable table)
-{
-    return NameListFromRows(ReadTeacherNames(table));
-}
-
 ListRows ReadTeacherNames(TeacherTable table)
 {
     return ListRowsFrom(TeacherDatabase().QueryRecordSet(
