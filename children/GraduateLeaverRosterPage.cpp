@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString Graduates = QStringLiteral("毕业学生");
-const QString Leavers = QStringLiteral("离校学生");
+const QString Graduates = ChildListMode(ChildTable::Graduated);
+const QString Leavers = ChildListMode(ChildTable::Left);
 const QString NoLeaversMessage = QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！");
 const QString GraduateListStatus = QStringLiteral("    当前状态：毕业学生列表");
 
