@@ -4,6 +4,7 @@
 // lists and the roster queries with their searches.
 #include "core/FieldBaseline.h"
 #include "core/ListColumns.h"
+#include "core/RegisterTables.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -80,15 +81,12 @@ QString ChildNumberProblem(const QString &text, qint64 *number = nullptr);
 // ReceiptDigitTable: record n + 1 holds the hundreds, tens and units of n.
 void FillReceiptDigitTable();
 
-// The children at school of a class, ordered by name.
-NameList ReadClassChildren(const QString &className);
-// The children of the view page's list: children at school of a class,
-// graduates of one graduation date, or every leaver; ordered by name.
-NameList ReadChildNameList(ChildTable table, const QString &classOrDate);
-// The same as rows of a name list model (学号, 姓名, 性别), keyed by 学号.
+// The rows of a name list model (学号, 姓名, 性别), keyed by 学号, ordered by
+// name: children at school of a class, graduates of one graduation date, or
+// every leaver.
 ListRows ReadChildNames(ChildTable table, const QString &classOrDate);
-// The children at school whose 到期日期 is `date` (in the stored date form).
-NameList ReadExpiringChildren(const QDate &date);
+// The same of the children at school whose 到期日期 is `date` (in the stored
+// date form).
 ListRows ReadExpiringChildNames(const QDate &date);
 
 // The search columns of the roster, in the order of its search combo.
@@ -123,12 +121,9 @@ std::optional<QStringList> ReadClassSubjects(const QString &className);
 
 // ---- Saves of the modify window: only the columns its user changed ----
 
-// The register columns a modify save may write, 姓名 .. 综合评语, in table order.
-const QStringList &ChildRegisterColumns();
-// A child's values of those columns in stored form (comments as GBK bytes).
-SqlValues ChildRegisterValues(const ChildRecord &child);
-// Copies register column `index` (into ChildRegisterColumns) from `from` to `to`.
-void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to);
+// The register fields a modify save may write, 姓名 .. 综合评语, in table
+// order; their values are in stored form (comments as GBK bytes).
+const RecordFields<ChildRecord> &ChildRegisterFields();
 // Writes `values` of `columns` (register columns) to the row of `number` in
 // `table` in one statement; Missing (nothing written) when the child is no
 // longer there. Announces the change of the children (or of the former

@@ -153,11 +153,6 @@ std::optional<qint64> NextFreeTeacherNumber()
     return NextFreeNumber(TeacherDatabase(), QStringLiteral("教员编号"), QStringLiteral("编号"), Tables().Names());
 }
 
-NameList ReadTeacherNameList(TeacherTable table)
-{
-    return NameListFromRows(ReadTeacherNames(table));
-}
-
 ListRows ReadTeacherNames(TeacherTable table)
 {
     return ListRowsFrom(TeacherDatabase().QueryRecordSet(
@@ -236,19 +231,9 @@ bool DeleteTeacher(TeacherTable table, qint64 number)
                             DataKind::Teachers, {}, int(number));
 }
 
-const QStringList &TeacherDetailColumns()
+const RecordFields<TeacherRecord> &TeacherDetailFields()
 {
-    return DetailFields().Columns();
-}
-
-SqlValues TeacherDetailValues(const TeacherRecord &teacher)
-{
-    return DetailFields().Values(teacher);
-}
-
-void CopyTeacherDetailField(const TeacherRecord &from, int index, TeacherRecord *to)
-{
-    DetailFields().Copy(from, index, to);
+    return DetailFields();
 }
 
 RowWrite UpdateTeacherColumns(TeacherTable table, qint64 number, const QStringList &columns, const SqlValues &values)

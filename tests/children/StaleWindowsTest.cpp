@@ -1,5 +1,6 @@
 #include "ChildFixture.h"
 #include "TestRegistry.h"
+#include "core/ListColumns.h"
 
 #include "children/BookIssueWindow.h"
 #include "children/CommentEntryWindow.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeWidget>
 
 // Windows left open while another window changes the data they show: their
 // lists follow the data at once, and what their user chose or typed stays.
@@ -44,10 +44,7 @@ void DeleteClassInSettings(QWidget *main, const QString &className)
 {
     SchoolSettingsWindow settings(main);
     settings.show();
-    for (int i = 0; i < settings.班级名列表框->topLevelItemCount(); ++i) {
-        if (settings.班级名列表框->topLevelItem(i)->text(0) == className)
-            settings.班级名列表框->setCurrentItem(settings.班级名列表框->topLevelItem(i));
-    }
+    QVERIFY(ChooseText(settings.班级名列表框, SchoolClassColumn::班级名称, className));
     QTest::mouseClick(settings.删除班级按钮, Qt::LeftButton);
 }
 
@@ -132,8 +129,8 @@ private slots:
         CommentEntryWindow comments(f.main.get());
         QVERIFY(comments.OnCommentEntryCreated());
         comments.show();
-        comments.评语姓名列表框->setCurrentItem(comments.评语姓名列表框->topLevelItem(1)); // 王芳
-        QCOMPARE(comments.评语姓名列表框->currentItem()->text(1), QStringLiteral("王芳"));
+        ChooseShownRow(comments.评语姓名列表框, 1); // 王芳
+        QCOMPARE(comments.评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("王芳"));
         comments.本学期评语编辑框->setPlainText(QStringLiteral("    活泼开朗"));
 
         std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, 1);
