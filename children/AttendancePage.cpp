@@ -13,7 +13,6 @@
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
 #include "widgets/InstalledPage.h"
-#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 

@@ -18,7 +18,8 @@
 #include "platform/ui/WindowFit.h"
 #include "widgets/ChangedElsewhere.h"
 #include "widgets/ClassCombo.h"
-#include "widgets/ListFill.h"
+#include "widgets/ListView.h"
+#include "widgets/NameList.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
@@ -39,7 +40,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextLayout>
-#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -287,7 +287,8 @@ void ChildEditWindow::BuildUnits()
     classRow->addWidget(学费统计标签, 1);
     classRow->addWidget(保存数据钮2);
     listColumn->addLayout(classRow);
-    学生姓名列表框 = MakeNameList(底座2, QStringLiteral("学生姓名列表框"));
+    m_names = new RecordListModel(NameColumns(), QStringLiteral("学号"), this);
+    学生姓名列表框 = new ListView(底座2, QStringLiteral("学生姓名列表框"), m_names, ListHeader::Hidden);
     listColumn->addWidget(学生姓名列表框, 1);
     bottom->addLayout(listColumn, 2);
     body->addLayout(bottom, 1);
@@ -312,7 +313,7 @@ void ChildEditWindow::BuildUnits()
     outer->addWidget(状态条1);
 
     connect(学生班级组合框, &QComboBox::activated, this, [this] { OnChildEditClassSelected(); });
-    connect(学生姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnChildEditNameListSelected(); });
+    connect(学生姓名列表框, &ListView::CurrentChanged, this, [this] { OnChildEditNameListSelected(); });
     connect(学号编辑框, &QLineEdit::textEdited, this, [this] { OnChildEditNumberChanged(); });
     connect(保存数据钮, &QPushButton::clicked, this, [this] { OnChildEditSaveClicked(); });
     connect(退出钮, &QPushButton::clicked, this, [this] { OnChildEditExitClicked(); });
@@ -456,12 +457,11 @@ bool ChildEditWindow::OnChildEditCreated()
         }
         if (wanted) {
             SelectNameRow(*wanted);
-        } else if (学生姓名列表框->topLevelItemCount() > 0) {
-            const QSignalBlocker block(学生姓名列表框);
-            学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
+        } else {
+            学生姓名列表框->SelectFirstRow();
         }
         LoadChildEditRecord();
-        if (学生姓名列表框->topLevelItemCount() == 0)
+        if (m_names->rowCount() == 0)
             ShowMessage(ClassMessageNoChildren(学生班级组合框->currentText()));
         姓名编辑框->setFocus();
         姓名编辑框->selectAll();
@@ -525,41 +525,35 @@ void ChildEditWindow::OnChildEditNumberChanged()
         ShowMessage(QStringLiteral("学号的第一位数字不能为 0 ！  "));
 }
 
-QTreeWidgetItem *ChildEditWindow::AppendNameRow(const NameRow &row)
-{
-    auto *item = new QTreeWidgetItem(学生姓名列表框);
-    item->setData(0, Qt::UserRole, row.学号);
-    item->setText(1, row.姓名);
-    return item;
-}
-
 bool ChildEditWindow::LoadChildEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const NameList list = ReadClassChildren(学生班级组合框->currentText());
-    if (list.ok) {
-        const QSignalBlocker block(学生姓名列表框);
-        学生姓名列表框->clear();
-        for (const NameRow &row : list.rows)
-            AppendNameRow(row);
-        m_counts = {list.maleCount, list.femaleCount};
-        m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(list.rows.size()));
-    } else if (!m_refreshing) {
-        ShowMessage(QStringLiteral("载入学生姓名数据失败！"));
+    const QString className = 学生班级组合框->currentText();
+    ListRows rows = ReadChildNames(ChildTable::AtSchool, className);
+    const bool ok = rows.ok;
+    if (!ok) {
+        if (!m_refreshing)
+            ShowMessage(QStringLiteral("载入学生姓名数据失败！"));
+    } else if (className == m_listClass) {
+        学生姓名列表框->Follow(std::move(rows));
+    } else {
+        m_names->Reset(std::move(rows));
+        m_listClass = className;
     }
     m_statusParts[1]->setText(QStringLiteral("    当前状态：录入修改学生资料"));
     RefreshStatistics();
     QApplication::restoreOverrideCursor();
-    return list.ok;
+    return ok;
 }
 
 void ChildEditWindow::RefreshStatistics()
 {
+    const GenderCounts counts = CountGenders(*m_names);
     学生统计标签->setText(QStringLiteral("目前%1共有%2名学生  其中男生%3人  女生%4人")
-                              .arg(学生班级组合框->currentText())
-                              .arg(学生姓名列表框->topLevelItemCount())
-                              .arg(m_counts.male)
-                              .arg(m_counts.female));
+                              .arg(m_listClass)
+                              .arg(m_names->rowCount())
+                              .arg(counts.male)
+                              .arg(counts.female));
 }
 
 bool ChildEditWindow::ReadFeesOf(const QString &className, ClassFees *fees)
@@ -590,7 +584,9 @@ void ChildEditWindow::LoadChildEditFees()
 
 void ChildEditWindow::SelectNameRow(qint64 number)
 {
-    (void)SelectNameListRow(学生姓名列表框, number); // no row: none is current
+    // The row already current stays where the user scrolled it.
+    if (学生姓名列表框->CurrentKey() != number)
+        (void)学生姓名列表框->SelectKey(number); // no row: none is current
 }
 
 void ChildEditWindow::LoadChildEditRecord()
@@ -598,19 +594,18 @@ void ChildEditWindow::LoadChildEditRecord()
     // Says nothing of an empty class: that message belongs to the user's
     // own choice of the class, never to a refresh.
     const QString className = 学生班级组合框->currentText();
-    if (学生姓名列表框->topLevelItemCount() == 0) {
+    if (m_names->rowCount() == 0) {
         ClearChildEditFields();
         窗口标题标签->setText(ClassMessageNoChildren(className));
         return;
     }
-    QTreeWidgetItem *item = 学生姓名列表框->currentItem();
-    if (!item) {
+    const std::optional<qint64> number = 学生姓名列表框->CurrentKey();
+    if (!number) {
         ClearChildEditFields();
         return;
     }
     bool ok = false;
-    const std::optional<ChildRecord> child =
-        LoadChild(ChildTable::AtSchool, item->data(0, Qt::UserRole).toLongLong(), &ok);
+    const std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, *number, &ok);
     if (!ok) {
         if (!m_refreshing)
             ShowMessage(QStringLiteral("载入学生资料数据失败！"));
@@ -760,10 +755,7 @@ void ChildEditWindow::OnChildEditClassSelected()
         m_shownClass = className;
         LoadChildEditFees();
         if (m_mode == EditMode::Modify) {
-            if (学生姓名列表框->topLevelItemCount() > 0) {
-                const QSignalBlocker block(学生姓名列表框);
-                学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
-            }
+            学生姓名列表框->SelectFirstRow();
             LoadChildEditRecord();
         } else {
             窗口标题标签->setText(QStringLiteral("您现在要添加的是") + className + QStringLiteral("的学生资料"));
@@ -772,7 +764,7 @@ void ChildEditWindow::OnChildEditClassSelected()
         if (m_mode == EditMode::Add || !m_loadedNumber)
             所在班级->setText(className);
     }
-    if (m_mode == EditMode::Modify && 学生姓名列表框->topLevelItemCount() == 0)
+    if (m_mode == EditMode::Modify && m_names->rowCount() == 0)
         ShowMessage(ClassMessageNoChildren(className));
 }
 
@@ -846,10 +838,7 @@ void ChildEditWindow::OnStoredChildrenChanged()
         return;
     }
     // Nothing typed is at stake: the class's first child.
-    if (学生姓名列表框->topLevelItemCount() > 0) {
-        const QSignalBlocker block(学生姓名列表框);
-        学生姓名列表框->setCurrentItem(学生姓名列表框->topLevelItem(0));
-    }
+    学生姓名列表框->SelectFirstRow();
     LoadChildEditRecord();
     if (!m_loadedNumber)
         所在班级->setText(m_shownClass);
@@ -857,9 +846,6 @@ void ChildEditWindow::OnStoredChildrenChanged()
 
 void ChildEditWindow::RefreshAddWindow()
 {
-    std::optional<qint64> shown;
-    if (QTreeWidgetItem *item = 学生姓名列表框->currentItem())
-        shown = item->data(0, Qt::UserRole).toLongLong();
     (void)LoadClassCombo(学生班级组合框);
     {
         const QSignalBlocker block(学生班级组合框);
@@ -870,9 +856,7 @@ void ChildEditWindow::RefreshAddWindow()
     const bool sameClass = 学生班级组合框->currentText() == m_shownClass;
     m_shownClass = 学生班级组合框->currentText();
     LoadChildEditNameList();
-    LoadChildEditFees();
-    if (shown)
-        SelectNameRow(*shown);
+    LoadChildEditFees(); // the list of the same class keeps its row
     if (!sameClass) {
         窗口标题标签->setText(QStringLiteral("您现在要添加的是") + m_shownClass + QStringLiteral("的学生资料"));
         所在班级->setText(m_shownClass);
@@ -985,7 +969,7 @@ void ChildEditWindow::SaveNewChild()
 void ChildEditWindow::SaveChangedChild()
 {
     if (!m_loadedNumber) {
-        if (学生姓名列表框->topLevelItemCount() == 0) {
+        if (m_names->rowCount() == 0) {
             ShowMessage(ClassMessageNoChildren(学生班级组合框->currentText()));
             ClearChildEditFields();
         } else {

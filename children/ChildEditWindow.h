@@ -13,7 +13,8 @@
 #include <functional>
 #include <optional>
 
-class QTreeWidgetItem;
+class ListView;
+class RecordListModel;
 
 // Opens the window for `mode` after the rights test (add: right 1, modify:
 // right 4). The add window is modal, the modify window modeless; both are
@@ -39,8 +40,11 @@ public:
     // A save happened since the window opened.
     bool DataChanged() const { return m_dataChanged; }
 
-    // False (with a message, unless refreshing) when the list cannot be
-    // read; the list and the counts then stay as they were.
+    // Reads the children of the class the combo shows. The list of the class
+    // it already holds follows the data by 学号 (its current row and scroll
+    // stay); another class's list starts afresh. False (with a message,
+    // unless refreshing) when the list cannot be read; the list and the
+    // counts then stay as they were.
     bool LoadChildEditNameList();
     void LoadChildEditFees();
     const ClassFees &Fees() const { return m_fees; }
@@ -116,7 +120,7 @@ public:
     QPlainTextEdit *本学期评语编辑框 = nullptr;
     QPlainTextEdit *综合评价编辑框 = nullptr;
     QComboBox *学生班级组合框 = nullptr;
-    QTreeWidget *学生姓名列表框 = nullptr;
+    ListView *学生姓名列表框 = nullptr; // the children of the class shown, keyed by 学号
     QLabel *学费统计标签 = nullptr;
     QFrame *外形框2 = nullptr; // bottom band: the count, 保存数据钮1, 保存数据钮 and 退出钮
     QLabel *学生统计标签 = nullptr;
@@ -157,7 +161,6 @@ private:
     void ProposeNextNumber();
     void RefreshStatistics();
     void SelectNameRow(qint64 number);
-    QTreeWidgetItem *AppendNameRow(const NameRow &row);
     // Shows `found` in every box and binds the window to it.
     void TakeUpChild(const FoundChild &found);
     // Shows `found` in the boxes the user has not changed; typed text stays.
@@ -207,11 +210,13 @@ private:
     std::optional<FeeChild> m_savedChild;
     bool m_cuttingComment = false;
     EditMode m_mode;
-    GenderCounts m_counts; // of the class shown
-    ClassFees m_fees;      // of the class shown: what 确认收费 books and the receipt lists
+    ClassFees m_fees; // of the class shown: what 确认收费 books and the receipt lists
     bool m_dataChanged = false;
     // The class whose children the list shows.
     QString m_shownClass;
+    // The children of the class the list holds (m_listClass), as read.
+    RecordListModel *m_names = nullptr;
+    QString m_listClass;
     // What the modify window loaded of the child shown, and what it showed.
     FieldBaseline m_baseline;
     // A refresh is running: it shows no message box.

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
+#include "core/RegisterTables.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 
@@ -10,59 +11,48 @@
 
 namespace {
 
-// Register columns that a save writes, 姓名 .. 综合评语, in table order.
-const QStringList &RegisterColumns()
+const RegisterTables<ChildTable> &Tables()
 {
-    static const QStringList columns{
-        QStringLiteral("姓名"),       QStringLiteral("性别"),      QStringLiteral("民族"),
-        QStringLiteral("出生日期"),   QStringLiteral("入学日期"),  QStringLiteral("所在班级"),
-        QStringLiteral("到期日期"),   QStringLiteral("家庭住址"),  QStringLiteral("联系电话"),
-        QStringLiteral("户籍所在地"), QStringLiteral("籍贯"),      QStringLiteral("家长A"),
-        QStringLiteral("家长A姓名"),  QStringLiteral("家长A单位"), QStringLiteral("家长A电话"),
-        QStringLiteral("家长B"),      QStringLiteral("家长B姓名"), QStringLiteral("家长B单位"),
-        QStringLiteral("家长B电话"),  QStringLiteral("照片"),      QStringLiteral("本学期评语"),
-        QStringLiteral("综合评语")};
-    return columns;
+    static const RegisterTables<ChildTable> tables({{{ChildTable::AtSchool, u"学籍表", u"在校学生"},
+                                                     {ChildTable::Graduated, u"毕业表", u"毕业学生"},
+                                                     {ChildTable::Left, u"转退表", u"离校学生"}}});
+    return tables;
 }
 
-SqlValues RegisterValues(const ChildRecord &c)
+// Register fields that a save writes, 姓名 .. 综合评语, in table order.
+const RecordFields<ChildRecord> &RegisterFields()
 {
-    return {c.姓名,
-            c.性别,
-            c.民族,
-            c.出生日期,
-            c.入学日期,
-            c.所在班级,
-            c.到期日期,
-            c.家庭住址,
-            c.联系电话,
-            c.户籍所在地,
-            c.籍贯,
-            c.家长A,
-            c.家长A姓名,
-            c.家长A单位,
-            c.家长A电话,
-            c.家长B,
-            c.家长B姓名,
-            c.家长B单位,
-            c.家长B电话,
-            c.照片.isNull() ? QByteArray("", 0) : c.照片,
-            GbkStoredBytes(c.本学期评语),
-            GbkStoredBytes(c.综合评语)};
+    using C = ChildRecord;
+    static const RecordFields<ChildRecord> fields{{u"姓名", &C::姓名},
+                                                  {u"性别", &C::性别},
+                                                  {u"民族", &C::民族},
+                                                  {u"出生日期", &C::出生日期},
+                                                  {u"入学日期", &C::入学日期},
+                                                  {u"所在班级", &C::所在班级},
+                                                  {u"到期日期", &C::到期日期},
+                                                  {u"家庭住址", &C::家庭住址},
+                                                  {u"联系电话", &C::联系电话},
+                                                  {u"户籍所在地", &C::户籍所在地},
+                                                  {u"籍贯", &C::籍贯},
+                                                  {u"家长A", &C::家长A},
+                                                  {u"家长A姓名", &C::家长A姓名},
+                                                  {u"家长A单位", &C::家长A单位},
+                                                  {u"家长A电话", &C::家长A电话},
+                                                  {u"家长B", &C::家长B},
+                                                  {u"家长B姓名", &C::家长B姓名},
+                                                  {u"家长B单位", &C::家长B单位},
+                                                  {u"家长B电话", &C::家长B电话},
+                                                  {u"照片", &C::照片},
+                                                  GbkTextField(u"本学期评语", &C::本学期评语),
+                                                  GbkTextField(u"综合评语", &C::综合评语)};
+    return fields;
 }
 
 ChildRecord ReadChildRow(const RecordSet &rs)
 {
     ChildRecord c;
     c.学号 = rs.ReadInt(QStringLiteral("学号"));
-    QString *texts[] = {&c.姓名,      &c.性别,     &c.民族,       &c.出生日期,  &c.入学日期, &c.所在班级,  &c.到期日期,
-                        &c.家庭住址,  &c.联系电话, &c.户籍所在地, &c.籍贯,      &c.家长A,    &c.家长A姓名, &c.家长A单位,
-                        &c.家长A电话, &c.家长B,    &c.家长B姓名,  &c.家长B单位, &c.家长B电话};
-    for (int i = 0; i < int(std::size(texts)); ++i)
-        *texts[i] = rs.ReadText(RegisterColumns().at(i));
-    c.照片 = rs.ReadBytes(QStringLiteral("照片"));
-    c.本学期评语 = GbkDecode(rs.ReadBytes(QStringLiteral("本学期评语")));
-    c.综合评语 = GbkDecode(rs.ReadBytes(QStringLiteral("综合评语")));
+    RegisterFields().Read(rs, &c);
     for (int i = 0; i < 10; ++i) {
         c.期中[i] = int(rs.ReadInt(QStringLiteral("期中%1").arg(i + 1)));
         c.期末[i] = int(rs.ReadInt(QStringLiteral("期末%1").arg(i + 1)));
@@ -73,7 +63,6 @@ ChildRecord ReadChildRow(const RecordSet &rs)
     return c;
 }
 
-// The roster's columns in the order of the list's columns 1 .. 9.
 // The SELECT of a roster of `columns` from `table`.
 QString RosterSelect(ListColumns columns, const QString &table)
 {
@@ -83,13 +72,10 @@ const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 学号");
 
 // The insert of a new 学籍表 row, without the notice (the callers announce
 // once the row is stored for good).
-bool InsertChildRow(const ChildRecord &child)
+SqlStep InsertChildStep(const ChildRecord &child)
 {
     const SqlValues values = NewChildRowValues(child);
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    return SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values);
+    return {InsertRowSql(QStringLiteral("学籍表"), values.size()), values};
 }
 
 // The kind of change notice for a change to `table`: Children for 学籍表,
@@ -103,27 +89,23 @@ DataKind ChildTableKind(ChildTable table)
 
 QString ChildTableName(ChildTable table)
 {
-    switch (table) {
-    case ChildTable::Graduated: return QStringLiteral("毕业表");
-    case ChildTable::Left: return QStringLiteral("转退表");
-    case ChildTable::AtSchool: break;
-    }
-    return QStringLiteral("学籍表");
+    return Tables().Name(table);
+}
+
+QString ChildListMode(ChildTable table)
+{
+    return Tables().ListMode(table);
 }
 
 ChildTable ChildTableForListMode(const QString &listMode)
 {
-    if (listMode == QStringLiteral("毕业学生"))
-        return ChildTable::Graduated;
-    if (listMode == QStringLiteral("离校学生"))
-        return ChildTable::Left;
-    return ChildTable::AtSchool;
+    return Tables().ForListMode(listMode);
 }
 
 SqlValues NewChildRowValues(const ChildRecord &child)
 {
     SqlValues values{child.学号};
-    values += RegisterValues(child);
+    values += RegisterFields().Values(child);
     for (int i = 0; i < 21; ++i) // 期中1 .. 期末10 and 班内职务
         values.append(QVariant());
     values.append(QStringLiteral("-"));
@@ -133,40 +115,27 @@ SqlValues NewChildRowValues(const ChildRecord &child)
 
 bool InsertChild(const ChildRecord &child)
 {
-    return AnnounceIfStored(InsertChildRow(child), DataKind::Children, child.所在班级, int(child.学号));
+    const SqlStep insert = InsertChildStep(child);
+    return AnnounceIfStored(SchoolDatabase().ExecuteSql(insert.sql, insert.values), DataKind::Children, child.所在班级,
+                            int(child.学号));
 }
 
 bool UpdateChild(const ChildRecord &child)
 {
-    QStringList sets;
-    for (const QString &column : RegisterColumns())
-        sets.append(column + QStringLiteral("=?"));
-    SqlValues values = RegisterValues(child);
-    values.append(child.学号);
-    MdbDatabase &db = SchoolDatabase();
-    const bool stored = db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET %1 WHERE 学号=?").arg(sets.join(u',')), values)
-        && db.ChangedRows() == 1;
-    return AnnounceIfStored(stored, DataKind::Children, child.所在班级, int(child.学号));
+    const RowWrite write = UpdateRowColumns(SchoolDatabase(), QStringLiteral("学籍表"), QStringLiteral("学号"),
+                                            child.学号, RegisterFields().Columns(), RegisterFields().Values(child));
+    return AnnounceIfStored(write == RowWrite::Written, DataKind::Children, child.所在班级, int(child.学号));
 }
 
 bool DeleteChildRecord(ChildTable table, qint64 number)
 {
-    MdbDatabase &db = SchoolDatabase();
-    const bool stored =
-        db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 学号=?").arg(ChildTableName(table)), {number})
-        && db.ChangedRows() == 1;
-    return AnnounceIfStored(stored, ChildTableKind(table), {}, int(number));
+    return AnnounceIfStored(DeleteKeyedRow(SchoolDatabase(), ChildTableName(table), QStringLiteral("学号"), number),
+                            ChildTableKind(table), {}, int(number));
 }
 
 std::optional<ChildRecord> LoadChild(ChildTable table, qint64 number, bool *queryOk)
 {
-    const RecordSet rs = SchoolDatabase().QueryRecordSet(
-        QStringLiteral("SELECT * FROM %1 WHERE 学号=?").arg(ChildTableName(table)), {number});
-    if (queryOk)
-        *queryOk = rs.IsValid();
-    if (rs.IsPastLastRecord())
-        return std::nullopt;
-    return ReadChildRow(rs);
+    return LoadKeyedRow(SchoolDatabase(), ChildTableName(table), QStringLiteral("学号"), number, ReadChildRow, queryOk);
 }
 
 bool ChildNumberInUse(qint64 number)
@@ -181,20 +150,19 @@ bool ChildNumberInUse(qint64 number)
 
 bool WriteChildCounter(qint64 number)
 {
-    return SchoolDatabase().ExecuteSql(
-        QStringLiteral("UPDATE 记号表 SET 学号=?1 WHERE ID=1 AND (学号 IS NULL OR 学号<?1)"), {number});
+    const SqlStep raise = RaiseCounterStep(QStringLiteral("学号"), number);
+    return SchoolDatabase().ExecuteSql(raise.sql, raise.values);
 }
 
 std::optional<qint64> NextFreeChildNumber()
 {
-    return NextFreeNumber(SchoolDatabase(), QStringLiteral("学号"), QStringLiteral("学号"),
-                          {QStringLiteral("学籍表"), QStringLiteral("毕业表"), QStringLiteral("转退表")});
+    return NextFreeNumber(SchoolDatabase(), QStringLiteral("学号"), QStringLiteral("学号"), Tables().Names());
 }
 
 bool InsertChildAndCounter(const ChildRecord &child)
 {
     const bool stored =
-        SchoolDatabase().RunInTransaction([&] { return InsertChildRow(child) && WriteChildCounter(child.学号); });
+        SchoolDatabase().ExecuteSteps({InsertChildStep(child), RaiseCounterStep(QStringLiteral("学号"), child.学号)});
     return AnnounceIfStored(stored, DataKind::Children, child.所在班级, int(child.学号));
 }
 
@@ -352,32 +320,17 @@ std::optional<QStringList> ReadClassSubjects(const QString &className)
 
 const QStringList &ChildRegisterColumns()
 {
-    return RegisterColumns();
+    return RegisterFields().Columns();
 }
 
 SqlValues ChildRegisterValues(const ChildRecord &child)
 {
-    return RegisterValues(child);
+    return RegisterFields().Values(child);
 }
 
 void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to)
 {
-    // The text columns in RegisterColumns order, then 照片 and the two comments.
-    static QString ChildRecord::*const texts[] = {
-        &ChildRecord::姓名,      &ChildRecord::性别,       &ChildRecord::民族,      &ChildRecord::出生日期,
-        &ChildRecord::入学日期,  &ChildRecord::所在班级,   &ChildRecord::到期日期,  &ChildRecord::家庭住址,
-        &ChildRecord::联系电话,  &ChildRecord::户籍所在地, &ChildRecord::籍贯,      &ChildRecord::家长A,
-        &ChildRecord::家长A姓名, &ChildRecord::家长A单位,  &ChildRecord::家长A电话, &ChildRecord::家长B,
-        &ChildRecord::家长B姓名, &ChildRecord::家长B单位,  &ChildRecord::家长B电话};
-    constexpr int textCount = int(std::size(texts));
-    if (index >= 0 && index < textCount)
-        to->*texts[index] = from.*texts[index];
-    else if (index == textCount)
-        to->照片 = from.照片;
-    else if (index == textCount + 1)
-        to->本学期评语 = from.本学期评语;
-    else if (index == textCount + 2)
-        to->综合评语 = from.综合评语;
+    RegisterFields().Copy(from, index, to);
 }
 
 RowWrite UpdateChildColumns(ChildTable table, qint64 number, const QStringList &columns, const SqlValues &values)

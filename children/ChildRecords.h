@@ -19,8 +19,9 @@ enum class ChildTable { AtSchool, Graduated, Left };
 
 // 学籍表, 毕业表 or 转退表.
 QString ChildTableName(ChildTable table);
-// The table a list mode ("在校学生", "毕业学生", "离校学生") shows; at school
-// for any other text.
+// The list mode that shows a table: "在校学生", "毕业学生" or "离校学生".
+QString ChildListMode(ChildTable table);
+// The table a list mode shows; at school for any other text.
 ChildTable ChildTableForListMode(const QString &listMode);
 
 // One row of a child table, in column order.

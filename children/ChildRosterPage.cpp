@@ -11,7 +11,6 @@
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
-#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"

@@ -13,7 +13,6 @@
 #include "widgets/ClassCombo.h"
 #include "widgets/HolderPage.h"
 #include "widgets/LeavingNoteWindow.h"
-#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/MainWindowWidth.h"
 #include "widgets/NameList.h"

@@ -11,7 +11,6 @@
 #include "platform/Gbk.h"
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
-#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
@@ -27,8 +26,8 @@
 
 namespace {
 
-const QString Graduates = QStringLiteral("毕业学生");
-const QString Leavers = QStringLiteral("离校学生");
+const QString Graduates = ChildListMode(ChildTable::Graduated);
+const QString Leavers = ChildListMode(ChildTable::Left);
 const QString NoLeaversMessage = QStringLiteral("目前本校没有因转学、退学等原因离校的学生数据！");
 const QString GraduateListStatus = QStringLiteral("    当前状态：毕业学生列表");
 

@@ -19,9 +19,9 @@
 
 namespace {
 
-const QString AtSchool = QStringLiteral("在校学生");
-const QString Graduates = QStringLiteral("毕业学生");
-const QString Leavers = QStringLiteral("离校学生");
+const QString AtSchool = ChildListMode(ChildTable::AtSchool);
+const QString Graduates = ChildListMode(ChildTable::Graduated);
+const QString Leavers = ChildListMode(ChildTable::Left);
 const QString ChooseChildMessage = QStringLiteral("  请先选择需要调整班级的学生所在班级和姓名！  ");
 
 int ShownPage()

@@ -308,7 +308,8 @@ void StatusChangeWindow::OnStatusChangeClassConfirmClicked()
 
 void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
 {
-    const ChildTable from = State().ListMode == QStringLiteral("毕业学生") ? ChildTable::Graduated : ChildTable::Left;
+    const ChildTable from =
+        State().ListMode == ChildListMode(ChildTable::Graduated) ? ChildTable::Graduated : ChildTable::Left;
     if (!ReEnrollChild(from, m_targetNumber, 复学班级组合框->currentText())) {
         ShowMessage(QStringLiteral("学生复学操作失败！"));
         reject();

@@ -61,12 +61,10 @@ AddClassResult AddClass(const QString &name, const QString &headTeacher, const Q
     values.append(category);
     for (int i = 0; i < SubjectCount; ++i)
         values.append(QString());
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    const QString sql = QStringLiteral("INSERT INTO 班级表 VALUES (%1)").arg(marks.join(QStringLiteral(", ")));
-    return AnnounceIfStored(db.ExecuteSql(sql, values), DataKind::Classes, name) ? AddClassResult::Added
-                                                                                 : AddClassResult::Failed;
+    return AnnounceIfStored(db.ExecuteSql(InsertRowSql(QStringLiteral("班级表"), values.size()), values),
+                            DataKind::Classes, name)
+        ? AddClassResult::Added
+        : AddClassResult::Failed;
 }
 
 bool DeleteClassWithChildren(const QString &name)

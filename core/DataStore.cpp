@@ -167,6 +167,13 @@ std::optional<qint64> NextFreeNumber(MdbDatabase &db, const QString &counterColu
     return rs.ReadField(1).toLongLong() + 1;
 }
 
+SqlStep RaiseCounterStep(const QString &counterColumn, qint64 number)
+{
+    return {QStringLiteral("UPDATE 记号表 SET %1=?1 WHERE ID=1 AND (%1 IS NULL OR %1<?1)").arg(counterColumn),
+            {number},
+            false};
+}
+
 bool DataFilesAbsent()
 {
     static const char *const files[] = {"data/001.xsk", "data/002.xsk", "data/003.xsk", "data/004.xsk",  "data/005.xsk",

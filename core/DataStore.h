@@ -53,6 +53,9 @@ void SetEmptySalaryTable(std::function<Sheet()> make);
 // are the program's own, never user input.
 std::optional<qint64> NextFreeNumber(MdbDatabase &db, const QString &counterColumn, const QString &numberColumn,
                                      const QStringList &tables);
+// Raises the counter `counterColumn` of 记号表 to `number`; it never goes
+// down, so the step changes no row when the counter is already past it.
+SqlStep RaiseCounterStep(const QString &counterColumn, qint64 number);
 
 // True when data/ holds none of the program's data files.
 bool DataFilesAbsent();

@@ -578,3 +578,15 @@ QString LikePrefixPattern(const QString &text)
     }
     return pattern + u'%';
 }
+
+QString InsertRowSql(const QString &table, qsizetype valueCount)
+{
+    return QStringLiteral("INSERT INTO %1 VALUES (%2)")
+        .arg(table, QStringList(valueCount, QStringLiteral("?")).join(u','));
+}
+
+QString InsertRowSql(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+}

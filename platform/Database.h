@@ -197,3 +197,8 @@ void ResetDatabaseMemoryPeak();
 // `text` as a LIKE pattern that matches texts beginning with it, with the
 // escape character '\'.
 QString LikePrefixPattern(const QString &text);
+
+// The INSERT of one row into `table` with a mark for each of `valueCount`
+// values, bound in the table's column order or, with `columns`, to those.
+QString InsertRowSql(const QString &table, qsizetype valueCount);
+QString InsertRowSql(const QString &table, const QStringList &columns);

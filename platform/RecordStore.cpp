@@ -80,8 +80,7 @@ bool RecordStore::AppendRecord(const QStringList &fields)
     values.append(RecordCount() + 1);
     for (int i = 0; i < FieldCount; ++i)
         values.append(i < fields.size() ? fields[i] : QString(QLatin1String("")));
-    QStringList marks(FieldCount + 1, QStringLiteral("?"));
-    if (!m_db.ExecuteSql(QStringLiteral("INSERT INTO 记录 VALUES (%1)").arg(marks.join(u',')), values))
+    if (!m_db.ExecuteSql(InsertRowSql(QStringLiteral("记录"), values.size()), values))
         return false;
     m_current = values.first().toInt();
     return true;

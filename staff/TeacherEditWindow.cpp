@@ -14,7 +14,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
 #include "widgets/ChangedElsewhere.h"
-#include "widgets/ListFill.h"
+#include "widgets/ListView.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
@@ -30,7 +30,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -214,7 +213,8 @@ void TeacherEditWindow::BuildUnits()
     bottom->addSpacing(20);
     auto *listColumn = new QVBoxLayout;
     listColumn->addWidget(操作提示标签);
-    教员姓名列表框 = MakeNameList(底座2, QStringLiteral("教员姓名列表框"));
+    m_names = new RecordListModel(NameColumns(), QStringLiteral("编号"), this);
+    教员姓名列表框 = new ListView(底座2, QStringLiteral("教员姓名列表框"), m_names, ListHeader::Hidden);
     listColumn->addWidget(教员姓名列表框, 1);
     bottom->addLayout(listColumn, 46);
     body->addLayout(bottom, 1);
@@ -235,7 +235,7 @@ void TeacherEditWindow::BuildUnits()
     状态条1 = MakeEditStatusBar(this, m_statusParts);
     outer->addWidget(状态条1);
 
-    connect(教员姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnTeacherEditNameListSelected(); });
+    connect(教员姓名列表框, &ListView::CurrentChanged, this, [this] { OnTeacherEditNameListSelected(); });
     connect(保存数据钮, &QPushButton::clicked, this, [this] { OnTeacherEditSaveClicked(); });
     connect(退出钮, &QPushButton::clicked, this, [this] { OnTeacherEditExitClicked(); });
     connect(选择照片钮, &QPushButton::clicked, this, [this] { OnTeacherEditChoosePhotoClicked(); });
@@ -354,7 +354,7 @@ bool TeacherEditWindow::OnTeacherEditCreated()
     LoadTeacherEditNameList();
     if (m_mode == EditMode::Modify) {
         教员姓名列表框->setEnabled(true);
-        if (教员姓名列表框->topLevelItemCount() == 0) {
+        if (m_names->rowCount() == 0) {
             ShowMessage(QStringLiteral("目前本校没有在职教员数据！请先添加教员数据！"));
             return false;
         }
@@ -372,19 +372,10 @@ bool TeacherEditWindow::OnTeacherEditCreated()
                 TheTeacherRosterPage() ? TheTeacherRosterPage()->CurrentNumber() : std::nullopt;
             wanted = onDuty && chosen ? *chosen : -1;
         }
-        {
-            const QSignalBlocker block(教员姓名列表框);
-            QTreeWidgetItem *select = wanted ? nullptr : 教员姓名列表框->topLevelItem(0);
-            for (int i = 0; wanted && i < 教员姓名列表框->topLevelItemCount(); ++i) {
-                if (教员姓名列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == *wanted) {
-                    select = 教员姓名列表框->topLevelItem(i);
-                    break;
-                }
-            }
-            教员姓名列表框->setCurrentItem(select);
-            if (select)
-                教员姓名列表框->scrollToItem(select);
-        }
+        if (wanted)
+            SelectTeacher(*wanted);
+        else
+            教员姓名列表框->SelectFirstRow();
         LoadTeacherEditRecord();
         RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { OnStoredTeachersChanged(); });
         m_statusParts[1]->setText(QStringLiteral("    当前状态：修改教员资料"));
@@ -417,15 +408,11 @@ bool TeacherEditWindow::OnTeacherEditCreated()
 void TeacherEditWindow::LoadTeacherEditNameList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_counts = {};
-    const NameList names = ReadTeacherNameList(TeacherTable::OnDuty);
-    if (names.ok) {
-        FillNameList(教员姓名列表框, names);
-        m_counts = {names.maleCount, names.femaleCount};
-        m_statusParts[1]->setText(QStringLiteral("   数据载入中请稍侯....  ") + QString::number(names.rows.size()));
-    } else {
+    ListRows rows = ReadTeacherNames(TeacherTable::OnDuty);
+    if (rows.ok)
+        教员姓名列表框->Follow(std::move(rows)); // the first read fills it, later ones follow by 编号
+    else
         ShowMessage(QStringLiteral("载入教员姓名数据失败！"));
-    }
     m_statusParts[1]->setText(QStringLiteral("    当前状态：录入修改教员资料"));
     RefreshStatistics(QStringLiteral("目前本校在职教员有"));
     QApplication::restoreOverrideCursor();
@@ -433,21 +420,19 @@ void TeacherEditWindow::LoadTeacherEditNameList()
 
 void TeacherEditWindow::RefreshStatistics(const QString &prefix)
 {
-    教员统计标签->setText(prefix
-                          + QStringLiteral("%1人，其中男%2人，女%3人。")
-                                .arg(教员姓名列表框->topLevelItemCount())
-                                .arg(m_counts.male)
-                                .arg(m_counts.female));
+    const GenderCounts counts = CountGenders(*m_names);
+    教员统计标签->setText(
+        prefix
+        + QStringLiteral("%1人，其中男%2人，女%3人。").arg(m_names->rowCount()).arg(counts.male).arg(counts.female));
 }
 
 void TeacherEditWindow::LoadTeacherEditRecord()
 {
-    QTreeWidgetItem *item = 教员姓名列表框->currentItem();
-    if (!item)
+    const std::optional<qint64> number = 教员姓名列表框->CurrentKey();
+    if (!number)
         return;
     bool ok = false;
-    const std::optional<TeacherRecord> found =
-        LoadTeacher(TeacherTable::OnDuty, item->data(0, Qt::UserRole).toLongLong(), &ok);
+    const std::optional<TeacherRecord> found = LoadTeacher(TeacherTable::OnDuty, *number, &ok);
     if (!ok) {
         ShowMessage(QStringLiteral("载入教员数据失败！"));
         // The boxes still hold the teacher bound: the list shows that teacher.
@@ -554,13 +539,8 @@ void TeacherEditWindow::OnStoredTeachersChanged()
     bool ok = true;
     const std::optional<FoundTeacher> found = m_loadedNumber ? FindTeacher(m_loadedNumber, &ok) : std::nullopt;
     const bool typed = HasTypedChanges();
-    const NameList names = ReadTeacherNameList(TeacherTable::OnDuty);
-    if (names.ok) {
-        {
-            const QSignalBlocker block(教员姓名列表框);
-            FillNameList(教员姓名列表框, names);
-        }
-        m_counts = {names.maleCount, names.femaleCount};
+    if (ListRows names = ReadTeacherNames(TeacherTable::OnDuty); names.ok) {
+        教员姓名列表框->Follow(std::move(names));
         RefreshStatistics(QStringLiteral("目前本校共有教员"));
     }
     if (!ok) {
@@ -595,10 +575,7 @@ void TeacherEditWindow::OnStoredTeachersChanged()
         return;
     }
     // Nothing typed is at stake: the first teacher on duty.
-    {
-        const QSignalBlocker block(教员姓名列表框);
-        教员姓名列表框->setCurrentItem(教员姓名列表框->topLevelItem(0));
-    }
+    教员姓名列表框->SelectFirstRow();
     LoadTeacherEditRecord();
 }
 
@@ -704,15 +681,9 @@ void TeacherEditWindow::SaveNewTeacher()
         return;
     }
     m_nextNumber += 1;
-    {
-        const QSignalBlocker block(教员姓名列表框);
-        auto *item = new QTreeWidgetItem(教员姓名列表框);
-        item->setData(0, Qt::UserRole, teacher.编号);
-        item->setText(1, teacher.姓名);
-        教员姓名列表框->setCurrentItem(item);
-        教员姓名列表框->scrollToItem(item);
-    }
-    m_counts.Add(teacher.性别);
+    if (ListRows names = ReadTeacherNames(TeacherTable::OnDuty); names.ok)
+        教员姓名列表框->Follow(std::move(names));
+    SelectTeacher(teacher.编号);
     RefreshStatistics(QStringLiteral("目前本校共有教员"));
     ClearForNextTeacher();
     教员姓名编辑框->setFocus();
@@ -781,7 +752,9 @@ void TeacherEditWindow::SaveChangedTeacher()
 
 void TeacherEditWindow::SelectTeacher(qint64 number)
 {
-    (void)SelectNameListRow(教员姓名列表框, number); // no row: none is current
+    // The row already current stays where the user scrolled it.
+    if (教员姓名列表框->CurrentKey() != number)
+        (void)教员姓名列表框->SelectKey(number); // no row: none is current
 }
 
 void TeacherEditWindow::OnTeacherEditNameListSelected()

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <optional>
 
+class ListView;
+class RecordListModel;
+
 // Opens the window for `mode` after the test of right 2; modal, owned by the
 // main window.
 void OpenTeacherEditWindow(EditMode mode);
@@ -100,7 +103,7 @@ public:
     QLabel *输入提示标签 = nullptr;
     QPlainTextEdit *简历编辑框 = nullptr;
     QPlainTextEdit *其它资料编辑框 = nullptr;
-    QTreeWidget *教员姓名列表框 = nullptr;
+    ListView *教员姓名列表框 = nullptr; // the teachers on duty, keyed by 编号
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -138,7 +141,8 @@ private:
     QByteArray m_photo;
     bool m_cuttingText = false;
     EditMode m_mode;
-    GenderCounts m_counts;
+    // The teachers on duty as read; the list follows changes by 编号.
+    RecordListModel *m_names = nullptr;
     // The teacher the boxes were loaded from, by 编号 (0: none), where that
     // teacher is now (none: deleted), what was stored and shown.
     qint64 m_loadedNumber = 0;

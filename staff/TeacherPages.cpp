@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString OnDutyMode = QStringLiteral("在职教员");
+const QString OnDutyMode = TeacherListMode(TeacherTable::OnDuty);
 const QString ChooseToDelete = QStringLiteral("  请选择要删除资料的教员姓名！  ");
 
 int PageInFront()

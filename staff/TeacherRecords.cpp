@@ -2,60 +2,51 @@
 
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
+#include "core/RegisterTables.h"
 #include "platform/DateText.h"
 #include "platform/Gbk.h"
 
 namespace {
 
-// Columns that a save writes, 姓名 .. 其他资料, in table order.
-const QStringList &DetailColumns()
+const RegisterTables<TeacherTable> &Tables()
 {
-    static const QStringList columns{
-        QStringLiteral("姓名"),         QStringLiteral("性别"),         QStringLiteral("民族"),
-        QStringLiteral("出生日期"),     QStringLiteral("学历"),         QStringLiteral("政治面貌"),
-        QStringLiteral("参加工作时间"), QStringLiteral("调入本校时间"), QStringLiteral("职称"),
-        QStringLiteral("职务或岗位"),   QStringLiteral("身份证号"),     QStringLiteral("手机号码"),
-        QStringLiteral("家庭住址"),     QStringLiteral("住宅电话"),     QStringLiteral("籍贯"),
-        QStringLiteral("户籍所在地"),   QStringLiteral("照片"),         QStringLiteral("个人简历"),
-        QStringLiteral("其他资料")};
-    return columns;
+    static const RegisterTables<TeacherTable> tables({{{TeacherTable::OnDuty, u"教员表", u"在职教员"},
+                                                       {TeacherTable::Retired, u"退休表", u"退休教员"},
+                                                       {TeacherTable::Transferred, u"调离表", u"调离教员"}}});
+    return tables;
 }
 
-SqlValues DetailValues(const TeacherRecord &t)
+// Fields that a save writes, 姓名 .. 其他资料, in table order.
+const RecordFields<TeacherRecord> &DetailFields()
 {
-    return {t.姓名,
-            t.性别,
-            t.民族,
-            t.出生日期,
-            t.学历,
-            t.政治面貌,
-            t.参加工作时间,
-            t.调入本校时间,
-            t.职称,
-            t.职务或岗位,
-            t.身份证号,
-            t.手机号码,
-            t.家庭住址,
-            t.住宅电话,
-            t.籍贯,
-            t.户籍所在地,
-            t.照片.isNull() ? QByteArray("", 0) : t.照片,
-            GbkStoredBytes(t.个人简历),
-            GbkStoredBytes(t.其他资料)};
+    using T = TeacherRecord;
+    static const RecordFields<TeacherRecord> fields{{u"姓名", &T::姓名},
+                                                    {u"性别", &T::性别},
+                                                    {u"民族", &T::民族},
+                                                    {u"出生日期", &T::出生日期},
+                                                    {u"学历", &T::学历},
+                                                    {u"政治面貌", &T::政治面貌},
+                                                    {u"参加工作时间", &T::参加工作时间},
+                                                    {u"调入本校时间", &T::调入本校时间},
+                                                    {u"职称", &T::职称},
+                                                    {u"职务或岗位", &T::职务或岗位},
+                                                    {u"身份证号", &T::身份证号},
+                                                    {u"手机号码", &T::手机号码},
+                                                    {u"家庭住址", &T::家庭住址},
+                                                    {u"住宅电话", &T::住宅电话},
+                                                    {u"籍贯", &T::籍贯},
+                                                    {u"户籍所在地", &T::户籍所在地},
+                                                    {u"照片", &T::照片},
+                                                    GbkTextField(u"个人简历", &T::个人简历),
+                                                    GbkTextField(u"其他资料", &T::其他资料)};
+    return fields;
 }
 
 TeacherRecord ReadTeacherRow(const RecordSet &rs)
 {
     TeacherRecord t;
     t.编号 = rs.ReadInt(QStringLiteral("编号"));
-    QString *texts[] = {&t.姓名,         &t.性别,         &t.民族, &t.出生日期,   &t.学历,     &t.政治面貌,
-                        &t.参加工作时间, &t.调入本校时间, &t.职称, &t.职务或岗位, &t.身份证号, &t.手机号码,
-                        &t.家庭住址,     &t.住宅电话,     &t.籍贯, &t.户籍所在地};
-    for (int i = 0; i < int(std::size(texts)); ++i)
-        *texts[i] = rs.ReadText(DetailColumns().at(i));
-    t.照片 = rs.ReadBytes(QStringLiteral("照片"));
-    t.个人简历 = GbkDecode(rs.ReadBytes(QStringLiteral("个人简历")));
-    t.其他资料 = GbkDecode(rs.ReadBytes(QStringLiteral("其他资料")));
+    DetailFields().Read(rs, &t);
     t.离校时间 = rs.ReadText(QStringLiteral("离校时间"));
     t.离校原因 = rs.ReadText(QStringLiteral("离校原因"));
     return t;
@@ -96,52 +87,32 @@ bool LeaveSchool(TeacherTable to, qint64 number, const QDate &date, const QStrin
 SqlStep InsertTeacherStep(const TeacherRecord &teacher)
 {
     SqlValues values{teacher.编号};
-    values += DetailValues(teacher);
+    values += DetailFields().Values(teacher);
     values.append(QStringLiteral("-"));
     values.append(QStringLiteral("-"));
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    return {QStringLiteral("INSERT INTO 教员表 VALUES (%1)").arg(marks.join(u',')), values};
+    return {InsertRowSql(QStringLiteral("教员表"), values.size()), values};
 }
 
-// Raising the counter changes no row when it is already past `number`.
 SqlStep RaiseTeacherCounterStep(qint64 number)
 {
-    return {QStringLiteral("UPDATE 记号表 SET 教员编号=?1 WHERE ID=1 AND (教员编号 IS NULL OR 教员编号<?1)"),
-            {number},
-            false};
+    return RaiseCounterStep(QStringLiteral("教员编号"), number);
 }
 
 } // namespace
 
 QString TeacherTableName(TeacherTable table)
 {
-    switch (table) {
-    case TeacherTable::Retired: return QStringLiteral("退休表");
-    case TeacherTable::Transferred: return QStringLiteral("调离表");
-    case TeacherTable::OnDuty: break;
-    }
-    return QStringLiteral("教员表");
+    return Tables().Name(table);
 }
 
 TeacherTable TeacherTableForListMode(const QString &listMode)
 {
-    if (listMode == QStringLiteral("退休教员"))
-        return TeacherTable::Retired;
-    if (listMode == QStringLiteral("调离教员"))
-        return TeacherTable::Transferred;
-    return TeacherTable::OnDuty;
+    return Tables().ForListMode(listMode);
 }
 
 QString TeacherListMode(TeacherTable table)
 {
-    switch (table) {
-    case TeacherTable::Retired: return QStringLiteral("退休教员");
-    case TeacherTable::Transferred: return QStringLiteral("调离教员");
-    case TeacherTable::OnDuty: break;
-    }
-    return QStringLiteral("在职教员");
+    return Tables().ListMode(table);
 }
 
 bool InsertTeacher(const TeacherRecord &teacher)
@@ -160,27 +131,15 @@ bool AddNewTeacher(const TeacherRecord &teacher)
 
 bool UpdateTeacher(const TeacherRecord &teacher)
 {
-    QStringList sets;
-    for (const QString &column : DetailColumns())
-        sets.append(column + QStringLiteral("=?"));
-    SqlValues values = DetailValues(teacher);
-    values.append(teacher.编号);
-    MdbDatabase &db = TeacherDatabase();
-    return AnnounceIfStored(
-        db.ExecuteSql(QStringLiteral("UPDATE 教员表 SET %1 WHERE 编号=?").arg(sets.join(u',')), values)
-            && db.ChangedRows() == 1,
-        DataKind::Teachers, {}, int(teacher.编号));
+    const RowWrite write = UpdateRowColumns(TeacherDatabase(), QStringLiteral("教员表"), QStringLiteral("编号"),
+                                            teacher.编号, DetailFields().Columns(), DetailFields().Values(teacher));
+    return AnnounceIfStored(write == RowWrite::Written, DataKind::Teachers, {}, int(teacher.编号));
 }
 
 std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool *queryOk)
 {
-    const RecordSet rs = TeacherDatabase().QueryRecordSet(
-        QStringLiteral("SELECT * FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number});
-    if (queryOk)
-        *queryOk = rs.IsValid();
-    if (rs.IsPastLastRecord())
-        return std::nullopt;
-    return ReadTeacherRow(rs);
+    return LoadKeyedRow(TeacherDatabase(), TeacherTableName(table), QStringLiteral("编号"), number, ReadTeacherRow,
+                        queryOk);
 }
 
 bool WriteTeacherCounter(qint64 number)
@@ -191,8 +150,7 @@ bool WriteTeacherCounter(qint64 number)
 
 std::optional<qint64> NextFreeTeacherNumber()
 {
-    return NextFreeNumber(TeacherDatabase(), QStringLiteral("教员编号"), QStringLiteral("编号"),
-                          {QStringLiteral("教员表"), QStringLiteral("退休表"), QStringLiteral("调离表")});
+    return NextFreeNumber(TeacherDatabase(), QStringLiteral("教员编号"), QStringLiteral("编号"), Tables().Names());
 }
 
 NameList ReadTeacherNameList(TeacherTable table)
@@ -274,42 +232,23 @@ bool ReinstateTeacher(TeacherTable from, qint64 number)
 
 bool DeleteTeacher(TeacherTable table, qint64 number)
 {
-    MdbDatabase &db = TeacherDatabase();
-    return AnnounceIfStored(
-        db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE 编号=?").arg(TeacherTableName(table)), {number})
-            && db.ChangedRows() == 1,
-        DataKind::Teachers, {}, int(number));
+    return AnnounceIfStored(DeleteKeyedRow(TeacherDatabase(), TeacherTableName(table), QStringLiteral("编号"), number),
+                            DataKind::Teachers, {}, int(number));
 }
 
 const QStringList &TeacherDetailColumns()
 {
-    return DetailColumns();
+    return DetailFields().Columns();
 }
 
 SqlValues TeacherDetailValues(const TeacherRecord &teacher)
 {
-    return DetailValues(teacher);
+    return DetailFields().Values(teacher);
 }
 
 void CopyTeacherDetailField(const TeacherRecord &from, int index, TeacherRecord *to)
 {
-    // The text columns in DetailColumns order, then 照片 and the two long texts.
-    static QString TeacherRecord::*const texts[] = {
-        &TeacherRecord::姓名,         &TeacherRecord::性别,         &TeacherRecord::民族,
-        &TeacherRecord::出生日期,     &TeacherRecord::学历,         &TeacherRecord::政治面貌,
-        &TeacherRecord::参加工作时间, &TeacherRecord::调入本校时间, &TeacherRecord::职称,
-        &TeacherRecord::职务或岗位,   &TeacherRecord::身份证号,     &TeacherRecord::手机号码,
-        &TeacherRecord::家庭住址,     &TeacherRecord::住宅电话,     &TeacherRecord::籍贯,
-        &TeacherRecord::户籍所在地};
-    constexpr int textCount = int(std::size(texts));
-    if (index >= 0 && index < textCount)
-        to->*texts[index] = from.*texts[index];
-    else if (index == textCount)
-        to->照片 = from.照片;
-    else if (index == textCount + 1)
-        to->个人简历 = from.个人简历;
-    else if (index == textCount + 2)
-        to->其他资料 = from.其他资料;
+    DetailFields().Copy(from, index, to);
 }
 
 RowWrite UpdateTeacherColumns(TeacherTable table, qint64 number, const QStringList &columns, const SqlValues &values)

@@ -8,7 +8,6 @@
 #include "core/Rights.h"
 #include "platform/Gbk.h"
 #include "platform/ui/MessageBox.h"
-#include "widgets/ListFill.h"
 #include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 

@@ -6,6 +6,11 @@
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 
+QString ListReadFailedText()
+{
+    return QStringLiteral("资料读取失败！");
+}
+
 ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model, ListHeader header)
     : QTreeView(parent), m_model(model), m_proxy(new ListSortProxy(model, this))
 {

@@ -9,6 +9,11 @@
 #include <QTreeView>
 #include <optional>
 
+// What the count label of a list shows when the list could not be read: the
+// list stays empty and no count is made up (the damaged file itself is named
+// once by the program's damage notice).
+QString ListReadFailedText();
+
 // The header of a list: none (a name list), the column titles, or titles
 // that sort the list when clicked.
 enum class ListHeader { Hidden, Titles, Sorting };

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +22,6 @@
 #include <QStatusBar>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 QLabel *MakePlainLabel(QWidget *parent, const QString &name, const QString &caption)
@@ -45,18 +43,6 @@ void ShowPictureIn(QLabel *box, const QByteArray &bytes)
     if (picture.width() > room.width() || picture.height() > room.height())
         picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     box->setPixmap(picture);
-}
-
-QTreeWidget *MakeNameList(QWidget *parent, const QString &name)
-{
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setColumnCount(2);
-    list->setHeaderLabels({QString(), QStringLiteral("姓名")});
-    list->header()->hide();
-    list->setColumnHidden(0, true);
-    return list;
 }
 
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title)

@@ -21,7 +21,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -31,9 +30,6 @@ QLabel *MakePlainLabel(QWidget *parent, const QString &name, const QString &capt
 // box when the bytes are no picture.
 void ShowPictureIn(QLabel *box, const QByteArray &bytes);
 
-// A one-column name list: hidden column 0 (it keeps each row's 学号 as
-// item data), the names in column 1, no header.
-QTreeWidget *MakeNameList(QWidget *parent, const QString &name);
 // A framed heading: the frame `frameName` holding the centred bold title
 // label `labelName`, returned through `title`.
 QFrame *MakeTitleFrame(QWidget *parent, const QString &frameName, const QString &labelName, QLabel **title);

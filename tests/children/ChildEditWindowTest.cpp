@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 #include <functional>
 
 namespace {
@@ -101,7 +100,7 @@ private slots:
             QVERIFY(w->姓名编辑框->text().isEmpty());
             QCOMPARE(w->性别组合框->currentText(), QStringLiteral("女"));
             QCOMPARE(w->民族组合框->currentText(), QStringLiteral("回族"));
-            QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 1);
+            QCOMPARE(w->学生姓名列表框->Model()->rowCount(), 1);
             QCOMPARE(w->学生统计标签->text(), QStringLiteral("目前大一班共有1名学生  其中男生0人  女生1人"));
             QVERIFY(w->DataChanged());
         });
@@ -227,7 +226,7 @@ private slots:
             Click(w->保存数据钮);
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存数据失败！")});
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("26"));
-            QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 0);
+            QCOMPARE(w->学生姓名列表框->Model()->rowCount(), 0);
             QVERIFY(ChildFixture::Exec(QStringLiteral("DROP TRIGGER 拒绝计数")));
             Click(w->保存数据钮);
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("27"));
@@ -296,8 +295,8 @@ private slots:
         ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 期中3=88, 班内职务='组长', 离校时间='-' WHERE 学号=2"));
         WithEditWindow(1, [&](ChildEditWindow *w) {
             QCOMPARE(w->保存数据钮->text(), QStringLiteral("保存修改"));
-            QCOMPARE(w->学生姓名列表框->topLevelItemCount(), 2);
-            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(1));
+            QCOMPARE(w->学生姓名列表框->Model()->rowCount(), 2);
+            ChooseShownRow(w->学生姓名列表框, 1);
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
             QCOMPARE(w->住址编辑框->text(), QStringLiteral("幸福路2号"));
             w->住址编辑框->setText(QStringLiteral("新家"));
@@ -329,9 +328,9 @@ private slots:
         ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("乙"), QStringLiteral("大一班")));
         ChildFixture::Exec(QStringLiteral("UPDATE 学籍表 SET 出生日期='2019.3.5', 到期日期='' WHERE 学号=2"));
         WithEditWindow(1, [&](ChildEditWindow *w) {
-            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
+            ChooseShownRow(w->学生姓名列表框, 0);
             QCOMPARE(w->出生日期框->value(), std::optional<QDate>(QDate(2019, 3, 5)));
-            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(1));
+            ChooseShownRow(w->学生姓名列表框, 1);
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
             QCOMPARE(w->出生日期框->text(), QStringLiteral("2019.3.5"));
             QCOMPARE(w->入学日期框1->value(), std::optional<QDate>(QDate(2022, 9, 1)));
@@ -344,7 +343,7 @@ private slots:
             Click(w->保存数据钮);
             QCOMPARE(ReadText(QStringLiteral("出生日期"), 2), QStringLiteral("2019年4月6日"));
             // The next child shows its own date again.
-            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
+            ChooseShownRow(w->学生姓名列表框, 0);
             QCOMPARE(w->入学日期框2->value(), std::optional<QDate>(QDate(2030, 1, 1)));
             QCOMPARE(w->入学日期框2->text(), QStringLiteral("2030年1月1日"));
         });
@@ -389,9 +388,9 @@ private slots:
                                                   {QStringLiteral("入学日期"), w->入学日期框1},
                                                   {QStringLiteral("到期日期"), w->入学日期框2}};
             // The child with every date first, then the one without.
-            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(0));
+            ChooseShownRow(w->学生姓名列表框, 0);
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("1"));
-            w->学生姓名列表框->setCurrentItem(w->学生姓名列表框->topLevelItem(1));
+            ChooseShownRow(w->学生姓名列表框, 1);
             QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
             DateBox *box = boxes.value(column);
             QCOMPARE(box->value(), std::nullopt);

@@ -60,10 +60,7 @@ struct ChildFixture : FrameFixture
             columns.append(QStringLiteral("科目%1").arg(i + 1));
             values.append(subjects.at(i));
         }
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        Exec(QStringLiteral("INSERT INTO 班级表 (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')), values);
+        Exec(InsertRowSql(QStringLiteral("班级表"), columns), values);
     }
 
     static ChildRecord Child(qint64 number, const QString &name, const QString &className,

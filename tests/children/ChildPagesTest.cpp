@@ -8,7 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "school/Tools.h"
 #include "widgets/LeavingNoteWindow.h"
-#include "widgets/ListFill.h"
+#include "widgets/ListView.h"
 #include "widgets/PhotoZoomWindow.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "children/AttendancePage.h"
+#include "children/ChildEditWindow.h"
 #include "children/ChildPages.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
@@ -149,6 +150,18 @@ const QMap<QString, ListCase> &Cases()
               ViewChildrenCommand();
               ChooseComboItem(TheChildViewPage()->查看班级名组合框, 1);
               return TheChildViewPage()->查看学生列表框;
+          },
+          {Place::Chosen, Place::Scrolled},
+          NameColumn::姓名,
+          [] { MakeChange(Change::MoveOtherIn); },
+          1}},
+        {QStringLiteral("edit window names"),
+         {[](ChildFixture &f) {
+              ModifyChildCommand();
+              auto *window = f.main->findChild<ChildEditWindow *>();
+              window->show();
+              ChooseComboItem(window->学生班级组合框, 1);
+              return window->学生姓名列表框;
           },
           {Place::Chosen, Place::Scrolled},
           NameColumn::姓名,

@@ -107,11 +107,7 @@ ChildEditWindow *OpenAnotherModifyWindow(QWidget *main)
 // Chooses child `number` in the window's name list as a user does.
 void ShowChild(ChildEditWindow *window, qint64 number)
 {
-    QTreeWidget *list = window->学生姓名列表框;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == number)
-            list->setCurrentItem(list->topLevelItem(i));
-    }
+    QVERIFY(ChooseKey(window->学生姓名列表框, number));
     QCOMPARE(window->学号编辑框->text(), QString::number(number));
 }
 
@@ -258,7 +254,7 @@ private slots:
         ChildEditWindow *modify = OpenModifyWindow(f.main.get());
         QVERIFY(modify);
         QCOMPARE(modify->学生班级组合框->currentText(), QStringLiteral("大一班"));
-        modify->学生姓名列表框->setCurrentItem(modify->学生姓名列表框->topLevelItem(1));
+        ChooseShownRow(modify->学生姓名列表框, 1);
         const QString shown = modify->姓名编辑框->text();
         QVERIFY(InRealAddWindow([](ChildEditWindow *add) {
             add->学生班级组合框->setCurrentIndex(add->学生班级组合框->findText(QStringLiteral("大一班")));
@@ -267,8 +263,8 @@ private slots:
             QTest::mouseClick(add->保存数据钮, Qt::LeftButton);
         }));
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 姓名='孙小明'")), 1);
-        QCOMPARE(Column(modify->学生姓名列表框, 1).count(), 3);
-        QVERIFY(Column(modify->学生姓名列表框, 1).contains(QStringLiteral("孙小明")));
+        QCOMPARE(Column(modify->学生姓名列表框, NameColumn::姓名).count(), 3);
+        QVERIFY(Column(modify->学生姓名列表框, NameColumn::姓名).contains(QStringLiteral("孙小明")));
         QCOMPARE(modify->学生统计标签->text(), QStringLiteral("目前大一班共有3名学生  其中男生1人  女生2人"));
         // The child the modify window showed stays shown.
         QCOMPARE(modify->姓名编辑框->text(), shown);
@@ -509,7 +505,7 @@ private slots:
         QCOMPARE(a->学生班级组合框->currentText(), classShown);
         QCOMPARE(a->姓名编辑框->text(), childShown);
         QCOMPARE(a->所在班级->text(), classShown);
-        QCOMPARE(a->学生姓名列表框->currentItem()->text(1), childShown);
+        QCOMPARE(a->学生姓名列表框->CurrentText(NameColumn::姓名), childShown);
         delete a;
     }
 
@@ -582,7 +578,7 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
         QCOMPARE(a->住址编辑框->text(), QStringLiteral("新街1号"));
         QCOMPARE(a->姓名编辑框->text(), QStringLiteral("王小芳"));
-        QVERIFY(Column(a->学生姓名列表框, 1).contains(QStringLiteral("王小芳")));
+        QVERIFY(Column(a->学生姓名列表框, NameColumn::姓名).contains(QStringLiteral("王小芳")));
         QCOMPARE(a->住宅电话编辑框->text(), QStringLiteral("5551234"));
         delete b;
         delete a;
@@ -675,7 +671,7 @@ private slots:
         ShowChild(a, 1);
         QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号=1")));
         AnnounceChange(DataKind::AllData);
-        QCOMPARE(Column(a->学生姓名列表框, 1), QStringList{QStringLiteral("李丽")});
+        QCOMPARE(Column(a->学生姓名列表框, NameColumn::姓名), QStringList{QStringLiteral("李丽")});
         QCOMPARE(a->姓名编辑框->text(), QStringLiteral("李丽"));
         QCOMPARE(a->学生统计标签->text(), QStringLiteral("目前大一班共有1名学生  其中男生0人  女生1人"));
         delete a;

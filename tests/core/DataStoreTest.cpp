@@ -159,8 +159,7 @@ private slots:
             values.append(QVariant());
         values << QStringLiteral("-") << QStringLiteral("-");
         QCOMPARE(values.size(), 46);
-        QStringList marks(46, QStringLiteral("?"));
-        QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')), values));
+        QVERIFY(db.ExecuteSql(InsertRowSql(QStringLiteral("学籍表"), values.size()), values));
         QVERIFY(db.ExecuteSql(QStringLiteral("UPDATE 学籍表 SET 期中1 = 95 WHERE 学号 = 17")));
 
         auto move = [&](const QString &from, const QString &to) {

@@ -57,11 +57,7 @@ public:
         values[5] = QStringLiteral("2023年9月1日");
         values[6] = className;
         values[7] = paidUp;
-        QStringList marks;
-        for (int i = 0; i < columns; ++i)
-            marks.append(QStringLiteral("?"));
-        QVERIFY(SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 VALUES (%1)").arg(marks.join(u',')),
-                                            values));
+        QVERIFY(SchoolDatabase().ExecuteSql(InsertRowSql(QStringLiteral("学籍表"), values.size()), values));
     }
 
     // Runs `open` with modal windows intercepted (closed at once); the title

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 #include <functional>
 
 namespace {
@@ -99,8 +98,8 @@ private slots:
             QCOMPARE(added->照片, NoPhotoPicture());
             QCOMPARE(ReadTeacherCounter(), 6);
             QCOMPARE(w->NextTeacherNumber(), 7);
-            QCOMPARE(w->教员姓名列表框->topLevelItemCount(), 2);
-            QCOMPARE(w->教员姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong(), 6);
+            QCOMPARE(w->教员姓名列表框->Model()->rowCount(), 2);
+            QCOMPARE(w->教员姓名列表框->CurrentKey(), std::optional<qint64>(6));
             QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员2人，其中男1人，女1人。"));
             QCOMPARE(w->教员姓名编辑框->text(), QString());
             // Gender keeps its value for the next teacher.
@@ -123,7 +122,7 @@ private slots:
             Click(w->保存数据钮);
             QCOMPARE(f.messages.lastText(), QStringLiteral("保存数据失败！"));
             QCOMPARE(w->NextTeacherNumber(), 8);
-            QCOMPARE(w->教员姓名列表框->topLevelItemCount(), 3);
+            QCOMPARE(w->教员姓名列表框->Model()->rowCount(), 3);
             QCOMPARE(w->教员身份证编辑框->text(), QStringLiteral("-"));
         }));
         // The next opening never proposes a number in use.
@@ -171,7 +170,7 @@ private slots:
         QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("修改教员资料"));
             QCOMPARE(w->保存数据钮->text(), QStringLiteral("保存修改"));
-            QCOMPARE(w->教员姓名列表框->currentItem()->data(0, Qt::UserRole).toLongLong(), 2);
+            QCOMPARE(w->教员姓名列表框->CurrentKey(), std::optional<qint64>(2));
             QCOMPARE(w->窗口标题标签->text(), QStringLiteral("您现在修改的是阳光幼儿园王芳同志的资料"));
             QCOMPARE(w->教员身份证编辑框->text(), QStringLiteral("11012"));
             QCOMPARE(w->简历编辑框->toPlainText(), QStringLiteral("简历2"));
@@ -185,7 +184,7 @@ private slots:
             QCOMPARE(ReadText(QStringLiteral("手机号码"), 2), QStringLiteral("-"));
             QCOMPARE(ReadText(QStringLiteral("姓名"), 1), QStringLiteral("王芳"));
             QCOMPARE(ReadText(QStringLiteral("离校时间"), 2), QStringLiteral("-"));
-            QCOMPARE(w->教员姓名列表框->currentItem()->text(1), QStringLiteral("王芳芳"));
+            QCOMPARE(w->教员姓名列表框->CurrentText(NameColumn::姓名), QStringLiteral("王芳芳"));
             QCOMPARE(w->教员统计标签->text(), QStringLiteral("目前本校共有教员3人，其中男2人，女1人。"));
             // Saving again without a change of gender keeps the counts.
             Click(w->保存数据钮);
@@ -196,7 +195,7 @@ private slots:
             QVERIFY(DeleteTeacher(TeacherTable::OnDuty, 2));
             QVERIFY(f.messages.texts().isEmpty());
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
-            QCOMPARE(w->教员姓名列表框->currentItem()->text(1), QStringLiteral("李明"));
+            QCOMPARE(w->教员姓名列表框->CurrentText(NameColumn::姓名), QStringLiteral("李明"));
             w->教员姓名编辑框->setText(QStringLiteral("  "));
             Click(w->保存数据钮);
             QCOMPARE(f.messages.lastText(), QStringLiteral("请输入要修改资料的教员姓名！"));
@@ -237,10 +236,7 @@ private slots:
         TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
         TeacherFixture::Add(TeacherFixture::Teacher(2, QStringLiteral("李明")));
         QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
-            for (int i = 0; i < w->教员姓名列表框->topLevelItemCount(); ++i) {
-                if (w->教员姓名列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == 2)
-                    w->教员姓名列表框->setCurrentItem(w->教员姓名列表框->topLevelItem(i));
-            }
+            QVERIFY(ChooseKey(w->教员姓名列表框, 2));
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
             w->教员家庭住址编辑框->setText(QStringLiteral("新址"));
             f.messages.clear();
@@ -294,7 +290,7 @@ private slots:
         TeacherFixture::Add(empty);
         QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
             for (int row : {0, 1}) {
-                w->教员姓名列表框->setCurrentItem(w->教员姓名列表框->topLevelItem(row));
+                ChooseShownRow(w->教员姓名列表框, row);
                 const bool first = w->教员姓名编辑框->text() == QStringLiteral("李明");
                 for (DateBox *box : {w->教员出生日期框, w->教员参加工作日期框, w->教员调入日期框}) {
                     QCOMPARE(box->value().has_value(), first);
@@ -331,7 +327,7 @@ private slots:
         // A retired teacher shown: no row is selected.
         ViewRetiredTeachersCommand();
         QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
-            QCOMPARE(w->教员姓名列表框->currentItem(), nullptr);
+            QCOMPARE(w->教员姓名列表框->CurrentKey(), std::nullopt);
             QCOMPARE(w->教员姓名编辑框->text(), QString());
             w->教员姓名编辑框->setText(QStringLiteral("某人"));
             Click(w->保存数据钮);

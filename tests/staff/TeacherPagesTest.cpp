@@ -2,7 +2,6 @@
 #include "common/TestRegistry.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
-#include "widgets/ListFill.h"
 #include "widgets/ListViewDriver.h"
 
 #include <QComboBox>

@@ -52,3 +52,14 @@ inline void ChooseShownRow(ListView *list, int shown)
 {
     list->setCurrentIndex(list->model()->index(shown, 0));
 }
+
+// Makes the row of number `key` current, as a click on it does; false when
+// the list has no such row.
+inline bool ChooseKey(ListView *list, qint64 key)
+{
+    const int row = list->Model()->RowOf(key);
+    if (row < 0)
+        return false;
+    list->setCurrentIndex(list->Proxy()->mapFromSource(list->Model()->index(row, 0)));
+    return true;
+}
