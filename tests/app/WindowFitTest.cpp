@@ -268,10 +268,16 @@ private slots:
                 moved = true;
             } else if (kind == QLatin1String("OVER")) {
                 // Centred over the window it was opened over, unless it had
-                // to be moved to fit the work area. The frame's title bar
-                // makes the difference of a few pixels.
-                const QPoint off = frame.center() - RectFrom(f, 2).center();
-                if (!moved && (qAbs(off.x()) > 30 || qAbs(off.y()) > 30))
+                // to be moved to fit the work area: Qt centres it, or the
+                // window manager by its own rule (xfwm4 puts a dialog over a
+                // window filling an 800 x 540 area about 40 pixels above its
+                // centre), within an eighth of that window's size. A dialog
+                // opened at the screen's corner lies far outside that.
+                const QRect over = RectFrom(f, 2);
+                const QPoint off = frame.center() - over.center();
+                const int slackX = qMax(30, over.width() / 8);
+                const int slackY = qMax(30, over.height() / 8);
+                if (!moved && (qAbs(off.x()) > slackX || qAbs(off.y()) > slackY))
                     problems.append(line + QStringLiteral(": not centred over it"));
             } else if (kind == QLatin1String("PAGE")) {
                 // A page may scroll up and down where the screen is low, but

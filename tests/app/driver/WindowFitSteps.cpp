@@ -278,8 +278,11 @@ struct Watch
         const QWindow *handle = window->windowHandle();
         if (window->windowState() & Qt::WindowMinimized)
             return !handle || !handle->isExposed();
+        // A window the fit moved or shrank has settled once the window
+        // manager has carried that out.
         return handle && handle->isExposed() && !MarginsOf(window).isNull() && !AwaitsFrame(window)
-            && QApplication::activeWindow() == window && ServerAgrees(window);
+            && QApplication::activeWindow() == window && ServerAgrees(window)
+            && (!MovedToFit(window) || AvailableArea(window).contains(FrameOf(window)));
     }
     // A guard against a window manager that never frames or activates the
     // window: the scenario goes on and the window is named as unsettled.
