@@ -3,6 +3,7 @@
 #include "ChildRecords.h"
 #include "core/DataRefresh.h"
 #include "core/DataStore.h"
+#include "core/ListColumns.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "platform/Gbk.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -27,7 +29,6 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,15 +76,15 @@ bool WriteTextbookNames(const QStringList &names)
     return AnnounceIfStored(file.Save(), DataKind::Textbooks);
 }
 
-QList<BookIssueRecord> ReadBookIssueRecords()
+ListRows ReadBookIssueList()
 {
     RecordStore &store = BookIssueStore();
-    QList<BookIssueRecord> records;
-    if (!store.IsOpen())
-        return records;
+    ListRows list{store.IsOpen(), {QStringLiteral("记录号"), QStringLiteral("姓名")}, {}};
+    if (!list.ok)
+        return list;
     for (const auto &[number, name] : store.ReadFieldOfAll(1))
-        records.append({number, name});
-    return records;
+        list.rows.append({number, name});
+    return list;
 }
 
 bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &textbooks)
@@ -155,10 +156,9 @@ BookIssueWindow::BookIssueWindow()
     按钮1 = AddButtonRow(form, issue, QStringLiteral("按钮1"), QStringLiteral("添加"));
     issueLayout->addLayout(form, 1);
 
-    超级列表框1 = new QTreeWidget(issue);
-    超级列表框1->setObjectName(QStringLiteral("超级列表框1"));
-    超级列表框1->setRootIsDecorated(false);
-    超级列表框1->setHeaderLabels({QStringLiteral("姓名")});
+    m_records = new RecordListModel(BookIssueColumns(), QStringLiteral("记录号"), this);
+    超级列表框1 = new ListView(issue, QStringLiteral("超级列表框1"), m_records, ListHeader::Titles);
+    超级列表框1->header()->setStretchLastSection(true);
     超级列表框1->setFixedWidth(120);
     issueLayout->addWidget(超级列表框1);
     选择夹1->addTab(issue, QStringLiteral("查询"));
@@ -194,7 +194,7 @@ BookIssueWindow::BookIssueWindow()
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Textbooks},
                     [this](const DataChange &) { RefreshFromStore(); });
     connect(组合框2, &QComboBox::activated, this, [this] { OnBookIssueChildSelected(); });
-    connect(超级列表框1, &QTreeWidget::currentItemChanged, this, [this] { OnBookIssueRecordSelected(); });
+    connect(超级列表框1, &ListView::CurrentChanged, this, [this] { OnBookIssueRecordSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnBookIssueAddOrSaveClicked(); });
     connect(按钮2, &QPushButton::clicked, this, [this] { OnBookIssueSettingsClicked(); });
     connect(按钮3, &QPushButton::clicked, this, [this] { OnBookIssueSaveTextbooksClicked(); });
@@ -240,23 +240,8 @@ QStringList BookIssueWindow::BoxTexts() const
 
 void BookIssueWindow::FillIssueRecords()
 {
-    const QList<BookIssueRecord> records = ReadBookIssueRecords();
-    const QTreeWidgetItem *current = 超级列表框1->currentItem();
-    const int shown = current ? current->data(0, Qt::UserRole).toInt() : 0;
-    const QSignalBlocker block(超级列表框1);
-    超级列表框1->clear();
-    QList<QTreeWidgetItem *> items;
-    QTreeWidgetItem *keep = nullptr;
-    for (const BookIssueRecord &record : records) {
-        auto *item = new QTreeWidgetItem({record.name});
-        item->setData(0, Qt::UserRole, record.recordNumber);
-        if (record.recordNumber == shown)
-            keep = item;
-        items.append(item);
-    }
-    超级列表框1->addTopLevelItems(items);
-    if (keep)
-        超级列表框1->setCurrentItem(keep);
+    // The list follows the store by record number: the record chosen stays.
+    超级列表框1->Follow(ReadBookIssueList());
 }
 
 void BookIssueWindow::LoadBookIssueRecords()
@@ -272,9 +257,10 @@ void BookIssueWindow::FillChildNames()
     const QSignalBlocker block(组合框2);
     组合框2->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const NameList children = ReadClassChildren(组合框1->currentText());
-    for (const NameRow &row : children.rows)
-        组合框2->addItem(row.姓名);
+    const ListRows children = ReadChildNames(ChildTable::AtSchool, 组合框1->currentText());
+    const qsizetype name = children.names.indexOf(QStringLiteral("姓名"));
+    for (const QVariantList &row : children.rows)
+        组合框2->addItem(row.value(name).toString());
     组合框2->setCurrentIndex(-1);
     组合框2->setEditText(typed);
     QApplication::restoreOverrideCursor();
@@ -311,14 +297,14 @@ void BookIssueWindow::OnBookIssueChildSelected()
 
 void BookIssueWindow::OnBookIssueRecordSelected()
 {
-    QTreeWidgetItem *item = 超级列表框1->currentItem();
+    const std::optional<qint64> record = 超级列表框1->CurrentKey();
     RecordStore &store = BookIssueStore();
-    if (!item || !store.GoTo(item->data(0, Qt::UserRole).toInt()))
+    if (!record || !store.GoTo(int(*record)))
         return;
     m_selectedRecord = store.RecordNumber();
     {
         const QSignalBlocker block(组合框2);
-        组合框2->setEditText(item->text(0));
+        组合框2->setEditText(超级列表框1->CurrentText(BookIssueColumn::姓名));
     }
     for (int n = 1; n <= 10; ++n) {
         编辑框[n]->setText(store.ReadField(n + 1));

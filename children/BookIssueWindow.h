@@ -3,6 +3,8 @@
 // records live in the record store data/datsj.edb (field 1 the child's name,
 // field N + 1 the name of textbook N when it was issued); the ten textbook
 // names live in the INI file data/sjpz.edb, section 教材名称.
+#include "core/ListModel.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <array>
@@ -14,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class ListView;
 
 // data/sjpz.edb
 QString TextbookNamesFile();
@@ -24,13 +26,9 @@ QStringList ReadTextbookNames();
 [[nodiscard]] bool WriteTextbookNames(const QStringList &names);
 
 // One record of the store: the child's name and the ten textbook fields.
-struct BookIssueRecord
-{
-    int recordNumber = 0;
-    QString name;
-};
-// Every record of the store in record order (number and field 1).
-QList<BookIssueRecord> ReadBookIssueRecords();
+// Every record of the store in record order: its number (记录号) and field 1
+// (姓名); not read (ok false) when the store is not open.
+ListRows ReadBookIssueList();
 // Appends a record, or rewrites record `recordNumber` when it is not 0;
 // false when a write failed.
 [[nodiscard]] bool StoreBookIssue(int recordNumber, const QString &name, const QStringList &textbooks);
@@ -64,7 +62,7 @@ public:
     QComboBox *组合框2 = nullptr;         // the child; its text is the name the record stores
     QGroupBox *分组框1 = nullptr;         // holds the ten textbook tick boxes
     std::array<QCheckBox *, 11> 选择框{}; // 选择框1 .. 选择框10 at 1 .. 10: ticked = textbook n issued
-    QTreeWidget *超级列表框1 = nullptr;   // every issue record: the name, item data the record number
+    ListView *超级列表框1 = nullptr;      // every issue record by its name, keyed by the record number
     QPushButton *按钮2 = nullptr;         // "设置": switches to the textbook-name page and back
     QPushButton *按钮1 = nullptr;         // "添加" appends an issue record, "保存" rewrites the selected one
     QGroupBox *分组框2 = nullptr;         // holds 标签3 and the ten textbook-name boxes
@@ -82,6 +80,7 @@ private:
     void FillChildNames();
 
     QString m_loadedClass; // the class whose children 组合框2 offers
+    RecordListModel *m_records = nullptr;
 
     int m_selectedRecord = 0;    // the record that "保存" rewrites
     QStringList m_textbookNames; // the names the ten tick boxes show

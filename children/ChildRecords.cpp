@@ -189,16 +189,6 @@ void FillReceiptDigitTable()
         (*s.ReceiptDigitTable)[n] = ReceiptDigits{quint8(n / 100), quint8(n / 10 % 10), quint8(n % 10)};
 }
 
-NameList ReadClassChildren(const QString &className)
-{
-    return ReadChildNameList(ChildTable::AtSchool, className);
-}
-
-NameList ReadChildNameList(ChildTable table, const QString &classOrDate)
-{
-    return NameListFromRows(ReadChildNames(table, classOrDate));
-}
-
 ListRows ReadChildNames(ChildTable table, const QString &classOrDate)
 {
     const QString select = QStringLiteral("SELECT 学号, 姓名, 性别 FROM %1 ").arg(ChildTableName(table));
@@ -211,11 +201,6 @@ ListRows ReadChildNames(ChildTable table, const QString &classOrDate)
     }
     return ListRowsFrom(
         SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 所在班级=?") + ByName, {classOrDate}));
-}
-
-NameList ReadExpiringChildren(const QDate &date)
-{
-    return NameListFromRows(ReadExpiringChildNames(date));
 }
 
 ListRows ReadExpiringChildNames(const QDate &date)

@@ -80,15 +80,12 @@ QString ChildNumberProblem(const QString &text, qint64 *number = nullptr);
 // ReceiptDigitTable: record n + 1 holds the hundreds, tens and units of n.
 void FillReceiptDigitTable();
 
-// The children at school of a class, ordered by name.
-NameList ReadClassChildren(const QString &className);
-// The children of the view page's list: children at school of a class,
-// graduates of one graduation date, or every leaver; ordered by name.
-NameList ReadChildNameList(ChildTable table, const QString &classOrDate);
-// The same as rows of a name list model (学号, 姓名, 性别), keyed by 学号.
+// The rows of a name list model (学号, 姓名, 性别), keyed by 学号, ordered by
+// name: children at school of a class, graduates of one graduation date, or
+// every leaver.
 ListRows ReadChildNames(ChildTable table, const QString &classOrDate);
-// The children at school whose 到期日期 is `date` (in the stored date form).
-NameList ReadExpiringChildren(const QDate &date);
+// The same of the children at school whose 到期日期 is `date` (in the stored
+// date form).
 ListRows ReadExpiringChildNames(const QDate &date);
 
 // The search columns of the roster, in the order of its search combo.

@@ -6,6 +6,7 @@
 #include "CommentExampleWindow.h"
 #include "CommentLibrary.h"
 #include "core/DataRefresh.h"
+#include "core/ListColumns.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/WindowFit.h"
 #include "widgets/ChangedElsewhere.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -116,6 +118,16 @@ QTreeWidget *MakeList(QWidget *parent, const QString &name, const QStringList &t
     return list;
 }
 
+// A list over `model` with titles, at `place`.
+ListView *MakeModelList(QWidget *parent, const QString &name, RecordListModel *model, const QRect &place)
+{
+    auto *list = new ListView(parent, name, model, ListHeader::Titles);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    list->setGeometry(place);
+    return list;
+}
+
 QPlainTextEdit *MakeBox(QWidget *parent, const QString &name, const QRect &place)
 {
     auto *box = new QPlainTextEdit(parent);
@@ -124,19 +136,16 @@ QPlainTextEdit *MakeBox(QWidget *parent, const QString &name, const QRect &place
     return box;
 }
 
-// The current row of `list` once the user confirmed its deletion; nothing
-// (after `chooseMessage`) without a current row or when the user cancels.
-QTreeWidgetItem *ConfirmedRowToDelete(QTreeWidget *list, const QString &chooseMessage, const QString &question)
+// True once the user confirmed the deletion of the row `chosen`; false
+// (after `chooseMessage`) without a row chosen or when the user cancels.
+bool ConfirmedDeletion(bool chosen, const QString &chooseMessage, const QString &question)
 {
-    QTreeWidgetItem *item = list->currentItem();
-    if (!item) {
+    if (!chosen) {
         ShowMessage(chooseMessage, QStringLiteral("提示"));
-        return nullptr;
+        return false;
     }
-    if (ShowMessage(question, QStringLiteral("询问"), MessageIcon::Question, MessageButtons::OkCancel)
-        != MessageAnswer::Ok)
-        return nullptr;
-    return item;
+    return ShowMessage(question, QStringLiteral("询问"), MessageIcon::Question, MessageButtons::OkCancel)
+        == MessageAnswer::Ok;
 }
 
 // Width in pixels that a box's text wraps at; while the box has never been
@@ -254,8 +263,8 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     标签1 = MakeLabel(外形框3, QStringLiteral("标签1"), QStringLiteral("选择"), {7, 6});
     评语班级名组合框 = MakeFixedCombo(外形框3, QStringLiteral("评语班级名组合框"), {}, {40, 4, 132, 20});
 
-    评语姓名列表框 = MakeList(this, QStringLiteral("评语姓名列表框"), {QStringLiteral("学号"), QStringLiteral("姓名")},
-                              {75, 75}, {1, 69, 172, 215});
+    m_children = new RecordListModel(ClassChildColumns(), QStringLiteral("学号"), this);
+    评语姓名列表框 = MakeModelList(this, QStringLiteral("评语姓名列表框"), m_children, {1, 69, 172, 215});
 
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
@@ -294,10 +303,8 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     后进生评语范例钮 = MakeCaption(外形框4, QStringLiteral("后进生评语范例钮"), kinds.at(2), {441, 4, 173, 20});
     for (QLabel *caption : {优等生评语范例钮, 中等生评语范例钮, 后进生评语范例钮})
         caption->installEventFilter(this);
-    范例评语列表框 =
-        MakeList(examplePage, QStringLiteral("范例评语列表框"),
-                 {QStringLiteral("  ★☆★　单击下表中的评语范例可录入该段评语　★☆★")}, {415}, {0, 30, 436, 215});
-    范例评语列表框->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_examples = new RecordListModel(ExampleColumns(), QStringLiteral("编号"), this);
+    范例评语列表框 = MakeModelList(examplePage, QStringLiteral("范例评语列表框"), m_examples, {0, 30, 436, 215});
     标签8 = MakeLabel(examplePage, QStringLiteral("标签8"), QStringLiteral("当前评语详细内容↓"), {440, 30});
     标签9 = MakeLabel(examplePage, QStringLiteral("标签9"), QStringLiteral("↓"), {601, 30});
     外形框5 = MakeFrame(examplePage, QStringLiteral("外形框5"), {435, 45, 185, 200});
@@ -356,7 +363,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     connect(评语班级名组合框, &QComboBox::activated, this, [this] { OnCommentEntryClassSelected(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Comments},
                     [this](const DataChange &) { RefreshFromStore(); });
-    connect(评语姓名列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryChildSelected(); });
+    connect(评语姓名列表框, &ListView::CurrentChanged, this, [this] { OnCommentEntryChildSelected(); });
     connect(本学期评语编辑框, &QPlainTextEdit::textChanged, this, [this] { OnCommentEntryTermCommentChanged(); });
     connect(综合评语编辑框, &QPlainTextEdit::textChanged, this,
             [this] { KeepCommentBoxInLimits(综合评语编辑框, 0, QString(), m_trimmingOverall); });
@@ -372,9 +379,9 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
     connect(随机录入按钮, &QPushButton::clicked, this, [this] { OnCommentEntryRandomClicked(); });
     connect(词条范例转换钮, &QPushButton::clicked, this, [this] { OnCommentEntryPhraseExampleModeClicked(); });
     connect(选择范例库组合框, &QComboBox::activated, this, [this] { OnCommentEntryExampleLibrarySelected(); });
-    connect(范例评语列表框, &QTreeWidget::currentItemChanged, this, [this] { OnCommentEntryExampleSelected(); });
-    connect(范例评语列表框, &QTreeWidget::itemDoubleClicked, this, [this] { OnCommentEntryExampleDoubleClicked(); });
-    connect(范例评语列表框, &QTreeWidget::itemClicked, this, [this] { 范例评语列表框->setFocus(); });
+    connect(范例评语列表框, &ListView::CurrentChanged, this, [this] { OnCommentEntryExampleSelected(); });
+    connect(范例评语列表框, &ListView::doubleClicked, this, [this] { OnCommentEntryExampleDoubleClicked(); });
+    connect(范例评语列表框, &ListView::clicked, this, [this] { 范例评语列表框->setFocus(); });
     connect(范例评语列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnCommentEntryExampleRightClicked(pos); });
     connect(综合评价钮, &QPushButton::clicked, this, [this] { OnCommentEntryOverallCommentClicked(); });
@@ -423,10 +430,7 @@ bool CommentEntryWindow::OnCommentEntryCreated()
         return false;
     }
     LoadCommentChildList();
-    {
-        const QSignalBlocker block(评语姓名列表框);
-        评语姓名列表框->setCurrentItem(评语姓名列表框->topLevelItem(0));
-    }
+    评语姓名列表框->SelectFirstRow();
     LoadChildComments();
 
     {
@@ -447,19 +451,16 @@ bool CommentEntryWindow::OnCommentEntryCreated()
 
 void CommentEntryWindow::LoadCommentChildList()
 {
-    m_loadedClass = 评语班级名组合框->currentText();
+    // The class already listed follows the data by 学号: its current row and
+    // scroll stay. Another class is listed afresh.
+    const QString className = 评语班级名组合框->currentText();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const NameList children = ReadClassChildren(评语班级名组合框->currentText());
-    const QSignalBlocker block(评语姓名列表框);
-    评语姓名列表框->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(children.rows.size());
-    for (const NameRow &row : children.rows) {
-        auto *item = new QTreeWidgetItem({QString::number(row.学号), row.姓名});
-        item->setData(0, Qt::UserRole, row.学号);
-        items.append(item);
-    }
-    评语姓名列表框->addTopLevelItems(items);
+    ListRows rows = ReadChildNames(ChildTable::AtSchool, className);
+    if (className == m_loadedClass)
+        评语姓名列表框->Follow(std::move(rows));
+    else
+        m_children->Reset(std::move(rows));
+    m_loadedClass = className;
     QApplication::restoreOverrideCursor();
 }
 
@@ -492,25 +493,24 @@ std::optional<QStringList> CommentEntryWindow::StoredComments(qint64 number)
 
 qint64 CommentEntryWindow::ShownChildNumber() const
 {
-    const QTreeWidgetItem *item = 评语姓名列表框->currentItem();
-    return item ? item->data(0, Qt::UserRole).toLongLong() : 0;
+    return 评语姓名列表框->CurrentKey().value_or(0);
 }
 
 void CommentEntryWindow::LoadChildComments()
 {
-    if (评语姓名列表框->topLevelItemCount() == 0) {
+    if (m_children->rowCount() == 0) {
         ShowNoChildrenTitle();
         m_loadedChild = 0;
         m_comments.Load(TextValues({QString(), QString()}));
         ShowComments({QString(), QString()});
         return;
     }
-    QTreeWidgetItem *item = 评语姓名列表框->currentItem();
-    if (!item)
+    const std::optional<qint64> number = 评语姓名列表框->CurrentKey();
+    if (!number)
         return;
-    标签2->setText(QStringLiteral("您正在录入") + 评语班级名组合框->currentText() + item->text(1)
-                   + QStringLiteral("同学的评语"));
-    m_loadedChild = item->data(0, Qt::UserRole).toLongLong();
+    标签2->setText(QStringLiteral("您正在录入") + 评语班级名组合框->currentText()
+                   + 评语姓名列表框->CurrentText(ClassChildColumn::姓名) + QStringLiteral("同学的评语"));
+    m_loadedChild = *number;
     const QStringList comments = StoredComments(m_loadedChild).value_or(QStringList{QString(), QString()});
     m_comments.Load(TextValues(comments));
     ShowComments(comments);
@@ -522,16 +522,11 @@ void CommentEntryWindow::RefreshFromStore()
         ReloadClassComboKeepingShown(评语班级名组合框) && 评语班级名组合框->currentText() == m_loadedClass;
     const qint64 shown = classKept ? ShownChildNumber() : 0;
     LoadCommentChildList();
-    QTreeWidgetItem *keep = nullptr;
-    for (int i = 0; i < 评语姓名列表框->topLevelItemCount() && shown != 0; ++i) {
-        if (评语姓名列表框->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == shown)
-            keep = 评语姓名列表框->topLevelItem(i);
-    }
-    {
-        const QSignalBlocker block(评语姓名列表框);
-        评语姓名列表框->setCurrentItem(keep ? keep : 评语姓名列表框->topLevelItem(0));
-    }
-    if (!keep || shown != m_loadedChild) {
+    // The child shown stays current while it is in the class; else the first.
+    const bool kept = shown != 0 && ShownChildNumber() == shown;
+    if (!kept)
+        评语姓名列表框->SelectFirstRow();
+    if (!kept || shown != m_loadedChild) {
         // Another child is shown now: its comments as stored.
         LoadChildComments();
         return;
@@ -549,11 +544,8 @@ void CommentEntryWindow::OnCommentEntryClassSelected()
         return;
     }
     LoadCommentChildList();
-    if (评语姓名列表框->topLevelItemCount() > 0) {
-        {
-            const QSignalBlocker block(评语姓名列表框);
-            评语姓名列表框->setCurrentItem(评语姓名列表框->topLevelItem(0));
-        }
+    if (m_children->rowCount() > 0) {
+        评语姓名列表框->SelectFirstRow();
         LoadChildComments();
         return;
     }
@@ -623,7 +615,7 @@ void CommentEntryWindow::OnCommentEntryCategoryModeClicked()
 
 void CommentEntryWindow::OnCommentEntryPhraseDoubleClicked()
 {
-    if (评语姓名列表框->topLevelItemCount() == 0 || !评语姓名列表框->currentItem()) {
+    if (!评语姓名列表框->CurrentKey()) {
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
         return;
     }
@@ -712,9 +704,9 @@ void CommentEntryWindow::OnCommentEntryPhraseEditFinished(QTreeWidgetItem *item)
 
 void CommentEntryWindow::OnCommentEntryPopupDeletePhrase()
 {
-    QTreeWidgetItem *item = ConfirmedRowToDelete(评语词条列表框, QStringLiteral("    请选择要删除的评语词条！    "),
-                                                 QStringLiteral("您确定要删除当前选择的评语词条吗？    "));
-    if (!item)
+    QTreeWidgetItem *item = 评语词条列表框->currentItem();
+    if (!ConfirmedDeletion(item, QStringLiteral("    请选择要删除的评语词条！    "),
+                           QStringLiteral("您确定要删除当前选择的评语词条吗？    ")))
         return;
     if (!DeleteCommentLibraryEntry(item->text(1).toLongLong())) {
         ShowMessage(QStringLiteral("操作失败！"), QStringLiteral("错误"), MessageIcon::Stop);
@@ -758,22 +750,20 @@ QString CommentEntryWindow::ChosenExampleKind() const
     return {};
 }
 
-void CommentEntryWindow::LoadExamples(const QString &kind)
+ListRows CommentEntryWindow::ReadExampleRows(const QString &kind) const
 {
     const QVector<CommentLibraryEntry> examples = ReadCommentLibrary(选择范例库组合框->currentText(), kind);
-    {
-        const QSignalBlocker block(范例评语列表框);
-        范例评语列表框->clear();
-        QList<QTreeWidgetItem *> items;
-        items.reserve(examples.size());
-        for (const CommentLibraryEntry &example : examples) {
-            auto *item = new QTreeWidgetItem({ExampleListText(example.范例)});
-            item->setData(0, Qt::UserRole, example.编号);
-            items.append(item);
-        }
-        范例评语列表框->addTopLevelItems(items);
-        范例评语列表框->setCurrentItem(范例评语列表框->topLevelItem(0));
-    }
+    ListRows rows{true, {QStringLiteral("编号"), QStringLiteral("范例")}, {}};
+    rows.rows.reserve(examples.size());
+    for (const CommentLibraryEntry &example : examples)
+        rows.rows.append({example.编号, ExampleListText(example.范例)});
+    return rows;
+}
+
+void CommentEntryWindow::LoadExamples(const QString &kind)
+{
+    m_examples->Reset(ReadExampleRows(kind));
+    范例评语列表框->SelectFirstRow();
     OnCommentEntryExampleSelected();
 }
 
@@ -792,10 +782,7 @@ void CommentEntryWindow::OnCommentEntryExampleKindClicked(int kind)
 
 std::optional<qint64> CommentEntryWindow::CurrentExampleNumber() const
 {
-    const QTreeWidgetItem *item = 范例评语列表框->currentItem();
-    if (!item)
-        return std::nullopt;
-    return item->data(0, Qt::UserRole).toLongLong();
+    return 范例评语列表框->CurrentKey();
 }
 
 void CommentEntryWindow::OnCommentEntryExampleSelected()
@@ -838,46 +825,37 @@ void CommentEntryWindow::OnCommentEntryPopupModifyExample()
 
 void CommentEntryWindow::SelectExampleRow(int row)
 {
-    QTreeWidgetItem *item = 范例评语列表框->topLevelItem(row);
-    if (!item)
+    if (row < 0 || row >= m_examples->rowCount() || !范例评语列表框->SelectKey(m_examples->Key(row)))
         return;
-    {
-        const QSignalBlocker block(范例评语列表框);
-        范例评语列表框->setCurrentItem(item);
-    }
-    范例评语列表框->scrollToItem(item);
     OnCommentEntryExampleSelected();
 }
 
 void CommentEntryWindow::OnCommentEntryPopupDeleteExample()
 {
-    QTreeWidgetItem *item = ConfirmedRowToDelete(范例评语列表框, QStringLiteral("    请选择要删除的评语范例！    "),
-                                                 QStringLiteral("您确定要删除当前选择的评语范例吗？    "));
-    if (!item)
+    const std::optional<qint64> number = CurrentExampleNumber();
+    if (!ConfirmedDeletion(number.has_value(), QStringLiteral("    请选择要删除的评语范例！    "),
+                           QStringLiteral("您确定要删除当前选择的评语范例吗？    ")))
         return;
-    if (!DeleteCommentLibraryEntry(item->data(0, Qt::UserRole).toLongLong(), 选择范例库组合框->currentText())) {
+    if (!DeleteCommentLibraryEntry(*number, 选择范例库组合框->currentText())) {
         ShowMessage(QStringLiteral("操作失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         return;
     }
-    const int row = 范例评语列表框->indexOfTopLevelItem(item);
-    {
-        const QSignalBlocker block(范例评语列表框);
-        delete item;
-    }
-    if (范例评语列表框->topLevelItemCount() > 0)
+    // The example before the one deleted becomes current.
+    const int row = m_examples->RowOf(*number);
+    范例评语列表框->Follow(ReadExampleRows(ChosenExampleKind()));
+    if (m_examples->rowCount() > 0)
         SelectExampleRow(qMax(0, row - 1));
 }
 
 void CommentEntryWindow::ShowAddedExample(const QString &kind)
 {
     LoadExamples(kind);
-    SelectExampleRow(范例评语列表框->topLevelItemCount() - 1);
+    SelectExampleRow(m_examples->rowCount() - 1);
 }
 
-void CommentEntryWindow::ShowModifiedExample(const QString &text)
+void CommentEntryWindow::ShowModifiedExample()
 {
-    if (QTreeWidgetItem *item = 范例评语列表框->currentItem())
-        item->setText(0, ExampleListText(WithoutLeadingBlanks(text)));
+    范例评语列表框->Follow(ReadExampleRows(ChosenExampleKind()));
     OnCommentEntryExampleSelected();
 }
 
@@ -892,14 +870,13 @@ void CommentEntryWindow::OnCommentEntryOverallCommentClicked()
 
 void CommentEntryWindow::OnCommentEntrySaveClicked()
 {
-    QTreeWidgetItem *item = 评语姓名列表框->currentItem();
-    if (评语姓名列表框->topLevelItemCount() == 0 || !item) {
+    const std::optional<qint64> chosen = 评语姓名列表框->CurrentKey();
+    if (!chosen) {
         ShowMessage(ChooseChildMessage, QStringLiteral("提示"));
         return;
     }
-    const qint64 number = item->data(0, Qt::UserRole).toLongLong();
-    const QString name = item->text(1);
-    const int row = 评语姓名列表框->indexOfTopLevelItem(item);
+    const qint64 number = *chosen;
+    const QString name = 评语姓名列表框->CurrentText(ClassChildColumn::姓名);
     // Only a comment changed here is written: one changed elsewhere since
     // the child was loaded stays, unless the user changed it too and agrees.
     const std::optional<QStringList> stored = StoredComments(number);
@@ -926,14 +903,15 @@ void CommentEntryWindow::OnCommentEntrySaveClicked()
     // row saved.
     m_comments.Load(TextValues(saved));
     ShowComments(saved);
-    QTreeWidgetItem *next = 评语姓名列表框->topLevelItem(row + 1);
-    if (!next) {
+    const QModelIndex next = 评语姓名列表框->currentIndex().siblingAtRow(评语姓名列表框->currentIndex().row() + 1);
+    if (!next.isValid()) {
         ShowMessage(name + QStringLiteral("同学的评语已保存！"));
         return;
     }
-    ShowMessage(name + QStringLiteral("同学的评语已保存！即将录入的是") + next->text(1)
+    ShowMessage(name + QStringLiteral("同学的评语已保存！即将录入的是")
+                + m_children->Text(评语姓名列表框->RowAt(next.row()), ClassChildColumn::姓名)
                 + QStringLiteral("同学的评语。"));
-    评语姓名列表框->setCurrentItem(next); // loads the next child's comments
+    评语姓名列表框->setCurrentIndex(next); // loads the next child's comments
 }
 
 void CommentEntryWindow::OnCommentEntryClearClicked()

@@ -3,10 +3,12 @@
 // composed from library phrases or whole examples, and the overall comment
 // to which a dated term comment is added; both are saved to the child's row.
 #include "core/FieldBaseline.h"
+#include "core/ListModel.h"
 
 #include <QDialog>
 #include <optional>
 
+class ListView;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -14,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class RecordListModel;
 class QStatusBar;
 class QTabWidget;
 class QTreeWidget;
@@ -92,31 +95,34 @@ public:
     // The 编号 of the example list's current row.
     std::optional<qint64> CurrentExampleNumber() const;
     // After an example was added: list `kind` again and make its last row
-    // current. After one was modified: the current row shows `text`.
+    // current. After one was modified: the list follows the library and the
+    // current row stays.
     void ShowAddedExample(const QString &kind);
-    void ShowModifiedExample(const QString &text);
+    void ShowModifiedExample();
 
     QFrame *外形框1 = nullptr; // title band across the top, holds 标签2
     QLabel *标签2 = nullptr;   // the title line: the class and the child whose comments are entered
     QFrame *外形框3 = nullptr; // holds 标签1 and the class combo
     QLabel *标签1 = nullptr;   // "选择", before the class combo
     QComboBox *评语班级名组合框 = nullptr;
-    QTreeWidget *评语姓名列表框 = nullptr;
-    QTabWidget *选择夹1 = nullptr; // tab bar hidden; page 0 the phrases, page 1 the examples
-    QFrame *外形框11 = nullptr;    // phrase bar: library combo, mode button and the category captions
+    ListView *评语姓名列表框 = nullptr; // the children of the class, keyed by 学号
+    QTabWidget *选择夹1 = nullptr;      // tab bar hidden; page 0 the phrases, page 1 the examples
+    QFrame *外形框11 = nullptr;         // phrase bar: library combo, mode button and the category captions
     QComboBox *选择词条库组合框 = nullptr;
     QPushButton *分类操作转换钮 = nullptr;
     QLabel *标题[7] = {}; // 标题1 .. 标题7: the seven phrase categories; a click lists that category
+    // The phrases of a category: edited in place, row by row, by this
+    // window's user, who alone writes them while the modal window is open.
     QTreeWidget *评语词条列表框 = nullptr;
     QFrame *外形框4 = nullptr; // example bar: library combo and the three example kinds
     QComboBox *选择范例库组合框 = nullptr;
     QLabel *优等生评语范例钮 = nullptr;
     QLabel *中等生评语范例钮 = nullptr;
     QLabel *后进生评语范例钮 = nullptr;
-    QTreeWidget *范例评语列表框 = nullptr;
-    QLabel *标签8 = nullptr;   // "当前评语详细内容↓", over the detail box
-    QLabel *标签9 = nullptr;   // "↓", at the right end of the detail caption
-    QFrame *外形框5 = nullptr; // holds the detail box 详细评语编辑框
+    ListView *范例评语列表框 = nullptr; // the examples of the kind chosen, keyed by 编号
+    QLabel *标签8 = nullptr;            // "当前评语详细内容↓", over the detail box
+    QLabel *标签9 = nullptr;            // "↓", at the right end of the detail caption
+    QFrame *外形框5 = nullptr;          // holds the detail box 详细评语编辑框
     QPlainTextEdit *详细评语编辑框 = nullptr;
     QFrame *外形框12 = nullptr; // button bar between the lists and the two comment boxes
     QLabel *标签3 = nullptr;    // "综合资料录入：", before 综合评价钮
@@ -149,7 +155,10 @@ private:
     static constexpr int LeastHeight = 470;
     QLabel *KindCaption(int kind) const;
     void ShowNoChildrenTitle();
+    // Makes the example at model row `row` current and shows it in full.
     void SelectExampleRow(int row);
+    // The examples of `kind` of the library chosen, as the list shows them.
+    ListRows ReadExampleRows(const QString &kind) const;
 
     QStringList ShownComments() const;
     void ShowComments(const QStringList &comments);
@@ -158,6 +167,8 @@ private:
     static std::optional<QStringList> StoredComments(qint64 number);
     qint64 ShownChildNumber() const;
 
+    RecordListModel *m_children = nullptr; // the children of m_loadedClass
+    RecordListModel *m_examples = nullptr;
     QString m_loadedClass;    // the class whose children the list shows
     qint64 m_loadedChild = 0; // the child whose comments the boxes were loaded with
     FieldBaseline m_comments; // the two comments as loaded

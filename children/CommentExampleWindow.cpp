@@ -79,7 +79,7 @@ void CommentExampleWindow::OnCommentExampleOkClicked()
     if (m_mode == EditMode::Modify && 分组框1->title() == ModifyCaption) {
         const std::optional<qint64> number = m_owner->CurrentExampleNumber();
         if (number && UpdateExample(*number, text))
-            m_owner->ShowModifiedExample(text);
+            m_owner->ShowModifiedExample();
         else
             ShowMessage(QStringLiteral("修改评语范例失败！"), QStringLiteral("错误"), MessageIcon::Stop);
         accept();

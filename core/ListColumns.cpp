@@ -66,6 +66,19 @@ constexpr ListColumn Names[] = {
     {u"姓名", u"姓名", 0, 0, 0, Text},
 };
 
+constexpr ListColumn ClassChildren[] = {
+    {u"学号", u"学号", 0, 75, 0, Number},
+    {u"姓名", u"姓名", 0, 75, 0, Text},
+};
+
+constexpr ListColumn Examples[] = {
+    {u"  ★☆★　单击下表中的评语范例可录入该段评语　★☆★", u"范例", 0, 415, 0, Text},
+};
+
+constexpr ListColumn BookIssues[] = {
+    {u"姓名", u"姓名", 0, 0, 0, Text},
+};
+
 } // namespace
 
 ListColumns RosterColumns()
@@ -101,4 +114,19 @@ ListColumns LedgerColumns()
 ListColumns NameColumns()
 {
     return Names;
+}
+
+ListColumns ClassChildColumns()
+{
+    return ClassChildren;
+}
+
+ListColumns ExampleColumns()
+{
+    return Examples;
+}
+
+ListColumns BookIssueColumns()
+{
+    return BookIssues;
 }

@@ -51,3 +51,24 @@ namespace NameColumn {
 enum : int { 姓名 };
 }
 ListColumns NameColumns();
+
+// The children of a class in the comment window: number and name, keyed by
+// 学号.
+namespace ClassChildColumn {
+enum : int { 学号, 姓名 };
+}
+ListColumns ClassChildColumns();
+
+// The comment examples of one kind in the comment window: the first line of
+// each example (the query names it 范例), keyed by 编号.
+namespace ExampleColumn {
+enum : int { 范例 };
+}
+ListColumns ExampleColumns();
+
+// The textbook issues of the book-issue window: the child's name, keyed by
+// the record number (记录号) of the issue file.
+namespace BookIssueColumn {
+enum : int { 姓名 };
+}
+ListColumns BookIssueColumns();

@@ -153,11 +153,6 @@ std::optional<qint64> NextFreeTeacherNumber()
     return NextFreeNumber(TeacherDatabase(), QStringLiteral("教员编号"), QStringLiteral("编号"), Tables().Names());
 }
 
-NameList ReadTeacherNameList(TeacherTable table)
-{
-    return NameListFromRows(ReadTeacherNames(table));
-}
-
 ListRows ReadTeacherNames(TeacherTable table)
 {
     return ListRowsFrom(TeacherDatabase().QueryRecordSet(

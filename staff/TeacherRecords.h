@@ -57,9 +57,8 @@ std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool
 // row cannot be read.
 std::optional<qint64> NextFreeTeacherNumber();
 
-// The teachers of a table, ordered by name (rows keep 编号 in 学号).
-NameList ReadTeacherNameList(TeacherTable table);
-// The same as rows of a name list model (编号, 姓名, 性别), keyed by 编号.
+// The teachers of a table as rows of a name list model (编号, 姓名, 性别),
+// keyed by 编号, ordered by name.
 ListRows ReadTeacherNames(TeacherTable table);
 
 // The search fields of the roster, in the order of its search combo, for a

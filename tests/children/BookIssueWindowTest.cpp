@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -126,11 +125,11 @@ private slots:
         QCOMPARE(f.messages.lastText(), QStringLiteral("已成功记录！"));
         QCOMPARE(BookIssueStore().RecordCount(), 1);
         QCOMPARE(f.Record(1), BookFixture::Fields(QStringLiteral("张三"), {{1, "语文"}, {3, "美术"}}));
-        QCOMPARE(f.window->超级列表框1->topLevelItemCount(), 1);
+        QCOMPARE(f.window->超级列表框1->Model()->rowCount(), 1);
         for (int n = 1; n <= 10; ++n)
             QVERIFY(!f.window->选择框[n]->isChecked());
 
-        f.window->超级列表框1->setCurrentItem(f.window->超级列表框1->topLevelItem(0));
+        ChooseShownRow(f.window->超级列表框1, 0);
         QCOMPARE(f.window->组合框2->currentText(), QStringLiteral("张三"));
         QVERIFY(f.window->选择框[1]->isChecked());
         QVERIFY(!f.window->选择框[2]->isChecked());
@@ -149,7 +148,7 @@ private slots:
         f.Press(f.window->按钮1);
         QCOMPARE(BookIssueStore().RecordCount(), 2);
         QCOMPARE(f.Record(2), BookFixture::Fields(QStringLiteral("张三"), {{2, "数学"}}));
-        QCOMPARE(f.window->超级列表框1->topLevelItemCount(), 2);
+        QCOMPARE(f.window->超级列表框1->Model()->rowCount(), 2);
     }
 
     void choosingAChildStartsAnEmptyForm()
@@ -157,7 +156,7 @@ private slots:
         BookFixture f;
         QVERIFY(StoreBookIssue(0, QStringLiteral("李四"), {QStringLiteral("语文")}));
         f.window->LoadBookIssueRecords();
-        f.window->超级列表框1->setCurrentItem(f.window->超级列表框1->topLevelItem(0));
+        ChooseShownRow(f.window->超级列表框1, 0);
         QVERIFY(f.window->选择框[1]->isChecked());
         f.ChooseClass(0);
         f.ChooseChild(QStringLiteral("李四"));

@@ -4,6 +4,7 @@
 #include "children/CommentExampleWindow.h"
 #include "children/CommentLibrary.h"
 #include "common/TestRegistry.h"
+#include "core/ListColumns.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ModalRunner.h"
 #include "widgets/WindowPieces.h"
@@ -50,21 +51,15 @@ struct CommentFixture : ChildFixture
         return window.get();
     }
 
-    // Column-1 texts of the name list, in order.
-    QStringList Names() const
-    {
-        QStringList names;
-        for (int i = 0; i < window->评语姓名列表框->topLevelItemCount(); ++i)
-            names.append(window->评语姓名列表框->topLevelItem(i)->text(1));
-        return names;
-    }
+    // The names the name list shows, in order.
+    QStringList Names() const { return Column(window->评语姓名列表框, ClassChildColumn::姓名); }
 };
 
-void DoubleClickRow(QTreeWidget *list, int row)
+void DoubleClickRow(QTreeView *list, int row)
 {
-    QTreeWidgetItem *item = list->topLevelItem(row);
-    list->setCurrentItem(item);
-    const QPoint at = list->visualItemRect(item).center();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->setCurrentIndex(index);
+    const QPoint at = list->visualRect(index).center();
     // A view takes a double click only on the row that the first click pressed.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -124,10 +119,10 @@ private slots:
         QCOMPARE(w->评语班级名组合框->geometry(), QRect(40, 4, 132, 20));
         QCOMPARE(f.Names().size(), 3);
         // Ordered by name: 李四 (2), 王五 (3), 张三 (1).
-        QCOMPARE(w->评语姓名列表框->currentItem()->text(0), QStringLiteral("2"));
+        QCOMPARE(w->评语姓名列表框->CurrentKey(), std::optional<qint64>(2));
         QCOMPARE(w->标签2->text(), QStringLiteral("您正在录入大一班李四同学的评语"));
         QVERIFY(w->本学期评语编辑框->toPlainText().isEmpty());
-        w->评语姓名列表框->setCurrentItem(w->评语姓名列表框->topLevelItem(2));
+        ChooseShownRow(w->评语姓名列表框, 2);
         QCOMPARE(w->标签2->text(), QStringLiteral("您正在录入大一班张三同学的评语"));
         QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("旧的评语"));
         QCOMPARE(w->综合评语编辑框->toPlainText(), QStringLiteral("第一行\n第二行"));
@@ -137,7 +132,7 @@ private slots:
         QCOMPARE(w->选择夹1->currentIndex(), 0);
         QVERIFY(HasCaptionHighlight(w->优等生评语范例钮));
         QCOMPARE(w->ChosenExampleKind(), QStringLiteral("优等生评语范例"));
-        QCOMPARE(w->范例评语列表框->topLevelItemCount(), 30);
+        QCOMPARE(w->范例评语列表框->Model()->rowCount(), 30);
         QVERIFY(w->详细评语编辑框->toPlainText().startsWith(QStringLiteral("    你")));
         QCOMPARE(w->字体组合框->currentText(), QStringLiteral("小"));
         QCOMPARE(w->本学期评语编辑框->font().pointSize(), 9);
@@ -290,12 +285,12 @@ private slots:
         QCOMPARE(StoredComment(2, "本学期评语"), QStringLiteral("    你真棒。\r\n第二行"));
         QCOMPARE(StoredComment(2, "综合评语"),
                  QString(dated + QStringLiteral("\n\n") + dated).replace(u'\n', QStringLiteral("\r\n")));
-        QCOMPARE(w->评语姓名列表框->currentItem()->text(1), QStringLiteral("王五"));
+        QCOMPARE(w->评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("王五"));
         QCOMPARE(w->标签2->text(), QStringLiteral("您正在录入大一班王五同学的评语"));
         QVERIFY(w->本学期评语编辑框->toPlainText().isEmpty());
 
         // The last child: the short message, the selection stays.
-        w->评语姓名列表框->setCurrentItem(w->评语姓名列表框->topLevelItem(2));
+        ChooseShownRow(w->评语姓名列表框, 2);
         QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("旧的评语"));
         QTest::mouseClick(w->清空按钮, Qt::LeftButton);
         QCOMPARE(StoredComment(1, "本学期评语"), QStringLiteral("旧的评语")); // clearing saves nothing
@@ -303,7 +298,7 @@ private slots:
         QCOMPARE(f.messages.lastText(), QStringLiteral("张三同学的评语已保存！"));
         QCOMPARE(StoredComment(1, "本学期评语"), QString());
         QCOMPARE(StoredComment(1, "综合评语"), QStringLiteral("第一行\r\n第二行"));
-        QCOMPARE(w->评语姓名列表框->currentItem()->text(1), QStringLiteral("张三"));
+        QCOMPARE(w->评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("张三"));
 
         // A child removed meanwhile: nothing is written back, and the user is told.
         ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号 = 1"));
@@ -412,8 +407,8 @@ private slots:
         QCOMPARE(w->ChosenExampleKind(), QStringLiteral("后进生评语范例"));
         const CommentLibraryEntry third =
             ReadCommentLibrary(QStringLiteral("小学评语库"), QStringLiteral("后进生评语范例")).at(2);
-        QCOMPARE(w->范例评语列表框->topLevelItem(2)->text(0), ExampleListText(third.范例));
-        QVERIFY(GbkByteLength(w->范例评语列表框->topLevelItem(2)->text(0)) <= 70);
+        QCOMPARE(Column(w->范例评语列表框, ExampleColumn::范例).value(2), ExampleListText(third.范例));
+        QVERIFY(GbkByteLength(Column(w->范例评语列表框, ExampleColumn::范例).value(2)) <= 70);
         DoubleClickRow(w->范例评语列表框, 2);
         QCOMPARE(w->详细评语编辑框->toPlainText(), QStringLiteral("    ") + third.范例);
         QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("    ") + third.范例);
@@ -421,7 +416,7 @@ private slots:
         // The other library lists its 优等生 examples whatever was chosen.
         ChooseComboItem(w->选择范例库组合框, 1);
         QCOMPARE(w->ChosenExampleKind(), QStringLiteral("优等生评语范例"));
-        QCOMPARE(w->范例评语列表框->topLevelItemCount(), 20);
+        QCOMPARE(w->范例评语列表框->Model()->rowCount(), 20);
         QTest::mouseClick(w->词条范例转换钮, Qt::LeftButton);
         QCOMPARE(w->选择夹1->currentIndex(), 0);
         QVERIFY(w->随机录入按钮->isEnabled());
@@ -433,7 +428,7 @@ private slots:
         CommentEntryWindow *w = f.Open();
         QVERIFY(w);
         QTest::mouseClick(w->中等生评语范例钮, Qt::LeftButton);
-        QTreeWidget *list = w->范例评语列表框;
+        ListView *list = w->范例评语列表框;
 
         WithExampleDialog(
             [](CommentExampleWindow *d) {
@@ -447,8 +442,8 @@ private slots:
             },
             [w] { w->OnCommentEntryPopupAddExample(); });
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("评语最多输入14行内容！")});
-        QCOMPARE(list->topLevelItemCount(), 31);
-        QCOMPARE(list->currentItem(), list->topLevelItem(30));
+        QCOMPARE(list->Model()->rowCount(), 31);
+        QCOMPARE(list->currentIndex().row(), 30);
         QCOMPARE(w->详细评语编辑框->toPlainText(), QStringLiteral("    新范例：你每天都在进步。"));
         const qint64 number = *w->CurrentExampleNumber();
         QCOMPARE(ReadCommentLibraryEntry(number)->类别, QStringLiteral("中等生评语范例"));
@@ -464,7 +459,7 @@ private slots:
             [w] { w->OnCommentEntryPopupModifyExample(); });
         const QString changed = QStringLiteral("改过了。") + QString(50, u'长');
         QCOMPARE(ReadCommentLibraryEntry(number)->范例, changed);
-        QCOMPARE(list->currentItem()->text(0), GbkLeft(changed, 70));
+        QCOMPARE(list->CurrentText(ExampleColumn::范例), GbkLeft(changed, 70));
         QCOMPARE(w->详细评语编辑框->toPlainText(), QStringLiteral("    ") + changed);
 
         // Cancel saves nothing.
@@ -480,10 +475,10 @@ private slots:
         w->OnCommentEntryPopupDeleteExample();
         QCOMPARE(f.messages.lastText(), QStringLiteral("您确定要删除当前选择的评语范例吗？    "));
         QVERIFY(!ReadCommentLibraryEntry(number));
-        QCOMPARE(list->topLevelItemCount(), 30);
-        QCOMPARE(list->currentItem(), list->topLevelItem(29));
-        list->setCurrentItem(list->topLevelItem(0));
-        const qint64 second = list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong();
+        QCOMPARE(list->Model()->rowCount(), 30);
+        QCOMPARE(list->currentIndex().row(), 29);
+        ChooseShownRow(list, 0);
+        const qint64 second = list->Model()->Key(list->RowAt(1));
         w->OnCommentEntryPopupDeleteExample();
         QCOMPARE(*w->CurrentExampleNumber(), second);
         QCOMPARE(w->详细评语编辑框->toPlainText(), QStringLiteral("    ") + ReadCommentLibraryEntry(second)->范例);
@@ -491,10 +486,10 @@ private slots:
         // Deleting the only row leaves the detail box as it was.
         ChildFixture::Exec(QStringLiteral("DELETE FROM 评语表 WHERE 类别 = '中等生评语范例' AND 编号 <> ?"), {second});
         QTest::mouseClick(w->中等生评语范例钮, Qt::LeftButton);
-        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->Model()->rowCount(), 1);
         const QString detail = w->详细评语编辑框->toPlainText();
         w->OnCommentEntryPopupDeleteExample();
-        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(list->Model()->rowCount(), 0);
         QCOMPARE(w->详细评语编辑框->toPlainText(), detail);
         w->OnCommentEntryPopupModifyExample();
         QCOMPARE(f.messages.lastText(), QStringLiteral("请选择要修改的范例评语！"));

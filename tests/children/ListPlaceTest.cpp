@@ -2,10 +2,12 @@
 #include "TestRegistry.h"
 
 #include "children/AttendancePage.h"
+#include "children/BookIssueWindow.h"
 #include "children/ChildEditWindow.h"
 #include "children/ChildPages.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
+#include "children/CommentEntryWindow.h"
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/GraduatePages.h"
 #include "children/StatusMoves.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -138,6 +141,30 @@ std::unique_ptr<FinanceWindow> &Finance()
     return window;
 }
 
+// The comment window, owned by the fixture's main window.
+QPointer<CommentEntryWindow> &Comments()
+{
+    static QPointer<CommentEntryWindow> window;
+    return window;
+}
+
+// The book-issue window with 30 issue records (names 书00 .. 书29).
+QPointer<BookIssueWindow> &BookIssues()
+{
+    static QPointer<BookIssueWindow> window;
+    return window;
+}
+
+BookIssueWindow *OpenBookIssues()
+{
+    ChildFixture::QVERIFY_THROW_FREE(OpenBookIssueStore());
+    for (int i = 0; i < 30; ++i)
+        ChildFixture::QVERIFY_THROW_FREE(StoreBookIssue(0, QStringLiteral("书%1").arg(i, 2, 10, QLatin1Char('0')), {}));
+    BookIssues() = OpenBookIssueWindowCommand();
+    BookIssues()->resize(400, 300);
+    return BookIssues();
+}
+
 const QMap<QString, ListCase> &Cases()
 {
     const auto refund = [] {
@@ -166,6 +193,24 @@ const QMap<QString, ListCase> &Cases()
           {Place::Chosen, Place::Scrolled},
           NameColumn::姓名,
           [] { MakeChange(Change::MoveOtherIn); },
+          1}},
+        {QStringLiteral("comment window names"),
+         {[](ChildFixture &f) {
+              Comments() = new CommentEntryWindow(f.main.get());
+              ChildFixture::QVERIFY_THROW_FREE(Comments()->OnCommentEntryCreated());
+              Comments()->show();
+              ChooseComboItem(Comments()->评语班级名组合框, 1);
+              return Comments()->评语姓名列表框;
+          },
+          {Place::Chosen, Place::Scrolled},
+          ClassChildColumn::姓名,
+          [] { MakeChange(Change::MoveOtherIn); },
+          1}},
+        {QStringLiteral("book issues"),
+         {[](ChildFixture &) { return OpenBookIssues()->超级列表框1; },
+          {Place::Chosen, Place::Scrolled},
+          BookIssueColumn::姓名,
+          [] { QVERIFY(StoreBookIssue(0, QStringLiteral("新书"), {QStringLiteral("语文")})); },
           1}},
         {QStringLiteral("graduates"),
          {[](ChildFixture &f) {
@@ -230,7 +275,13 @@ class ListPlaceTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Finance().reset(); }
+    void cleanup()
+    {
+        Finance().reset();
+        delete Comments().data();
+        delete BookIssues().data();
+        BookIssueStore().Close();
+    }
 
     void classRosterKeepsItsPlace_data()
     {

@@ -1,5 +1,6 @@
 #include "ChildFixture.h"
 #include "TestRegistry.h"
+#include "core/ListColumns.h"
 
 #include "children/BookIssueWindow.h"
 #include "children/CommentEntryWindow.h"
@@ -132,8 +133,8 @@ private slots:
         CommentEntryWindow comments(f.main.get());
         QVERIFY(comments.OnCommentEntryCreated());
         comments.show();
-        comments.评语姓名列表框->setCurrentItem(comments.评语姓名列表框->topLevelItem(1)); // 王芳
-        QCOMPARE(comments.评语姓名列表框->currentItem()->text(1), QStringLiteral("王芳"));
+        ChooseShownRow(comments.评语姓名列表框, 1); // 王芳
+        QCOMPARE(comments.评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("王芳"));
         comments.本学期评语编辑框->setPlainText(QStringLiteral("    活泼开朗"));
 
         std::optional<ChildRecord> child = LoadChild(ChildTable::AtSchool, 1);
