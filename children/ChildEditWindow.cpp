@@ -60,7 +60,7 @@ QString ClassMessageNoChildren(const QString &className)
 // The register column of the class: shown, never written by this window.
 int ClassColumn()
 {
-    return int(ChildRegisterColumns().indexOf(QStringLiteral("所在班级")));
+    return int(ChildRegisterFields().Columns().indexOf(QStringLiteral("所在班级")));
 }
 
 void ShowText(QLineEdit *box, const QString &text)
@@ -610,7 +610,7 @@ void ChildEditWindow::LoadChildEditRecord()
         if (!m_refreshing)
             ShowMessage(QStringLiteral("载入学生资料数据失败！"));
         // The boxes still hold the child bound: the list shows that child.
-        SelectNameRow(m_loadedNumber.value_or(0));
+        SelectNameRow(m_bound.Number().value_or(0));
         return;
     }
     if (!child) {
@@ -624,52 +624,37 @@ void ChildEditWindow::LoadChildEditRecord()
 
 void ChildEditWindow::TakeUpChild(const FoundChild &found)
 {
-    m_loadedNumber = found.record.学号;
-    m_boundTable = found.table;
-    m_boundName = found.record.姓名;
     学号编辑框->setText(QString::number(found.record.学号));
     ShowRecord(found.record);
-    m_baseline.Load(ChildRegisterValues(found.record), ShownValues());
+    m_bound.TakeUp(found.record.学号, found, ShownValues());
     ShowBoundHeading();
 }
 
 void ChildEditWindow::MergeFoundChild(const FoundChild &found)
 {
     const SqlValues before = ShownValues();
-    ChildRecord merged = m_baseline.KeepTyped(before, RecordFromFields(), found.record, CopyChildRegisterField);
+    ChildRecord merged = m_bound.KeepTyped(before, RecordFromFields(), found.record);
     // The class is never the user's to change here: it is where the child is.
     merged.所在班级 = found.record.所在班级;
     ShowRecord(merged);
-    m_baseline.Follow(before, ChildRegisterValues(found.record), ShownValues());
-    m_boundTable = found.table;
-    m_boundName = found.record.姓名;
+    m_bound.Follow(before, found, ShownValues());
     ShowBoundHeading();
 }
 
 void ChildEditWindow::ShowBoundHeading()
 {
-    if (!m_loadedNumber)
-        return;
-    QString heading;
-    if (!m_boundTable)
-        heading = m_boundName + QStringLiteral("同学的资料已被删除");
-    else if (*m_boundTable == ChildTable::Left)
-        heading = QStringLiteral("您现在修改的是已离校的") + m_boundName + QStringLiteral("同学的资料");
-    else if (*m_boundTable == ChildTable::Graduated)
-        heading = QStringLiteral("您现在修改的是已毕业的") + m_boundName + QStringLiteral("同学的资料");
-    else
-        heading = QStringLiteral("您现在修改的是") + 所在班级->text() + m_boundName + QStringLiteral("同学的资料");
-    窗口标题标签->setText(heading);
+    if (m_bound.IsBound())
+        窗口标题标签->setText(m_bound.Heading(所在班级->text()));
 }
 
 bool ChildEditWindow::HasTypedChanges() const
 {
-    return m_loadedNumber && !m_baseline.Changed(ShownValues()).isEmpty();
+    return m_bound.HasTypedChanges(ShownValues());
 }
 
 QStringList ChildEditWindow::FieldCaptions() const
 {
-    // In ChildRegisterColumns order; a parent's boxes by the relation shown.
+    // In ChildRegisterFields order; a parent's boxes by the relation shown.
     const QString a = 家长组合框1->currentText();
     const QString b = 家长组合框2->currentText();
     return {QStringLiteral("姓名"),       QStringLiteral("性别"),         QStringLiteral("民族"),
@@ -716,16 +701,13 @@ void ChildEditWindow::ShowRecord(const ChildRecord &c)
 
 SqlValues ChildEditWindow::ShownValues() const
 {
-    return ChildRegisterValues(RecordFromFields());
+    return ChildRegisterFields().Values(RecordFromFields());
 }
 
 void ChildEditWindow::ClearChildEditFields()
 {
-    m_loadedNumber.reset();
-    m_boundTable.reset();
-    m_boundName.clear();
+    m_bound.Clear();
     m_whereabouts.Forget();
-    m_baseline.Clear();
     for (QLineEdit *edit : {学号编辑框, 姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框,
                             父亲单位编辑框, 父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
         edit->clear();
@@ -761,7 +743,7 @@ void ChildEditWindow::OnChildEditClassSelected()
             窗口标题标签->setText(QStringLiteral("您现在要添加的是") + className + QStringLiteral("的学生资料"));
             姓名编辑框->setFocus();
         }
-        if (m_mode == EditMode::Add || !m_loadedNumber)
+        if (m_mode == EditMode::Add || !m_bound.IsBound())
             所在班级->setText(className);
     }
     if (m_mode == EditMode::Modify && m_names->rowCount() == 0)
@@ -784,11 +766,11 @@ void ChildEditWindow::OnStoredChildrenChanged()
         return;
     }
     bool ok = true;
-    const std::optional<FoundChild> found = m_loadedNumber ? FindChild(*m_loadedNumber, &ok) : std::nullopt;
+    const std::optional<FoundChild> found = m_bound.IsBound() ? FindChild(*m_bound.Number(), &ok) : std::nullopt;
     const bool typed = HasTypedChanges();
     const bool atSchool = ok && found && found->table == ChildTable::AtSchool;
-    const bool moved = atSchool && m_boundTable == ChildTable::AtSchool
-        && found->record.所在班级 != m_baseline.Stored().value(ClassColumn()).toString();
+    const bool moved = atSchool && m_bound.Where() == ChildTable::AtSchool
+        && found->record.所在班级 != m_bound.Baseline().Stored().value(ClassColumn()).toString();
     (void)LoadClassCombo(学生班级组合框);
     {
         // The class of the child bound while it is at school; else the class shown.
@@ -805,42 +787,34 @@ void ChildEditWindow::OnStoredChildrenChanged()
     LoadChildEditFees();
     if (!ok) {
         // A failed read changes nothing of what the window holds.
-        SelectNameRow(m_loadedNumber.value_or(0));
+        SelectNameRow(m_bound.Number().value_or(0));
         return;
     }
     if (found && (atSchool || typed)) {
-        SelectNameRow(*m_loadedNumber); // none when the child is no longer at school
+        SelectNameRow(*m_bound.Number()); // none when the child is no longer at school
         MergeFoundChild(*found);
         if (!typed || !(moved || !atSchool))
             m_whereabouts.Forget();
         else if (atSchool)
-            m_whereabouts.Tell(m_boundName + QStringLiteral("同学已在其他窗口中调到") + m_shownClass
+            m_whereabouts.Tell(m_bound.Name() + QStringLiteral("同学已在其他窗口中调到") + m_shownClass
                                    + QStringLiteral("！未保存的修改仍然保留！"),
                                this);
         else
-            m_whereabouts.Tell(
-                m_boundName
-                    + (found->table == ChildTable::Left
-                           ? QStringLiteral(
-                               "同学已在其他窗口中办理离校！未保存的修改仍然保留，可以保存到其离校资料中！")
-                           : QStringLiteral(
-                               "同学已在其他窗口中办理毕业！未保存的修改仍然保留，可以保存到其毕业资料中！")),
-                this);
+            m_whereabouts.Tell(m_bound.LeftElsewhereText(found->table), this);
         return;
     }
     if (!found && typed) {
         // Deleted: the typed text stays for the user to copy or drop.
         SelectNameRow(0);
-        m_boundTable.reset();
+        m_bound.MarkDeleted();
         ShowBoundHeading();
-        m_whereabouts.Tell(m_boundName + QStringLiteral("同学的资料已在其他窗口中被删除！未保存的修改无法保存！"),
-                           this);
+        m_whereabouts.Tell(m_bound.DeletedElsewhereText(), this);
         return;
     }
     // Nothing typed is at stake: the class's first child.
     学生姓名列表框->SelectFirstRow();
     LoadChildEditRecord();
-    if (!m_loadedNumber)
+    if (!m_bound.IsBound())
         所在班级->setText(m_shownClass);
 }
 
@@ -968,7 +942,7 @@ void ChildEditWindow::SaveNewChild()
 
 void ChildEditWindow::SaveChangedChild()
 {
-    if (!m_loadedNumber) {
+    if (!m_bound.IsBound()) {
         if (m_names->rowCount() == 0) {
             ShowMessage(ClassMessageNoChildren(学生班级组合框->currentText()));
             ClearChildEditFields();
@@ -982,40 +956,23 @@ void ChildEditWindow::SaveChangedChild()
     // What is typed goes to the child it was typed for, wherever that child
     // is now; only the boxes the user changed are written, so what another
     // window stored meanwhile in the other columns stays.
-    const qint64 number = *m_loadedNumber;
-    const QString goneText = m_boundName + QStringLiteral("同学的资料已被删除！修改数据没有保存！");
-    bool ok = false;
-    const std::optional<FoundChild> found = FindChild(number, &ok);
-    if (!ok) {
-        ShowMessage(QStringLiteral("保存数据失败！"));
-        return;
-    }
-    if (!found) {
-        m_boundTable.reset();
-        ShowBoundHeading();
-        ShowMessage(goneText);
-        return;
-    }
-    const SqlValues now = ShownValues();
-    QVector<int> fields = FieldsToWrite(m_baseline, now, ChildRegisterValues(found->record), FieldCaptions(), this);
+    const qint64 number = *m_bound.Number();
     // The class changes only through the status changes, never here.
-    fields.removeAll(ClassColumn());
-    if (fields.isEmpty()) {
-        ReportNothingSaved(this);
-        return;
-    }
-    switch (UpdateChildColumns(found->table, number, TextsAt(ChildRegisterColumns(), fields), ValuesAt(now, fields))) {
-    case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
-    case RowWrite::Missing:
-        m_boundTable.reset();
+    const auto update = [](ChildTable table, qint64 child, const QStringList &columns, const SqlValues &values) {
+        return UpdateChildColumns(table, child, columns, values);
+    };
+    switch (m_bound.SaveTyped(ShownValues(), FieldCaptions(), FindChild, update, this, {ClassColumn()})) {
+    case BoundSave::NotWritten: return;
+    case BoundSave::Gone:
         ShowBoundHeading();
-        ShowMessage(goneText);
+        ShowMessage(m_bound.GoneText());
         return;
-    case RowWrite::Written: break;
+    case BoundSave::Written: break;
     }
     m_dataChanged = true;
     // The boxes show the stored row from here on: the columns saved and
     // whatever other windows stored.
+    bool ok = false;
     if (const std::optional<FoundChild> saved = FindChild(number, &ok))
         TakeUpChild(*saved);
     姓名编辑框->setFocus();

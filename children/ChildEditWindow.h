@@ -5,6 +5,7 @@
 #include "children/ChildRecords.h"
 #include "core/EditMode.h"
 #include "finance/ClassFees.h"
+#include "widgets/BoundRecord.h"
 #include "widgets/ChangedElsewhere.h"
 #include "widgets/WindowPieces.h"
 
@@ -199,11 +200,10 @@ private:
     QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
     // The child the boxes hold, by its 学号 (modify mode): what is typed
-    // belongs to this child wherever it goes.
-    std::optional<qint64> m_loadedNumber;
-    // Where that child is: at school, graduated or left; none when deleted.
-    std::optional<ChildTable> m_boundTable;
-    QString m_boundName;
+    // belongs to this child wherever it goes (at school, graduated, left).
+    BoundRecord<ChildTable, ChildRecord> m_bound{
+        ChildRegisterFields(),
+        {u"同学", ChildTable::AtSchool, {{{ChildTable::Graduated, u"毕业"}, {ChildTable::Left, u"离校"}}}}};
     RecordWhereabouts m_whereabouts;
     // After an add: the child just stored, whose fee may be booked and whose
     // receipt printed while the boxes wait empty for the next child.
@@ -217,8 +217,6 @@ private:
     // The children of the class the list holds (m_listClass), as read.
     RecordListModel *m_names = nullptr;
     QString m_listClass;
-    // What the modify window loaded of the child shown, and what it showed.
-    FieldBaseline m_baseline;
     // A refresh is running: it shows no message box.
     bool m_refreshing = false;
 };

@@ -303,19 +303,9 @@ std::optional<QStringList> ReadClassSubjects(const QString &className)
     return names;
 }
 
-const QStringList &ChildRegisterColumns()
+const RecordFields<ChildRecord> &ChildRegisterFields()
 {
-    return RegisterFields().Columns();
-}
-
-SqlValues ChildRegisterValues(const ChildRecord &child)
-{
-    return RegisterFields().Values(child);
-}
-
-void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to)
-{
-    RegisterFields().Copy(from, index, to);
+    return RegisterFields();
 }
 
 RowWrite UpdateChildColumns(ChildTable table, qint64 number, const QStringList &columns, const SqlValues &values)

@@ -4,6 +4,7 @@
 // lists and the roster queries with their searches.
 #include "core/FieldBaseline.h"
 #include "core/ListColumns.h"
+#include "core/RegisterTables.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -120,12 +121,9 @@ std::optional<QStringList> ReadClassSubjects(const QString &className);
 
 // ---- Saves of the modify window: only the columns its user changed ----
 
-// The register columns a modify save may write, 姓名 .. 综合评语, in table order.
-const QStringList &ChildRegisterColumns();
-// A child's values of those columns in stored form (comments as GBK bytes).
-SqlValues ChildRegisterValues(const ChildRecord &child);
-// Copies register column `index` (into ChildRegisterColumns) from `from` to `to`.
-void CopyChildRegisterField(const ChildRecord &from, int index, ChildRecord *to);
+// The register fields a modify save may write, 姓名 .. 综合评语, in table
+// order; their values are in stored form (comments as GBK bytes).
+const RecordFields<ChildRecord> &ChildRegisterFields();
 // Writes `values` of `columns` (register columns) to the row of `number` in
 // `table` in one statement; Missing (nothing written) when the child is no
 // longer there. Announces the change of the children (or of the former

@@ -436,7 +436,7 @@ void TeacherEditWindow::LoadTeacherEditRecord()
     if (!ok) {
         ShowMessage(QStringLiteral("载入教员数据失败！"));
         // The boxes still hold the teacher bound: the list shows that teacher.
-        SelectTeacher(m_loadedNumber);
+        SelectTeacher(m_bound.Number().value_or(0));
         return;
     }
     if (!found)
@@ -490,54 +490,39 @@ void TeacherEditWindow::ShowRecord(const TeacherRecord &t)
 
 SqlValues TeacherEditWindow::ShownValues() const
 {
-    return TeacherDetailValues(RecordFromFields());
+    return TeacherDetailFields().Values(RecordFromFields());
 }
 
 bool TeacherEditWindow::HasTypedChanges() const
 {
-    return m_loadedNumber != 0 && !m_baseline.Changed(ShownValues()).isEmpty();
+    return m_bound.HasTypedChanges(ShownValues());
 }
 
 void TeacherEditWindow::TakeUpTeacher(const FoundTeacher &found)
 {
-    m_loadedNumber = found.record.编号;
-    m_boundTable = found.table;
-    m_boundName = found.record.姓名;
     ShowRecord(found.record);
-    m_baseline.Load(TeacherDetailValues(found.record), ShownValues());
+    m_bound.TakeUp(found.record.编号, found, ShownValues());
     ShowBoundHeading();
 }
 
 void TeacherEditWindow::MergeFoundTeacher(const FoundTeacher &found)
 {
     const SqlValues before = ShownValues();
-    ShowRecord(m_baseline.KeepTyped(before, RecordFromFields(), found.record, CopyTeacherDetailField));
-    m_baseline.Follow(before, TeacherDetailValues(found.record), ShownValues());
-    m_boundTable = found.table;
-    m_boundName = found.record.姓名;
+    ShowRecord(m_bound.KeepTyped(before, RecordFromFields(), found.record));
+    m_bound.Follow(before, found, ShownValues());
     ShowBoundHeading();
 }
 
 void TeacherEditWindow::ShowBoundHeading()
 {
-    if (m_loadedNumber == 0)
-        return;
-    QString heading;
-    if (!m_boundTable)
-        heading = m_boundName + QStringLiteral("同志的资料已被删除");
-    else if (*m_boundTable == TeacherTable::Retired)
-        heading = QStringLiteral("您现在修改的是已退休的") + m_boundName + QStringLiteral("同志的资料");
-    else if (*m_boundTable == TeacherTable::Transferred)
-        heading = QStringLiteral("您现在修改的是已调离的") + m_boundName + QStringLiteral("同志的资料");
-    else
-        heading = QStringLiteral("您现在修改的是") + SchoolName() + m_boundName + QStringLiteral("同志的资料");
-    窗口标题标签->setText(heading);
+    if (m_bound.IsBound())
+        窗口标题标签->setText(m_bound.Heading(SchoolName()));
 }
 
 void TeacherEditWindow::OnStoredTeachersChanged()
 {
     bool ok = true;
-    const std::optional<FoundTeacher> found = m_loadedNumber ? FindTeacher(m_loadedNumber, &ok) : std::nullopt;
+    const std::optional<FoundTeacher> found = m_bound.IsBound() ? FindTeacher(*m_bound.Number(), &ok) : std::nullopt;
     const bool typed = HasTypedChanges();
     if (ListRows names = ReadTeacherNames(TeacherTable::OnDuty); names.ok) {
         教员姓名列表框->Follow(std::move(names));
@@ -545,33 +530,25 @@ void TeacherEditWindow::OnStoredTeachersChanged()
     }
     if (!ok) {
         // A failed read changes nothing of what the window holds.
-        SelectTeacher(m_loadedNumber);
+        SelectTeacher(m_bound.Number().value_or(0));
         return;
     }
     const bool onDuty = found && found->table == TeacherTable::OnDuty;
     if (found && (onDuty || typed)) {
-        SelectTeacher(m_loadedNumber); // none when the teacher is no longer on duty
+        SelectTeacher(m_bound.Number().value_or(0)); // none when the teacher is no longer on duty
         MergeFoundTeacher(*found);
         if (onDuty || !typed)
             m_whereabouts.Forget();
         else
-            m_whereabouts.Tell(
-                m_boundName
-                    + (found->table == TeacherTable::Retired
-                           ? QStringLiteral(
-                               "同志已在其他窗口中办理退休！未保存的修改仍然保留，可以保存到其退休资料中！")
-                           : QStringLiteral(
-                               "同志已在其他窗口中办理调离！未保存的修改仍然保留，可以保存到其调离资料中！")),
-                this);
+            m_whereabouts.Tell(m_bound.LeftElsewhereText(found->table), this);
         return;
     }
     if (!found && typed) {
         // Deleted: the typed text stays for the user to copy or drop.
         SelectTeacher(0);
-        m_boundTable.reset();
+        m_bound.MarkDeleted();
         ShowBoundHeading();
-        m_whereabouts.Tell(m_boundName + QStringLiteral("同志的资料已在其他窗口中被删除！未保存的修改无法保存！"),
-                           this);
+        m_whereabouts.Tell(m_bound.DeletedElsewhereText(), this);
         return;
     }
     // Nothing typed is at stake: the first teacher on duty.
@@ -697,7 +674,7 @@ void TeacherEditWindow::SaveChangedTeacher()
         教员姓名编辑框->setFocus();
         return;
     }
-    if (m_loadedNumber == 0) {
+    if (!m_bound.IsBound()) {
         ShowMessage(QStringLiteral("  请选择要修改资料的教员姓名！  "), QStringLiteral("提示"));
         return;
     }
@@ -706,42 +683,25 @@ void TeacherEditWindow::SaveChangedTeacher()
     // What is typed goes to the teacher it was typed for, wherever that
     // teacher is now; only the boxes the user changed are written (blank
     // ones as "-"), so what was stored meanwhile in the other columns stays.
-    const qint64 number = m_loadedNumber;
-    const QString goneText = m_boundName + QStringLiteral("同志的资料已被删除！修改数据没有保存！");
+    const qint64 number = *m_bound.Number();
     FillBlankTeacherEditFields();
-    const SqlValues now = ShownValues();
-    bool ok = false;
-    const std::optional<FoundTeacher> found = FindTeacher(number, &ok);
-    if (!ok) {
-        ShowMessage(QStringLiteral("保存数据失败！"));
-        return;
-    }
-    if (!found) {
-        m_boundTable.reset();
-        ShowBoundHeading();
-        ShowMessage(goneText);
-        return;
-    }
-    QStringList captions = TeacherDetailColumns();
+    QStringList captions = TeacherDetailFields().Columns();
     captions.last() = QStringLiteral("其它资料"); // the caption of its button
-    const QVector<int> fields = FieldsToWrite(m_baseline, now, TeacherDetailValues(found->record), captions, this);
-    if (fields.isEmpty()) {
-        ReportNothingSaved(this);
-        return;
-    }
-    switch (
-        UpdateTeacherColumns(found->table, number, TextsAt(TeacherDetailColumns(), fields), ValuesAt(now, fields))) {
-    case RowWrite::Failed: ShowMessage(QStringLiteral("保存数据失败！")); return;
-    case RowWrite::Missing:
-        m_boundTable.reset();
+    const auto update = [](TeacherTable table, qint64 teacher, const QStringList &columns, const SqlValues &values) {
+        return UpdateTeacherColumns(table, teacher, columns, values);
+    };
+    switch (m_bound.SaveTyped(ShownValues(), captions, FindTeacher, update, this)) {
+    case BoundSave::NotWritten: return;
+    case BoundSave::Gone:
         ShowBoundHeading();
-        ShowMessage(goneText);
+        ShowMessage(m_bound.GoneText());
         return;
-    case RowWrite::Written: break;
+    case BoundSave::Written: break;
     }
     // The list, the counts and the boxes show the stored row from here on.
     LoadTeacherEditNameList();
     SelectTeacher(number);
+    bool ok = false;
     if (const std::optional<FoundTeacher> saved = FindTeacher(number, &ok))
         TakeUpTeacher(*saved);
     RefreshStatistics(QStringLiteral("目前本校共有教员"));

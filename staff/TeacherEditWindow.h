@@ -4,6 +4,7 @@
 // and the other information, beside the list of the teachers on duty.
 #include "core/EditMode.h"
 #include "staff/TeacherRecords.h"
+#include "widgets/BoundRecord.h"
 #include "widgets/ChangedElsewhere.h"
 #include "widgets/NameList.h"
 #include "widgets/WindowPieces.h"
@@ -143,13 +144,12 @@ private:
     EditMode m_mode;
     // The teachers on duty as read; the list follows changes by 编号.
     RecordListModel *m_names = nullptr;
-    // The teacher the boxes were loaded from, by 编号 (0: none), where that
-    // teacher is now (none: deleted), what was stored and shown.
-    qint64 m_loadedNumber = 0;
-    std::optional<TeacherTable> m_boundTable;
-    QString m_boundName;
+    // The teacher the boxes were loaded from, by 编号: what is typed belongs
+    // to this teacher wherever it goes (on duty, retired, transferred).
+    BoundRecord<TeacherTable, TeacherRecord> m_bound{
+        TeacherDetailFields(),
+        {u"同志", TeacherTable::OnDuty, {{{TeacherTable::Retired, u"退休"}, {TeacherTable::Transferred, u"调离"}}}}};
     RecordWhereabouts m_whereabouts;
-    FieldBaseline m_baseline;
     qint64 m_nextNumber = 0;
     bool m_dataChanged = false;
 };

@@ -231,19 +231,9 @@ bool DeleteTeacher(TeacherTable table, qint64 number)
                             DataKind::Teachers, {}, int(number));
 }
 
-const QStringList &TeacherDetailColumns()
+const RecordFields<TeacherRecord> &TeacherDetailFields()
 {
-    return DetailFields().Columns();
-}
-
-SqlValues TeacherDetailValues(const TeacherRecord &teacher)
-{
-    return DetailFields().Values(teacher);
-}
-
-void CopyTeacherDetailField(const TeacherRecord &from, int index, TeacherRecord *to)
-{
-    DetailFields().Copy(from, index, to);
+    return DetailFields();
 }
 
 RowWrite UpdateTeacherColumns(TeacherTable table, qint64 number, const QStringList &columns, const SqlValues &values)

@@ -4,6 +4,7 @@
 // queries with their search, and the moves between the three teacher tables.
 #include "core/FieldBaseline.h"
 #include "core/ListColumns.h"
+#include "core/RegisterTables.h"
 #include "platform/Database.h"
 #include "widgets/NameList.h"
 
@@ -85,12 +86,9 @@ ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &
 
 // ---- Saves of the modify window: only the columns its user changed ----
 
-// The columns a modify save may write, 姓名 .. 其他资料, in table order.
-const QStringList &TeacherDetailColumns();
-// A teacher's values of those columns in stored form (texts as GBK bytes).
-SqlValues TeacherDetailValues(const TeacherRecord &teacher);
-// Copies detail column `index` (into TeacherDetailColumns) from `from` to `to`.
-void CopyTeacherDetailField(const TeacherRecord &from, int index, TeacherRecord *to);
+// The fields a modify save may write, 姓名 .. 其他资料, in table order;
+// their values are in stored form (long texts as GBK bytes).
+const RecordFields<TeacherRecord> &TeacherDetailFields();
 // Writes `values` of `columns` (detail columns) to the row of `number` in
 // `table` in one statement; Missing (nothing written) when the teacher is
 // no longer there. Announces the change of the teachers.

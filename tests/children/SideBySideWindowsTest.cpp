@@ -408,16 +408,18 @@ private slots:
         QTest::addColumn<QString>("classShown");
         QTest::addColumn<QString>("table"); // where her record is; empty: deleted
         QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("heading"); // where the window says she is
         const QString kept = QStringLiteral("修改数据已保存！");
         // clang-format off
         QTest::newRow("moved to another class") << 0 << QStringLiteral("李丽同学已在其他窗口中调到大二班！未保存的修改仍然保留！")
-            << QStringLiteral("大二班") << QStringLiteral("学籍表") << kept;
+            << QStringLiteral("大二班") << QStringLiteral("学籍表") << kept << QStringLiteral("您现在修改的是大二班李丽同学的资料");
         QTest::newRow("left school") << 1 << QStringLiteral("李丽同学已在其他窗口中办理离校！未保存的修改仍然保留，可以保存到其离校资料中！")
-            << QStringLiteral("大一班") << QStringLiteral("转退表") << kept;
+            << QStringLiteral("大一班") << QStringLiteral("转退表") << kept << QStringLiteral("您现在修改的是已离校的李丽同学的资料");
         QTest::newRow("deleted") << 2 << QStringLiteral("李丽同学的资料已在其他窗口中被删除！未保存的修改无法保存！")
-            << QStringLiteral("大一班") << QString() << QStringLiteral("李丽同学的资料已被删除！修改数据没有保存！");
+            << QStringLiteral("大一班") << QString() << QStringLiteral("李丽同学的资料已被删除！修改数据没有保存！")
+            << QStringLiteral("李丽同学的资料已被删除");
         QTest::newRow("another field stored") << 3 << QString()
-            << QStringLiteral("大一班") << QStringLiteral("学籍表") << kept;
+            << QStringLiteral("大一班") << QStringLiteral("学籍表") << kept << QStringLiteral("您现在修改的是大一班李丽同学的资料");
         // clang-format on
     }
     void typedEditStaysWithItsChild()
@@ -427,6 +429,7 @@ private slots:
         QFETCH(QString, classShown);
         QFETCH(QString, table);
         QFETCH(QString, saved);
+        QFETCH(QString, heading);
         ChildFixture f;
         FillTwoClasses();
         ChildEditWindow *a = OpenModifyWindow(f.main.get());
@@ -447,6 +450,7 @@ private slots:
         QCOMPARE(a->姓名编辑框->text(), QStringLiteral("李丽"));
         QCOMPARE(a->住址编辑框->text(), QStringLiteral("新址"));
         QCOMPARE(a->学生班级组合框->currentText(), classShown);
+        QCOMPARE(a->窗口标题标签->text(), heading);
         if (change == 3)
             QCOMPARE(a->住宅电话编辑框->text(), QStringLiteral("5550000"));
 
@@ -598,10 +602,7 @@ private slots:
         {
             SchoolSettingsWindow settings(f.main.get());
             settings.show();
-            const QList<QTreeWidgetItem *> rows =
-                settings.班级名列表框->findItems(QStringLiteral("大一班"), Qt::MatchExactly);
-            QCOMPARE(rows.size(), 1);
-            settings.班级名列表框->setCurrentItem(rows.first());
+            QVERIFY(ChooseText(settings.班级名列表框, SchoolClassColumn::班级名称, QStringLiteral("大一班")));
             QTest::mouseClick(settings.删除班级按钮, Qt::LeftButton);
         }
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 班级表 WHERE 所在班级='大一班'")), 0);

@@ -215,15 +215,17 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("table"); // where his record is; empty: deleted
         QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("heading"); // where the window says he is
         const QString kept = QStringLiteral("修改数据已保存！");
         // clang-format off
         QTest::newRow("retired") << 0 << QStringLiteral("李明同志已在其他窗口中办理退休！未保存的修改仍然保留，可以保存到其退休资料中！")
-            << QStringLiteral("退休表") << kept;
+            << QStringLiteral("退休表") << kept << QStringLiteral("您现在修改的是已退休的李明同志的资料");
         QTest::newRow("transferred") << 1 << QStringLiteral("李明同志已在其他窗口中办理调离！未保存的修改仍然保留，可以保存到其调离资料中！")
-            << QStringLiteral("调离表") << kept;
+            << QStringLiteral("调离表") << kept << QStringLiteral("您现在修改的是已调离的李明同志的资料");
         QTest::newRow("deleted") << 2 << QStringLiteral("李明同志的资料已在其他窗口中被删除！未保存的修改无法保存！")
-            << QString() << QStringLiteral("李明同志的资料已被删除！修改数据没有保存！");
-        QTest::newRow("another field stored") << 3 << QString() << QStringLiteral("教员表") << kept;
+            << QString() << QStringLiteral("李明同志的资料已被删除！修改数据没有保存！") << QStringLiteral("李明同志的资料已被删除");
+        QTest::newRow("another field stored") << 3 << QString() << QStringLiteral("教员表") << kept
+            << QStringLiteral("您现在修改的是阳光幼儿园李明同志的资料");
         // clang-format on
     }
     void typedEditStaysWithItsTeacher()
@@ -232,6 +234,7 @@ private slots:
         QFETCH(QString, told);
         QFETCH(QString, table);
         QFETCH(QString, saved);
+        QFETCH(QString, heading);
         TeacherFixture f;
         TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
         TeacherFixture::Add(TeacherFixture::Teacher(2, QStringLiteral("李明")));
@@ -253,6 +256,7 @@ private slots:
             QCOMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
             QCOMPARE(w->教员家庭住址编辑框->text(), QStringLiteral("新址"));
+            QCOMPARE(w->窗口标题标签->text(), heading);
             if (change == 3)
                 QCOMPARE(w->教员住宅电话编辑框->text(), QStringLiteral("5550000"));
             // Two saves, the second after more typing: both go to his record.
