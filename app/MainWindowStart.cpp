@@ -42,6 +42,8 @@ void MainWindow::OnMainCreated()
         EndProgram();
         return;
     }
+    // While the user logs in, the children's rows come into the cache.
+    WarmSchoolPages(this);
     state.SchoolName = ReadSchoolName();
     ShowHomeTitle(state.SchoolName + QStringLiteral("财务校务管理系统"));
     SetStatusText(2, QStringLiteral("    当前状态：请选择操作"));

@@ -1,11 +1,13 @@
 #include "DataStore.h"
 
 #include "DataSwap.h"
+#include "ListColumns.h"
 #include "Log.h"
 #include "RunDirectory.h"
 #include "SalaryFiles.h"
 #include "Schema.h"
 #include "Settings.h"
+#include "platform/PageWarmer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +76,11 @@ bool OpenSchoolDatabase()
             break;
     }
     return true;
+}
+
+void WarmSchoolPages(QObject *owner)
+{
+    new PageWarmer(SchoolDatabase(), QStringLiteral("学籍表"), SelectList(RosterColumns()), owner);
 }
 
 bool OpenTeacherDatabase()

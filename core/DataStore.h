@@ -5,6 +5,8 @@
 #include "platform/RecordStore.h"
 #include "platform/Sheet.h"
 
+class QObject;
+
 #include <functional>
 #include <optional>
 
@@ -21,6 +23,11 @@ RecordStore &BookIssueStore();
 void CloseDatabases();
 
 [[nodiscard]] bool OpenSchoolDatabase();
+// Reads the children's rows of the school file, as the roster and its
+// searches read them, into its page cache in short slices while the
+// program waits for its user (PageWarmer): the first search after a start
+// then costs what a later one does. `owner` ends the reading when it goes.
+void WarmSchoolPages(QObject *owner);
 [[nodiscard]] bool OpenTeacherDatabase();
 [[nodiscard]] bool OpenAdministratorDatabase();
 [[nodiscard]] bool OpenBookIssueStore();

@@ -36,6 +36,8 @@
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
 #include "core/Settings.h"
+#include "finance/FinanceWindow.h"
+#include "platform/PageWarmer.h"
 #include "platform/SheetPainter.h"
 #include "platform/ui/ModalRunner.h"
 #include "school/AdministratorWindow.h"
@@ -46,6 +48,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -104,7 +107,13 @@ void AddChildren(int from, int to)
                 n + 1,
                 surnames.at(n % surnames.size()) + given.at(n / 7 % given.size()) + given.at(n / 3 % given.size()),
                 ClassName(n % Classes), n % 2 ? QStringLiteral("女") : QStringLiteral("男"));
-            if (!InsertChild(c))
+            // One fee of each child, for the finance ledger of its class.
+            if (!InsertChild(c)
+                || !SchoolDatabase().ExecuteSql(
+                    QStringLiteral("INSERT INTO 财务表 (所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)"),
+                    {c.所在班级, c.学号, c.姓名, QString::number(300 + n % 7 * 50),
+                     QStringLiteral("2026年9月%1日").arg(n % 28 + 1), QStringLiteral("张会计")}))
                 return false;
         }
         return true;
@@ -225,10 +234,23 @@ std::pair<double, double> StartupMs(const QString &dataDir, const QString &fresh
     return {Median(times[0]), Median(times[1])};
 }
 
+// Lets the event loop run for `ms`, as it does while the user types.
+void UserPause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The time a user takes at the least from the login window to a search:
+// a name and a password typed, the roster chosen, a name typed.
+constexpr int LoginMs = 1000;
+
 // A started program past its login, with every right, its roster page shown.
 std::unique_ptr<MainWindow> LoggedIn()
 {
     std::unique_ptr<MainWindow> window = StartUp();
+    UserPause(LoginMs);
     DestroySplashWindow();
     qDeleteAll(window->findChildren<AdministratorWindow *>());
     SetRightsString(QStringLiteral("1111"));
@@ -375,14 +397,20 @@ int main(int argc, char **argv)
             cold.push_back(TimeMs([&] { searchName(TheChildRosterPage()); }));
         }
         std::unique_ptr<MainWindow> window = LoggedIn();
+        // The later searches come once the start's reading ahead is done.
+        while (auto *warmer = window->findChild<PageWarmer *>()) {
+            if (warmer->IsDone())
+                break;
+            UserPause(10);
+        }
         ChildRosterPage *roster = TheChildRosterPage();
         ListView *list = roster->在校生列表框;
         BareConnection bare;
 
         // Times `work` and the bare run of its statements in turn.
-        const auto againstFloor = [&](const std::function<void()> &work, int *rows) {
+        const auto againstFloor = [&](const std::function<void()> &work, int *rows, ListView *shown = nullptr) {
             const QStringList selects = SelectsOf(work);
-            *rows = list->Model()->rowCount();
+            *rows = (shown ? shown : list)->Model()->rowCount();
             bare.Run(selects);
             std::vector<double> times, floors;
             for (int i = 0; i < Runs; ++i) {
@@ -407,6 +435,21 @@ int main(int argc, char **argv)
         // 民族 "汉" finds every child of the school.
         const auto [allMs, allFloor] = againstFloor([&] { search(roster, 2, QStringLiteral("汉")); }, &rows);
         add({QStringLiteral("every child (%1 rows)").arg(rows) + at, allMs, allFloor, 0});
+        {
+            // The finance ledger of a class: its income rows, the window
+            // open beside the main window.
+            FinanceWindow finance(window.get());
+            finance.show();
+            QApplication::processEvents();
+            ListView *ledger = finance.超级列表框1;
+            const auto [ledgerMs, ledgerFloor] = againstFloor(
+                [&] {
+                    ChooseComboItem(finance.查看班级名组合框, 7);
+                    ledger->repaint();
+                },
+                &rows, ledger);
+            add({QStringLiteral("finance ledger of a class (%1 rows)").arg(rows) + at, ledgerMs, ledgerFloor, 0});
+        }
 
         if (children == 10000) {
             QTemporaryDir printDir;
