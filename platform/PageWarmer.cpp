@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int RowsPerStatement = 200;
+constexpr int StartDelayMs = 300;
 
 // The most the connection's page cache holds, in bytes.
 qint64 CacheBytes(sqlite3 *db)
@@ -50,8 +51,13 @@ PageWarmer::PageWarmer(MdbDatabase &db, const QString &table, const QString &col
     else
         m_done = true;
     connect(&m_timer, &QTimer::timeout, this, &PageWarmer::ReadSlice);
+    // The first slice waits for the start-up's own work (the windows
+    // shown and painted) to be done.
     if (!m_done)
-        m_timer.start(0);
+        QTimer::singleShot(StartDelayMs, this, [this] {
+            if (!m_done)
+                m_timer.start(0);
+        });
 }
 
 bool PageWarmer::Finish()

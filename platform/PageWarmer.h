@@ -20,12 +20,13 @@ class PageWarmer : public QObject
 public:
     // Reads `columns` (a SELECT list: the columns the lists read, so that
     // the pages they reach are read too) of every row of `table` in `db`,
-    // starting with the next round of events. The names are the program's
-    // own, never user input. It stops at the table's end, when the cache is
-    // nearly full (more would push out what it read), when the connection
-    // closes or opens another time, or at a failure, which it leaves to the
-    // list that meets it to report. A slice reads for `sliceMs`: by default
-    // a few hundred rows, no longer than a repaint (0: one statement).
+    // starting a moment later, once the start-up's own work is done. The
+    // names are the program's own, never user input. It stops at the
+    // table's end, when the cache is nearly full (more would push out what
+    // it read), when the connection closes or opens another time, or at a
+    // failure, which it leaves to the list that meets it to report. A slice
+    // reads for `sliceMs`: by default a few hundred rows, no longer than a
+    // repaint (0: one statement).
     PageWarmer(MdbDatabase &db, const QString &table, const QString &columns, QObject *parent = nullptr,
                int sliceMs = 4);
 
