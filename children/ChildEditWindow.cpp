@@ -1100,6 +1100,15 @@ ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
             入学日期框2->value()};
 }
 
+bool ChildEditWindow::ReadFeesNow(const FeeChild &child, ClassFees *fees)
+{
+    if (!ReadFeesOf(child.className, fees))
+        return false;
+    if (child.className == 学生班级组合框->currentText())
+        ShowFees(*fees);
+    return true;
+}
+
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
     // Books only for a child stored in 学籍表 (checked as it books).
@@ -1107,10 +1116,8 @@ void ChildEditWindow::OnChildEditConfirmFeeClicked()
     // an amount read earlier.
     const FeeChild child = FeeChildNow();
     ClassFees fees;
-    if (!ReadFeesOf(child.className, &fees))
+    if (!ReadFeesNow(child, &fees))
         return;
-    if (child.className == 学生班级组合框->currentText())
-        ShowFees(fees);
     const FeeBooking outcome =
         BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(fees.Total()));
     if (outcome == FeeBooking::Failed)
@@ -1123,9 +1130,7 @@ void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
     const FeeChild child = FeeChildNow();
     ClassFees fees;
-    if (!ReadFeesOf(child.className, &fees))
+    if (!ReadFeesNow(child, &fees))
         return;
-    if (child.className == 学生班级组合框->currentText())
-        ShowFees(fees);
     OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, fees, this);
 }
