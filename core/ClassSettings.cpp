@@ -42,6 +42,12 @@ bool ReadClassRows(QVector<ClassRow> &rows)
     return true;
 }
 
+ListRows ReadClassList()
+{
+    return ListRowsFrom(
+        SchoolDatabase().QueryRecordSet(QStringLiteral("SELECT rowid, 所在班级, 班主任 FROM 班级表 ORDER BY rowid")));
+}
+
 AddClassResult AddClass(const QString &name, const QString &headTeacher, const QString &category)
 {
     MdbDatabase &db = SchoolDatabase();

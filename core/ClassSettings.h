@@ -2,6 +2,8 @@
 // The school's classes in 班级表: reading, adding and deleting classes,
 // changing a head teacher and saving subject names. Plain functions that the
 // settings windows call and tests call directly.
+#include "core/ListModel.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,6 +25,8 @@ inline constexpr int SubjectCount = 10;
 // Every class with its head teacher, in database order; false when the
 // query fails.
 [[nodiscard]] bool ReadClassRows(QVector<ClassRow> &rows);
+// The same as rows of the class list (rowid, 所在班级, 班主任), keyed by rowid.
+ListRows ReadClassList();
 
 enum class AddClassResult { Added, Duplicate, Failed };
 // Adds a class row: the name, the head teacher, forty empty course cells,

@@ -75,6 +75,11 @@ constexpr ListColumn Examples[] = {
     {u"  ★☆★　单击下表中的评语范例可录入该段评语　★☆★", u"范例", 0, 415, 0, Text},
 };
 
+constexpr ListColumn SchoolClasses[] = {
+    {u"班级名称", u"所在班级", 0, 110, 0, Text},
+    {u"班主任", u"班主任", 0, 0, 0, Text},
+};
+
 constexpr ListColumn BookIssues[] = {
     {u"姓名", u"姓名", 0, 0, 0, Text},
 };
@@ -124,6 +129,11 @@ ListColumns ClassChildColumns()
 ListColumns ExampleColumns()
 {
     return Examples;
+}
+
+ListColumns SchoolClassColumns()
+{
+    return SchoolClasses;
 }
 
 ListColumns BookIssueColumns()

@@ -66,6 +66,13 @@ enum : int { 范例 };
 }
 ListColumns ExampleColumns();
 
+// The classes of the school settings: the class and its head teacher,
+// keyed by the rowid of 班级表.
+namespace SchoolClassColumn {
+enum : int { 班级名称, 班主任 };
+}
+ListColumns SchoolClassColumns();
+
 // The textbook issues of the book-issue window: the child's name, keyed by
 // the record number (记录号) of the issue file.
 namespace BookIssueColumn {

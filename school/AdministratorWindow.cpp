@@ -34,8 +34,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -277,10 +277,6 @@ void AdministratorWindow::BuildListPage()
     管理员列表框->setObjectName(QStringLiteral("管理员列表框"));
     管理员列表框->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(管理员列表框, 1);
-    隐藏列表 = new QTreeWidget(page);
-    隐藏列表->setObjectName(QStringLiteral("隐藏列表"));
-    隐藏列表->setColumnCount(3);
-    隐藏列表->hide();
     auto *buttons = new QVBoxLayout;
     添加钮 = Button(QStringLiteral("添加钮"), QStringLiteral("添 加"), page);
     修改钮 = Button(QStringLiteral("修改钮"), QStringLiteral("修 改"), page);
@@ -292,7 +288,6 @@ void AdministratorWindow::BuildListPage()
     layout->addLayout(buttons);
     m_pages->addWidget(page);
 
-    connect(管理员列表框, &QListWidget::currentRowChanged, this, &AdministratorWindow::OnAdministratorListSelected);
     connect(添加钮, &QPushButton::clicked, this, &AdministratorWindow::OnAdministratorAddClicked);
     connect(修改钮, &QPushButton::clicked, this, &AdministratorWindow::OnAdministratorModifyClicked);
     connect(删除钮, &QPushButton::clicked, this, &AdministratorWindow::OnAdministratorDeleteClicked);
@@ -325,7 +320,6 @@ void AdministratorWindow::OnAdministratorCreated()
     case AdministratorPage::List:
         setWindowTitle(QStringLiteral("设置管理员资料"));
         管理员列表框->setCurrentRow(-1);
-        隐藏列表->setCurrentItem(nullptr);
         ShowAdministratorPage(ListPage);
         if (!m_tableRead)
             Say(unreadable);
@@ -374,7 +368,7 @@ void AdministratorWindow::OfferBuiltInAdministrator()
 void AdministratorWindow::ReloadRows()
 {
     const int selected = SelectedRow();
-    const QString selectedName = selected >= 0 ? RowText(selected, 0) : QString();
+    const QString selectedName = selected >= 0 ? RecordAt(selected).Name : QString();
     const QString loginName = 登陆名组合框->currentText();
     const QString ownName = 改用户名组合框->currentText();
     if (!AdministratorDatabase().IsOpen())
@@ -387,7 +381,6 @@ void AdministratorWindow::ReloadRows()
         登陆名组合框->setCurrentIndex(qMax(0, 登陆名组合框->findText(loginName)));
         改用户名组合框->setEditText(ownName);
         管理员列表框->setCurrentRow(-1);
-        隐藏列表->setCurrentItem(nullptr);
     }
     账号编辑框->setText(登陆名组合框->currentText());
     if (!selectedName.isEmpty())
@@ -396,37 +389,18 @@ void AdministratorWindow::ReloadRows()
 
 void AdministratorWindow::LoadAdministratorRows()
 {
-    QVector<AdministratorRecord> records;
-    m_tableRead = AdministratorDatabase().IsOpen() && LoadAdministrators(AdministratorDatabase(), &records);
+    m_records.clear();
+    m_tableRead = AdministratorDatabase().IsOpen() && LoadAdministrators(AdministratorDatabase(), &m_records);
     const QSignalBlocker b1(登陆名组合框), b2(改用户名组合框), b3(管理员列表框);
     登陆名组合框->clear();
     改用户名组合框->clear();
     管理员列表框->clear();
-    隐藏列表->clear();
-    for (const AdministratorRecord &r : records)
-        AppendRow(r.Name, r.PasswordHash, r.Rights);
-}
-
-void AdministratorWindow::AppendRow(const QString &name, const QString &hash, const QString &rights)
-{
-    const QSignalBlocker b1(登陆名组合框), b2(改用户名组合框), b3(管理员列表框);
-    登陆名组合框->addItem(name);
-    改用户名组合框->addItem(name);
-    管理员列表框->addItem(QString());
-    隐藏列表->addTopLevelItem(new QTreeWidgetItem);
-    SetRow(管理员列表框->count() - 1, name, hash, rights);
-}
-
-void AdministratorWindow::SetRow(int row, const QString &name, const QString &hash, const QString &rights)
-{
-    QListWidgetItem *item = 管理员列表框->item(row);
-    item->setText(name);
-    item->setIcon(RightsIcon(rights));
-    item->setData(Qt::UserRole, rights == SuperRights ? 1 : 0);
-    QTreeWidgetItem *hidden = 隐藏列表->topLevelItem(row);
-    hidden->setText(0, name);
-    hidden->setText(1, hash);
-    hidden->setText(2, rights);
+    for (const AdministratorRecord &r : std::as_const(m_records)) {
+        登陆名组合框->addItem(r.Name);
+        改用户名组合框->addItem(r.Name);
+        auto *item = new QListWidgetItem(RightsIcon(r.Rights), r.Name, 管理员列表框);
+        item->setData(Qt::UserRole, r.Rights == SuperRights ? 1 : 0);
+    }
 }
 
 void AdministratorWindow::SelectRowNamed(const QString &name)
@@ -436,7 +410,6 @@ void AdministratorWindow::SelectRowNamed(const QString &name)
         return;
     const QSignalBlocker block(管理员列表框);
     管理员列表框->setCurrentRow(row);
-    隐藏列表->setCurrentItem(隐藏列表->topLevelItem(row));
 }
 
 int AdministratorWindow::SelectedRow() const
@@ -447,25 +420,20 @@ int AdministratorWindow::SelectedRow() const
 
 int AdministratorWindow::RowNamed(const QString &name) const
 {
-    for (int i = 0; i < 隐藏列表->topLevelItemCount(); ++i) {
-        if (隐藏列表->topLevelItem(i)->text(0) == name)
-            return i;
-    }
-    return -1;
+    const auto found = std::find_if(m_records.cbegin(), m_records.cend(),
+                                    [&name](const AdministratorRecord &r) { return r.Name == name; });
+    return found == m_records.cend() ? -1 : int(found - m_records.cbegin());
 }
 
-QString AdministratorWindow::RowText(int row, int column) const
+AdministratorRecord AdministratorWindow::RecordAt(int row) const
 {
-    QTreeWidgetItem *item = 隐藏列表->topLevelItem(row);
-    return item ? item->text(column) : QString();
+    return row >= 0 && row < m_records.size() ? m_records.at(row) : AdministratorRecord();
 }
 
 int AdministratorWindow::SuperAdministratorCount() const
 {
-    int count = 0;
-    for (int i = 0; i < 隐藏列表->topLevelItemCount(); ++i)
-        count += RowText(i, 2) == SuperRights;
-    return count;
+    return int(std::count_if(m_records.cbegin(), m_records.cend(),
+                             [](const AdministratorRecord &r) { return r.Rights == SuperRights; }));
 }
 
 bool AdministratorWindow::NameTaken(const QString &name) const
@@ -674,7 +642,7 @@ void AdministratorWindow::OnAdministratorOwnAccountOkClicked()
         }
     }
     const int row = RowNamed(current);
-    if (row < 0 || !VerifyPassword(RowText(row, 1), 原密码编辑框->text())) {
+    if (row < 0 || !VerifyPassword(RecordAt(row).PasswordHash, 原密码编辑框->text())) {
         Say(QStringLiteral("您输入的管理员原密码有错误！"), QStringLiteral("错误"), MessageIcon::Stop);
         原密码编辑框->setFocus();
         原密码编辑框->clear();
@@ -704,11 +672,6 @@ void AdministratorWindow::OnAdministratorOwnAccountCancelClicked()
 }
 
 // ---- administrator list ----------------------------------------------------------
-
-void AdministratorWindow::OnAdministratorListSelected()
-{
-    隐藏列表->setCurrentItem(隐藏列表->topLevelItem(管理员列表框->currentRow()));
-}
 
 void AdministratorWindow::OnAdministratorExitClicked()
 {
@@ -743,12 +706,12 @@ void AdministratorWindow::OnAdministratorModifyClicked()
     // Stored passwords are hashes and never fill a box: both boxes start
     // empty, and empty boxes keep the password.
     标签3->setText(QStringLiteral("新密码："));
-    添加修改用户名->setText(RowText(row, 0));
+    添加修改用户名->setText(RecordAt(row).Name);
     添加修改密码框1->clear();
     添加修改密码框2->clear();
     添加修改密码框1->setEnabled(true);
-    const QString rights = RowText(row, 2);
-    m_editName = RowText(row, 0);
+    const QString rights = RecordAt(row).Rights;
+    m_editName = RecordAt(row).Name;
     m_editFields.Load(TextValues({m_editName, rights}));
     for (int i = 0; i < 4; ++i)
         权限选择框[i]->setChecked(HasRight(rights, AllRights[i]));
@@ -835,7 +798,7 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
         return;
     // Only what this user changed is written: rights another window changed
     // meanwhile stay unless this user changed them too and wants the own ones.
-    const QString storedRights = RowText(selected, 2);
+    const QString storedRights = RecordAt(selected).Rights;
     const QVector<int> fields =
         FieldsToWrite(m_editFields, TextValues({name, rights}), TextValues({oldName, storedRights}),
                       {QStringLiteral("用户名"), QStringLiteral("权限")}, this);
@@ -845,13 +808,13 @@ void AdministratorWindow::OnAdministratorEditOkClicked()
     }
     if (!fields.contains(1))
         rights = storedRights;
-    if (SuperAdministratorCount() == 1 && RowText(selected, 2) == SuperRights && rights != SuperRights) {
+    if (SuperAdministratorCount() == 1 && RecordAt(selected).Rights == SuperRights && rights != SuperRights) {
         Say(QStringLiteral("  目前") + oldName
             + QStringLiteral(
                 "是唯一的超级管理员，不能修改为普通管理员！  \r\n\r\n  如果您一定要修改，请先再添加一个超级管理员！"));
         return;
     }
-    QString hash = RowText(selected, 1);
+    QString hash = RecordAt(selected).PasswordHash;
     if (!UpdateAdministrator(AdministratorDatabase(), oldName, name, keepPassword ? QString() : password2, rights,
                              &hash)) {
         Say(QStringLiteral("  修改管理员数据失败！  "));
@@ -874,7 +837,7 @@ void AdministratorWindow::OnAdministratorDeleteClicked()
 {
     // The last super administrator is judged by 用户表 as stored now.
     const int chosen = SelectedRow();
-    const QString chosenName = chosen >= 0 ? RowText(chosen, 0) : QString();
+    const QString chosenName = chosen >= 0 ? RecordAt(chosen).Name : QString();
     ReloadRows();
     if (!chosenName.isEmpty() && RowNamed(chosenName) < 0) {
         Say(QStringLiteral("删除管理员数据失败！"));
@@ -885,8 +848,8 @@ void AdministratorWindow::OnAdministratorDeleteClicked()
         Say(QStringLiteral("请选择要删除的管理员用户名！"));
         return;
     }
-    const QString name = RowText(row, 0);
-    if (SuperAdministratorCount() == 1 && RowText(row, 2) == SuperRights && 管理员列表框->count() > 1) {
+    const QString name = RecordAt(row).Name;
+    if (SuperAdministratorCount() == 1 && RecordAt(row).Rights == SuperRights && 管理员列表框->count() > 1) {
         Say(QStringLiteral("       ") + name
             + QStringLiteral("是目前唯一的超级管理员！\r\n\r\n如果您确定要删除，请再创建一个超级管理员或先将\r\n"
                              "其他普通管理员全部删除后再删除当前管理员！"));

@@ -2,6 +2,7 @@
 // The administrator window: login (page 0), own account (page 1), adding or
 // modifying an administrator (page 2) and the administrator list (page 3).
 // It opens on the page it is made for.
+#include "core/Administrators.h"
 #include "core/FieldBaseline.h"
 #include <QDialog>
 
@@ -14,7 +15,6 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class QTreeWidget;
 
 // The page the window opens on.
 enum class AdministratorPage { Login = 0, OwnAccount = 1, List = 3 };
@@ -67,7 +67,6 @@ public:
     QPushButton *添加修改取消钮 = nullptr;
     // Page 3: administrator list
     QListWidget *管理员列表框 = nullptr;
-    QTreeWidget *隐藏列表 = nullptr;
     QPushButton *添加钮 = nullptr;
     QPushButton *修改钮 = nullptr;
     QPushButton *删除钮 = nullptr;
@@ -81,7 +80,6 @@ public slots:
     void OnAdministratorOwnNameSelected();
     void OnAdministratorOwnAccountOkClicked();
     void OnAdministratorOwnAccountCancelClicked();
-    void OnAdministratorListSelected();
     void OnAdministratorAddClicked();
     void OnAdministratorModifyClicked();
     void OnAdministratorDeleteClicked();
@@ -103,12 +101,11 @@ private:
     void OnAdministratorCreated();
     void LoadAdministratorRows();
     void OfferBuiltInAdministrator();
-    void AppendRow(const QString &name, const QString &hash, const QString &rights);
-    void SetRow(int row, const QString &name, const QString &hash, const QString &rights);
     void SelectRowNamed(const QString &name);
     int SelectedRow() const;
     int RowNamed(const QString &name) const;
-    QString RowText(int row, int column) const;
+    // The account at row `row` of the list; empty past its end.
+    AdministratorRecord RecordAt(int row) const;
     int SuperAdministratorCount() const;
     bool NameTaken(const QString &name) const;
     void HandleFailedLogin();
@@ -119,6 +116,8 @@ private:
     void OnAdministratorActivated();
 
     QStackedWidget *m_pages = nullptr;
+    // The accounts of 用户表 as read, in the order of 管理员列表框's rows.
+    QVector<AdministratorRecord> m_records;
     bool m_tableRead = false;
     bool m_addMode = true;
     bool m_closingQuietly = false;

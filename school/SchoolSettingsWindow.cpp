@@ -6,6 +6,7 @@
 #include "core/ClassSettings.h"
 #include "core/Configuration.h"
 #include "core/DataRefresh.h"
+#include "core/ListColumns.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "widgets/ListView.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -25,7 +27,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -86,12 +87,9 @@ SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
     bannerFont.setBold(true);
     banner->setFont(bannerFont);
 
-    班级名列表框 = new QTreeWidget(this);
-    班级名列表框->setObjectName(QStringLiteral("班级名列表框"));
-    班级名列表框->setHeaderLabels({QStringLiteral("班级名称"), QStringLiteral("班主任")});
-    班级名列表框->setRootIsDecorated(false);
-    班级名列表框->setUniformRowHeights(true);
-    班级名列表框->setColumnWidth(0, 110);
+    m_classes = new RecordListModel(SchoolClassColumns(), QStringLiteral("rowid"), this);
+    班级名列表框 = new ListView(this, QStringLiteral("班级名列表框"), m_classes, ListHeader::Titles);
+    班级名列表框->header()->setStretchLastSection(true);
     班级名列表框->setFixedWidth(210);
     班级名列表框->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     班级名列表框->installEventFilter(this);
@@ -182,8 +180,7 @@ SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
     connect(课程设置按钮, &QPushButton::clicked, this, &SchoolSettingsWindow::OnSchoolSettingsSubjectsClicked);
     connect(课程设置按钮1, &QPushButton::clicked, this, &SchoolSettingsWindow::OnSchoolSettingsFeesClicked);
     connect(退出设置按钮, &QPushButton::clicked, this, &SchoolSettingsWindow::OnSchoolSettingsExitClicked);
-    connect(班级名列表框, &QTreeWidget::currentItemChanged, this,
-            &SchoolSettingsWindow::OnSchoolSettingsListRowChanged);
+    connect(班级名列表框, &ListView::CurrentChanged, this, &SchoolSettingsWindow::OnSchoolSettingsListRowChanged);
     connect(选择年级组合框, &QComboBox::activated, this, &SchoolSettingsWindow::OnSchoolSettingsGradeChosen);
     RefreshOnChange(this, {DataKind::Classes, DataKind::HeadTeachers, DataKind::SchoolSettings},
                     [this](const DataChange &) { RefreshFromStore(); });
@@ -210,48 +207,49 @@ void SchoolSettingsWindow::OnSchoolSettingsCreated()
     学校名编辑框->setText(schoolName);
 
     m_loadedSchoolName = schoolName;
-    const bool read = FillClassList({}, 0);
+    const bool read = FillClassList();
     if (!read)
         ShowMessage(QStringLiteral("班级数据载入失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
                     this);
     m_mainNeedsRefresh = false;
 }
 
-bool SchoolSettingsWindow::FillClassList(const QString &keepClass, int keepRow)
+bool SchoolSettingsWindow::FillClassList()
 {
-    QVector<ClassRow> rows;
-    if (!ReadClassRows(rows))
+    ListRows rows = ReadClassList();
+    if (!rows.ok)
         return false;
     // A head teacher typed for a new class stays in the box.
-    const QTreeWidgetItem *shown = 班级名列表框->currentItem();
+    const std::optional<qint64> shown = 班级名列表框->CurrentKey();
     const QString typedHead = 班主任组合框->currentText();
-    const bool headTyped = shown ? typedHead != shown->text(1) : !typedHead.isEmpty();
-    const QSignalBlocker blockList(班级名列表框);
-    const QSignalBlocker blockCombo(班主任组合框);
-    班级名列表框->clear();
-    班主任组合框->clear();
-    int chosen = -1;
-    for (const ClassRow &row : rows) {
-        if (!keepClass.isEmpty() && row.name == keepClass)
-            chosen = 班级名列表框->topLevelItemCount();
-        AppendClassRow(row.name, row.headTeacher);
+    const bool headTyped =
+        shown ? typedHead != 班级名列表框->CurrentText(SchoolClassColumn::班主任) : !typedHead.isEmpty();
+    班级名列表框->Follow(std::move(rows));
+    {
+        const QSignalBlocker blockCombo(班主任组合框);
+        班主任组合框->clear();
+        for (int row = 0; row < m_classes->rowCount(); ++row)
+            班主任组合框->addItem(m_classes->Text(row, SchoolClassColumn::班主任));
     }
-    if (!rows.isEmpty())
-        ChooseClassRow(chosen >= 0 ? chosen : std::min(keepRow, int(rows.size()) - 1));
-    if (headTyped)
+    // The class chosen stays (when it went, the row that took its place is
+    // chosen); at first the first class.
+    if (班级名列表框->CurrentKey())
+        OnSchoolSettingsListRowChanged();
+    else
+        ChooseClassRow(0);
+    if (headTyped) {
+        const QSignalBlocker blockCombo(班主任组合框);
         班主任组合框->setEditText(typedHead);
+    }
     return true;
 }
 
 void SchoolSettingsWindow::ChooseClassRow(int row)
 {
-    const QSignalBlocker blockList(班级名列表框);
-    QTreeWidgetItem *item = 班级名列表框->topLevelItem(row);
-    if (!item)
+    if (row < 0 || row >= m_classes->rowCount() || !班级名列表框->SelectKey(m_classes->Key(row)))
         return;
-    班级名列表框->setCurrentItem(item);
+    const QSignalBlocker blockCombo(班主任组合框);
     班主任组合框->setCurrentIndex(row);
-    班级名列表框->scrollToItem(item);
 }
 
 void SchoolSettingsWindow::RefreshFromStore()
@@ -262,15 +260,13 @@ void SchoolSettingsWindow::RefreshFromStore()
         学校名编辑框->setText(schoolName);
         m_loadedSchoolName = schoolName;
     }
-    QTreeWidgetItem *shown = 班级名列表框->currentItem();
-    (void)FillClassList(shown ? shown->text(0) : QString(),
-                        shown ? 班级名列表框->indexOfTopLevelItem(shown) : 0); // a refresh shows no message
+    (void)FillClassList(); // a refresh shows no message
 }
 
-void SchoolSettingsWindow::AppendClassRow(const QString &name, const QString &headTeacher)
+bool SchoolSettingsWindow::ClassChosen() const
 {
-    auto *item = new QTreeWidgetItem(班级名列表框, {name, headTeacher});
-    班主任组合框->insertItem(班级名列表框->indexOfTopLevelItem(item), headTeacher);
+    const QModelIndex current = 班级名列表框->currentIndex();
+    return current.isValid() && 班级名列表框->selectionModel()->isSelected(current);
 }
 
 void SchoolSettingsWindow::FlagMainRefreshForClassChange()
@@ -312,18 +308,17 @@ void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
     case AddClassResult::Added: break;
     }
     // The list already holds the new class (the change notice refreshed it).
-    ChooseClassRow(班级名列表框->topLevelItemCount() - 1);
+    ChooseClassRow(m_classes->rowCount() - 1);
     FlagMainRefreshForClassChange();
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsDeleteClicked()
 {
-    QTreeWidgetItem *item = 班级名列表框->currentItem();
-    if (!item || !item->isSelected()) {
+    if (!ClassChosen()) {
         ShowMessage(QStringLiteral("请在列表中选择要删除的班级"), {}, MessageIcon::None, MessageButtons::Ok, this);
         return;
     }
-    const QString name = item->text(0);
+    const QString name = 班级名列表框->CurrentText(SchoolClassColumn::班级名称);
     if (ShowMessage(QStringLiteral("您确定要删除") + name + QStringLiteral("的全部学生资料吗？"),
                     QStringLiteral("询问"), MessageIcon::Warning, MessageButtons::OkCancel, this)
         != MessageAnswer::Ok)
@@ -341,13 +336,13 @@ void SchoolSettingsWindow::OnSchoolSettingsDeleteClicked()
 
 void SchoolSettingsWindow::OnSchoolSettingsHeadTeacherClicked()
 {
-    QTreeWidgetItem *item = 班级名列表框->currentItem();
-    if (!item || !item->isSelected() || item->text(0).isEmpty()) {
+    const QString name = 班级名列表框->CurrentText(SchoolClassColumn::班级名称);
+    if (!ClassChosen() || name.isEmpty()) {
         ShowMessage(QStringLiteral("  请选择要修改班主任姓名的班级！  "), {}, MessageIcon::None, MessageButtons::Ok,
                     this);
         return;
     }
-    HeadTeacherWindow window(item->text(0), item->text(1), this);
+    HeadTeacherWindow window(name, 班级名列表框->CurrentText(SchoolClassColumn::班主任), this);
     // The stored head teacher reaches the list through the change notice.
     (void)ExecModal(&window);
 }
@@ -387,8 +382,7 @@ void SchoolSettingsWindow::OnSchoolSettingsExitClicked()
 
 void SchoolSettingsWindow::OnSchoolSettingsListRowChanged()
 {
-    QTreeWidgetItem *item = 班级名列表框->currentItem();
-    班主任组合框->setCurrentIndex(item ? 班级名列表框->indexOfTopLevelItem(item) : -1);
+    班主任组合框->setCurrentIndex(班级名列表框->CurrentRow());
 }
 
 void SchoolSettingsWindow::OnSchoolSettingsGradeChosen()

@@ -9,8 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class ListView;
+class RecordListModel;
 
 class SchoolSettingsWindow : public QDialog
 {
@@ -40,7 +40,7 @@ public:
     QLabel *学校名标签 = nullptr;
     QLineEdit *学校名编辑框 = nullptr;
     QPushButton *添加学校按钮 = nullptr;
-    QTreeWidget *班级名列表框 = nullptr;
+    ListView *班级名列表框 = nullptr; // the classes with their head teachers, keyed by rowid
     QComboBox *班主任组合框 = nullptr;
     QTabWidget *选择夹1 = nullptr; // page 0 "通用班级名称" (grade and class combos), page 1 "自设班级名称" (own name)
     QComboBox *选择年级组合框 = nullptr;
@@ -64,14 +64,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void AppendClassRow(const QString &name, const QString &headTeacher);
-    // Fills the class list from 班级表 and chooses `keepClass`, or the row
-    // at `keepRow` (the last one past the end) when it is gone. False when
-    // the query failed (the list stays as it was).
-    bool FillClassList(const QString &keepClass, int keepRow);
+    // Reads the class list from 班级表; it follows the data by rowid, so the
+    // class chosen stays, and when it is gone the row that took its place
+    // is chosen. The head-teacher combo offers the list's head teachers,
+    // the chosen class's shown, or what the user typed for a new class.
+    // False when the query failed (the list stays as it was).
+    bool FillClassList();
+    // Makes the class at list row `row` current and shows its head teacher.
     void ChooseClassRow(int row);
+    // A class row is current and selected (a click on it, not only the
+    // keyboard's place).
+    bool ClassChosen() const;
     void FlagMainRefreshForClassChange();
 
+    RecordListModel *m_classes = nullptr;
     bool m_mainNeedsRefresh = false;
     QString m_loadedSchoolName; // what the school-name box was loaded with
 };

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QTreeWidget>
 
 namespace {
 const QList<Account> Staff = {{"张老师", "abc123", "1111"}, {"李老师", "pw2", "1110"}, {"王老师", "w3", "0001"}};
@@ -194,7 +193,7 @@ private slots:
             QCOMPARE(f.messages.lastText(), QString("   添加管理员数据成功！管理员权限为：普通管理员   "));
             QCOMPARE(w->管理员列表框->count(), 4);
             QCOMPARE(w->管理员列表框->item(3)->data(Qt::UserRole).toInt(), 0);
-            QCOMPARE(w->隐藏列表->topLevelItem(3)->text(2), QString("1100"));
+            QCOMPARE(w->管理员列表框->item(3)->text(), QString("赵老师"));
         });
         QCOMPARE(StoredRow("赵老师").Rights, QString("1100"));
         QVERIFY(VerifyPassword(StoredRow("赵老师").PasswordHash, "z9"));
@@ -374,8 +373,7 @@ private slots:
             QCOMPARE(w->管理员列表框->count(), 3);
             QTest::mouseClick(w->删除钮, Qt::LeftButton);
             QCOMPARE(w->管理员列表框->count(), 2);
-            QCOMPARE(w->隐藏列表->topLevelItemCount(), 2);
-            QCOMPARE(w->隐藏列表->topLevelItem(1)->text(0), QString("王老师"));
+            QCOMPARE(w->管理员列表框->item(1)->text(), QString("王老师"));
         });
         QCOMPARE(StoredNames(), (QStringList{"张老师", "王老师"}));
     }

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 

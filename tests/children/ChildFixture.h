@@ -15,22 +15,12 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 #include <memory>
 
 // The last child number given out (学号 of row ID 1 of 记号表).
 inline qint64 ReadChildCounter()
 {
     return QueryNumber(SchoolDatabase(), QStringLiteral("SELECT coalesce(max(学号), 0) FROM 记号表 WHERE ID=1"));
-}
-
-// The texts of column `column` of a report list, top to bottom.
-inline QStringList Column(QTreeWidget *list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(column));
-    return texts;
 }
 
 struct ChildFixture : FrameFixture

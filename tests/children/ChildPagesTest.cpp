@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 

@@ -612,10 +612,7 @@ private slots:
         {
             SchoolSettingsWindow settings(f.main.get());
             settings.show();
-            const QList<QTreeWidgetItem *> rows =
-                settings.班级名列表框->findItems(QStringLiteral("大一班"), Qt::MatchExactly);
-            QCOMPARE(rows.size(), 1);
-            settings.班级名列表框->setCurrentItem(rows.first());
+            QVERIFY(ChooseText(settings.班级名列表框, SchoolClassColumn::班级名称, QStringLiteral("大一班")));
             QTest::mouseClick(settings.删除班级按钮, Qt::LeftButton);
         }
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 班级表 WHERE 所在班级='大一班'")), 0);

@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeWidget>
 
 // Windows left open while another window changes the data they show: their
 // lists follow the data at once, and what their user chose or typed stays.
@@ -45,10 +44,7 @@ void DeleteClassInSettings(QWidget *main, const QString &className)
 {
     SchoolSettingsWindow settings(main);
     settings.show();
-    for (int i = 0; i < settings.班级名列表框->topLevelItemCount(); ++i) {
-        if (settings.班级名列表框->topLevelItem(i)->text(0) == className)
-            settings.班级名列表框->setCurrentItem(settings.班级名列表框->topLevelItem(i));
-    }
+    QVERIFY(ChooseText(settings.班级名列表框, SchoolClassColumn::班级名称, className));
     QTest::mouseClick(settings.删除班级按钮, Qt::LeftButton);
 }
 

@@ -1,11 +1,13 @@
 #include "SchoolSettingsFixture.h"
 #include "common/TestRegistry.h"
+#include "core/ListColumns.h"
 
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "school/HeadTeacherWindow.h"
 #include "school/SchoolSettingsWindow.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListViewDriver.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -16,7 +18,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -45,17 +46,7 @@ void AddThroughWindow(SchoolSettingsWindow &w, int tab, const QString &grade, co
 
 void SelectRow(SchoolSettingsWindow &w, int row)
 {
-    QTreeWidgetItem *item = w.班级名列表框->topLevelItem(row);
-    w.班级名列表框->setCurrentItem(item);
-    item->setSelected(true);
-}
-
-QStringList ListColumn(const QTreeWidget *list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(column));
-    return texts;
+    ChooseShownRow(w.班级名列表框, row);
 }
 
 QStringList ComboItems(const QComboBox *combo)
@@ -142,7 +133,7 @@ private slots:
             QCOMPARE(AddClass(existing, QStringLiteral("旧"), QStringLiteral("通用")), AddClassResult::Added);
         SchoolSettingsWindow w(f.main.get());
         w.show();
-        const int before = w.班级名列表框->topLevelItemCount();
+        const int before = w.班级名列表框->Model()->rowCount();
         AddThroughWindow(w, tab, grade, cls, custom, teacher);
 
         QCOMPARE(f.boxes.lastText(), message);
@@ -161,7 +152,7 @@ private slots:
         const qint64 rows = SchoolSettingsFixture::Count(QStringLiteral("SELECT count(*) FROM 班级表"));
         if (stored.isEmpty()) {
             QCOMPARE(rows, qint64(before));
-            QCOMPARE(w.班级名列表框->topLevelItemCount(), before);
+            QCOMPARE(w.班级名列表框->Model()->rowCount(), before);
         } else {
             QCOMPARE(rows, qint64(before + 1));
             QCOMPARE(
@@ -175,13 +166,11 @@ private slots:
                          {stored}),
                      QString());
             // The new row is selected, and the combo shows its head teacher.
-            QTreeWidgetItem *current = w.班级名列表框->currentItem();
-            QVERIFY(current);
-            QCOMPARE(current->text(0), stored);
-            QCOMPARE(current->text(1), storedTeacher);
+            QCOMPARE(w.班级名列表框->CurrentText(SchoolClassColumn::班级名称), stored);
+            QCOMPARE(w.班级名列表框->CurrentText(SchoolClassColumn::班主任), storedTeacher);
             QCOMPARE(w.班主任组合框->currentIndex(), before);
         }
-        QCOMPARE(w.班主任组合框->count(), w.班级名列表框->topLevelItemCount());
+        QCOMPARE(w.班主任组合框->count(), w.班级名列表框->Model()->rowCount());
     }
 
     void customNameRefusedAtFifteenBytes()
@@ -214,12 +203,12 @@ private slots:
         QCOMPARE(f.boxes.lastText(), QStringLiteral("您确定要删除中班1班的全部学生资料吗？"));
         QCOMPARE(f.boxes.shown().last().title, QStringLiteral("询问"));
         QCOMPARE(f.boxes.shown().last().icon, MessageIcon::Warning);
-        QCOMPARE(w.班级名列表框->topLevelItemCount(), 3);
+        QCOMPARE(w.班级名列表框->Model()->rowCount(), 3);
         QCOMPARE(SchoolSettingsFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), qint64(3));
 
         // One of several: the class and its children at school go.
         Click(w.删除班级按钮);
-        QCOMPARE(ListColumn(w.班级名列表框, 0), QStringList({"小班1班", "大班1班"}));
+        QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班级名称), QStringList({"小班1班", "大班1班"}));
         QCOMPARE(ComboItems(w.班主任组合框), QStringList({"师小班", "师大班"}));
         QCOMPARE(SchoolSettingsFixture::Count(QStringLiteral("SELECT count(*) FROM 班级表 WHERE 所在班级 = '中班1班'")),
                  qint64(0));
@@ -234,22 +223,22 @@ private slots:
         Click(w.删除班级按钮);
         QCOMPARE(f.boxes.lastText(), QStringLiteral("删除班级数据失败！"));
         QCOMPARE(f.boxes.shown().last().icon, MessageIcon::Stop);
-        QCOMPARE(w.班级名列表框->topLevelItemCount(), 2);
+        QCOMPARE(w.班级名列表框->Model()->rowCount(), 2);
         QCOMPARE(SchoolSettingsFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), qint64(1));
 
         // The list follows the data after the next delete: the class that
         // vanished is gone from it too.
         SelectRow(w, 0);
         Click(w.删除班级按钮);
-        QCOMPARE(ListColumn(w.班级名列表框, 0), QStringList());
+        QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班级名称), QStringList());
 
         // The last class: the child-number counter is kept.
         QCOMPARE(AddClass(QStringLiteral("大班1班"), QStringLiteral("师大班"), QStringLiteral("通用")),
                  AddClassResult::Added);
-        QCOMPARE(ListColumn(w.班级名列表框, 0), QStringList({"大班1班"}));
+        QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班级名称), QStringList({"大班1班"}));
         SelectRow(w, 0);
         Click(w.删除班级按钮);
-        QCOMPARE(w.班级名列表框->topLevelItemCount(), 0);
+        QCOMPARE(w.班级名列表框->Model()->rowCount(), 0);
         QCOMPARE(w.班主任组合框->count(), 0);
         QCOMPARE(SchoolSettingsFixture::Count(QStringLiteral("SELECT count(*) FROM 班级表")), qint64(0));
         QCOMPARE(SchoolSettingsFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), qint64(0));
@@ -347,7 +336,7 @@ private slots:
 
         QCOMPARE(f.boxes.lastText(), message);
         QCOMPARE(stayedOpen, !message.isEmpty());
-        QCOMPARE(w.班级名列表框->topLevelItem(1)->text(1), shown);
+        QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班主任).value(1), shown);
         QCOMPARE(w.班主任组合框->itemText(1), shown);
         if (message.isEmpty()) {
             QCOMPARE(w.班主任组合框->currentText(), shown);
@@ -429,6 +418,62 @@ private slots:
         QCOMPARE(f.boxes.shown().last().icon, MessageIcon::None);
     }
 
+    // Another window changes the classes: the class chosen stays chosen (or
+    // the row that took its place, selected), the combo shows its head
+    // teacher, and a head teacher typed for a new class stays typed.
+    void classListFollowsChangesElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QStringList>("classes");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("head");
+        const QStringList all{"小班1班", "中班1班", "大班1班"};
+        for (bool typed : {false, true}) {
+            const char *how = typed ? "typed" : "chosen";
+            QTest::addRow("other head teacher, %s", how)
+                << "head" << typed << all << "中班1班" << (typed ? "周" : "钱");
+            QTest::addRow("class added, %s", how)
+                << "add" << typed << (all + QStringList{"新班"}) << "中班1班" << (typed ? "周" : "钱");
+            QTest::addRow("chosen class deleted, %s", how)
+                << "delete" << typed << QStringList{"小班1班", "大班1班"} << "大班1班" << (typed ? "周" : "孙");
+        }
+    }
+    void classListFollowsChangesElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, typed);
+        QFETCH(QStringList, classes);
+        QFETCH(QString, chosen);
+        QFETCH(QString, head);
+        SchoolSettingsFixture f;
+        AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
+        AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
+        AddClass(QStringLiteral("大班1班"), QStringLiteral("孙"), QStringLiteral("通用"));
+        SchoolSettingsWindow w(f.main.get());
+        w.show();
+        SelectRow(w, 1);
+        if (typed)
+            Type(w.班主任组合框->lineEdit(), QStringLiteral("周"));
+
+        if (change == QStringLiteral("head"))
+            QVERIFY(UpdateHeadTeacher(QStringLiteral("大班1班"), QStringLiteral("吴")));
+        else if (change == QStringLiteral("add"))
+            QCOMPARE(AddClass(QStringLiteral("新班"), QStringLiteral("郑"), QStringLiteral("自设")),
+                     AddClassResult::Added);
+        else
+            QVERIFY(DeleteClassWithChildren(QStringLiteral("中班1班")));
+
+        QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班级名称), classes);
+        QCOMPARE(w.班级名列表框->CurrentText(SchoolClassColumn::班级名称), chosen);
+        QVERIFY(w.班级名列表框->selectionModel()->isSelected(w.班级名列表框->currentIndex()));
+        QCOMPARE(w.班主任组合框->currentText(), head);
+        QCOMPARE(w.班主任组合框->count(), classes.size());
+        if (change == QStringLiteral("head"))
+            QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班主任).value(2), QStringLiteral("吴"));
+        QVERIFY(f.boxes.shown().isEmpty());
+    }
+
     void listAndComboStayInStep()
     {
         SchoolSettingsFixture f;
@@ -436,12 +481,12 @@ private slots:
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
         SchoolSettingsWindow w(f.main.get());
         w.show();
-        QCOMPARE(ListColumn(w.班级名列表框, 1), QStringList({"赵", "钱"}));
+        QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班主任), QStringList({"赵", "钱"}));
         QCOMPARE(w.班主任组合框->currentText(), QStringLiteral("赵"));
         // Choosing a row with the keyboard shows that class's head teacher.
         w.班级名列表框->setFocus();
         QTest::keyClick(w.班级名列表框, Qt::Key_Down);
-        QCOMPARE(w.班级名列表框->currentItem()->text(0), QStringLiteral("中班1班"));
+        QCOMPARE(w.班级名列表框->CurrentText(SchoolClassColumn::班级名称), QStringLiteral("中班1班"));
         QCOMPARE(w.班主任组合框->currentText(), QStringLiteral("钱"));
         // Typing a new head teacher and pressing Enter adds no combo item.
         Type(w.班主任组合框->lineEdit(), QStringLiteral("孙"));

@@ -63,3 +63,14 @@ inline bool ChooseKey(ListView *list, qint64 key)
     list->setCurrentIndex(list->Proxy()->mapFromSource(list->Model()->index(row, 0)));
     return true;
 }
+
+// Makes the first shown row whose cell `column` reads `text` current, as a
+// click on it does; false when no row reads so.
+inline bool ChooseText(ListView *list, int column, const QString &text)
+{
+    const int at = int(Column(list, column).indexOf(text));
+    if (at < 0)
+        return false;
+    ChooseShownRow(list, at);
+    return true;
+}
