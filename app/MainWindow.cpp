@@ -33,6 +33,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -60,10 +61,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
     选择夹1->setDocumentMode(true);
     选择夹1->tabBar()->hide();
+    // Each page lies in a scroll area: a page whose layout needs more room
+    // than the window has on a small screen scrolls, and the main window
+    // keeps a smallest size that fits the screen with its panels.
     for (int i = 0; i < 12; ++i) {
         auto *page = new QWidget;
         page->setObjectName(QString::fromLatin1(PageNames[i]));
-        选择夹1->addTab(page, QString::number(i));
+        auto *scroller = new QScrollArea;
+        scroller->setObjectName(QString::fromLatin1(PageNames[i]) + QStringLiteral("Scroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(page);
+        选择夹1->addTab(scroller, QString::number(i));
     }
     setCentralWidget(选择夹1);
     // The bars may change height without the window changing size; the
@@ -149,7 +158,8 @@ void MainWindow::BuildHomePage()
 
 QWidget *MainWindow::Page(int index) const
 {
-    return 选择夹1->widget(index);
+    const auto *scroller = qobject_cast<QScrollArea *>(选择夹1->widget(index));
+    return scroller ? scroller->widget() : nullptr;
 }
 
 int MainWindow::CurrentPage() const

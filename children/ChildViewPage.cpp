@@ -117,6 +117,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     leftColumn->addLayout(details);
     leftColumn->addLayout(parents);
     leftColumn->addStretch();
+    m_detailColumn = leftColumn;
     detailRow->addLayout(leftColumn, 1);
     学生照片框 = MakePhotoBox(查看页底座, QStringLiteral("学生照片框"));
     detailRow->addWidget(学生照片框, 0, Qt::AlignTop);
@@ -203,7 +204,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
 
 void ChildViewPage::LayoutForWidth(int windowWidth)
 {
-    SizePhotoBoxForWindow(学生照片框, {windowWidth, m_page->window()->height()});
+    SizePhotoBoxForWindow(学生照片框, windowWidth, m_detailColumn->sizeHint().height());
     ShowPictureIn(学生照片框, m_photo);
 }
 

@@ -16,6 +16,7 @@ class QComboBox;
 class DateBox;
 class QFrame;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class ListView;
 class RecordListModel;
@@ -142,6 +143,8 @@ private:
     void RefreshFromStore(const DataChange &change);
 
     QWidget *m_page = nullptr;
+    // The details beside the photo: the photo is no taller than they are.
+    QLayout *m_detailColumn = nullptr;
     RecordListModel *m_names = nullptr;
     std::optional<NameQuery> m_query; // none before the first fill
     QByteArray m_photo;

@@ -22,10 +22,12 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   # icon theme of the tool bar
   adwaita-icon-theme
-  # a screen with a window manager and a desktop panel for the window-fit
+  # screens with a window manager (openbox, xfwm4) and desktop panels for the window-fit
   # test (the panel is a dock window made with python3-xlib; xprop reads the
   # root window's properties)
-  xvfb openbox xdotool python3-xlib x11-utils
+  xvfb openbox xfwm4 xdotool python3-xlib x11-utils
+  # the window-fit scenario asks the X server where each window is (libxcb)
+  libxcb1-dev
 )
 
 missing=()

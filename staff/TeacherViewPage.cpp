@@ -90,6 +90,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     auto *leftColumn = new QVBoxLayout;
     leftColumn->addLayout(details);
     leftColumn->addStretch();
+    m_detailColumn = leftColumn;
     detailRow->addLayout(leftColumn, 1);
     detailRow->addSpacing(12);
     教员照片 = MakePhotoBox(查看教员底座, QStringLiteral("教员照片"));
@@ -137,7 +138,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
 
 void TeacherViewPage::LayoutForWidth(int windowWidth)
 {
-    SizePhotoBoxForWindow(教员照片, {windowWidth, m_page->window()->height()});
+    SizePhotoBoxForWindow(教员照片, windowWidth, m_detailColumn->sizeHint().height());
     ShowPictureIn(教员照片, m_photo);
 }
 

@@ -10,6 +10,7 @@
 
 class QFrame;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class ListView;
 class RecordListModel;
@@ -93,6 +94,8 @@ private:
     void ShowCounts();
 
     QWidget *m_page = nullptr;
+    // The details beside the photo: the photo is no taller than they are.
+    QLayout *m_detailColumn = nullptr;
     RecordListModel *m_names = nullptr;
     std::optional<TeacherTable> m_table; // the table listed; none before the first fill
     GenderCounts m_counts;               // of the rows listed; 0 after a read that failed

@@ -296,12 +296,10 @@ QLabel *MakePhotoBox(QWidget *parent, const QString &name)
     return photo;
 }
 
-void SizePhotoBoxForWindow(QLabel *photo, const QSize &window)
+void SizePhotoBoxForWindow(QLabel *photo, int windowWidth, int detailsHeight)
 {
-    // 140 x 188 in a window 800 x 575 (an 800 x 600 screen less the title
-    // bar): its share of the width, and no more than its share of the height,
-    // so that a wide, low screen leaves the lists below it their room.
-    const int width = qMin(int(window.width() / 5.71), window.height() * 140 / 575);
+    // A photo is 140 x 188 in an 800-pixel window.
+    const int width = qMin(int(windowWidth / 5.71), detailsHeight * 140 / 188);
     photo->setFixedSize(width, width * 188 / 140);
 }
 

@@ -123,9 +123,11 @@ QGridLayout *MakeFieldGrid(QWidget *parent, std::initializer_list<FieldCell> cel
                            QList<QWidget *> *units);
 // A boxed, centred photo label named `name`.
 QLabel *MakePhotoBox(QWidget *parent, const QString &name);
-// Gives a photo box the width the window's size gives it (W / 5.71, or
-// less where the window is low) and the height of a photo of that width.
-void SizePhotoBoxForWindow(QLabel *photo, const QSize &window);
+// Gives a photo box its share of the window's width (W / 5.71, 140 pixels
+// in an 800-pixel window), or less where the details beside it are lower
+// than a photo of that width, and the height of a photo of its width: the
+// photo never makes its page taller than the details do.
+void SizePhotoBoxForWindow(QLabel *photo, int windowWidth, int detailsHeight);
 // The row of the buttons 选择照片钮 and 删除照片钮 below a photo.
 QHBoxLayout *MakePhotoButtons(QWidget *parent, QPushButton **choose, QPushButton **remove);
 // Sets the widths of the photo, its two buttons, the field labels and units.

@@ -1,12 +1,15 @@
 #include "WindowFit.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -18,8 +21,14 @@ QMargins &LastSeenMargins()
     return margins;
 }
 
+// The frame as the platform knows it now. QWidget::frameGeometry() keeps
+// the frame it saw at the window's last move: a window manager that sets
+// the frame after that (after mapping or focusing the window) is not seen
+// there until the window moves again.
 QMargins OwnMargins(const QWidget *w)
 {
+    if (const QWindow *window = w->windowHandle())
+        return window->frameMargins();
     const QRect inside = w->geometry();
     const QRect frame = w->frameGeometry();
     return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
@@ -58,6 +67,15 @@ const char *const FillsAreaProperty = "fillsAvailableArea";
 const char *const FilledProperty = "filledAvailableArea";
 // Set while a shown window waits for the window manager's frame.
 const char *const AwaitsFrameProperty = "awaitsFrame";
+// Set when the fit has moved or shrunk a window since it was shown.
+const char *const MovedToFitProperty = "movedToFit";
+// The frame margins a window was last fitted with.
+const char *const FittedMarginsProperty = "fittedMargins";
+
+QVariant MarginsValue(const QMargins &m)
+{
+    return QRect(m.left(), m.top(), m.right(), m.bottom());
+}
 
 void Fill(QWidget *w)
 {
@@ -89,6 +107,7 @@ void FitWhenFramed(QWidget *w, bool exposed)
     const bool framed = IsFramed(w);
     if (framed) {
         w->setProperty(AwaitsFrameProperty, false);
+        w->setProperty(FittedMarginsProperty, MarginsValue(OwnMargins(w)));
         LastSeenMargins() = OwnMargins(w);
     } else if (IsFrameless(w)) {
         w->setProperty(AwaitsFrameProperty, false);
@@ -101,6 +120,24 @@ void FitWhenFramed(QWidget *w, bool exposed)
     FitOrFill(w);
 }
 
+// The window manager gives a window another frame of its own accord (some
+// draw none round a window that fills the work area and add borders when it
+// is made smaller): the window is fitted again with the new frame. A user
+// moving a window changes no margins, so a window put partly off the screen
+// on purpose stays there.
+void FitWhenFrameChanged(QWidget *w)
+{
+    if (!IsFittedWindow(w) || !IsFramed(w) || !w->property(FittedMarginsProperty).isValid())
+        return;
+    const QVariant margins = MarginsValue(OwnMargins(w));
+    if (w->property(FittedMarginsProperty) == margins)
+        return;
+    w->setProperty(FittedMarginsProperty, margins);
+    LastSeenMargins() = OwnMargins(w);
+    if (!(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        FitFrameInside(w, AvailableArea(w));
+}
+
 QWidget *WidgetOf(QObject *window)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -109,6 +146,47 @@ QWidget *WidgetOf(QObject *window)
     }
     return nullptr;
 }
+
+// Looks at every shown window again once Qt has taken in what the window
+// manager says of it: a frame set or changed after the window's last move,
+// resize or expose (the window manager writes it as a property of the
+// window) is seen only so.
+void CheckShownWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !IsFittedWindow(w))
+            continue;
+        if (w->property(AwaitsFrameProperty).toBool())
+            FitWhenFramed(w, w->windowHandle() && w->windowHandle()->isExposed());
+        else
+            FitWhenFrameChanged(w);
+    }
+}
+
+class FrameNoticeFilter : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (m_checkPosted || eventType != "xcb_generic_event_t")
+            return false;
+        // Qt handles the event after this filter: the check is posted.
+        if ((static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            m_checkPosted = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    m_checkPosted = false;
+                    CheckShownWindows();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_checkPosted = false;
+};
 
 class WindowFitFilter : public QObject
 {
@@ -120,14 +198,20 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Show:
-            if (IsFittedWindow(watched))
+            if (IsFittedWindow(watched)) {
                 watched->setProperty(AwaitsFrameProperty, true);
+                watched->setProperty(MovedToFitProperty, false);
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
-                && watched->property(AwaitsFrameProperty).toBool())
-                FitWhenFramed(static_cast<QWidget *>(watched), false);
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+                auto *w = static_cast<QWidget *>(watched);
+                if (w->property(AwaitsFrameProperty).toBool())
+                    FitWhenFramed(w, false);
+                else
+                    FitWhenFrameChanged(w);
+            }
             break;
         case QEvent::Expose:
             if (auto *window = qobject_cast<QWindow *>(watched); window && window->isExposed()) {
@@ -174,8 +258,10 @@ void FitFrameInside(QWidget *w, const QRect &area)
     const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
     inside.setWidth(qMax(qMin(inside.width(), room.width()), qMin(least.width(), inside.width())));
     inside.setHeight(qMax(qMin(inside.height(), room.height()), qMin(least.height(), inside.height())));
-    if (inside.size() != w->size())
+    if (inside.size() != w->size()) {
         w->resize(inside.size());
+        w->setProperty(MovedToFitProperty, true);
+    }
     MoveFrameInside(w, area);
 }
 
@@ -191,8 +277,20 @@ void MoveFrameInside(QWidget *w, const QRect &area)
     inside.moveBottom(qMin(inside.bottom(), room.bottom()));
     inside.moveLeft(qMax(inside.left(), room.left()));
     inside.moveTop(qMax(inside.top(), room.top()));
-    if (inside != w->geometry())
+    if (inside != w->geometry()) {
         w->setGeometry(inside);
+        w->setProperty(MovedToFitProperty, true);
+    }
+}
+
+bool AwaitsFrame(const QWidget *w)
+{
+    return w->property(AwaitsFrameProperty).toBool();
+}
+
+bool MovedToFit(const QWidget *w)
+{
+    return w->property(MovedToFitProperty).toBool();
 }
 
 void CopyFrameOf(QWidget *w, const QWidget *model)
@@ -206,14 +304,17 @@ void CopyFrameOf(QWidget *w, const QWidget *model)
     // A window not framed yet gets the frame the model has: one window
     // manager frames both.
     const QMargins margins = IsFramed(w) ? OwnMargins(w) : OwnMargins(model);
-    w->setGeometry(model->frameGeometry().marginsRemoved(margins));
+    w->setGeometry(model->geometry().marginsAdded(OwnMargins(model)).marginsRemoved(margins));
 }
 
 void KeepWindowsOnScreen()
 {
     static QPointer<WindowFitFilter> filter;
-    if (!filter && qApp)
+    if (!filter && qApp) {
         qApp->installEventFilter(filter = new WindowFitFilter(qApp));
+        static FrameNoticeFilter notices;
+        qApp->installNativeEventFilter(&notices);
+    }
 }
 
 void FillAvailableArea(QWidget *w)

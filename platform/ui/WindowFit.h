@@ -36,6 +36,14 @@ void FillAvailableArea(QWidget *w);
 // at least its title bar and left edge when it is larger.
 void MoveFrameInside(QWidget *w, const QRect &area);
 
+// True from the moment `w` is shown until it has been fitted with the frame
+// the window manager gave it (KeepWindowsOnScreen).
+bool AwaitsFrame(const QWidget *w);
+
+// True when the fit has moved or shrunk `w` since it was last shown: it
+// opened where it would have reached outside the available area.
+bool MovedToFit(const QWidget *w);
+
 // Makes `w` take the place of `model`: maximised when `model` is, otherwise
 // with the frame of `model`.
 void CopyFrameOf(QWidget *w, const QWidget *model);

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -300,6 +301,86 @@ private slots:
         }
         QCOMPARE(buttonHeights.size(), 11);
         QCOMPARE(buttonHeights.count(buttonHeights.first()), buttonHeights.size());
+    }
+
+    // An 800 x 600 screen with a 27-pixel top and a 33-pixel bottom panel
+    // leaves the main window's inside 790 x 506 once a window manager's
+    // frame is counted. On every page the window can be that small, and no
+    // page needs more width than it then gets: a page that needs more height
+    // scrolls up and down.
+    void everyPageFitsTheSmallestScreen_data()
+    {
+        QTest::addColumn<int>("page");
+        // clang-format off
+        QTest::newRow("home") << int(MainPage::Home);
+        QTest::newRow("child view") << int(MainPage::ChildView);
+        QTest::newRow("graduates and leavers") << int(MainPage::GraduateLeaverRoster);
+        QTest::newRow("child roster") << int(MainPage::ChildRoster);
+        QTest::newRow("scores") << int(MainPage::Score);
+        QTest::newRow("teacher view") << int(MainPage::TeacherView);
+        QTest::newRow("teacher roster") << int(MainPage::TeacherRoster);
+        QTest::newRow("salary") << int(MainPage::Salary);
+        QTest::newRow("average scores") << int(MainPage::AverageScores);
+        QTest::newRow("attendance") << int(MainPage::Attendance);
+        // clang-format on
+    }
+    void everyPageFitsTheSmallestScreen()
+    {
+        QFETCH(int, page);
+        const QSize inside(790, 506);
+        m_window->ShowPage(page);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const QSize least = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
+        QVERIFY2(least.width() <= inside.width() && least.height() <= inside.height(),
+                 qPrintable(QStringLiteral("smallest %1 x %2").arg(least.width()).arg(least.height())));
+        // The width the page's scroll area leaves beside the window's own.
+        const auto *scroller = qobject_cast<QScrollArea *>(m_window->选择夹1->currentWidget());
+        QVERIFY(scroller);
+        QCOMPARE(scroller->widget(), m_window->Page(page));
+        const int room = inside.width() - (m_window->width() - scroller->viewport()->width());
+        const int pageWidth = m_window->Page(page)->minimumSizeHint().width();
+        QVERIFY2(pageWidth <= room, qPrintable(QStringLiteral("page %1 wide, room %2").arg(pageWidth).arg(room)));
+    }
+
+    // The photo of a view page takes its share of the window's width, and
+    // no more height than the details beside it: a wide screen does not
+    // push the comment box and the name list below it down.
+    void viewPagePhotoKeepsToTheDetails_data()
+    {
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QString>("lastDetail");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("width");
+        QTest::newRow("child 800") << "学生照片框"
+                                   << "母亲电话" << int(MainPage::ChildView) << 800;
+        QTest::newRow("child 1366") << "学生照片框"
+                                    << "母亲电话" << int(MainPage::ChildView) << 1366;
+        QTest::newRow("teacher 800") << "教员照片"
+                                     << "教员户籍" << int(MainPage::TeacherView) << 800;
+        QTest::newRow("teacher 1366") << "教员照片"
+                                      << "教员户籍" << int(MainPage::TeacherView) << 1366;
+    }
+    void viewPagePhotoKeepsToTheDetails()
+    {
+        QFETCH(QString, photo);
+        QFETCH(QString, lastDetail);
+        QFETCH(int, page);
+        QFETCH(int, width);
+        m_window->ShowPage(page);
+        m_window->resize(width, 735);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_COMPARE(m_window->width(), width);
+        auto *box = m_window->findChild<QLabel *>(photo);
+        auto *last = m_window->findChild<QLabel *>(lastDetail);
+        QVERIFY(box && last);
+        QVERIFY2(box->width() <= int(width / 5.71), qPrintable(QString::number(box->width())));
+        QCOMPARE(box->height(), box->width() * 188 / 140);
+        const int photoBottom = box->mapTo(m_window, QPoint(0, box->height())).y();
+        const int detailsBottom = last->mapTo(m_window, QPoint(0, last->height())).y();
+        QVERIFY2(photoBottom <= detailsBottom,
+                 qPrintable(QStringLiteral("photo ends at %1, details at %2").arg(photoBottom).arg(detailsBottom)));
     }
 
     void smallWindowSnapsToMinimum()

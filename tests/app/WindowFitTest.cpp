@@ -14,12 +14,12 @@
 
 namespace {
 
-// An X server of its own with the openbox window manager, stopped when the
-// object goes.
+// An X server of its own with a window manager (openbox, xfwm4), stopped
+// when the object goes.
 class WindowManagerScreen
 {
 public:
-    explicit WindowManagerScreen(const QSize &size)
+    WindowManagerScreen(const QSize &size, const QString &manager)
     {
         for (int n = 150; n < 250 && m_display.isEmpty(); ++n) {
             if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
@@ -49,7 +49,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         m_manager.setProcessEnvironment(env);
-        m_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), {});
+        m_manager.start(QStandardPaths::findExecutable(manager), {});
         m_manager.waitForStarted();
         // The window manager is ready once it has named itself on the root
         // window (a bound, not a timing).
@@ -86,34 +86,41 @@ private:
     QString m_display;
 };
 
-// A desktop panel along the bottom edge: a dock window that reserves a strip
-// of the screen (_NET_WM_STRUT_PARTIAL), as a task bar does. Ready once the
-// window manager has taken the strip off the work area, which it reports.
-class BottomPanel
+// Desktop panels along the top and the bottom edge: dock windows that
+// reserve a strip of the screen (_NET_WM_STRUT_PARTIAL), as a menu bar and a
+// task bar do (a height of 0 makes none). Ready once the window manager has
+// taken the strips off the work area, which it reports.
+class Panels
 {
 public:
-    BottomPanel(const QString &display, const QSize &screen, int height)
+    Panels(const QString &display, const QSize &screen, int top, int bottom)
     {
         static const char *const script = R"(
 import sys
 from Xlib import X, display, Xatom, Xutil
 d = display.Display(); s = d.screen(); root = s.root
-w, h, bar = (int(v) for v in sys.argv[1:4])
-win = root.create_window(0, h - bar, w, bar, 0, s.root_depth, X.InputOutput, X.CopyFromParent,
-                         background_pixel=s.black_pixel)
+w, h, top, bottom = (int(v) for v in sys.argv[1:5])
 a = d.intern_atom
-win.change_property(a("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32, [a("_NET_WM_WINDOW_TYPE_DOCK")])
-win.change_property(a("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, 0, bar])
-win.change_property(a("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32, [0, 0, 0, bar, 0, 0, 0, 0, 0, 0, 0, w - 1])
-win.set_wm_name("panel")
-win.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.USSize | Xutil.PSize,
-                        x=0, y=h - bar, width=w, height=bar)
+def panel(y, bar, strut, partial):
+    win = root.create_window(0, y, w, bar, 0, s.root_depth, X.InputOutput, X.CopyFromParent,
+                             background_pixel=s.black_pixel)
+    win.change_property(a("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32, [a("_NET_WM_WINDOW_TYPE_DOCK")])
+    win.change_property(a("_NET_WM_STRUT"), Xatom.CARDINAL, 32, strut)
+    win.change_property(a("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32, partial)
+    win.set_wm_name("panel")
+    win.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.USSize | Xutil.PSize,
+                            x=0, y=y, width=w, height=bar)
+    win.map()
 root.change_attributes(event_mask=X.PropertyChangeMask)
-win.map(); d.flush()
+if top:
+    panel(0, top, [0, 0, top, 0], [0, 0, top, 0, 0, 0, 0, 0, 0, w - 1, 0, 0])
+if bottom:
+    panel(h - bottom, bottom, [0, 0, 0, bottom], [0, 0, 0, bottom, 0, 0, 0, 0, 0, 0, 0, w - 1])
+d.flush()
 workarea = a("_NET_WORKAREA")
 while True:
     p = root.get_full_property(workarea, Xatom.CARDINAL)
-    if p and len(p.value) >= 4 and p.value[1] + p.value[3] <= h - bar:
+    if p and len(p.value) >= 4 and p.value[1] >= top and p.value[1] + p.value[3] <= h - bottom:
         print("READY", *p.value[:4], flush=True)
         break
     d.next_event()
@@ -129,7 +136,7 @@ while True:
             : QStandardPaths::findExecutable(QStringLiteral("python3"));
         m_dock.start(python,
                      {QStringLiteral("-c"), QString::fromLatin1(script), QString::number(screen.width()),
-                      QString::number(screen.height()), QString::number(height)});
+                      QString::number(screen.height()), QString::number(top), QString::number(bottom)});
         // The line comes when the work area is set; the bound only guards a
         // hang, after which the test starts a fresh screen.
         while (m_dock.state() != QProcess::NotRunning && !m_dock.canReadLine() && m_dock.waitForReadyRead(40000)) {}
@@ -137,15 +144,15 @@ while True:
         if (f.value(0) == QLatin1String("READY"))
             m_area = QRect(f.value(1).toInt(), f.value(2).toInt(), f.value(3).toInt(), f.value(4).toInt());
     }
-    ~BottomPanel()
+    ~Panels()
     {
         m_dock.kill();
         m_dock.waitForFinished();
     }
-    BottomPanel(const BottomPanel &) = delete;
-    BottomPanel &operator=(const BottomPanel &) = delete;
+    Panels(const Panels &) = delete;
+    Panels &operator=(const Panels &) = delete;
 
-    // The work area the window manager leaves; invalid when the panel failed.
+    // The work area the window manager leaves; invalid when the panels failed.
     QRect WorkArea() const { return m_area; }
     QString Errors() { return QString::fromLocal8Bit(m_dock.readAllStandardError()); }
 
@@ -180,33 +187,43 @@ private slots:
 
     void framesLieOnTheScreen_data()
     {
+        QTest::addColumn<QString>("manager");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("topPanel");
+        QTest::addColumn<int>("bottomPanel");
+        const QString openbox = QStringLiteral("openbox");
+        const QString xfwm4 = QStringLiteral("xfwm4");
         // clang-format off
-        QTest::newRow("800x600 with a panel") << QSize(800, 600) << 33;
-        QTest::newRow("1024x768 with a panel") << QSize(1024, 768) << 33;
-        QTest::newRow("1366x768 with a panel") << QSize(1366, 768) << 33;
+        QTest::newRow("openbox 800x600 with a panel") << openbox << QSize(800, 600) << 0 << 33;
+        QTest::newRow("openbox 800x600 with two panels") << openbox << QSize(800, 600) << 27 << 33;
+        QTest::newRow("openbox 1024x768 with a panel") << openbox << QSize(1024, 768) << 0 << 33;
+        QTest::newRow("openbox 1366x768 with two panels") << openbox << QSize(1366, 768) << 27 << 33;
+        QTest::newRow("xfwm4 800x600 with two panels") << xfwm4 << QSize(800, 600) << 27 << 33;
         // clang-format on
     }
 
     void framesLieOnTheScreen()
     {
+        QFETCH(QString, manager);
         QFETCH(QSize, size);
-        QFETCH(int, panel);
+        QFETCH(int, topPanel);
+        if (QStandardPaths::findExecutable(manager).isEmpty())
+            QSKIP(qPrintable(manager + QStringLiteral(" is not installed")));
+        QFETCH(int, bottomPanel);
         // A screen whose window manager never takes the panel's strip off the
         // work area (seen once on a loaded machine) is set up afresh.
         std::unique_ptr<WindowManagerScreen> fresh;
-        std::unique_ptr<BottomPanel> panelShown;
+        std::unique_ptr<Panels> panelShown;
         QString panelErrors;
         for (int attempt = 0; attempt < 3 && !(panelShown && panelShown->WorkArea().isValid()); ++attempt) {
             panelShown.reset();
-            fresh = std::make_unique<WindowManagerScreen>(size);
+            fresh = std::make_unique<WindowManagerScreen>(size, manager);
             QVERIFY2(!fresh->Display().isEmpty(), "no X server with a window manager started");
-            panelShown = std::make_unique<BottomPanel>(fresh->Display(), size, panel);
+            panelShown = std::make_unique<Panels>(fresh->Display(), size, topPanel, bottomPanel);
             panelErrors += panelShown->Errors();
         }
         WindowManagerScreen &screen = *fresh;
-        BottomPanel &dock = *panelShown;
+        Panels &dock = *panelShown;
         QVERIFY2(dock.WorkArea().isValid(),
                  qPrintable(QStringLiteral("the panel reserved no strip (python3-xlib?)\n") + panelErrors));
         QTemporaryDir home;
@@ -230,7 +247,8 @@ private slots:
         QRect area;
         QStringList problems;
         int measured = 0;
-        QRect frame; // of the window last measured
+        QRect frame;        // of the window last measured
+        bool moved = false; // that window was moved to fit the area
         QHash<QString, QRect> frames;
         for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList f = line.split(u' ');
@@ -242,32 +260,44 @@ private slots:
             } else if (kind == QLatin1String("FIT")) {
                 ++measured;
                 frame = RectFrom(f, 2);
+                moved = false;
                 frames.insert(f.value(1), frame);
                 if (!area.contains(frame))
                     problems.append(line);
+            } else if (kind == QLatin1String("MOVED")) {
+                moved = true;
             } else if (kind == QLatin1String("OVER")) {
-                // Centred over the window it was opened over, as far as the
-                // work area lets it be (a window at the area's edge was
-                // moved there to fit). The frame's title bar makes the
-                // difference of a few pixels.
-                const QPoint off = frame.center() - RectFrom(f, 2).center();
-                const bool atLeftOrRight = frame.left() == area.left() || frame.right() == area.right();
-                const bool atTopOrBottom = frame.top() == area.top() || frame.bottom() == area.bottom();
-                if ((!atLeftOrRight && qAbs(off.x()) > 30) || (!atTopOrBottom && qAbs(off.y()) > 30))
+                // Centred over the window it was opened over, unless it had
+                // to be moved to fit the work area: Qt centres it, or the
+                // window manager by its own rule (xfwm4 puts a dialog over a
+                // window filling an 800 x 540 area about 40 pixels above its
+                // centre), within an eighth of that window's size. A dialog
+                // opened at the screen's corner lies far outside that.
+                const QRect over = RectFrom(f, 2);
+                const QPoint off = frame.center() - over.center();
+                const int slackX = qMax(30, over.width() / 8);
+                const int slackY = qMax(30, over.height() / 8);
+                if (!moved && (qAbs(off.x()) > slackX || qAbs(off.y()) > slackY))
                     problems.append(line + QStringLiteral(": not centred over it"));
+            } else if (kind == QLatin1String("PAGE")) {
+                // A page may scroll up and down where the screen is low, but
+                // never sideways: every page is at most as wide as the room.
+                if (f.value(2).toInt() > f.value(4).toInt())
+                    problems.append(line + QStringLiteral(": wider than the window"));
             } else if (kind == QLatin1String("MIN")) {
                 if (f.value(2).toInt() > area.width() || f.value(3).toInt() > area.height())
                     problems.append(line);
             } else if (kind == QLatin1String("CUT") || kind == QLatin1String("NOWINDOW")
-                       || kind == QLatin1String("NOACTION")) {
+                       || kind == QLatin1String("NOACTION") || kind == QLatin1String("UNSETTLED")) {
                 problems.append(line);
             }
         }
         QVERIFY2(area.isValid(), qPrintable(out));
-        // The main window, its eight pages, fourteen windows, a message box,
-        // and the main window made smaller (where the screen leaves it room
-        // to be), minimised and restored: it comes back as the user left it.
-        QCOMPARE(measured, 27);
+        // The main window, its nine pages, twenty windows (four of them after
+        // the page they act on is shown again), a message box, and the main
+        // window made smaller (where the screen leaves it room to be),
+        // minimised and restored: it comes back as the user left it.
+        QCOMPARE(measured, 37);
         QCOMPARE(frames.value(QStringLiteral("还原")), frames.value(QStringLiteral("缩小")));
         QVERIFY2(problems.isEmpty(),
                  qPrintable(QStringLiteral("available %1,%2 %3x%4\n")

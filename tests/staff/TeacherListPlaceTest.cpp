@@ -199,6 +199,40 @@ private slots:
             QVERIFY(driven);
         }
     }
+
+    // The teacher pages that are not shown follow the data in their lists
+    // only: the page shown keeps the keyboard and its status bar.
+    void hiddenPagesLeaveFocusAndStatusAlone()
+    {
+        TeacherFixture f;
+        FillStaff();
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        ViewTeachersCommand();
+        TeacherRosterCommand();
+        f.main->ShowPage(MainPage::Home);
+        auto *box = new QLineEdit(f.main->Page(MainPage::Home));
+        box->show();
+        box->setFocus();
+        QCOMPARE(f.main->focusWidget(), box);
+        for (int part = 1; part <= 3; ++part)
+            f.main->SetStatusText(part, QStringLiteral("首页%1").arg(part));
+        f.messages.clear();
+
+        MakeChange(Change::Add);
+        MakeChange(Change::Retire);
+
+        QCOMPARE(f.main->focusWidget(), box);
+        for (int part = 1; part <= 3; ++part)
+            QCOMPARE(f.main->StatusText(part), QStringLiteral("首页%1").arg(part));
+        QVERIFY(f.messages.texts().isEmpty());
+        // Their lists follow all the same.
+        for (ListView *list : {TheTeacherViewPage()->查看教员列表框, TheTeacherRosterPage()->教员列表框}) {
+            const QStringList names = Column(list, 0);
+            QVERIFY(names.contains(QStringLiteral("教新")));
+            QVERIFY(!names.contains(QStringLiteral("教12")));
+        }
+    }
 };
 
 KG_TEST(TeacherListPlaceTest)

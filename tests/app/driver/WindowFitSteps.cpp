@@ -19,10 +19,16 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
+#include <QTabWidget>
 #include <QTextStream>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -58,6 +64,14 @@ void Trigger(QMainWindow *main, const QString &text)
     std::fprintf(stdout, "NOACTION %s\n", qPrintable(text));
 }
 
+void Click(QMainWindow *main, const QString &button)
+{
+    if (auto *b = main->findChild<QPushButton *>(button))
+        b->click();
+    else
+        std::fprintf(stdout, "NOACTION %s\n", qPrintable(button));
+}
+
 std::function<void(QMainWindow *)> Menu(const QString &text)
 {
     return [text](QMainWindow *main) { Trigger(main, text); };
@@ -66,12 +80,14 @@ std::function<void(QMainWindow *)> Menu(const QString &text)
 QList<Step> Steps()
 {
     const auto page = [](const QString &text) { return Step{text, Menu(text), true}; };
-    const auto window = [](const QString &text) { return Step{text, Menu(text), false}; };
+    const auto window = [](const QString &text) { return Step{text.trimmed(), Menu(text), false}; };
     return {
         page(QStringLiteral("查看幼儿资料")),
         page(QStringLiteral("在校幼儿列表")),
         page(QStringLiteral("转退幼儿列表")),
         page(QStringLiteral("成绩录入查询")),
+        {QStringLiteral("平均成绩统计"), [](QMainWindow *main) { Click(main, QStringLiteral("平均成绩统计钮")); },
+         true},
         page(QStringLiteral("幼儿考勤管理")),
         page(QStringLiteral("查看教员档案")),
         page(QStringLiteral("在职教员列表")),
@@ -86,6 +102,17 @@ QList<Step> Steps()
         window(QStringLiteral("系统数据维护")),
         window(QStringLiteral("幼儿发书")),
         window(QStringLiteral("幼儿续费")),
+        window(QStringLiteral("管理员设置")),
+        window(QStringLiteral("设置界面风格")),
+        // The windows that act on the child, the teacher or the salary
+        // table a page shows.
+        page(QStringLiteral("查看幼儿资料")),
+        window(QStringLiteral("调整幼儿班级")),
+        window(QStringLiteral("幼儿转学退学")),
+        page(QStringLiteral("查看教员档案")),
+        window(QStringLiteral("教员退休操作")),
+        page(QStringLiteral("打开工资表一")),
+        window(QStringLiteral("标题设置  ")),
         window(QStringLiteral("财务管理")),
         {QStringLiteral("收据"),
          [](QMainWindow *main) {
@@ -139,6 +166,18 @@ QString RectText(const QRect &r)
     return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The frame the window manager has put round `w`, as the platform knows it
+// now (QWidget::frameGeometry() keeps the one of the window's last move).
+QMargins MarginsOf(const QWidget *w)
+{
+    return w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+}
+
+QRect FrameOf(const QWidget *w)
+{
+    return w->geometry().marginsAdded(MarginsOf(w));
+}
+
 void Measure(QWidget *w, const QString &what)
 {
     // For a person to look at: KG_FIT_SHOTS names a folder for a screenshot
@@ -148,10 +187,12 @@ void Measure(QWidget *w, const QString &what)
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"),
                            QStringLiteral("%1/%2-%3.png").arg(shots).arg(++shot, 2, 10, QLatin1Char('0')).arg(what)});
-    Print(QStringLiteral("FIT %1 %2").arg(what, RectText(w->frameGeometry())));
+    Print(QStringLiteral("FIT %1 %2").arg(what, RectText(FrameOf(w))));
+    if (MovedToFit(w))
+        Print(QStringLiteral("MOVED %1").arg(what));
     // The frame of the window it was opened over, for the centring.
     if (const QWidget *parent = w->parentWidget())
-        Print(QStringLiteral("OVER %1 %2").arg(what, RectText(parent->window()->frameGeometry())));
+        Print(QStringLiteral("OVER %1 %2").arg(what, RectText(FrameOf(parent->window()))));
     // The smallest frame the window's layout allows.
     const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
     const QMargins frame = FrameMargins(w);
@@ -159,6 +200,20 @@ void Measure(QWidget *w, const QString &what)
               .arg(what)
               .arg(least.width() + frame.left() + frame.right())
               .arg(least.height() + frame.top() + frame.bottom()));
+    // The page shown: the smallest size of its layout and the room its
+    // scroll area gives it.
+    if (const auto *pages = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"))) {
+        if (const auto *scroller = qobject_cast<QScrollArea *>(pages->currentWidget());
+            scroller && scroller->widget()) {
+            const QSize least = scroller->widget()->minimumSizeHint();
+            Print(QStringLiteral("PAGE %1 %2 %3 %4 %5")
+                      .arg(what)
+                      .arg(least.width())
+                      .arg(least.height())
+                      .arg(scroller->viewport()->width())
+                      .arg(scroller->viewport()->height()));
+        }
+    }
     for (QPushButton *button : w->findChildren<QPushButton *>()) {
         if (button->window() != w || !button->isVisible())
             continue;
@@ -168,27 +223,70 @@ void Measure(QWidget *w, const QString &what)
     }
 }
 
-// A window counts as settled once the window manager has framed it and its
-// frame has stayed the same for a few ticks.
+// Asks the X server, in one round trip, where the inside of `w` is and what
+// frame the window manager has put round it, and compares that with what
+// Qt holds. They differ while a request of the program's (a move, a resize)
+// waits for the window manager, or while an answer of the window manager
+// waits in the program's queue.
+bool ServerAgrees(QWidget *w)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return true;
+    xcb_connection_t *c = x11->connection();
+    const auto id = xcb_window_t(w->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static const QByteArray extentsName("_NET_FRAME_EXTENTS");
+    const auto atomCookie = xcb_intern_atom(c, 1, uint16_t(extentsName.size()), extentsName.constData());
+    const auto geometryCookie = xcb_get_geometry(c, id);
+    const auto placeCookie = xcb_translate_coordinates(c, id, root, 0, 0);
+    auto *atom = xcb_intern_atom_reply(c, atomCookie, nullptr);
+    auto *geometry = xcb_get_geometry_reply(c, geometryCookie, nullptr);
+    auto *place = xcb_translate_coordinates_reply(c, placeCookie, nullptr);
+    bool agrees =
+        geometry && place && QRect(place->dst_x, place->dst_y, geometry->width, geometry->height) == w->geometry();
+    if (agrees && atom && atom->atom != XCB_ATOM_NONE) {
+        auto *extents =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        // Left, right, top, bottom; a window manager that does not set them
+        // is taken at Qt's word.
+        if (extents && xcb_get_property_value_length(extents) == 16) {
+            const auto *m = static_cast<const uint32_t *>(xcb_get_property_value(extents));
+            agrees = MarginsOf(w) == QMargins(int(m[0]), int(m[2]), int(m[1]), int(m[3]));
+        }
+        std::free(extents);
+    }
+    std::free(atom);
+    std::free(geometry);
+    std::free(place);
+    return agrees;
+}
+
+// A window counts as settled once the window manager has framed, placed
+// and activated it, the program has fitted it with that frame, and the X
+// server holds the geometry Qt holds. A minimised window once it is hidden.
 struct Watch
 {
     explicit Watch(QWidget *w = nullptr) : window(w) {}
 
     QPointer<QWidget> window;
-    QRect lastFrame;
-    int sameTicks = 0;
     int ticks = 0;
 
     bool Settled()
     {
         ++ticks;
-        const QRect frame = window->frameGeometry();
-        const bool framed = frame != window->geometry();
-        sameTicks = frame == lastFrame ? sameTicks + 1 : 0;
-        lastFrame = frame;
-        // The bound keeps a window manager that frames nothing from stalling the run.
-        return (framed && sameTicks >= 10) || ticks > 400;
+        const QWindow *handle = window->windowHandle();
+        if (window->windowState() & Qt::WindowMinimized)
+            return !handle || !handle->isExposed();
+        // A window the fit moved or shrank has settled once the window
+        // manager has carried that out.
+        return handle && handle->isExposed() && !MarginsOf(window).isNull() && !AwaitsFrame(window)
+            && QApplication::activeWindow() == window && ServerAgrees(window)
+            && (!MovedToFit(window) || AvailableArea(window).contains(FrameOf(window)));
     }
+    // A guard against a window manager that never frames or activates the
+    // window: the scenario goes on and the window is named as unsettled.
+    bool GaveUp() const { return ticks > 2000; }
 };
 
 bool AnswerBox()
@@ -233,8 +331,11 @@ bool WindowFitStep()
         return false;
     }
     if (watch.window) {
-        if (!watch.Settled())
-            return false;
+        if (!watch.Settled()) {
+            if (!watch.GaveUp())
+                return false;
+            Print(QStringLiteral("UNSETTLED %1").arg(what));
+        }
         Measure(watch.window, what);
         if (watch.window != main) {
             known.remove(watch.window);
@@ -263,6 +364,13 @@ bool WindowFitStep()
         }
         return false;
     }
+    // The next step starts once the window closed last has gone and the
+    // window manager has given the main window back the focus: a message
+    // box opened before that would be opened over the window that went.
+    static int returnTicks = 0;
+    if (QApplication::activeWindow() != main && !(main->windowState() & Qt::WindowMinimized) && ++returnTicks <= 2000)
+        return false;
+    returnTicks = 0;
     const QList<Step> steps = Steps();
     if (next >= steps.size()) {
         Print(QStringLiteral("DONE"));
@@ -277,8 +385,6 @@ bool WindowFitStep()
     if (step.page) {
         step.act(main);
         watch = Watch{main};
-        // A page shown after a window closed: measured once it has settled.
-        watch.lastFrame = main->frameGeometry();
     } else {
         waitingForWindow = true;
         measuringBox = step.box;

@@ -5,9 +5,12 @@
 // area, as lines of standard output:
 //   AREA x y w h
 //   FIT <what> x y w h            (the frame, title bar included)
+//   MOVED <what>                  (the fit moved or shrank it to the area)
 //   OVER <what> x y w h           (the frame of the window it opened over)
 //   MIN <what> w h                (the smallest frame its layout allows)
+//   PAGE <what> w h vw vh         (the page's smallest size, the room shown)
 //   CUT <what> <button>           (a button not whole inside its window)
+//   UNSETTLED <what>              (never framed, placed and activated)
 //   FIRST <what> <texts>          (header texts shown at a grid's left edge)
 //   DONE
 // Returns true once the scenario has ended the program.
