@@ -1,5 +1,7 @@
 #include "ListView.h"
 
+#include "ListCellDelegate.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -16,6 +18,7 @@ ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model,
 {
     setObjectName(name);
     setModel(m_proxy);
+    setItemDelegate(new ListCellDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
