@@ -55,30 +55,17 @@ QString ClassMessageNoChildren(const QString &className)
     return QStringLiteral("目前") + className + QStringLiteral("没有学生资料！请选择其他班级修改资料！");
 }
 
-// Setters that leave a box alone when it already shows the value, so that a
-// refresh moves neither the caret nor the user's selection.
 // The register column of the class: shown, never written by this window.
 int ClassColumn()
 {
     return int(ChildRegisterFields().Columns().indexOf(QStringLiteral("所在班级")));
 }
 
-void ShowText(QLineEdit *box, const QString &text)
-{
-    if (box->text() != text)
-        box->setText(text);
-}
-
+// Leaves the combo alone when it already shows `text`, as ShowTextIn.
 void ShowItem(QComboBox *box, const QString &text)
 {
     if (box->currentText() != text)
         box->setCurrentText(text);
-}
-
-void ShowDate(DateBox *box, const QString &text)
-{
-    if (box->storedText() != text)
-        box->showStoredText(text);
 }
 
 } // namespace
@@ -669,34 +656,31 @@ QStringList ChildEditWindow::FieldCaptions() const
 
 void ChildEditWindow::ShowRecord(const ChildRecord &c)
 {
-    ShowText(姓名编辑框, c.姓名);
+    ShowTextIn(姓名编辑框, c.姓名);
     ShowItem(性别组合框, c.性别);
     ShowItem(民族组合框, c.民族);
-    ShowDate(出生日期框, c.出生日期);
-    ShowDate(入学日期框1, c.入学日期);
-    ShowDate(入学日期框2, c.到期日期);
+    ShowDateIn(出生日期框, c.出生日期);
+    ShowDateIn(入学日期框1, c.入学日期);
+    ShowDateIn(入学日期框2, c.到期日期);
     所在班级->setText(c.所在班级);
-    ShowText(住址编辑框, c.家庭住址);
-    ShowText(住宅电话编辑框, c.联系电话);
-    ShowText(籍贯编辑框, c.籍贯);
-    ShowText(户籍编辑框, c.户籍所在地);
+    ShowTextIn(住址编辑框, c.家庭住址);
+    ShowTextIn(住宅电话编辑框, c.联系电话);
+    ShowTextIn(籍贯编辑框, c.籍贯);
+    ShowTextIn(户籍编辑框, c.户籍所在地);
     ShowItem(家长组合框1, c.家长A);
-    ShowText(父亲编辑框, c.家长A姓名);
-    ShowText(父亲单位编辑框, c.家长A单位);
-    ShowText(父电话编辑框, c.家长A电话);
+    ShowTextIn(父亲编辑框, c.家长A姓名);
+    ShowTextIn(父亲单位编辑框, c.家长A单位);
+    ShowTextIn(父电话编辑框, c.家长A电话);
     ShowItem(家长组合框2, c.家长B);
-    ShowText(母亲编辑框, c.家长B姓名);
-    ShowText(母亲单位编辑框, c.家长B单位);
-    ShowText(母电话编辑框, c.家长B电话);
+    ShowTextIn(母亲编辑框, c.家长B姓名);
+    ShowTextIn(母亲单位编辑框, c.家长B单位);
+    ShowTextIn(母电话编辑框, c.家长B电话);
     if (m_photo != (c.照片.isEmpty() ? NoPhotoPicture() : c.照片))
         SetPhoto(c.照片);
     // A stored comment is shown whole, whatever its line count.
     const QScopedValueRollback guard(m_cuttingComment, true);
-    for (const auto &[box, text] :
-         {std::pair{本学期评语编辑框, &c.本学期评语}, std::pair{综合评价编辑框, &c.综合评语}}) {
-        if (StoredLineBreaks(box->toPlainText()) != *text)
-            box->setPlainText(ShownLineBreaks(*text));
-    }
+    ShowLongTextIn(本学期评语编辑框, c.本学期评语);
+    ShowLongTextIn(综合评价编辑框, c.综合评语);
 }
 
 SqlValues ChildEditWindow::ShownValues() const
@@ -1100,6 +1084,15 @@ ChildEditWindow::FeeChild ChildEditWindow::FeeChildNow() const
             入学日期框2->value()};
 }
 
+bool ChildEditWindow::ReadFeesNow(const FeeChild &child, ClassFees *fees)
+{
+    if (!ReadFeesOf(child.className, fees))
+        return false;
+    if (child.className == 学生班级组合框->currentText())
+        ShowFees(*fees);
+    return true;
+}
+
 void ChildEditWindow::OnChildEditConfirmFeeClicked()
 {
     // Books only for a child stored in 学籍表 (checked as it books).
@@ -1107,10 +1100,8 @@ void ChildEditWindow::OnChildEditConfirmFeeClicked()
     // an amount read earlier.
     const FeeChild child = FeeChildNow();
     ClassFees fees;
-    if (!ReadFeesOf(child.className, &fees))
+    if (!ReadFeesNow(child, &fees))
         return;
-    if (child.className == 学生班级组合框->currentText())
-        ShowFees(fees);
     const FeeBooking outcome =
         BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(fees.Total()));
     if (outcome == FeeBooking::Failed)
@@ -1123,9 +1114,7 @@ void ChildEditWindow::OnChildEditPrintReceiptClicked()
 {
     const FeeChild child = FeeChildNow();
     ClassFees fees;
-    if (!ReadFeesOf(child.className, &fees))
+    if (!ReadFeesNow(child, &fees))
         return;
-    if (child.className == 学生班级组合框->currentText())
-        ShowFees(fees);
     OpenReceiptWindow(child.name, child.className, child.entryDate, child.paidUpDate, fees, this);
 }

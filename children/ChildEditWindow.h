@@ -182,6 +182,9 @@ private:
     // The fees of `className` as stored; false (with a message, unless
     // refreshing) when they cannot be read, and then zero fees.
     bool ReadFeesOf(const QString &className, ClassFees *fees);
+    // The fees of `child`'s class as stored now, shown when that is the
+    // class shown; false as ReadFeesOf.
+    bool ReadFeesNow(const FeeChild &child, ClassFees *fees);
     void ShowFees(const ClassFees &fees);
     QString FieldLengthProblem() const;
     // The name is given and every box within its limit; a message otherwise.

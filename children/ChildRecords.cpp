@@ -78,6 +78,12 @@ SqlStep InsertChildStep(const ChildRecord &child)
     return {InsertRowSql(QStringLiteral("学籍表"), values.size()), values};
 }
 
+// What a search of `field` matches: the column, 学号 as its decimal text.
+QString SearchExpression(const QString &field)
+{
+    return field == QStringLiteral("学号") ? QStringLiteral("CAST(学号 AS TEXT)") : field;
+}
+
 // The kind of change notice for a change to `table`: Children for 学籍表,
 // FormerChildren for the other two.
 DataKind ChildTableKind(ChildTable table)
@@ -224,13 +230,12 @@ ListRows ReadClassRoster(const QString &className)
 
 ListRows SearchRoster(int fieldIndex, const QString &text, const QString &className)
 {
-    // The column comes from this fixed list by index, never from typed text;
-    // 学号 is matched on its decimal text.
-    static const QStringList columns{QStringLiteral("姓名"), QStringLiteral("CAST(学号 AS TEXT)"),
-                                     QStringLiteral("民族"), QStringLiteral("所在班级"), QStringLiteral("班内职务")};
-    if (fieldIndex < 0 || fieldIndex >= columns.size())
+    // The column comes from the fixed list of search fields by index, never
+    // from typed text.
+    const QStringList fields = RosterSearchFields();
+    if (fieldIndex < 0 || fieldIndex >= fields.size())
         return {};
-    QString where = columns.at(fieldIndex) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    QString where = SearchExpression(fields.at(fieldIndex)) + QStringLiteral(" LIKE ? ESCAPE '\\'");
     SqlValues values{LikePrefixPattern(text.trimmed())};
     if (!className.isEmpty()) {
         where = QStringLiteral("所在班级=? AND ") + where;
@@ -265,12 +270,10 @@ QStringList HistorySearchFields()
 
 ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex, const QString &text)
 {
-    // The search column comes from this fixed list by index, never from
-    // typed text; 学号 is matched on its decimal text.
-    static const QStringList columns{QStringLiteral("姓名"),     QStringLiteral("CAST(学号 AS TEXT)"),
-                                     QStringLiteral("民族"),     QStringLiteral("班内职务"),
-                                     QStringLiteral("入学日期"), QStringLiteral("出生日期")};
-    if (table == ChildTable::AtSchool || fieldIndex < -1 || fieldIndex >= columns.size())
+    // The search column comes from the fixed list of search fields by
+    // index, never from typed text.
+    const QStringList fields = HistorySearchFields();
+    if (table == ChildTable::AtSchool || fieldIndex < -1 || fieldIndex >= fields.size())
         return {};
     QStringList conditions;
     SqlValues values;
@@ -279,7 +282,7 @@ ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex
         values.append(date);
     }
     if (fieldIndex >= 0) {
-        conditions.append(columns.at(fieldIndex) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+        conditions.append(SearchExpression(fields.at(fieldIndex)) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
         values.append(LikePrefixPattern(text.trimmed()));
     }
     QString sql = RosterSelect(HistoryColumns(), ChildTableName(table));

@@ -447,10 +447,6 @@ void TeacherEditWindow::LoadTeacherEditRecord()
 
 void TeacherEditWindow::ShowRecord(const TeacherRecord &t)
 {
-    const auto text = [](QLineEdit *box, const QString &value) {
-        if (box->text() != value)
-            box->setText(value);
-    };
     const auto item = [](QComboBox *box, const QString &value) {
         if (box->currentText() != value)
             box->setCurrentIndex(box->findText(value));
@@ -459,33 +455,28 @@ void TeacherEditWindow::ShowRecord(const TeacherRecord &t)
         if (box->currentText() != value)
             box->setEditText(value);
     };
-    text(教员姓名编辑框, t.姓名);
+    ShowTextIn(教员姓名编辑框, t.姓名);
     item(教员性别组合框, t.性别);
     item(教员民族组合框, t.民族);
     item(教员学历组合框, t.学历);
     editable(教员政治组合框, t.政治面貌);
     editable(教员职称组合框, t.职称);
     editable(教员职务组合框, t.职务或岗位);
-    const std::pair<DateBox *, const QString *> dates[] = {
-        {教员出生日期框, &t.出生日期}, {教员参加工作日期框, &t.参加工作时间}, {教员调入日期框, &t.调入本校时间}};
-    for (const auto &[box, value] : dates) {
-        if (box->storedText() != *value)
-            box->showStoredText(*value);
-    }
-    text(教员身份证编辑框, t.身份证号);
-    text(教员手机编辑框, t.手机号码);
-    text(教员家庭住址编辑框, t.家庭住址);
-    text(教员住宅电话编辑框, t.住宅电话);
-    text(教员籍贯编辑框, t.籍贯);
-    text(教员户籍编辑框, t.户籍所在地);
+    ShowDateIn(教员出生日期框, t.出生日期);
+    ShowDateIn(教员参加工作日期框, t.参加工作时间);
+    ShowDateIn(教员调入日期框, t.调入本校时间);
+    ShowTextIn(教员身份证编辑框, t.身份证号);
+    ShowTextIn(教员手机编辑框, t.手机号码);
+    ShowTextIn(教员家庭住址编辑框, t.家庭住址);
+    ShowTextIn(教员住宅电话编辑框, t.住宅电话);
+    ShowTextIn(教员籍贯编辑框, t.籍贯);
+    ShowTextIn(教员户籍编辑框, t.户籍所在地);
     if (m_photo != (t.照片.isEmpty() ? NoPhotoPicture() : t.照片))
         SetPhoto(t.照片);
     // A stored resume is shown whole, whatever its line count.
     const QScopedValueRollback guard(m_cuttingText, true);
-    for (const auto &[box, value] : {std::pair{简历编辑框, &t.个人简历}, std::pair{其它资料编辑框, &t.其他资料}}) {
-        if (StoredLineBreaks(box->toPlainText()) != *value)
-            box->setPlainText(ShownLineBreaks(*value));
-    }
+    ShowLongTextIn(简历编辑框, t.个人简历);
+    ShowLongTextIn(其它资料编辑框, t.其他资料);
 }
 
 SqlValues TeacherEditWindow::ShownValues() const

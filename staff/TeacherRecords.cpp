@@ -179,25 +179,16 @@ ListRows ReadTeacherRoster(TeacherTable table)
 
 ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text)
 {
-    // The column comes from this fixed list by index, never from typed text.
-    // "联系电话" searches both telephone columns.
-    const QStringList columns{QStringLiteral("姓名"),
-                              QStringLiteral("学历"),
-                              QStringLiteral("职称"),
-                              QStringLiteral("职务或岗位"),
-                              QStringLiteral("政治面貌"),
-                              QStringLiteral("出生日期"),
-                              QStringLiteral("参加工作时间"),
-                              table == TeacherTable::OnDuty ? QStringLiteral("调入本校时间")
-                                                            : QStringLiteral("离校时间")};
-    const QString like = QStringLiteral(" LIKE ?1 ESCAPE '\\'");
-    QString where;
-    if (fieldIndex >= 0 && fieldIndex < columns.size())
-        where = columns.at(fieldIndex) + like;
-    else if (fieldIndex == columns.size())
-        where = QStringLiteral("住宅电话") + like + QStringLiteral(" OR 手机号码") + like;
-    else
+    // The column comes from the fixed list of search fields by index, never
+    // from typed text; "联系电话" searches both telephone columns.
+    const QStringList fields = TeacherSearchFields(table);
+    if (fieldIndex < 0 || fieldIndex >= fields.size())
         return {};
+    const QString like = QStringLiteral(" LIKE ?1 ESCAPE '\\'");
+    const QString field = fields.at(fieldIndex);
+    const QString where = field == QStringLiteral("联系电话")
+        ? QStringLiteral("住宅电话") + like + QStringLiteral(" OR 手机号码") + like
+        : field + like;
     return ListRowsFrom(TeacherDatabase().QueryRecordSet(
         RosterSelect(table) + QStringLiteral("WHERE ") + where + ByName, {LikePrefixPattern(text.trimmed())}));
 }

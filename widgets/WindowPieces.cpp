@@ -433,6 +433,24 @@ QString StoredLineBreaks(const QString &shown)
     return ShownLineBreaks(shown).replace(u'\n', QStringLiteral("\r\n"));
 }
 
+void ShowTextIn(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void ShowDateIn(DateBox *box, const QString &stored)
+{
+    if (box->storedText() != stored)
+        box->showStoredText(stored);
+}
+
+void ShowLongTextIn(QPlainTextEdit *box, const QString &stored)
+{
+    if (StoredLineBreaks(box->toPlainText()) != stored)
+        box->setPlainText(ShownLineBreaks(stored));
+}
+
 QStringList EthnicityItems()
 {
     return QStringLiteral("汉族 回族 满族 苗族 藏族 壮族 傣族 彝族 瑶族 白族 佤族 侗族 黎族 畲族 京族 怒族 羌族 "

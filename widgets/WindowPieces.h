@@ -91,6 +91,12 @@ QString StoredLineBreaks(const QString &shown);
 // it does, shows `message` and puts the caret at the end; false (and
 // nothing done) when the text is within the limit.
 bool CutBoxToLineLimit(QPlainTextEdit *box, int maxLines, const QString &message);
+// Setters for a refresh of an edit window's boxes: each leaves a box alone
+// when it already shows the value, so that neither the caret nor the user's
+// selection moves. A date and a long text are given in their stored form.
+void ShowTextIn(QLineEdit *box, const QString &text);
+void ShowDateIn(DateBox *box, const QString &stored);
+void ShowLongTextIn(QPlainTextEdit *box, const QString &stored);
 // Empties `box` after the question `question` ("询问", OK and Cancel) is
 // answered OK; an empty box asks nothing.
 void ClearBoxAfterAsking(QPlainTextEdit *box, const QString &question);

@@ -71,6 +71,8 @@ const char *const AwaitsFrameProperty = "awaitsFrame";
 const char *const MovedToFitProperty = "movedToFit";
 // The frame margins a window was last fitted with.
 const char *const FittedMarginsProperty = "fittedMargins";
+// Set from a window's show until its frame has been seen inside the area.
+const char *const NotYetInsideProperty = "notYetInside";
 
 QVariant MarginsValue(const QMargins &m)
 {
@@ -125,11 +127,26 @@ void FitWhenFramed(QWidget *w, bool exposed)
 // is made smaller): the window is fitted again with the new frame. A user
 // moving a window changes no margins, so a window put partly off the screen
 // on purpose stays there.
+//
+// A window the window manager puts back outside the area before it has
+// once been seen inside (it took the window in with the place it was
+// shown at, after the fit had asked for another) is fitted again; from
+// its first time inside on, the user places it.
 void FitWhenFrameChanged(QWidget *w)
 {
     if (!IsFittedWindow(w) || !IsFramed(w) || !w->property(FittedMarginsProperty).isValid())
         return;
     const QVariant margins = MarginsValue(OwnMargins(w));
+    if (w->property(NotYetInsideProperty).toBool()) {
+        const QRect area = AvailableArea(w);
+        if (area.contains(w->geometry().marginsAdded(OwnMargins(w)))) {
+            w->setProperty(NotYetInsideProperty, false);
+        } else if (w->property(FittedMarginsProperty) == margins
+                   && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+            FitFrameInside(w, area);
+            return;
+        }
+    }
     if (w->property(FittedMarginsProperty) == margins)
         return;
     w->setProperty(FittedMarginsProperty, margins);
@@ -201,6 +218,7 @@ protected:
             if (IsFittedWindow(watched)) {
                 watched->setProperty(AwaitsFrameProperty, true);
                 watched->setProperty(MovedToFitProperty, false);
+                watched->setProperty(NotYetInsideProperty, true);
             }
             break;
         case QEvent::Move:

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -563,7 +564,8 @@ private slots:
     }
 
     // A notice of another window's save: the boxes the user has not changed
-    // take the stored values, what the user typed stays, and no box pops up.
+    // take the stored values, what the user typed stays with the caret where
+    // the user left it, and no box pops up.
     void noticeRefreshesUntouchedBoxesOnly()
     {
         ChildFixture f;
@@ -572,6 +574,11 @@ private slots:
         QVERIFY(a);
         ShowChild(a, 1);
         a->住宅电话编辑框->setText(QStringLiteral("5551234"));
+        a->住宅电话编辑框->setCursorPosition(2);
+        a->本学期评语编辑框->setPlainText(QStringLiteral("认真\n活泼"));
+        QTextCursor caret = a->本学期评语编辑框->textCursor();
+        caret.setPosition(1);
+        a->本学期评语编辑框->setTextCursor(caret);
         ChildEditWindow *b = OpenAnotherModifyWindow(f.main.get());
         QVERIFY(b);
         ShowChild(b, 1);
@@ -584,6 +591,9 @@ private slots:
         QCOMPARE(a->姓名编辑框->text(), QStringLiteral("王小芳"));
         QVERIFY(Column(a->学生姓名列表框, NameColumn::姓名).contains(QStringLiteral("王小芳")));
         QCOMPARE(a->住宅电话编辑框->text(), QStringLiteral("5551234"));
+        QCOMPARE(a->住宅电话编辑框->cursorPosition(), 2);
+        QCOMPARE(a->本学期评语编辑框->toPlainText(), QStringLiteral("认真\n活泼"));
+        QCOMPARE(a->本学期评语编辑框->textCursor().position(), 1);
         delete b;
         delete a;
     }
