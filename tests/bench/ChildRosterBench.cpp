@@ -442,13 +442,15 @@ int main(int argc, char **argv)
             finance.show();
             QApplication::processEvents();
             ListView *ledger = finance.超级列表框1;
+            int ledgerRows = 0;
             const auto [ledgerMs, ledgerFloor] = againstFloor(
                 [&] {
                     ChooseComboItem(finance.查看班级名组合框, 7);
                     ledger->repaint();
                 },
-                &rows, ledger);
-            add({QStringLiteral("finance ledger of a class (%1 rows)").arg(rows) + at, ledgerMs, ledgerFloor, 0});
+                &ledgerRows, ledger);
+            add({QStringLiteral("finance ledger of a class (%1 rows)").arg(ledgerRows) + at, ledgerMs, ledgerFloor,
+                 0});
         }
 
         if (children == 10000) {
