@@ -257,6 +257,8 @@ std::unique_ptr<MainWindow> LoggedIn()
     window->resize(1024, 768);
     window->show();
     ChildRosterCommand();
+    // The roster page painted, as the user sees it before typing a name.
+    window->repaint();
     return window;
 }
 
