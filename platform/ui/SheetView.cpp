@@ -427,14 +427,27 @@ void SheetView::inputMethodEvent(QInputMethodEvent *event)
         }
     }
     QCoreApplication::sendEvent(m_editor, event);
-    if (!event->preeditString().isEmpty() || m_editor->hasFocus())
+    m_composing = !event->preeditString().isEmpty();
+    if (m_composing || m_editor->hasFocus())
         return;
-    // The composition has ended: the editor takes the keyboard, or closes
-    // when nothing was committed (the composition was cancelled).
+    // The composition has ended: the editor closes when nothing was committed
+    // (the composition was cancelled), or else takes the keyboard. It takes it
+    // once this event has returned: the input method is still delivering it
+    // and commits what it holds whenever the keyboard moves, so a move now
+    // would bring the same text again, and again, without end.
     if (m_editor->text().isEmpty())
         CancelEdit();
     else
-        m_editor->setFocus(Qt::OtherFocusReason);
+        QMetaObject::invokeMethod(this, &SheetView::HandEditorTheKeyboard, Qt::QueuedConnection);
+}
+
+void SheetView::HandEditorTheKeyboard()
+{
+    // Not when the user has begun composing the next word meanwhile, nor
+    // when the editor was closed or the keyboard went elsewhere.
+    if (m_composing || !IsEditing() || !hasFocus())
+        return;
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 QVariant SheetView::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -492,6 +505,7 @@ void SheetView::CloseEditor()
     // Marked closed first: hiding the editor takes its focus, which would commit.
     m_editRow = 0;
     m_editColumn = 0;
+    m_composing = false;
     const bool hadFocus = m_editor->hasFocus();
     m_editor->hide();
     if (hadFocus)

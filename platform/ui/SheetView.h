@@ -93,6 +93,8 @@ private:
     // keyboard unless `keepFocus` (a composition still under way).
     void StartEditing(const QString &text, bool selectAll, bool keepFocus = false);
     void UpdateInputMethod();
+    // After a composition ended in the editor: the editor takes the keyboard.
+    void HandEditorTheKeyboard();
     void CommitEdit();
     void CancelEdit();
     void CloseEditor();
@@ -106,6 +108,9 @@ private:
     QLineEdit *m_editor = nullptr;
     int m_editRow = 0;
     int m_editColumn = 0;
+    // The input method is composing text for the editor while the view keeps
+    // the keyboard.
+    bool m_composing = false;
     // Row tops and column lefts in 0.1 mm, rebuilt after the sheet changed.
     mutable QVector<qint64> m_rowTops;
     mutable QVector<qint64> m_columnLefts;

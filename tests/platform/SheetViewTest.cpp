@@ -44,11 +44,52 @@ void Compose(const QString &preedit)
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
 }
 
+// Commits `text` as a desktop input method does: until the commit has been
+// delivered it still holds the text as composing, and a move of the keyboard
+// away from the widget meanwhile makes it commit what it holds to that widget
+// again (Qt asks it to commit just before it sends FocusAboutToChange).
+class DesktopInputMethod : public QObject
+{
+public:
+    void Commit(const QString &text)
+    {
+        m_target = QGuiApplication::focusObject();
+        m_holding = text;
+        qApp->installEventFilter(this);
+        Send(text);
+        qApp->removeEventFilter(this);
+        m_holding.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A few rounds show a window that commits again on each; a guard
+        // keeps such a fault from running the test out of stack.
+        if (event->type() == QEvent::FocusAboutToChange && watched == m_target && !m_holding.isEmpty()
+            && m_rounds < 3) {
+            ++m_rounds;
+            Send(m_holding);
+        }
+        return false;
+    }
+
+private:
+    void Send(const QString &text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(m_target, &event);
+    }
+
+    QObject *m_target = nullptr;
+    QString m_holding;
+    int m_rounds = 0;
+};
+
 void Commit(const QString &text)
 {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+    DesktopInputMethod().Commit(text);
 }
 
 } // namespace
@@ -196,8 +237,10 @@ private slots:
             Commit(commit);
         QCOMPARE(m_view->IsEditing(), editable && !stored.isEmpty());
         if (m_view->IsEditing()) {
-            // The editor has the keyboard for what comes next.
-            QCOMPARE(QApplication::focusWidget(), m_view->Editor());
+            // The editor has the keyboard for what comes next, once the
+            // commit has been delivered.
+            QTRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
+            QCOMPARE(m_view->Editor()->text(), stored);
             QTest::keyClick(m_view->Editor(), Qt::Key_Return);
         }
         QVERIFY(!m_view->IsEditing());
