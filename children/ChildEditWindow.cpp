@@ -641,17 +641,21 @@ bool ChildEditWindow::HasTypedChanges() const
 
 QStringList ChildEditWindow::FieldCaptions() const
 {
-    // In ChildRegisterFields order; a parent's boxes by the relation shown.
-    const QString a = 家长组合框1->currentText();
-    const QString b = 家长组合框2->currentText();
-    return {QStringLiteral("姓名"),       QStringLiteral("性别"),         QStringLiteral("民族"),
-            QStringLiteral("出生日期"),   QStringLiteral("入学日期"),     QStringLiteral("所在班级"),
-            QStringLiteral("到期日期"),   QStringLiteral("家庭住址"),     QStringLiteral("住宅电话"),
-            QStringLiteral("户籍所在地"), QStringLiteral("籍贯"),         QStringLiteral("监护人称呼"),
-            a + QStringLiteral("姓名"),   a + QStringLiteral("工作单位"), a + QStringLiteral("电话"),
-            QStringLiteral("监护人称呼"), b + QStringLiteral("姓名"),     b + QStringLiteral("工作单位"),
-            b + QStringLiteral("电话"),   QStringLiteral("照片"),         QStringLiteral("本学期评语"),
-            QStringLiteral("综合评价")};
+    // In ChildRegisterFields order, each field by the caption beside its
+    // box; a parent's boxes by the relation their row shows and the caption.
+    QStringList captions;
+    for (QWidget *unit :
+         std::initializer_list<QWidget *>{姓名编辑框, 性别组合框, 民族组合框, 出生日期框, 入学日期框1, 所在班级,
+                                          入学日期框2, 住址编辑框, 住宅电话编辑框, 户籍编辑框, 籍贯编辑框})
+        captions.append(m_fieldLabels.at(m_fieldUnits.indexOf(unit))->text());
+    for (int row = 0; row < 2; ++row) {
+        const QString relation = (row == 0 ? 家长组合框1 : 家长组合框2)->currentText();
+        captions.append(m_relationLabels[row]->text());
+        for (int column = 0; column < 3; ++column)
+            captions.append(relation + m_parentLabels.at(row * 3 + column)->text());
+    }
+    captions << QStringLiteral("照片") << QStringLiteral("本学期评语") << QStringLiteral("综合评价");
+    return captions;
 }
 
 void ChildEditWindow::ShowRecord(const ChildRecord &c)
@@ -707,8 +711,11 @@ void ChildEditWindow::OnChildEditClassSelected()
     const QString className = 学生班级组合框->currentText();
     学生姓名列表框->setFocus();
     if (className == m_shownClass) {
-        // The class already shown: what is typed and the child shown stay.
+        // The class already shown: what is typed and the child shown stay;
+        // an add goes on at the name, as after choosing any class.
         OnStoredChildrenChanged();
+        if (m_mode == EditMode::Add)
+            姓名编辑框->setFocus();
     } else {
         if (!LoadChildEditNameList()) {
             // The chosen class's children could not be read: the window

@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "school/SchoolSettingsWindow.h"
 #include "widgets/InstalledPage.h"
+#include "widgets/ListView.h"
 #include "widgets/PrintPages.h"
 
 #include <QLabel>
@@ -39,10 +40,11 @@ bool Confirm(const QString &question)
 }
 
 // Deletes the child of `number`; a delete that removes no row is reported
-// and leaves the list as it is.
+// and leaves the list as it is. The list of the page in front shows its
+// first row once it has followed the delete.
 bool DeleteOrReport(ChildTable table, qint64 number)
 {
-    if (DeleteChildRecord(table, number))
+    if (ChangeThenFirstRow(ChildListInFront(), [&] { return DeleteChildRecord(table, number); }))
         return true;
     ShowMessage(QStringLiteral("删除数据失败！"));
     return false;
@@ -58,7 +60,7 @@ void DeleteOnViewPage(class ChildViewPage *view, DeleteQuestion question)
     if (!Confirm(VoidNumberQuestion(question == DeleteQuestion::NamesTheChild ? view->CurrentName() : QString())))
         return;
     // The change notice takes the child out of the page's list and shows
-    // a neighbour, so the panel never keeps showing a child that is gone.
+    // its first child, so the panel never keeps showing a child that is gone.
     (void)DeleteOrReport(view->ShownTable(), *number);
 }
 
@@ -98,6 +100,26 @@ class ChildViewPage *TheChildViewPage()
 class ChildRosterPage *TheChildRosterPage()
 {
     return PageSlot<class ChildRosterPage>().Get();
+}
+
+ListView *ChildListInFront()
+{
+    const MainFrame *main = TheMainFrame();
+    switch (main ? main->CurrentPage() : MainPage::Home) {
+    case MainPage::ChildView: {
+        class ChildViewPage *view = TheChildViewPage();
+        return view ? view->查看学生列表框 : nullptr;
+    }
+    case MainPage::GraduateLeaverRoster: {
+        GraduateLeaverRosterPage *former = TheGraduateLeaverRosterPage();
+        return former ? former->毕业离校列表框 : nullptr;
+    }
+    case MainPage::ChildRoster: {
+        class ChildRosterPage *roster = TheChildRosterPage();
+        return roster ? roster->在校生列表框 : nullptr;
+    }
+    default: return nullptr;
+    }
 }
 
 void OpenSchoolSettingsCommand()

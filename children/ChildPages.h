@@ -6,6 +6,7 @@
 
 class ChildRosterPage;
 class ChildViewPage;
+class ListView;
 class MainFrame;
 class QLabel;
 
@@ -14,6 +15,10 @@ class QLabel;
 void InstallChildPages(MainFrame *window);
 class ChildViewPage *TheChildViewPage();
 class ChildRosterPage *TheChildRosterPage();
+// The list of the children's page in front: page 1's names, the roster of
+// page 2 or of page 3; null on any other page. A delete or a status change
+// made there makes its first row current once the list has followed it.
+ListView *ChildListInFront();
 
 // The main window's school settings command (its own right test included).
 void OpenSchoolSettingsCommand();

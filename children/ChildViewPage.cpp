@@ -16,6 +16,7 @@
 #include "widgets/ListView.h"
 #include "widgets/MainWindowWidth.h"
 #include "widgets/NameList.h"
+#include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -642,6 +643,8 @@ ChildCardData ReadChildCardData(const ChildViewPage &p)
         d.midTerm[i] = p.期中标签[i + 1]->text();
         d.final[i] = p.期末标签[i + 1]->text();
     }
-    d.photo = p.PhotoBytes();
+    // A child without a photo prints an empty photo cell, not the picture
+    // that stands for no photo on screen.
+    d.photo = IsNoPhotoPicture(p.PhotoBytes()) ? QByteArray() : p.PhotoBytes();
     return d;
 }

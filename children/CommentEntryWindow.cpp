@@ -475,6 +475,14 @@ QStringList CommentEntryWindow::ShownComments() const
     return {本学期评语编辑框->toPlainText(), 综合评语编辑框->toPlainText()};
 }
 
+QStringList CommentEntryWindow::CommentCaptions() const
+{
+    QStringList captions;
+    for (const QLabel *label : {标签4, 标签3})
+        captions.append(label->text().chopped(label->text().endsWith(u'：') ? 1 : 0));
+    return captions;
+}
+
 void CommentEntryWindow::ShowComments(const QStringList &comments)
 {
     if (本学期评语编辑框->toPlainText() != comments.value(0))
@@ -886,21 +894,25 @@ void CommentEntryWindow::OnCommentEntrySaveClicked()
         return;
     }
     const QStringList shown = ShownComments();
-    const QVector<int> fields = FieldsToWrite(m_comments, TextValues(shown), TextValues(*stored),
-                                              {QStringLiteral("本学期评语"), QStringLiteral("综合评语")}, this);
-    if (fields.isEmpty()) {
-        ReportNothingSaved(this);
-        return;
-    }
     QStringList saved = *stored;
-    for (int i : fields)
-        saved[i] = shown.at(i);
-    if (!SaveChildComments(number, saved.value(0), saved.value(1))) {
-        ShowMessage(QStringLiteral("保存评语失败！"), QStringLiteral("错误"), MessageIcon::Stop);
-        return;
+    // A child whose comments the user left as they were has nothing to
+    // write: the walk through the class moves on all the same.
+    if (!m_comments.Changed(TextValues(shown)).isEmpty()) {
+        const QVector<int> fields =
+            FieldsToWrite(m_comments, TextValues(shown), TextValues(*stored), CommentCaptions(), this);
+        if (fields.isEmpty()) {
+            ReportNothingSaved(this);
+            return;
+        }
+        for (int i : fields)
+            saved[i] = shown.at(i);
+        if (!SaveChildComments(number, saved.value(0), saved.value(1))) {
+            ShowMessage(QStringLiteral("保存评语失败！"), QStringLiteral("错误"), MessageIcon::Stop);
+            return;
+        }
     }
-    // The change notice has refreshed the list; the next child follows the
-    // row saved.
+    // The list keeps its rows (comments name no child); the next child
+    // follows the row saved.
     m_comments.Load(TextValues(saved));
     ShowComments(saved);
     const QModelIndex next = 评语姓名列表框->currentIndex().siblingAtRow(评语姓名列表框->currentIndex().row() + 1);

@@ -161,6 +161,8 @@ private:
     ListRows ReadExampleRows(const QString &kind) const;
 
     QStringList ShownComments() const;
+    // The two boxes (term, overall) by the captions the window shows for them.
+    QStringList CommentCaptions() const;
     void ShowComments(const QStringList &comments);
     // The stored comments of child `number` (term, overall); nothing when the
     // child is no longer at school.

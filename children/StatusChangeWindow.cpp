@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
 #include <QComboBox>
@@ -289,7 +290,8 @@ void StatusChangeWindow::OnStatusChangeLeaveConfirmClicked()
         ShowMessage(QStringLiteral("请选择学生离校的原因！"));
         return;
     }
-    const bool done = MoveChildOut(m_targetNumber, *离校日期框->value(), reason);
+    const bool done = ChangeThenFirstRow(ChildListInFront(),
+                                         [&] { return MoveChildOut(m_targetNumber, *离校日期框->value(), reason); });
     ShowMessage(done ? QStringLiteral("完成学生转学退学离校操作！") : QStringLiteral("学生转学退学离校操作失败！"));
     done ? accept() : reject();
 }
@@ -301,7 +303,8 @@ void StatusChangeWindow::OnStatusChangeClassConfirmClicked()
         ShowMessage(QStringLiteral("该生目前已在") + className + QStringLiteral("，无须调整！"));
         return;
     }
-    const bool done = ChangeChildClass(m_targetNumber, className);
+    const bool done =
+        ChangeThenFirstRow(ChildListInFront(), [&] { return ChangeChildClass(m_targetNumber, className); });
     ShowMessage(done ? QStringLiteral("完成调班操作！") : QStringLiteral("调班操作失败！"));
     done ? accept() : reject();
 }
@@ -310,7 +313,8 @@ void StatusChangeWindow::OnStatusChangeReEnrollConfirmClicked()
 {
     const ChildTable from =
         State().ListMode == ChildListMode(ChildTable::Graduated) ? ChildTable::Graduated : ChildTable::Left;
-    if (!ReEnrollChild(from, m_targetNumber, 复学班级组合框->currentText())) {
+    if (!ChangeThenFirstRow(ChildListInFront(),
+                            [&] { return ReEnrollChild(from, m_targetNumber, 复学班级组合框->currentText()); })) {
         ShowMessage(QStringLiteral("学生复学操作失败！"));
         reject();
         return;

@@ -676,8 +676,12 @@ void TeacherEditWindow::SaveChangedTeacher()
     // ones as "-"), so what was stored meanwhile in the other columns stays.
     const qint64 number = *m_bound.Number();
     FillBlankTeacherEditFields();
-    QStringList captions = TeacherDetailFields().Columns();
-    captions.last() = QStringLiteral("其它资料"); // the caption of its button
+    // Each field by the caption beside its box (the boxes stand in the
+    // fields' order), the two text pages by their buttons' captions.
+    QStringList captions;
+    for (const QLabel *label : std::as_const(m_fieldLabels))
+        captions.append(label->text());
+    captions << QStringLiteral("照片") << QStringLiteral("个人简历") << QStringLiteral("其它资料");
     const auto update = [](TeacherTable table, qint64 teacher, const QStringList &columns, const SqlValues &values) {
         return UpdateTeacherColumns(table, teacher, columns, values);
     };

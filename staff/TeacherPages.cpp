@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "widgets/HolderPage.h"
 #include "widgets/InstalledPage.h"
+#include "widgets/ListView.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -28,12 +29,13 @@ int PageInFront()
 }
 
 // The teacher chosen on the page in front (page 5's name list, otherwise
-// the roster) and the table that page lists.
+// the roster), the table that page lists and the list itself.
 struct Selection
 {
     std::optional<qint64> key;
     QString name;
     TeacherTable table = TeacherTable::OnDuty;
+    ListView *list = nullptr;
 };
 
 Selection SelectedTeacher()
@@ -41,11 +43,20 @@ Selection SelectedTeacher()
     Selection s;
     if (PageInFront() == MainPage::TeacherView) {
         if (TeacherViewPage *view = TheTeacherViewPage())
-            s = {view->CurrentNumber(), view->CurrentName(), view->ShownTable()};
+            s = {view->CurrentNumber(), view->CurrentName(), view->ShownTable(), view->查看教员列表框};
     } else if (TeacherRosterPage *roster = TheTeacherRosterPage()) {
-        s = {roster->CurrentNumber(), roster->CurrentName(), roster->ShownTable()};
+        s = {roster->CurrentNumber(), roster->CurrentName(), roster->ShownTable(), roster->教员列表框};
     }
     return s;
+}
+
+// The list of the teacher page in front; null on any other page. A delete
+// or a move made there makes its first row current once the list has
+// followed it.
+ListView *TeacherListInFront()
+{
+    const int page = PageInFront();
+    return page == MainPage::TeacherView || page == MainPage::TeacherRoster ? SelectedTeacher().list : nullptr;
 }
 
 bool TeacherPageInFront()
@@ -151,8 +162,9 @@ void DeleteTeacherCommand()
     }
     if (!Ask(QStringLiteral("  您确认要删除当前教员") + s.name + QStringLiteral("的资料吗？  "), MessageIcon::Warning))
         return;
-    // The pages follow the change notice.
-    if (!DeleteTeacher(s.table, *s.key))
+    // The pages follow the change notice; the page in front shows its first
+    // teacher.
+    if (!ChangeThenFirstRow(s.list, [&] { return DeleteTeacher(s.table, *s.key); }))
         ShowMessage(QStringLiteral("删除数据失败！"));
 }
 
@@ -172,7 +184,7 @@ void DeleteFormerTeacherCommand()
         return;
     if (!Ask(QStringLiteral("  您确认要删除当前教员的资料吗？  "), MessageIcon::Warning))
         return;
-    if (!DeleteTeacher(s.table, *s.key))
+    if (!ChangeThenFirstRow(s.list, [&] { return DeleteTeacher(s.table, *s.key); }))
         ShowMessage(QStringLiteral("删除数据失败！"));
 }
 
@@ -193,7 +205,7 @@ void ReinstateTeacherCommand()
     if (!Ask(QStringLiteral("  您确定要将当前教员的档案资料恢复到在职教员数据中吗？  "), MessageIcon::Question))
         return;
     const QString kind = from == TeacherTable::Retired ? QStringLiteral("退休") : QStringLiteral("调离");
-    if (!ReinstateTeacher(from, *s.key)) {
+    if (!ChangeThenFirstRow(s.list, [&] { return ReinstateTeacher(from, *s.key); })) {
         ShowMessage(QStringLiteral("恢复%1教员档案操作失败！").arg(kind));
         return;
     }
@@ -251,7 +263,9 @@ bool ConfirmTeacherLeave(const TeacherLeaveTarget &target, const QDate &date, co
 {
     const bool retire = target.kind == QStringLiteral("退休");
     const qint64 key = target.key;
-    const bool moved = retire ? RetireTeacher(key, date, reason) : TransferTeacher(key, date, reason);
+    const bool moved = ChangeThenFirstRow(TeacherListInFront(), [&] {
+        return retire ? RetireTeacher(key, date, reason) : TransferTeacher(key, date, reason);
+    });
     if (!moved) {
         ShowMessage(retire ? QStringLiteral("教员退休操作失败！") : QStringLiteral("教员调离操作失败！"));
         return false;

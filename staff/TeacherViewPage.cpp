@@ -185,8 +185,15 @@ void TeacherViewPage::ClearTeacherDetails()
         CommentAndResumeHolder(main)->clear();
     }
     教员简历与资料编辑框->clear();
-    m_photo.clear();
-    教员照片->clear();
+    ShowPhoto({});
+}
+
+void TeacherViewPage::ShowPhoto(const QByteArray &bytes)
+{
+    m_photo = bytes;
+    ShowPictureIn(教员照片, m_photo);
+    // The photo as stored, for the photo zoom and the card.
+    教员照片->setProperty("photoBytes", m_photo);
 }
 
 std::optional<qint64> TeacherViewPage::CurrentNumber() const
@@ -228,8 +235,7 @@ void TeacherViewPage::ShowTeacherDetails()
         for (QLabel *label : ValueLabels())
             label->clear();
         教员简历与资料编辑框->clear();
-        m_photo.clear();
-        教员照片->clear();
+        ShowPhoto({});
         return;
     }
     const TeacherRecord &t = *found;
@@ -239,8 +245,7 @@ void TeacherViewPage::ShowTeacherDetails()
     const QList<QLabel *> labels = ValueLabels();
     for (int i = 0; i < labels.size(); ++i)
         labels[i]->setText(values[i]);
-    m_photo = t.照片;
-    ShowPictureIn(教员照片, m_photo);
+    ShowPhoto(t.照片);
     if (main)
         CommentAndResumeHolder(main)->setText(t.个人简历);
     教员简历与资料编辑框->setPlainText(ShownLineBreaks(QStringLiteral("个人简历\r\n\r\n") + t.个人简历

@@ -100,6 +100,8 @@ private:
     std::optional<TeacherTable> m_table; // the table listed; none before the first fill
     GenderCounts m_counts;               // of the rows listed; 0 after a read that failed
     QByteArray m_photo;
+
+    void ShowPhoto(const QByteArray &bytes);
 };
 
 // The statistics line of page 5 for the current ListMode and counts.

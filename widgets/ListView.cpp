@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
+#include <utility>
 
 QString ListReadFailedText()
 {
@@ -31,6 +32,8 @@ ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model,
         if (!m_quiet)
             emit CurrentChanged();
     });
+    // A list filled afresh starts where its filler puts it.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_firstRowNext = false; });
     QHeaderView *head = this->header();
     head->setStretchLastSection(header == ListHeader::Hidden);
     if (header == ListHeader::Hidden)
@@ -81,8 +84,29 @@ QString ListView::CurrentText(int column) const
 
 void ListView::Follow(ListRows rows)
 {
-    const QScopedValueRollback quiet(m_quiet, true);
-    m_model->Update(std::move(rows));
+    const bool firstRow = std::exchange(m_firstRowNext, false);
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        m_model->Update(std::move(rows));
+    }
+    if (firstRow)
+        SelectFirstRow();
+}
+
+void ListView::AskFirstRowAfterChange(bool asked)
+{
+    m_firstRowNext = asked;
+}
+
+bool ChangeThenFirstRow(ListView *list, const std::function<bool()> &change)
+{
+    if (list)
+        list->AskFirstRowAfterChange(true);
+    const bool changed = change();
+    // A change that was made has asked; its notice, now or later, answers.
+    if (list && !changed)
+        list->AskFirstRowAfterChange(false);
+    return changed;
 }
 
 int ListView::RowAt(int shown) const

@@ -7,6 +7,7 @@
 #include "core/PrintTables.h"
 
 #include <QTreeView>
+#include <functional>
 #include <optional>
 
 // What the count label of a list shows when the list could not be read: the
@@ -46,8 +47,13 @@ public:
 
     // Follows changed data (RecordListModel::Update) without
     // CurrentChanged: the current row stays, or its neighbour takes its
-    // place when it went.
+    // place when it went; after a change that asked for it
+    // (ChangeThenFirstRow) the first shown row is made current instead.
     void Follow(ListRows rows);
+    // The next Follow makes the first shown row current; `asked` false
+    // withdraws a request no change notice will answer. A fill afresh
+    // (the model reset) drops the request too.
+    void AskFirstRowAfterChange(bool asked);
 
     // The rows in the model's order again, the sort mark on `markColumn`
     // ascending (-1: no mark): how a list looks after a fill by its user.
@@ -79,5 +85,14 @@ private:
     RecordListModel *m_model;
     ListSortProxy *m_proxy;
     int m_laidOutFor = -1;
-    bool m_quiet = false; // no CurrentChanged while the program chooses a row
+    bool m_quiet = false;        // no CurrentChanged while the program chooses a row
+    bool m_firstRowNext = false; // the next Follow chooses the first row
 };
+
+// Runs `change`, a writer that deletes or moves the record chosen in `list`
+// (null: no list asks), so that `list` makes its first shown row current
+// once it has followed the change, whether the change's notice reaches it
+// during the writer's call or after it has returned. Hands back what
+// `change` returned: false when nothing was changed, and then the list
+// keeps its row.
+bool ChangeThenFirstRow(ListView *list, const std::function<bool()> &change);

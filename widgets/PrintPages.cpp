@@ -7,6 +7,7 @@
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/SheetView.h"
 #include "widgets/ListView.h"
+#include "widgets/NoPhotoPicture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -150,7 +151,11 @@ TeacherCardData ReadTeacherCardData(const QWidget &window)
     d.title = Caption(window, QStringLiteral("查看教员标题标签"));
     for (int i = 0; i < 16; ++i)
         d.fields[i] = Caption(window, QString::fromUtf8(fieldUnits[i]));
+    // A teacher without a photo prints an empty photo cell, not the picture
+    // that stands for no photo on screen.
     d.photo = PhotoOfBox(Unit<QWidget>(window, QStringLiteral("教员照片")));
+    if (IsNoPhotoPicture(d.photo))
+        d.photo.clear();
     d.resume = Caption(window, QStringLiteral("评语与简历"));
     d.leavingNote = TheMainFrame() ? TheMainFrame()->HomeNote() : QString();
     return d;

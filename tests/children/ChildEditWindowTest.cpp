@@ -519,6 +519,65 @@ private slots:
         });
     }
 
+    // Choosing a class in the add window puts the caret into the name box,
+    // also when the class chosen is the one already shown.
+    void addWindowGoesOnAtTheName_data()
+    {
+        QTest::addColumn<int>("classIndex");
+        QTest::newRow("class already shown") << 0;
+        QTest::newRow("another class") << 1;
+    }
+    void addWindowGoesOnAtTheName()
+    {
+        QFETCH(int, classIndex);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->住址编辑框->setFocus();
+            QCOMPARE(w->focusWidget(), w->住址编辑框);
+            ChooseComboItem(w->学生班级组合框, classIndex);
+            QCOMPARE(w->focusWidget(), w->姓名编辑框);
+        });
+    }
+
+    // A fee read that fails leaves no earlier class's amounts behind: the
+    // window shows 0 and books nothing nor lays a receipt out until a read
+    // succeeds, and then books the class's own fee.
+    void failedFeeReadBooksNothing()
+    {
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddClass(QStringLiteral("小班"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('大一班', 300, 50, 200, 100)"));
+        ChildFixture::Exec(QStringLiteral("INSERT INTO 收费表 VALUES ('小班', 100, 20, 10, 0)"));
+        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("甲"), QStringLiteral("大一班")));
+        ChildFixture::AddChild(ChildFixture::Child(2, QStringLiteral("乙"), QStringLiteral("小班")));
+        const QString failed = QStringLiteral("    读取费用金额失败！   ");
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            QCOMPARE(w->Fees().Total(), 650);
+            QVERIFY(ChildFixture::Exec(QStringLiteral("ALTER TABLE 收费表 RENAME TO 收费表暂存")));
+            f.messages.clear();
+            ChooseComboItem(w->学生班级组合框, 1);
+            QCOMPARE(w->学号编辑框->text(), QStringLiteral("2"));
+            QCOMPARE(f.messages.texts(), QStringList{failed});
+            QCOMPARE(w->Fees().Total(), 0);
+            QCOMPARE(w->学费统计标签->text(), QStringLiteral("该生共缴纳学费：0元"));
+            f.messages.clear();
+            Click(w->保存数据钮2);
+            Click(w->保存数据钮1);
+            QCOMPARE(f.messages.texts(), (QStringList{failed, failed}));
+            QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表")), 0);
+            QVERIFY(!w->findChild<ReceiptWindow *>());
+            QVERIFY(ChildFixture::Exec(QStringLiteral("ALTER TABLE 收费表暂存 RENAME TO 收费表")));
+            Click(w->保存数据钮2);
+            QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 财务表 WHERE 学号 = '2' "
+                                                        "AND 收费金额 = '130'")),
+                     1);
+            QCOMPARE(w->学费统计标签->text(), QStringLiteral("该生共缴纳学费：130元"));
+        });
+    }
+
     void receiptTakesInputWhileTheAddWindowRunsModal()
     {
         ChildFixture f;

@@ -3,6 +3,7 @@
 #include "ChildFixture.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
+#include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/PrintDialogs.h"
@@ -29,8 +30,11 @@ private slots:
         InstallPrintTable(f.main.get());
         ChildFixture::AddClass(QStringLiteral("中班"), QStringLiteral("钱老师"), {QStringLiteral("语言")});
         const QString names[3] = {QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")};
-        for (int i = 0; i < 3; ++i)
-            ChildFixture::AddChild(ChildFixture::Child(3 + i, names[i], QStringLiteral("中班")));
+        for (int i = 0; i < 3; ++i) {
+            ChildRecord c = ChildFixture::Child(3 + i, names[i], QStringLiteral("中班"));
+            c.照片 = PngPicture(30, 40);
+            ChildFixture::AddChild(c);
+        }
         int opened = 0;
         // The sheet as the preview or the printer dialog shows it: the
         // preview lets go of the print sheet when it closes.
@@ -88,6 +92,32 @@ private slots:
             PrintPreviewCommand();
         }
         QCOMPARE(opened, 3);
+    }
+
+    // The card's photo cell holds the child's photo; a child without one
+    // (the no-photo picture stored, or nothing) gets an empty cell.
+    void cardPhotoCell_data()
+    {
+        QTest::addColumn<QByteArray>("photo");
+        QTest::addColumn<QSize>("printed");
+        QTest::newRow("photo") << PngPicture(30, 40) << QSize(30, 40);
+        QTest::newRow("no-photo picture") << NoPhotoPicture() << QSize();
+        QTest::newRow("nothing stored") << QByteArray() << QSize();
+    }
+    void cardPhotoCell()
+    {
+        QFETCH(QByteArray, photo);
+        QFETCH(QSize, printed);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("中班"));
+        ChildRecord c = ChildFixture::Child(3, QStringLiteral("李四"), QStringLiteral("中班"));
+        c.照片 = photo;
+        ChildFixture::AddChild(c);
+        ViewChildrenCommand();
+        QVERIFY(BuildPagePrintSheet(MainPage::ChildView, PrintKind::Print));
+        QCOMPARE(PrintDataSource().GetCellText(3, 8), QStringLiteral("李四"));
+        const QImage cell = PrintDataSource().Cell(3, 12).picture;
+        QCOMPARE(cell.isNull() ? QSize() : cell.size(), printed);
     }
 };
 

@@ -307,6 +307,57 @@ private slots:
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 学号 = 1")), 0);
     }
 
+    // Walking a class by 保存评语: a child whose comments were left as they
+    // were is not written, and the walk moves on as after a save.
+    void unchangedChildIsPassedWithoutWriting()
+    {
+        CommentFixture f;
+        CommentEntryWindow *w = f.Open();
+        QVERIFY(w);
+        const auto writes = [] { return ChildFixture::Count(QStringLiteral("SELECT total_changes()")); };
+        const qint64 before = writes();
+        QTest::mouseClick(w->保存评语按钮, Qt::LeftButton); // 李四, unchanged
+        QCOMPARE(f.messages.lastText(), QStringLiteral("李四同学的评语已保存！即将录入的是王五同学的评语。"));
+        QCOMPARE(w->评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("王五"));
+        QCOMPARE(w->标签2->text(), QStringLiteral("您正在录入大一班王五同学的评语"));
+        QTest::mouseClick(w->保存评语按钮, Qt::LeftButton); // 王五, unchanged
+        QCOMPARE(w->评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("张三"));
+        QCOMPARE(w->本学期评语编辑框->toPlainText(), QStringLiteral("旧的评语"));
+        QTest::mouseClick(w->保存评语按钮, Qt::LeftButton); // 张三, the last, unchanged
+        QCOMPARE(f.messages.lastText(), QStringLiteral("张三同学的评语已保存！"));
+        QCOMPARE(w->评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("张三"));
+        QCOMPARE(writes(), before);
+        QVERIFY(!f.messages.texts().contains(QStringLiteral("没有要保存的修改！")));
+    }
+
+    // The question before a comment changed elsewhere is overwritten names
+    // the box by the caption the window shows for it.
+    void questionNamesTheCommentBox_data()
+    {
+        QTest::addColumn<bool>("term");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("term comment") << true << "本学期评语录入";
+        QTest::newRow("overall comment") << false << "综合资料录入";
+    }
+    void questionNamesTheCommentBox()
+    {
+        QFETCH(bool, term);
+        QFETCH(QString, caption);
+        CommentFixture f;
+        CommentEntryWindow *w = f.Open();
+        QVERIFY(w);
+        (term ? w->本学期评语编辑框 : w->综合评语编辑框)->setPlainText(QStringLiteral("本窗口的评语"));
+        QVERIFY(term ? SaveChildComments(2, QStringLiteral("别处的评语"), QString())
+                     : SaveChildComments(2, QString(), QStringLiteral("别处的评语")));
+        f.messages.clear();
+        f.messages.queueAnswer(MessageAnswer::No);
+        QTest::mouseClick(w->保存评语按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{caption + QStringLiteral("已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
+                              QStringLiteral("没有要保存的修改！")}));
+        QCOMPARE(StoredComment(2, term ? "本学期评语" : "综合评语"), QStringLiteral("别处的评语"));
+    }
+
     void classWithoutChildrenTakesNoComment()
     {
         CommentFixture f;

@@ -555,11 +555,74 @@ private slots:
         f.messages.queueAnswer(MessageAnswer::No);
         QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
         QCOMPARE(f.messages.texts(),
-                 (QStringList{QStringLiteral("父亲姓名已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
+                 (QStringList{QStringLiteral("父亲姓    名已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"),
                               QStringLiteral("没有要保存的修改！")}));
         QCOMPARE(StoredColumn(1, QStringLiteral("家长A姓名")).toString(), QStringLiteral("王二"));
         QVERIFY(!a->DataChanged());
         QVERIFY(a->isVisible());
+        delete a;
+    }
+
+    // The question names a box by the caption the window shows beside it,
+    // blanks included; a parent's boxes by the relation their row shows.
+    void questionNamesTheCaptionShown_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("first relation") << "家长组合框1"
+                                        << "家长A"
+                                        << "爷爷"
+                                        << "称    呼";
+        QTest::newRow("second relation") << "家长组合框2"
+                                         << "家长B"
+                                         << "奶奶"
+                                         << "称    呼";
+        QTest::newRow("name") << "姓名编辑框"
+                              << "姓名"
+                              << "王小芳"
+                              << "姓    名";
+        QTest::newRow("native place") << "籍贯编辑框"
+                                      << "籍贯"
+                                      << "河北"
+                                      << "籍    贯";
+        QTest::newRow("address") << "住址编辑框"
+                                 << "家庭住址"
+                                 << "甲街"
+                                 << "家庭住址";
+        QTest::newRow("first parent's name") << "父亲编辑框"
+                                             << "家长A姓名"
+                                             << "王大"
+                                             << "父亲姓    名";
+        QTest::newRow("second parent's phone") << "母电话编辑框"
+                                               << "家长B电话"
+                                               << "5551234"
+                                               << "母亲电  话";
+    }
+    void questionNamesTheCaptionShown()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        ChildFixture f;
+        FillTwoClasses();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 1);
+        QWidget *unit = a->findChild<QWidget *>(box);
+        if (auto *combo = qobject_cast<QComboBox *>(unit))
+            Choose(combo, typed);
+        else
+            qobject_cast<QLineEdit *>(unit)->setText(typed);
+        QCOMPARE(UpdateChildColumns(1, {column}, {QStringLiteral("姥姥")}), RowWrite::Written);
+        f.messages.clear();
+        f.messages.queueAnswer(MessageAnswer::No);
+        QTest::mouseClick(a->保存数据钮, Qt::LeftButton);
+        QVERIFY(!f.messages.texts().isEmpty());
+        QCOMPARE(f.messages.texts().first(),
+                 caption + QStringLiteral("已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"));
         delete a;
     }
 

@@ -3,6 +3,7 @@
 #include "children/ChildViewPage.h"
 #include "children/GraduateLeaverRosterPage.h"
 #include "children/StatusChangeWindow.h"
+#include "children/StatusMoves.h"
 #include "common/TestRegistry.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(StatusFixture::Field(QStringLiteral("转退表"), QStringLiteral("离校原因"), 2), reason);
         QCOMPARE(StatusFixture::Field(QStringLiteral("转退表"), QStringLiteral("离校时间"), 2),
                  QStringLiteral("2024年3月4日"));
-        // The row goes; the row after it is chosen.
+        // The row goes; the first row is chosen.
         ListView *list = TheChildRosterPage()->在校生列表框;
         QCOMPARE(list->Model()->rowCount(), 2);
         QCOMPARE(list->CurrentRow(), list->RowAt(0));
@@ -323,6 +324,87 @@ private slots:
         ReEnrollChildCommand();
         QCOMPARE(driver.opened, 0);
         QCOMPARE(f.messages.lastText(), message);
+    }
+
+    // The pages that list the children a delete or a status change acts on
+    // show their first row once the list has followed the change, not the
+    // row that came next; a change that was refused leaves the row chosen,
+    // also when a later change elsewhere comes.
+    void firstRowAfterTheChange_data()
+    {
+        QTest::addColumn<int>("page");       // 1, 2 or 3
+        QTest::addColumn<bool>("leavers");   // the page lists leavers (pages 1 and 2)
+        QTest::addColumn<QString>("change"); // delete, leave, class, re-enrol
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("page 1, delete") << 1 << false << "delete" << false;
+        QTest::newRow("page 1, leave") << 1 << false << "leave" << false;
+        QTest::newRow("page 1, class change") << 1 << false << "class" << false;
+        QTest::newRow("page 1 leavers, delete") << 1 << true << "delete" << false;
+        QTest::newRow("page 1 leavers, re-enrol") << 1 << true << "re-enrol" << false;
+        QTest::newRow("page 2 leavers, delete") << 2 << true << "delete" << false;
+        QTest::newRow("page 2 leavers, re-enrol") << 2 << true << "re-enrol" << false;
+        QTest::newRow("page 2 leavers, re-enrol refused") << 2 << true << "re-enrol" << true;
+        QTest::newRow("page 3, delete") << 3 << false << "delete" << false;
+        QTest::newRow("page 3, leave") << 3 << false << "leave" << false;
+        QTest::newRow("page 3, class change") << 3 << false << "class" << false;
+    }
+    void firstRowAfterTheChange()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, leavers);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        StatusFixture f;
+        FillSchool(); // 小班 lists 李四 (2), 王五 (3), 张三 (1)
+        for (const auto &[number, name] : {std::pair{11, "陈静"}, {12, "王芳"}, {13, "张强"}})
+            StatusFixture::AddFormerChild(QStringLiteral("转退表"),
+                                          StatusFixture::Child(number, QString::fromUtf8(name), QStringLiteral("小班")),
+                                          QStringLiteral("2023年7月1日"));
+        if (refused)
+            StatusFixture::AddChild(StatusFixture::Child(12, QStringLiteral("王芳"), QStringLiteral("大班")));
+        class ChildViewPage *view = TheChildViewPage();
+        if (page == 1)
+            leavers ? ViewLeaversCommand() : ViewChildrenCommand();
+        else
+            page == 2 ? LeaverRosterCommand() : ChildRosterCommand();
+        ListView *list = ChildListInFront();
+        QVERIFY(list);
+        ChooseShownRow(list, 1); // 王五 or 王芳: another row follows it
+        const qint64 chosen = *list->CurrentKey();
+        const qint64 first = leavers ? 11 : 2;
+        QCOMPARE(list->Model()->Key(list->RowAt(0)), first);
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            w->离校原因组合框->setEditText(QStringLiteral("转学"));
+            w->调整班名组合框->setCurrentIndex(w->调整班名组合框->findText(QStringLiteral("大班")));
+            QTest::mouseClick(change == QStringLiteral("leave")       ? w->离校确定钮
+                                  : change == QStringLiteral("class") ? w->调整确定钮
+                                                                      : w->复学确定钮,
+                              Qt::LeftButton);
+        });
+        if (change == QStringLiteral("delete"))
+            DeleteChildCommand();
+        else if (change == QStringLiteral("leave"))
+            ChildLeaveCommand();
+        else if (change == QStringLiteral("class"))
+            ChangeClassCommand();
+        else
+            ReEnrollChildCommand();
+        if (change != QStringLiteral("delete"))
+            QCOMPARE(driver.opened, 1);
+
+        if (refused) {
+            QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作失败！"));
+            // A leaver added elsewhere: the list follows and keeps its row.
+            QVERIFY(MoveChildOut(1, QDate(2024, 6, 1), QStringLiteral("转学")));
+            QTRY_COMPARE(list->Model()->rowCount(), 4);
+            QCOMPARE(list->CurrentKey(), std::optional<qint64>(chosen));
+            return;
+        }
+        QTRY_COMPARE(list->Model()->RowOf(chosen), -1);
+        QCOMPARE(list->CurrentKey(), std::optional<qint64>(first));
+        QCOMPARE(list->CurrentRow(), list->RowAt(0));
+        if (page == 1) // the details show the child chosen
+            QCOMPARE(view->学生学号->text(), QString::number(first));
     }
 
     void teacherPage_data()

@@ -156,6 +156,44 @@ private slots:
         QCOMPARE(ReadText(QStringLiteral("姓名"), 1), QStringLiteral("王芳芳"));
     }
 
+    // The question before a field changed elsewhere is overwritten names the
+    // box by the caption the window shows beside it, blanks included.
+    void questionNamesTheCaptionShown_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("name") << "教员姓名编辑框"
+                              << "姓名"
+                              << "姓    名";
+        QTest::newRow("native place") << "教员籍贯编辑框"
+                                      << "籍贯"
+                                      << "籍    贯";
+        QTest::newRow("mobile") << "教员手机编辑框"
+                                << "手机号码"
+                                << "手机号码";
+    }
+    void questionNamesTheCaptionShown()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, caption);
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            w->findChild<QLineEdit *>(box)->setText(QStringLiteral("本窗口"));
+            QCOMPARE(UpdateTeacherColumns(TeacherTable::OnDuty, 1, {column}, {QStringLiteral("别处")}),
+                     RowWrite::Written);
+            f.messages.clear();
+            f.messages.queueAnswer(MessageAnswer::No);
+            Click(w->保存数据钮);
+            QVERIFY(!f.messages.texts().isEmpty());
+            QCOMPARE(f.messages.texts().first(),
+                     caption + QStringLiteral("已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"));
+        }));
+        QCOMPARE(ReadText(column, 1), QStringLiteral("别处"));
+    }
+
     void modifyTeacher()
     {
         TeacherFixture f;

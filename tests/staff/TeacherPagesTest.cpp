@@ -1,8 +1,10 @@
 #include "TeacherFixture.h"
+#include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
 #include "widgets/ListViewDriver.h"
+#include "widgets/PrintPages.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -249,9 +251,9 @@ private slots:
         DeleteTeacherCommand();
         QCOMPARE(TeacherFixture::TableOf(key), QString());
         QCOMPARE(view->NameCount(), 2);
-        // The neighbour of the teacher deleted (the last row) takes its place.
-        QCOMPARE(view->教员姓名->text(), QStringLiteral("王芳"));
-        QVERIFY(RowNumberOf(view) != key);
+        // The first teacher of the list takes the place of the one deleted.
+        QCOMPARE(view->教员姓名->text(), QStringLiteral("李明"));
+        QCOMPARE(RowNumberOf(view), 3);
         // The page follows the data, its statistics too.
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前本校在职教员有2人，其中男1人，女1人。"));
         // From the roster, by the key in column 0.
@@ -379,6 +381,84 @@ private slots:
         QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 退休表 WHERE 编号=3")), 0);
         QCOMPARE(TeacherFixture::TableOf(3), QStringLiteral("教员表"));
         QCOMPARE(Keys(list), QStringList{"4"});
+    }
+
+    // Pages 5 and 6 show their first teacher once the list has followed a
+    // delete, a retirement, a transfer or a reinstatement made there, not
+    // the teacher that came next.
+    void firstTeacherAfterTheChange_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("change");
+        for (int page : {5, 6}) {
+            for (const char *change : {"delete", "retire", "transfer", "delete former", "reinstate"})
+                QTest::addRow("page %d, %s", page, change) << page << QString::fromUtf8(change);
+        }
+    }
+    void firstTeacherAfterTheChange()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, change);
+        TeacherFixture f;
+        for (const auto &[number, name] :
+             {std::pair{11, "李丽"}, {12, "孙明"}, {13, "王芳"}, {21, "陈静"}, {22, "孙强"}, {23, "张强"}})
+            TeacherFixture::Add(TeacherFixture::Teacher(number, QString::fromUtf8(name)));
+        for (qint64 number : {21, 22, 23})
+            QVERIFY(RetireTeacher(number, QDate(2023, 2, 1), QStringLiteral("正常退休")));
+        const bool former = change == QStringLiteral("delete former") || change == QStringLiteral("reinstate");
+        if (page == 5)
+            former ? ViewRetiredTeachersCommand() : ViewTeachersCommand();
+        else
+            former ? RetiredTeacherRosterCommand() : TeacherRosterCommand();
+        ListView *list = page == 5 ? TheTeacherViewPage()->查看教员列表框 : TheTeacherRosterPage()->教员列表框;
+        const qint64 first = former ? 21 : 11;
+        QCOMPARE(list->Model()->Key(list->RowAt(0)), first);
+        ChooseShownRow(list, 1); // 孙明 or 孙强: another teacher follows
+        const qint64 chosen = *list->CurrentKey();
+
+        if (change == QStringLiteral("delete"))
+            DeleteTeacherCommand();
+        else if (change == QStringLiteral("delete former"))
+            DeleteFormerTeacherCommand();
+        else if (change == QStringLiteral("reinstate"))
+            ReinstateTeacherCommand();
+        else {
+            const std::optional<TeacherLeaveTarget> target =
+                StartTeacherLeave(change == QStringLiteral("retire") ? QStringLiteral("退休") : QStringLiteral("调离"));
+            QVERIFY(target);
+            QVERIFY(TeacherLeavePageFor(*target).confirm(QDate(2024, 7, 1), QStringLiteral("正常调动工作")));
+        }
+
+        QTRY_COMPARE(list->Model()->RowOf(chosen), -1);
+        QCOMPARE(list->CurrentKey(), std::optional<qint64>(first));
+        QCOMPARE(list->CurrentRow(), list->RowAt(0));
+        if (page == 5) // the details show the teacher chosen
+            QCOMPARE(TheTeacherViewPage()->教员身份证->text(), QStringLiteral("1101%1").arg(first));
+    }
+
+    // The card's photo cell holds the teacher's photo; a teacher without one
+    // (the no-photo picture stored, or nothing) gets an empty cell.
+    void cardPhotoCell_data()
+    {
+        QTest::addColumn<QByteArray>("photo");
+        QTest::addColumn<QSize>("printed");
+        QTest::newRow("photo") << PngPicture(40, 50) << QSize(40, 50);
+        QTest::newRow("no-photo picture") << NoPhotoPicture() << QSize();
+        QTest::newRow("nothing stored") << QByteArray() << QSize();
+    }
+    void cardPhotoCell()
+    {
+        QFETCH(QByteArray, photo);
+        QFETCH(QSize, printed);
+        TeacherFixture f;
+        TeacherRecord t = TeacherFixture::Teacher(1, QStringLiteral("王芳"));
+        t.照片 = photo;
+        TeacherFixture::Add(t);
+        ViewTeachersCommand();
+        QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
+        QCOMPARE(PrintDataSource().GetCellText(3, 2), QStringLiteral("王芳"));
+        const QImage cell = PrintDataSource().Cell(3, 6).picture;
+        QCOMPARE(cell.isNull() ? QSize() : cell.size(), printed);
     }
 
 private:
