@@ -9,6 +9,7 @@
 #include <tuple>
 
 Q_DECLARE_METATYPE(ListRows)
+Q_DECLARE_METATYPE(QList<ListRows>)
 Q_DECLARE_METATYPE(SortKind)
 
 namespace {
@@ -224,46 +225,58 @@ private slots:
     }
 
     // A sorted list keeps its order right whatever changes its rows: a new
-    // fill, a renamed row, rows added, removed or put in another order.
+    // fill, a renamed row, rows added, removed or put in another order, and
+    // a change after those.
     void sortFollowsChangedRows_data()
     {
-        QTest::addColumn<bool>("reset"); // a new fill; otherwise the rows follow a change
-        QTest::addColumn<ListRows>("fresh");
+        QTest::addColumn<bool>("reset"); // the first change is a new fill; the others follow a change
+        QTest::addColumn<QList<ListRows>>("changes");
         QTest::addColumn<QStringList>("shown");
         const QString born = QStringLiteral("2019年1月1日");
         using Row = std::tuple<qint64, QString, QString>;
         const Row li{3, QStringLiteral("李四"), born};
         const Row wang{1, QStringLiteral("王五"), born};
         const Row zhang{2, QStringLiteral("张三"), born};
+        const Row lu{2, QStringLiteral("鲁达"), born}; // 张三 renamed
         QTest::newRow("another fill") << true
-                                      << Rows({{5, QStringLiteral("安安"), born},
-                                               {6, QStringLiteral("赵六"), born},
-                                               {7, QStringLiteral("白云"), born}})
+                                      << QList<ListRows>{Rows({{5, QStringLiteral("安安"), born},
+                                                               {6, QStringLiteral("赵六"), born},
+                                                               {7, QStringLiteral("白云"), born}})}
                                       << QStringList{"安安", "白云", "赵六"};
-        QTest::newRow("a row renamed") << false << Rows({li, {1, QStringLiteral("安安"), born}, zhang})
+        QTest::newRow("another fill, then a row renamed")
+            << true << QList<ListRows>{Rows({zhang, li}), Rows({lu, li})} << QStringList{"李四", "鲁达"};
+        QTest::newRow("a row renamed") << false << QList<ListRows>{Rows({li, {1, QStringLiteral("安安"), born}, zhang})}
                                        << QStringList{"安安", "李四", "张三"};
-        QTest::newRow("rows added")
-            << false << Rows({li, wang, zhang, {7, QStringLiteral("白云"), born}, {8, QStringLiteral("钱七"), born}})
-            << QStringList{"白云", "李四", "钱七", "王五", "张三"};
+        QTest::newRow("rows added, then one renamed")
+            << false
+            << QList<ListRows>{Rows({li, wang, zhang, {7, QStringLiteral("白云"), born}}),
+                               Rows({li, wang, zhang, {7, QStringLiteral("钱七"), born}})}
+            << QStringList{"李四", "钱七", "王五", "张三"};
+        QTest::newRow("the first row gone, then one renamed")
+            << false << QList<ListRows>{Rows({wang, zhang}), Rows({wang, lu})} << QStringList{"鲁达", "王五"};
         QTest::newRow("the first row gone, one added")
-            << false << Rows({wang, zhang, {9, QStringLiteral("艾米"), born}}) << QStringList{"艾米", "王五", "张三"};
+            << false << QList<ListRows>{Rows({wang, zhang, {9, QStringLiteral("鲁智"), born}})}
+            << QStringList{"鲁智", "王五", "张三"};
         QTest::newRow("rows in another order, one renamed")
-            << false << Rows({{2, QStringLiteral("包包"), born}, li, wang}) << QStringList{"包包", "李四", "王五"};
+            << false << QList<ListRows>{Rows({{2, QStringLiteral("包包"), born}, li, wang})}
+            << QStringList{"包包", "李四", "王五"};
     }
     void sortFollowsChangedRows()
     {
         QFETCH(bool, reset);
-        QFETCH(ListRows, fresh);
+        QFETCH(QList<ListRows>, changes);
         QFETCH(QStringList, shown);
         RecordListModel model(RosterColumns(), QStringLiteral("学号"));
         model.Reset(Start());
         ListSortProxy proxy(&model);
         proxy.sort(RosterColumn::姓名, Qt::AscendingOrder);
         QCOMPARE(ShownNames(proxy), (QStringList{"李四", "王五", "张三"}));
-        if (reset)
-            model.Reset(fresh);
-        else
-            model.Update(fresh);
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            if (reset && i == 0)
+                model.Reset(changes[i]);
+            else
+                model.Update(changes[i]);
+        }
         QCOMPARE(ShownNames(proxy), shown);
         // Sorting again by another column and back reads the same rows.
         proxy.sort(RosterColumn::学号, Qt::AscendingOrder);
