@@ -298,12 +298,11 @@ void MainWindow::OnMainActivated()
     } else if (page == MainPage::Salary) {
         LayoutSalarySheet();
     } else if (page >= 0 && page < 12 && lists[page]) {
-        // Widening by one pixel and back makes the list repaint its rows.
-        if (QWidget *list = Unit<QWidget>(QString::fromUtf8(lists[page]))) {
-            list->resize(list->width() + 1, list->height());
+        // The list repaints its rows. It is not widened by a pixel and back
+        // for that: a change of its width lays its columns out again and
+        // would undo the widths the user dragged.
+        if (QWidget *list = Unit<QWidget>(QString::fromUtf8(lists[page])))
             list->repaint();
-            list->resize(list->width() - 1, list->height());
-        }
     }
 }
 

@@ -230,16 +230,70 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
 
 ListSortProxy::ListSortProxy(RecordListModel *model, QObject *parent) : QSortFilterProxyModel(parent), m_model(model)
 {
+    // The keys follow the model's rows before the proxy sorts again on the
+    // same signals: these connections are made first, so they run first.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &ListSortProxy::DropKeys);
+    connect(model, &QAbstractItemModel::modelReset, this, &ListSortProxy::DropKeys);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &ListSortProxy::DropKeys);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ListSortProxy::DropKeys);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &ListSortProxy::DropKeys);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { OnRowsInserted(first, last); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { OnRowsRemoved(first, last); });
+    connect(model, &QAbstractItemModel::dataChanged, this, &ListSortProxy::OnDataChanged);
     setSourceModel(model);
     setDynamicSortFilter(true);
+}
+
+void ListSortProxy::DropKeys()
+{
+    m_keys.clear();
+    m_keyColumn = -1;
+}
+
+void ListSortProxy::OnRowsInserted(int first, int last)
+{
+    const std::size_t count = std::size_t(last - first + 1);
+    if (m_keys.empty() || m_keys.size() + count != std::size_t(m_model->rowCount()))
+        return DropKeys();
+    m_keys.insert(m_keys.begin() + first, count, std::nullopt);
+}
+
+void ListSortProxy::OnRowsRemoved(int first, int last)
+{
+    if (m_keys.empty() || m_keys.size() != std::size_t(m_model->rowCount() + (last - first + 1)))
+        return DropKeys();
+    m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
+}
+
+void ListSortProxy::OnDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (m_keys.empty() || m_keyColumn < topLeft.column() || m_keyColumn > bottomRight.column())
+        return;
+    const int last = qMin(bottomRight.row(), int(m_keys.size()) - 1);
+    for (int r = qMax(topLeft.row(), 0); r <= last; ++r)
+        m_keys[std::size_t(r)].reset();
+}
+
+const SortKey &ListSortProxy::KeyOf(int row, int column) const
+{
+    const std::size_t rows = std::size_t(m_model->rowCount());
+    if (column != m_keyColumn || m_keys.size() != rows) {
+        m_keys.assign(rows, std::nullopt);
+        m_keyColumn = column;
+    }
+    std::optional<SortKey> &key = m_keys[std::size_t(row)];
+    if (!key)
+        key = MakeSortKey(m_model->Text(row, column), m_model->Columns()[std::size_t(column)].sort);
+    return *key;
 }
 
 bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     const int column = left.column();
     const SortKind kind = m_model->Columns()[std::size_t(column)].sort;
-    const int c = CompareSortKeys(MakeSortKey(m_model->Text(left.row(), column), kind),
-                                  MakeSortKey(m_model->Text(right.row(), column), kind), kind);
+    const int c = CompareSortKeys(KeyOf(left.row(), column), KeyOf(right.row(), column), kind);
     // Equal rows keep the model's order; a descending sort asks the other
     // way round and so turns them round too.
     return c != 0 ? c < 0 : left.row() < right.row();

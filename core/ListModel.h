@@ -14,7 +14,9 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 #include <span>
+#include <vector>
 
 // One column of a kind of list.
 struct ListColumn
@@ -109,6 +111,11 @@ private:
 // dates by value. Rows that compare equal keep the model's order ascending
 // and the reverse descending, so a descending sort is the ascending one
 // turned round. Without a sort column the rows show in the model's order.
+//
+// Each row's key is made once, when a sort first compares the row, and kept
+// for the sort column until that row changes: a changed row's key is made
+// again, rows added or removed take or leave their place, and a new fill or
+// another order of the model drops every key.
 class ListSortProxy : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -119,5 +126,13 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    const SortKey &KeyOf(int row, int column) const;
+    void DropKeys();
+    void OnRowsInserted(int first, int last);
+    void OnRowsRemoved(int first, int last);
+    void OnDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+
     RecordListModel *m_model;
+    mutable int m_keyColumn = -1;                       // the column m_keys were made for
+    mutable std::vector<std::optional<SortKey>> m_keys; // by model row; empty: not made yet
 };

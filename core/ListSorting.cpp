@@ -30,17 +30,19 @@ double NumberValue(const QString &text)
 SortKey MakeSortKey(const QString &cellText, SortKind kind)
 {
     switch (kind) {
-    case SortKind::Number: return {cellText, NumberValue(cellText)};
-    case SortKind::Date: return {cellText, DayNumber(cellText)};
+    case SortKind::Number: return {NumberValue(cellText), std::nullopt};
+    case SortKind::Date: return {DayNumber(cellText), std::nullopt};
     case SortKind::Text: break;
     }
-    return {cellText, 0};
+    return {0, ChineseSortKey(cellText)};
 }
 
 int CompareSortKeys(const SortKey &a, const SortKey &b, SortKind kind)
 {
     if (kind == SortKind::Text) {
-        const int c = CompareChinese(a.text, b.text);
+        if (!a.text || !b.text)
+            return int(bool(a.text)) - int(bool(b.text));
+        const int c = a.text->compare(*b.text);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     const double d = a.value - b.value;

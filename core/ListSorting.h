@@ -1,17 +1,19 @@
 #pragma once
 // The order of the lists' rows: cells read as sort keys and compared (the
-// lists' sort proxy, core/ListModel.h, orders a column by them).
+// lists' sort proxy, core/ListModel.h, makes each row's key once per sort
+// and orders a column by them).
+#include <QCollatorSortKey>
 #include <QString>
-#include <QVector>
+#include <optional>
 
 enum class SortKind { Number = 0, Text = 1, Date = 2 };
 
-// A cell read as a sort key: the text itself (text keys) or its value
-// (numbers; dates as a day number).
+// A cell read as a sort key: its value (numbers; dates as a day number) or
+// the collation key of its text (texts).
 struct SortKey
 {
-    QString text;
     double value = 0;
+    std::optional<QCollatorSortKey> text;
 };
 
 SortKey MakeSortKey(const QString &cellText, SortKind kind);

@@ -11,24 +11,68 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <tuple>
 
 namespace {
 
+// The row whose text in `column` is the widest in `metrics`, and that width
+// (-1 and 0 for a list without rows). A text's width is the sum of its
+// characters' advances, each character measured once: laying out every
+// cell's text would cost many times the query that read the rows.
+std::pair<int, qreal> WidestText(const RecordListModel *model, int column, const QFontMetricsF &metrics)
+{
+    QHash<char16_t, qreal> advances;
+    int widest = -1;
+    qreal widestWidth = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString text = model->Text(row, column);
+        qreal width = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate()) { // a character beyond the first plane: the text as a whole
+                width = metrics.horizontalAdvance(text);
+                break;
+            }
+            auto known = advances.constFind(c.unicode());
+            if (known == advances.cend())
+                known = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+            width += *known;
+        }
+        if (widest < 0 || width > widestWidth) {
+            widest = row;
+            widestWidth = width;
+        }
+    }
+    return {widest, widestWidth};
+}
+
 // Each column at least as wide as its longest text and its title, and
-// never narrower than its design width.
+// never narrower than its design width. Only the cell of the widest text is
+// measured as the list draws it; its width by the characters' advances
+// covers a text that the list lays out a little narrower.
 void FitLedgerColumns(ListView *list)
 {
-    const ListColumns columns = list->Model()->Columns();
+    const RecordListModel *model = list->Model();
+    const ListColumns columns = model->Columns();
+    const QFontMetricsF metrics(list->font());
     for (int column = 0; column < int(columns.size()); ++column) {
-        list->resizeColumnToContents(column);
-        if (list->columnWidth(column) < columns[std::size_t(column)].pixels)
-            list->setColumnWidth(column, columns[std::size_t(column)].pixels);
+        int width = qMax(columns[std::size_t(column)].pixels, list->header()->sectionSizeHint(column));
+        const auto [widest, textWidth] = WidestText(model, column, metrics);
+        if (widest >= 0) {
+            const QModelIndex cell = list->Proxy()->mapFromSource(model->index(widest, column));
+            const int laidOut = list->sizeHintForIndex(cell).width();
+            const qreal shown = metrics.horizontalAdvance(model->Text(widest, column));
+            width = qMax(width, laidOut + qMax(0, int(std::ceil(textWidth - shown))));
+        }
+        list->setColumnWidth(column, width);
     }
 }
 

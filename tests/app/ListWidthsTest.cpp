@@ -1,14 +1,18 @@
 // The rosters inside the real main window: their columns take the widths
 // their column tables give for the list's width, at every window width and
-// after a resize.
+// after a resize; a width the user dragged stays until the list's width
+// changes.
 #include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "widgets/ListView.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QTest>
+#include <QTimer>
 #include <numeric>
 
 namespace {
@@ -75,6 +79,81 @@ private slots:
         QCoreApplication::processEvents();
         CheckWidths(view);
         QVERIFY(view->header()->sectionSize(0) != before);
+    }
+
+    // The user drags the border of a column; a dialog opened and closed
+    // (the main window is activated again when it closes) and a turn to
+    // another window and back leave that width, and a resize of the window
+    // lays every column out by its rule again.
+    void draggedWidthStays_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("children") << int(MainPage::ChildRoster) << "在校生列表框";
+        QTest::newRow("teachers") << int(MainPage::TeacherRoster) << "教员列表框";
+    }
+    void draggedWidthStays()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, list);
+        MainWindowFixture f(
+            "list widths fixture", [] { return OpenSchoolDatabase() && OpenTeacherDatabase(); }, [](MainWindow *) {});
+        f.main->resize(1024, 700);
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        f.main->ShowPage(page);
+        f.main->activateWindow();
+        QTRY_VERIFY(f.main->isActiveWindow());
+        auto *view = f.main->findChild<ListView *>(list);
+        QVERIFY(view && view->isVisible());
+        CheckWidths(view);
+
+        // Drag the right border of the second column 40 pixels to the right.
+        QHeaderView *header = view->header();
+        const int dragged = header->sectionSize(1) + 40;
+        const QPoint border(header->sectionViewportPosition(1) + header->sectionSize(1) - 1, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(header->viewport(), border + QPoint(20, 0));
+        QTest::mouseMove(header->viewport(), border + QPoint(40, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(40, 0));
+        QCOMPARE(header->sectionSize(1), dragged);
+
+        // 关于 through its real modal run, closed once it is up.
+        bool shown = false;
+        QTimer close;
+        close.setInterval(0);
+        connect(&close, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                shown = dialog->windowTitle() == QStringLiteral("关于");
+                dialog->reject();
+            }
+        });
+        close.start();
+        f.main->OnMainMenuAbout();
+        close.stop();
+        QVERIFY(shown);
+        // The window manager gives the main window back its activation.
+        f.main->activateWindow();
+        QTRY_VERIFY(f.main->isActiveWindow());
+        QCoreApplication::processEvents();
+        QCOMPARE(header->sectionSize(1), dragged);
+
+        // Another window taken up and left.
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        other.hide();
+        f.main->activateWindow();
+        QTRY_VERIFY(f.main->isActiveWindow());
+        QCoreApplication::processEvents();
+        QCOMPARE(header->sectionSize(1), dragged);
+
+        // A resize of the window lays the columns out again.
+        f.main->resize(1280, 700);
+        QCoreApplication::processEvents();
+        CheckWidths(view);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 Q_DECLARE_METATYPE(ListRows)
+Q_DECLARE_METATYPE(QList<ListRows>)
 Q_DECLARE_METATYPE(SortKind)
 
 namespace {
@@ -158,6 +159,39 @@ private slots:
         QTest::newRow("ties keep the model's order")
             << SortKind::Number << true << QStringList{"1", "2", "2", "2", "3", "2"} << "abcdfe";
         QTest::newRow("equal texts keep their order") << SortKind::Text << true << QStringList{"a", "c", "a"} << "acb";
+        QTest::newRow("unreadable dates sort first, in the model's order")
+            << SortKind::Date << true
+            << QStringList{"2010年1月2日", "2010年13月1日", "2010年2月30日", "明天", "2009年1月1日", "0年0月0日"}
+            << "bcdfea";
+        QTest::newRow("unreadable dates descending")
+            << SortKind::Date << false << QStringList{"2010年1月2日", "2010年13月1日", "", "2009年1月1日"} << "adcb";
+        QTest::newRow("ISO dates and blanks around")
+            << SortKind::Date << true << QStringList{"2010-01-05", " 2010年1月3日 ", "2010年1月4日", "2010-1-2"}
+            << "dbca";
+        QTest::newRow("short years and single digits")
+            << SortKind::Date << true << QStringList{"999年1月1日", "2010年01月09日", "2010年1月10日", "12年3月4日"}
+            << "dabc";
+        QTest::newRow("full-width digits are no date")
+            << SortKind::Date << true << QStringList{"２０１０年１月２日", "2010年1月1日", "2010年1月3日"} << "abc";
+        QTest::newRow("text around a date is no date")
+            << SortKind::Date << true << QStringList{"2010年1月2日", "约2009年1月1日", "2009年1月1日左右"} << "bca";
+        QTest::newRow("equal dates keep the model's order")
+            << SortKind::Date << true << QStringList{"2010年1月2日", "2010年1月1日", "2010年1月2日", "2010-01-02"}
+            << "bacd";
+        QTest::newRow("equal dates descending")
+            << SortKind::Date << false << QStringList{"2010年1月2日", "2010年1月1日", "2010年1月2日"} << "cab";
+        QTest::newRow("numbers with blanks, signs and exponents")
+            << SortKind::Number << true << QStringList{" 12 ", "+3", "1e1", "-0.5", "0x10", "1,5"} << "defbca";
+        QTest::newRow("phone numbers") << SortKind::Number << true
+                                       << QStringList{"13912345678", "021-5555", "88886666", "13812345678"} << "bcda";
+        QTest::newRow("numbers just outside the tolerance")
+            << SortKind::Number << true << QStringList{"1.0000002", "1", "0.9999998"} << "cba";
+        QTest::newRow("pinyin with Latin and digits")
+            << SortKind::Text << true << QStringList{"张三", "Zhang", "阿姨", "1班", "zhang", "安红"} << "dcfaeb";
+        QTest::newRow("same pinyin, other characters")
+            << SortKind::Text << true << QStringList{"李丽", "理力", "李力", "黎丽"} << "dcab";
+        QTest::newRow("equal names descending keep turned round")
+            << SortKind::Text << false << QStringList{"王五", "李四", "王五", "李四"} << "cadb";
         QTest::newRow("empty list") << SortKind::Number << true << QStringList{} << "";
         QTest::newRow("one row") << SortKind::Text << false << QStringList{"王五"} << "a";
     }
@@ -188,6 +222,66 @@ private slots:
         proxy.sort(-1);
         for (int r = 0; r < proxy.rowCount(); ++r)
             QCOMPARE(proxy.mapToSource(proxy.index(r, 0)).row(), r);
+    }
+
+    // A sorted list keeps its order right whatever changes its rows: a new
+    // fill, a renamed row, rows added, removed or put in another order, and
+    // a change after those.
+    void sortFollowsChangedRows_data()
+    {
+        QTest::addColumn<bool>("reset"); // the first change is a new fill; the others follow a change
+        QTest::addColumn<QList<ListRows>>("changes");
+        QTest::addColumn<QStringList>("shown");
+        const QString born = QStringLiteral("2019年1月1日");
+        using Row = std::tuple<qint64, QString, QString>;
+        const Row li{3, QStringLiteral("李四"), born};
+        const Row wang{1, QStringLiteral("王五"), born};
+        const Row zhang{2, QStringLiteral("张三"), born};
+        const Row lu{2, QStringLiteral("鲁达"), born}; // 张三 renamed
+        QTest::newRow("another fill") << true
+                                      << QList<ListRows>{Rows({{5, QStringLiteral("安安"), born},
+                                                               {6, QStringLiteral("赵六"), born},
+                                                               {7, QStringLiteral("白云"), born}})}
+                                      << QStringList{"安安", "白云", "赵六"};
+        QTest::newRow("another fill, then a row renamed")
+            << true << QList<ListRows>{Rows({zhang, li}), Rows({lu, li})} << QStringList{"李四", "鲁达"};
+        QTest::newRow("a row renamed") << false << QList<ListRows>{Rows({li, {1, QStringLiteral("安安"), born}, zhang})}
+                                       << QStringList{"安安", "李四", "张三"};
+        QTest::newRow("rows added, then one renamed")
+            << false
+            << QList<ListRows>{Rows({li, wang, zhang, {7, QStringLiteral("白云"), born}}),
+                               Rows({li, wang, zhang, {7, QStringLiteral("钱七"), born}})}
+            << QStringList{"李四", "钱七", "王五", "张三"};
+        QTest::newRow("the first row gone, then one renamed")
+            << false << QList<ListRows>{Rows({wang, zhang}), Rows({wang, lu})} << QStringList{"鲁达", "王五"};
+        QTest::newRow("the first row gone, one added")
+            << false << QList<ListRows>{Rows({wang, zhang, {9, QStringLiteral("鲁智"), born}})}
+            << QStringList{"鲁智", "王五", "张三"};
+        QTest::newRow("rows in another order, one renamed")
+            << false << QList<ListRows>{Rows({{2, QStringLiteral("包包"), born}, li, wang})}
+            << QStringList{"包包", "李四", "王五"};
+    }
+    void sortFollowsChangedRows()
+    {
+        QFETCH(bool, reset);
+        QFETCH(QList<ListRows>, changes);
+        QFETCH(QStringList, shown);
+        RecordListModel model(RosterColumns(), QStringLiteral("学号"));
+        model.Reset(Start());
+        ListSortProxy proxy(&model);
+        proxy.sort(RosterColumn::姓名, Qt::AscendingOrder);
+        QCOMPARE(ShownNames(proxy), (QStringList{"李四", "王五", "张三"}));
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            if (reset && i == 0)
+                model.Reset(changes[i]);
+            else
+                model.Update(changes[i]);
+        }
+        QCOMPARE(ShownNames(proxy), shown);
+        // Sorting again by another column and back reads the same rows.
+        proxy.sort(RosterColumn::学号, Qt::AscendingOrder);
+        proxy.sort(RosterColumn::姓名, Qt::AscendingOrder);
+        QCOMPARE(ShownNames(proxy), shown);
     }
 
     void columnWidthsFollowTheListWidth()

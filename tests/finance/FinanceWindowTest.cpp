@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -110,31 +112,54 @@ private slots:
         QCOMPARE(Rows(w.超级列表框2), (QList<QStringList>{kRefund}));
     }
 
-    // A column holds its longest text, and is never narrower than its
-    // design width.
+    // A column holds its longest text wherever its row is, and its title,
+    // and is never narrower than its design width; no wider than the widest
+    // of those.
     void columnsHoldTheirLongestText_data()
     {
         QTest::addColumn<QStringList>("row");
-        QTest::newRow("short texts") << kIncome1;
-        QTest::newRow("long texts") << QStringList{QStringLiteral("小一班"),         "1234567890",
-                                                   QStringLiteral("欧阳小明明"),     "12345.50",
-                                                   QStringLiteral("2026年12月12日"), QStringLiteral("系统维护者")};
+        QTest::addColumn<QStringList>("other"); // every other row
+        QTest::addColumn<int>("before");        // other rows before it
+        const QStringList longTexts{QStringLiteral("小一班"),         "1234567890",
+                                    QStringLiteral("欧阳小明明"),     "12345.50",
+                                    QStringLiteral("2026年12月12日"), QStringLiteral("系统维护者")};
+        QTest::newRow("short texts") << kIncome1 << kIncome1 << 0;
+        QTest::newRow("long texts") << longTexts << kIncome1 << 0;
+        QTest::newRow("long texts after many rows") << longTexts << kIncome1 << 1200;
+        // More characters, but narrower ones, than the other rows' texts.
+        QTest::newRow("narrow letters")
+            << QStringList{QStringLiteral("小一班"),       "11111111",      "iiiiiiiiiiiil", "1.1",
+                           QStringLiteral("2023年9月1日"), "iiiiiiiiiiiiii"}
+            << QStringList{QStringLiteral("小一班"),         "8888888",
+                           QStringLiteral("欧阳小明明明明"), "430",
+                           QStringLiteral("2023年9月1日"),   QStringLiteral("系统维护者维护")}
+            << 3;
     }
     void columnsHoldTheirLongestText()
     {
         QFETCH(QStringList, row);
+        QFETCH(QStringList, other);
+        QFETCH(int, before);
         FinanceFixture f;
         FinanceFixture::addClass(QStringLiteral("小一班"));
+        QVERIFY(SchoolDatabase().RunInTransaction([&] {
+            for (int i = 0; i < before; ++i)
+                AddLedgerRow(QStringLiteral("财务表"), other);
+            return true;
+        }));
         AddLedgerRow(QStringLiteral("财务表"), row);
+        AddLedgerRow(QStringLiteral("财务表"), other);
         FinanceWindow w;
         w.show();
         ListView *list = w.超级列表框1;
-        QCOMPARE(Rows(list), QList<QStringList>{row});
+        QCOMPARE(Rows(list).value(before), row);
         const int designWidths[] = {80, 50, 70, 70, 100, 70};
-        auto *view = static_cast<QAbstractItemView *>(list);
         for (int column = 0; column < 6; ++column) {
-            QVERIFY(list->columnWidth(column) >= designWidths[column]);
-            QVERIFY2(list->columnWidth(column) >= view->sizeHintForColumn(column), qPrintable(row[column]));
+            const int needed = std::max({designWidths[column], list->header()->sectionSizeHint(column),
+                                         list->sizeHintForIndex(list->Proxy()->index(before, column)).width(),
+                                         list->sizeHintForIndex(list->Proxy()->index(before + 1, column)).width()});
+            QVERIFY2(list->columnWidth(column) >= needed, qPrintable(row[column]));
+            QVERIFY2(list->columnWidth(column) <= needed + 2, qPrintable(row[column]));
         }
     }
 
