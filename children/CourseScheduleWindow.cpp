@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -531,6 +532,23 @@ void CourseScheduleWindow::OnCourseScheduleExitClicked()
 bool CourseScheduleWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == 编辑框1 && (type == QEvent::InputMethodQuery || type == QEvent::InputMethod)) {
+        // The key box takes no text: until Enter or a double click opens a
+        // cell, an input method is told there is nowhere to type, and text
+        // it sends all the same is dropped, never kept in the box.
+        if (type == QEvent::InputMethodQuery) {
+            auto *query = static_cast<QInputMethodQueryEvent *>(event);
+            for (int bit = 0; bit < 32; ++bit) {
+                const auto asked = Qt::InputMethodQuery(int(query->queries()) & (1 << bit));
+                if (asked)
+                    query->setValue(asked, asked == Qt::ImEnabled ? QVariant(false) : 编辑框1->inputMethodQuery(asked));
+            }
+            query->accept();
+        } else {
+            event->ignore();
+        }
+        return true;
+    }
     if (watched == 编辑框1 || watched == 打印预览钮 || watched == 打印钮 || watched == 退出钮) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();

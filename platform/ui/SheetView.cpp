@@ -425,9 +425,10 @@ void SheetView::inputMethodEvent(QInputMethodEvent *event)
             event->ignore();
             return;
         }
+        // The cell's text is replaced only by what the input method commits.
+        m_awaitsCommit = true;
     }
     QCoreApplication::sendEvent(m_editor, event);
-    m_composing = !event->preeditString().isEmpty();
     if (m_composing || m_editor->hasFocus())
         return;
     // The composition has ended: the editor closes when nothing was committed
@@ -480,10 +481,34 @@ void SheetView::PlaceEditor()
     m_editor->setGeometry(CellRect(m_editRow, m_editColumn).adjusted(1, 1, 0, 0));
 }
 
+void SheetView::FinishComposition()
+{
+    if (!m_composing || !IsEditing())
+        return;
+    // As a line edit does: the input method is asked to commit the word it
+    // holds, which lands in the cell it was begun in; what it does not commit
+    // is dropped there, and the input method forgets it, so that it never
+    // comes later into the cell the cursor moved to.
+    QGuiApplication::inputMethod()->commit();
+    if (!m_composing || !IsEditing())
+        return;
+    QInputMethodEvent drop;
+    QCoreApplication::sendEvent(m_editor, &drop);
+    m_composing = false;
+    QGuiApplication::inputMethod()->reset();
+}
+
 void SheetView::CommitEdit()
 {
+    FinishComposition();
     if (!IsEditing())
         return;
+    // An editor the input method opened holds the cell's text only once a
+    // word has been committed into it: a cell left before that keeps its text.
+    if (m_awaitsCommit && !m_editor->isModified()) {
+        CancelEdit();
+        return;
+    }
     const int row = m_editRow;
     const int column = m_editColumn;
     const QString text = m_editor->text();
@@ -505,7 +530,12 @@ void SheetView::CloseEditor()
     // Marked closed first: hiding the editor takes its focus, which would commit.
     m_editRow = 0;
     m_editColumn = 0;
-    m_composing = false;
+    m_awaitsCommit = false;
+    if (m_composing) {
+        // A word left half-composed is dropped with the edit.
+        m_composing = false;
+        QGuiApplication::inputMethod()->reset();
+    }
     const bool hadFocus = m_editor->hasFocus();
     m_editor->hide();
     if (hadFocus)
@@ -517,6 +547,10 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_editor)
         return QAbstractScrollArea::eventFilter(watched, event);
+    // Composing goes on in the editor whether the view passes it on or the
+    // editor has the keyboard itself.
+    if (event->type() == QEvent::InputMethod && IsEditing())
+        m_composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
     if (event->type() == QEvent::FocusOut && IsEditing()) {
         CommitEdit();
         return false;

@@ -14,7 +14,10 @@
 // Input methods: the view takes input-method text on an editable cell. The
 // first composing text opens the cell's editor, composing goes on in the
 // cell, and the committed text is what the editor (and then the cell) holds;
-// the editor takes the keyboard once the composition ends.
+// the editor takes the keyboard once the composition ends. Leaving the cell
+// (a click, Tab, an arrow key) first ends a composition under way there: the
+// input method commits it into that cell, or it is dropped; a cell left
+// before any word was committed keeps its text.
 #include "platform/Sheet.h"
 
 #include <QAbstractScrollArea>
@@ -95,6 +98,9 @@ private:
     void UpdateInputMethod();
     // After a composition ended in the editor: the editor takes the keyboard.
     void HandEditorTheKeyboard();
+    // Ends a composition under way in the editor's cell: the input method
+    // commits it there, or it is dropped.
+    void FinishComposition();
     void CommitEdit();
     void CancelEdit();
     void CloseEditor();
@@ -111,6 +117,9 @@ private:
     // The input method is composing text for the editor while the view keeps
     // the keyboard.
     bool m_composing = false;
+    // The editor was opened by the input method and no word has been
+    // committed into it yet.
+    bool m_awaitsCommit = false;
     // Row tops and column lefts in 0.1 mm, rebuilt after the sheet changed.
     mutable QVector<qint64> m_rowTops;
     mutable QVector<qint64> m_columnLefts;

@@ -6,6 +6,8 @@
 #include "school/SchoolSettingsWindow.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QInputMethodEvent>
 
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +42,15 @@ QPoint PaintedCurrent()
                 return {};
             }
     return count == 1 ? found : QPoint();
+}
+
+// Whether the widget with the keyboard takes text from an input method, as
+// Qt asks it before it lets the input method compose there.
+bool InputMethodAccepted()
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    return query.value(Qt::ImEnabled).toBool();
 }
 
 void Key(CourseScheduleWindow &w, int key)
@@ -262,6 +273,52 @@ private slots:
         QTest::mouseClick(w->退出钮, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(f.messages.shown().size(), 5);
+    }
+
+    // Text from an input method reaches a cell only through the cell's
+    // subject box: before a cell is open no box of the window takes any,
+    // composed or committed, and the input method is told there is nowhere
+    // to type; once Enter has opened the cell, the word goes into it.
+    void inputMethodTextWaitsForAnOpenCell()
+    {
+        CourseScheduleFixture f;
+        f.AddClass(QStringLiteral("小班"), QStringLiteral("王老师"), SmallSubjects);
+        auto w = f.Open();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), w->编辑框1);
+        const auto send = [](const QString &preedit, const QString &commit) {
+            QInputMethodEvent event(preedit, {});
+            event.setCommitString(commit);
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+        };
+        QHash<QLineEdit *, QString> texts;
+        for (QLineEdit *box : w->findChildren<QLineEdit *>())
+            texts.insert(box, box->text());
+        for (int word = 0; word < 2; ++word) {
+            QVERIFY(!InputMethodAccepted());
+            send(QStringLiteral("yu"), {});
+            send(QStringLiteral("语"), {});
+            send({}, QStringLiteral("语文"));
+        }
+        for (QLineEdit *box : w->findChildren<QLineEdit *>())
+            QVERIFY2(box->text() == texts.value(box), qPrintable(box->text()));
+        QVERIFY(!w->IsEditingCell());
+        QCOMPARE(f.Caption(1, 1)->text(), QString());
+
+        Key(*w, Qt::Key_Return);
+        QVERIFY(w->IsEditingCell());
+        QVERIFY(w->科目组合框->hasFocus());
+        QVERIFY(InputMethodAccepted());
+        w->科目组合框->lineEdit()->selectAll();
+        send(QStringLiteral("meishu"), {});
+        send({}, QStringLiteral("美术"));
+        QTest::keyClick(w->科目组合框->lineEdit(), Qt::Key_Return);
+        QVERIFY(!w->IsEditingCell());
+        QCOMPARE(f.Caption(1, 1)->text(), QStringLiteral("美术"));
+        QCOMPARE(f.StoredCell(QStringLiteral("小班"), 1, 1), QStringLiteral("美术"));
+        QCOMPARE(w->编辑框1->text(), QString());
     }
 
     void unreadableClassKeepsTheGrid()

@@ -8,6 +8,8 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +55,36 @@ void SelectRosterChild(qint64 number)
         qFatal("no roster row of child %lld", number);
 }
 
+// The control that holds the keyboard as a person sees it: the box round
+// the line edit inside an editable combo or a date box; a control that is
+// hidden or disabled is marked so.
+QString FocusedControl(const QWidget *window)
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w || w->window() != window)
+        return QStringLiteral("(outside the window)");
+    if (!w->isVisible() || !w->isEnabled())
+        return QStringLiteral("(hidden) ") + QString::fromLatin1(w->metaObject()->className());
+    if (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+        w = w->parentWidget();
+    return w->objectName();
+}
+
+// Presses `key` in `window` from `first` on and names the controls the
+// keyboard goes to, each once however many presses it keeps (a date box
+// steps through its parts first), until `count` controls have been named.
+QStringList TabWalk(QWidget *window, QWidget *first, Qt::Key key, Qt::KeyboardModifiers modifiers, int count)
+{
+    first->setFocus(Qt::TabFocusReason);
+    QStringList walk{FocusedControl(window)};
+    for (int press = 0; press < 8 * count && walk.size() < count; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        const QString now = FocusedControl(window);
+        if (now != walk.last())
+            walk.append(now);
+    }
+    return walk;
+}
 } // namespace
 
 class StatusChangeTest : public QObject
@@ -405,6 +437,73 @@ private slots:
         QCOMPARE(list->CurrentRow(), list->RowAt(0));
         if (page == 1) // the details show the child chosen
             QCOMPARE(view->学生学号->text(), QString::number(first));
+    }
+
+    // Tab runs through every box and button of the form shown, in reading
+    // order, and from the last back to the first; Shift+Tab the other way.
+    void tabRunsThroughTheForm_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("order");
+        // clang-format off
+        QTest::newRow("leave") << int(StatusChangePage::LeaveSchool)
+            << QStringList{"离校日期框", "离校原因组合框", "离校确定钮", "取消钮"};
+        QTest::newRow("change class") << int(StatusChangePage::ChangeClass)
+            << QStringList{"调整班名组合框", "调整确定钮", "取消钮"};
+        QTest::newRow("re-enrol") << int(StatusChangePage::ReEnroll)
+            << QStringList{"复学班级组合框", "复学确定钮", "取消钮"};
+        QTest::newRow("teacher leaves") << int(StatusChangePage::Teacher)
+            << QStringList{"退休日期框", "退休调离组合框", "退休确定钮", "取消钮"};
+        // clang-format on
+    }
+    void tabRunsThroughTheForm()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, order);
+        StatusFixture f;
+        FillSchool();
+        StatusFixture::AddFormerChild(QStringLiteral("转退表"),
+                                      StatusFixture::Child(20, QStringLiteral("周八"), QStringLiteral("小班")),
+                                      QStringLiteral("2023年7月1日"), QStringLiteral("转学"));
+        QStringList forward, backward;
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            auto *first = w->findChild<QWidget *>(order.first());
+            auto *last = w->findChild<QWidget *>(order.last());
+            QVERIFY(first && last);
+            forward = TabWalk(w, first, Qt::Key_Tab, Qt::NoModifier, int(order.size()) + 1);
+            backward = TabWalk(w, last, Qt::Key_Tab, Qt::ShiftModifier, int(order.size()) + 1);
+            w->reject();
+        });
+        switch (StatusChangePage(page)) {
+        case StatusChangePage::LeaveSchool:
+        case StatusChangePage::ChangeClass:
+            ChildRosterCommand();
+            SelectRosterChild(1);
+            page == int(StatusChangePage::LeaveSchool) ? ChildLeaveCommand() : ChangeClassCommand();
+            break;
+        case StatusChangePage::ReEnroll:
+            LeaverRosterCommand();
+            ReEnrollChildCommand();
+            break;
+        default:
+            OpenTeacherLeaveWindow({QStringLiteral("本校教员退休"),
+                                    {QStringLiteral("正常退休")},
+                                    QStringLiteral("退休说明："),
+                                    QStringLiteral("教员退休日期："),
+                                    QStringLiteral("您确定姓名为钱老师的教员离开本校吗？"),
+                                    [](const QDate &, const QString &) { return false; }});
+            break;
+        }
+        QCOMPARE(driver.opened, 1);
+        QStringList around = order;
+        around.append(order.first());
+        QCOMPARE(forward.join(QStringLiteral(" → ")), around.join(QStringLiteral(" → ")));
+        QStringList reversed(order.rbegin(), order.rend());
+        reversed.append(order.last());
+        QCOMPARE(backward.join(QStringLiteral(" → ")), reversed.join(QStringLiteral(" → ")));
     }
 
     void teacherPage_data()

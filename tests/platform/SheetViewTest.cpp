@@ -247,6 +247,81 @@ private slots:
         QCOMPARE(m_sheet->GetCellText(cell.y(), cell.x()), stored);
     }
 
+    // Leaving a cell in the middle of a word ends the word there: what was
+    // committed stays in that cell, the half-composed rest is dropped, and a
+    // cell left before any word was committed keeps its stored text. What the
+    // input method commits afterwards is typed into the cell the cursor is on.
+    void compositionStaysInItsCell_data()
+    {
+        QTest::addColumn<QString>("firstWord"); // committed before the composition
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QPoint>("to"); // column, row
+        QTest::addColumn<QString>("startKeeps");
+        QTest::addColumn<QString>("toHolds");
+        const QString none;
+        const QString kept = QStringLiteral("王李");
+        const QString word = QStringLiteral("找刘");
+        // clang-format off
+        QTest::newRow("click") << none << QStringLiteral("click") << QPoint(5, 5) << kept << word;
+        QTest::newRow("arrow down") << none << QStringLiteral("down") << QPoint(4, 4) << kept << word;
+        QTest::newRow("arrow right") << none << QStringLiteral("right") << QPoint(5, 3) << kept << word;
+        QTest::newRow("click onto a score") << none << QStringLiteral("click") << QPoint(3, 4) << kept << QStringLiteral("60");
+        QTest::newRow("click after a first word") << QStringLiteral("王") << QStringLiteral("click") << QPoint(5, 5) << QStringLiteral("王") << word;
+        QTest::newRow("tab after a first word") << QStringLiteral("王") << QStringLiteral("tab") << QPoint(5, 3) << QStringLiteral("王") << word;
+        // clang-format on
+    }
+    void compositionStaysInItsCell()
+    {
+        QFETCH(QString, firstWord);
+        QFETCH(QString, move);
+        QFETCH(QPoint, to);
+        QFETCH(QString, startKeeps);
+        QFETCH(QString, toHolds);
+        m_sheet->SetCellStyle(2, 4, 40, 2, StyleNone);
+        m_sheet->SetCellText(3, 4, QStringLiteral("王李"));
+        m_sheet->SetCellText(4, 3, QStringLiteral("60"));
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view));
+        m_view->SetTableCursor(3, 4);
+        m_view->setFocus();
+        QSignalSpy edited(m_view, &SheetView::cellEdited);
+        if (!firstWord.isEmpty()) {
+            Compose(QStringLiteral("wang"));
+            Commit(firstWord);
+            QTRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
+        }
+        for (const QString &preedit :
+             {QStringLiteral("z"), QStringLiteral("zhao"), QStringLiteral("找liu"), QStringLiteral("找刘")})
+            Compose(preedit);
+        QVERIFY(m_view->IsEditing());
+
+        QWidget *keys = QApplication::focusWidget();
+        if (move == QLatin1String("click"))
+            QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->CellRect(to.y(), to.x()).center());
+        else if (move == QLatin1String("down"))
+            QTest::keyClick(keys, Qt::Key_Down);
+        else if (move == QLatin1String("right"))
+            QTest::keyClick(keys, Qt::Key_Right);
+        else
+            QTest::keyClick(keys, Qt::Key_Tab);
+        QCOMPARE(m_view->TableCursorRow(), to.y());
+        QCOMPARE(m_view->TableCursorColumn(), to.x());
+        QVERIFY(!m_view->IsEditing());
+        QCOMPARE(m_sheet->GetCellText(3, 4), startKeeps);
+        QCOMPARE(edited.count(), firstWord.isEmpty() ? 0 : 1);
+
+        // The input method commits after the move (it did not take the
+        // request to commit, as when none is running).
+        m_view->setFocus();
+        Commit(QStringLiteral("找刘"));
+        if (m_view->IsEditing()) {
+            QTRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
+            QTest::keyClick(m_view->Editor(), Qt::Key_Return);
+        }
+        QCOMPARE(m_sheet->GetCellText(to.y(), to.x()), toHolds);
+        QCOMPARE(m_sheet->GetCellText(3, 4), startKeeps);
+    }
+
     void cursorKeepsOffFixedRowsAndOnBlocks()
     {
         QSignalSpy moved(m_view, &SheetView::cursorMoved);
