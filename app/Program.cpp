@@ -80,6 +80,14 @@ bool UndoInterruptedSwap(QString *message)
 {
     SwapProblem problem;
     if (FinishInterruptedSwap(&problem)) {
+        // A backup cut short while it replaced the backups: the earlier set
+        // is put back. When that fails the data is still whole; no restore
+        // uses the backups until a start has put them back.
+        SwapProblem backups;
+        if (!FinishInterruptedSwap(&backups, BackupFolder()))
+            qCWarning(kgLogApp).noquote()
+                << QStringLiteral("start-up: the interrupted backup cannot be undone: %1 (%2)")
+                       .arg(backups.files.join(QStringLiteral(", ")), backups.reason);
         // A write or a backup cut short leaves its temporary file behind.
         for (const QString &folder : {RunDirectory(), RunPath(QStringLiteral("data")), RunPath(BackupFolder())})
             RemoveAbandonedTemporaries(folder);

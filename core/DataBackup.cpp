@@ -12,6 +12,7 @@
 #include "platform/SafeFileWriter.h"
 #include "platform/SystemErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -74,12 +75,15 @@ RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString 
         return RestoreProblem::WrongKind;
     }
     MdbDatabase db(QStringLiteral("(check)"));
-    if (!db.OpenMdbDatabase(path, DatabasePassword(item)))
-        return RestoreProblem::Damaged;
+    // A read the system failed is no damage: the copy is not brought in,
+    // and the backup is not called damaged.
+    if (!db.OpenForCheck(path, DatabasePassword(item)))
+        return db.ReadError() != 0 ? RestoreProblem::NotCopied : RestoreProblem::Damaged;
     db.LimitPageCache(BackupCheckCacheKiB);
     switch (db.CheckWholeFile(true, going)) {
     case MdbDatabase::Check::Sound: break;
     case MdbDatabase::Check::Stopped: return RestoreProblem::Stopped;
+    case MdbDatabase::Check::ReadFailed: return RestoreProblem::NotCopied;
     case MdbDatabase::Check::Damaged: return RestoreProblem::Damaged;
     }
     const bool school = item.dataFile == SchoolDatabaseFile();
@@ -104,52 +108,97 @@ qint64 RestoreWork(const MaintenanceItem &item)
     return 2 * QFileInfo(RunPath(item.backupFile)).size();
 }
 
+bool StartBackup(QString *reason)
+{
+    SwapProblem problem;
+    if (!FinishInterruptedSwap(&problem, BackupFolder())) {
+        *reason = problem.reason.isEmpty() ? SystemErrorText(EIO) : problem.reason;
+        return false;
+    }
+    // The backup folder is made now, so that the swap finds it.
+    QDir(RunPath(StagingFolder(BackupFolder()))).removeRecursively();
+    if (!MakePrivateFolder(RunPath(BackupFolder()), nullptr, reason)
+        || !MakePrivateFolder(RunPath(StagingFolder(BackupFolder())), nullptr, reason))
+        return false;
+    return true;
+}
+
+void DiscardBackupCopies()
+{
+    DiscardStaging(BackupFolder());
+}
+
 BackupOutcome BackupItem(const MaintenanceItem &item, const MaintenanceProgress &progress)
 {
     const QString data = RunPath(item.dataFile);
-    const QString backup = RunPath(item.backupFile);
+    const QString staged = RunPath(StagedFile(item.backupFile));
     const QFileInfo info(data);
     if (!info.isFile())
-        return {BackupOutcome::NotCopied, SystemErrorText(ENOENT)};
+        return {BackupOutcome::ReadFailed, SystemErrorText(ENOENT)};
     const qint64 size = info.size();
     const auto going = [&progress, size](qint64 done) {
         return !progress || progress(std::min(done, 2 * size), 2 * size);
     };
-    // The whole file is checked before it replaces the last good backup: the
-    // open reads only what it needs, and a salary table is checked only as
-    // a whole. The databases get quick_check: it reads every page, so
-    // SQLCipher checks each page's HMAC (any changed byte is caught), and it
-    // checks every table and index; only the match of each index with its
-    // table, which no damage on the disk can break unnoticed, is left out.
+    // The whole file is checked before it is copied: the open reads only
+    // what it needs, and a salary table is checked only as a whole. The
+    // databases get quick_check: it reads every page, so SQLCipher checks
+    // each page's HMAC (any changed byte is caught), and it checks every
+    // table and index; only the match of each index with its table, which no
+    // damage on the disk can break unnoticed, is left out. The check's reads
+    // are watched: they move the bar, a stop ends the check at the next
+    // read, and a read the system failed is told from damage.
     MdbDatabase db(QStringLiteral("(backup check)"));
-    bool sound = true;
     if (item.salaryTable != 0) {
-        bool readable = false;
-        sound = IsSealedSalaryTable(data, &readable);
-    } else if (!db.OpenMdbDatabase(data, DatabasePassword(item))) {
-        sound = false;
+        QFile file(data);
+        if (!file.open(QIODevice::ReadOnly))
+            return {BackupOutcome::ReadFailed, SystemErrorText(errno != 0 ? errno : EIO)};
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return {BackupOutcome::ReadFailed, file.errorString()};
+        Sheet sheet;
+        if (!OpenSalarySheet(bytes, sheet) || !IsSalarySheet(sheet)) {
+            qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
+            return {BackupOutcome::Damaged, {}};
+        }
+    } else if (!db.OpenForCheck(data, DatabasePassword(item))) {
+        if (db.ReadError() != 0)
+            return {BackupOutcome::ReadFailed, SystemErrorText(db.ReadError())};
+        qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
+        return {BackupOutcome::Damaged, {}};
     } else {
         db.LimitPageCache(BackupCheckCacheKiB);
         // The read transaction keeps every other connection from writing
         // until the copy is made, so the copy is the file that was checked.
         if (!db.ExecuteSql(QStringLiteral("BEGIN")))
             return {BackupOutcome::NotCopied, db.LastError()};
-        const MdbDatabase::Check check = db.CheckWholeFile(false, going);
-        if (check == MdbDatabase::Check::Stopped)
-            return {BackupOutcome::Stopped, {}};
-        sound = check == MdbDatabase::Check::Sound;
-    }
-    if (!sound) {
-        qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
-        return {BackupOutcome::Damaged, {}};
+        switch (db.CheckWholeFile(false, going)) {
+        case MdbDatabase::Check::Sound: break;
+        case MdbDatabase::Check::Stopped: return {BackupOutcome::Stopped, {}};
+        case MdbDatabase::Check::ReadFailed: return {BackupOutcome::ReadFailed, SystemErrorText(db.ReadError())};
+        case MdbDatabase::Check::Damaged:
+            qCWarning(kgLogCore).noquote() << "backup:" << item.dataFile << "is damaged; the backup is kept as it was";
+            return {BackupOutcome::Damaged, {}};
+        }
     }
     if (!going(size))
         return {BackupOutcome::Stopped, {}};
-    (void)MakePrivateFolder(RunPath(BackupFolder())); // a failure shows as the failed copy
     QString reason;
-    if (CopyFileWhole(data, backup, &reason, [&going, size](qint64 copied) { return going(size + copied); }))
+    if (CopyFileWhole(data, staged, &reason, [&going, size](qint64 copied) { return going(size + copied); }))
         return {};
     return {reason.isEmpty() ? BackupOutcome::Stopped : BackupOutcome::NotCopied, reason};
+}
+
+bool SwapInBackupCopies(const QList<int> &items, SwapProblem *unfinished)
+{
+    const QList<MaintenanceItem> all = MaintenanceItems();
+    QStringList files;
+    for (int i : items)
+        files.append(all.at(i).backupFile);
+    if (files.isEmpty()) {
+        DiscardBackupCopies();
+        return true;
+    }
+    return SwapInStagedFiles(files, unfinished);
 }
 
 void MakeBackupPrivate()
@@ -160,7 +209,9 @@ void MakeBackupPrivate()
 RestoreProblem StageBackups(const QList<int> &ticked, const MaintenanceProgress &progress)
 {
     const QList<MaintenanceItem> items = MaintenanceItems();
-    if (!StartStaging())
+    // A backup whose swap was cut short and could not be undone may have
+    // left a mixed set: it is not brought back.
+    if (!FinishInterruptedSwap(nullptr, BackupFolder()) || !StartStaging())
         return {RestoreProblem::NotCopied, ticked.value(0, -1), {}};
     qint64 total = 0;
     for (int i : ticked)

@@ -1,8 +1,9 @@
 #pragma once
 // Backup and restore of the data files without a window: byte copies of
-// whole files into backup/ under the run directory, and back. A restore is
-// all or nothing: every backup file is copied into data.new/ and checked
-// there before any data file is replaced (DataSwap).
+// whole files into backup/ under the run directory, and back. Both are all
+// or nothing: every file is checked and copied into a folder beside its
+// target (backup.new/, data.new/) before any file there is replaced
+// (DataSwap).
 #include "DataSwap.h"
 
 #include <QList>
@@ -28,25 +29,43 @@ bool CheckBackupFileExists(const QString &path);
 // far and the total; false stops the work.
 using MaintenanceProgress = std::function<bool(qint64 done, qint64 total)>;
 
+// A backup is all or nothing, like a restore: every ticked file is checked
+// and copied into backup.new/ beside backup/, and only when every copy is
+// made are they swapped into backup/ together (DataSwap), so that a stop, a
+// damaged file, a failed read or a full disk leaves the earlier backup
+// whole, and a kill at any step leaves the old set or the new one.
+
+// Undoes a backup swap that was cut short, and empties backup.new/ (backup/
+// made when missing). False, with the system's reason, when either fails.
+[[nodiscard]] bool StartBackup(QString *reason);
+
 // What the backup of one item came to.
 struct BackupOutcome
 {
     // Damaged: the data file failed its check and was not copied.
-    // Stopped: the progress said stop. In every case but Done the old
-    // backup stays as it was.
-    enum Kind { Done, Damaged, NotCopied, Stopped } kind = Done;
-    QString reason; // NotCopied: the system's reason, when known
+    // ReadFailed: the system failed to open or read the data file (it may
+    // well be sound); NotCopied: the copy failed. Stopped: the progress said
+    // stop. `reason` is the system's reason.
+    enum Kind { Done, Damaged, ReadFailed, NotCopied, Stopped } kind = Done;
+    QString reason;
 };
 // The work of a backup of the item: the data file read once by the check,
 // once by the copy.
 qint64 BackupWork(const MaintenanceItem &item);
 // Checks the item's data file whole (a database: every page and its
 // structure, SQLite's quick_check on a connection of its own with a small
-// page cache; a salary table: its seal) and copies it over its backup
-// (backup/ made when missing) through SafeFileWriter while no other
-// connection can write it: a damaged file, a failed copy or a stop leave
-// the old backup whole. Runs on any thread.
+// page cache; a salary table: its seal) and copies it into backup.new/
+// through SafeFileWriter while no other connection can write it. The
+// progress is told of the check's reads and the copy's pieces, and a stop
+// is taken between any two of them. Runs on any thread.
 [[nodiscard]] BackupOutcome BackupItem(const MaintenanceItem &item, const MaintenanceProgress &progress = {});
+// Swaps the copies of `items` (indexes into MaintenanceItems()) made by
+// BackupItem into backup/ together; false (backup/ as it was) when that
+// fails, with `unfinished` set when it could not be undone either (the next
+// start tries again).
+[[nodiscard]] bool SwapInBackupCopies(const QList<int> &items, SwapProblem *unfinished = nullptr);
+// Drops backup.new/ and the copies it holds.
+void DiscardBackupCopies();
 // The page cache of the backup's check, in KiB: it reads each page once.
 inline constexpr qint64 BackupCheckCacheKiB = 2048;
 // Gives backup/ and its files the owner-only mode.
@@ -66,7 +85,7 @@ struct RestoreProblem
 // database opens with its password, passes SQLite's full integrity check and
 // holds the tables and columns the program makes (Schema); a salary file
 // opens with the salary-file key and holds a salary table. Otherwise
-// Damaged or WrongKind.
+// Damaged or WrongKind, or NotCopied when the system failed to read it.
 RestoreProblem::Kind DataFileProblem(const MaintenanceItem &item, const QString &path,
                                      const std::function<bool(qint64 bytesRead)> &going = {});
 // Copies the backups of the items `ticked` (indexes into MaintenanceItems())

@@ -24,17 +24,19 @@ SwapStepProbe &Probe()
     return probe;
 }
 
-QString DataPath(const QString &name)
+// The paths of a file `name` of the swapped folder `folder` ("data"), of
+// its staged copy and of its replaced copy.
+QString DataPath(const QString &folder, const QString &name)
 {
-    return RunPath(QStringLiteral("data/") + name);
+    return RunPath(folder + u'/' + name);
 }
-QString NewPath(const QString &name)
+QString NewPath(const QString &folder, const QString &name)
 {
-    return RunPath(StagingFolder() + u'/' + name);
+    return RunPath(StagingFolder(folder) + u'/' + name);
 }
-QString OldPath(const QString &name)
+QString OldPath(const QString &folder, const QString &name)
 {
-    return RunPath(ReplacedFolder() + u'/' + name);
+    return RunPath(ReplacedFolder(folder) + u'/' + name);
 }
 
 bool Exists(const QString &path)
@@ -62,7 +64,7 @@ struct ListEntry
 };
 using SwapList = QVector<ListEntry>;
 
-bool WriteList(const SwapList &list, QString *reason = nullptr)
+bool WriteList(const QString &folder, const SwapList &list, QString *reason = nullptr)
 {
     QByteArray bytes;
     for (const ListEntry &e : list) {
@@ -71,12 +73,12 @@ bool WriteList(const SwapList &list, QString *reason = nullptr)
             bytes += e.old == ListEntry::Existed ? " old" : " none";
         bytes += e.back ? " back\n" : "\n";
     }
-    return WriteFileWhole(OldPath(ListName), bytes, reason);
+    return WriteFileWhole(OldPath(folder, ListName), bytes, reason);
 }
 
-std::optional<SwapList> ReadList(QString *reason)
+std::optional<SwapList> ReadList(const QString &folder, QString *reason)
 {
-    QFile file(OldPath(ListName));
+    QFile file(OldPath(folder, ListName));
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (file.error() != QFileDevice::NoError) {
         *reason = file.errorString();
@@ -98,10 +100,10 @@ std::optional<SwapList> ReadList(QString *reason)
     return list;
 }
 
-void RemoveSwapFolders()
+void RemoveSwapFolders(const QString &folder)
 {
-    QDir(RunPath(StagingFolder())).removeRecursively();
-    QDir(RunPath(ReplacedFolder())).removeRecursively();
+    QDir(RunPath(StagingFolder(folder))).removeRecursively();
+    QDir(RunPath(ReplacedFolder(folder))).removeRecursively();
 }
 
 // Runs one step after asking the probe: Go when it ran, Fail when it (or
@@ -121,7 +123,7 @@ SwapStepAnswer RunStep(const QString &step, const std::function<bool()> &run)
 // (and its folder synced) is marked in the list, and the list is removed
 // last. When a step fails everything is left for the next start, and
 // `problem` gets the files not put back and the system's reason.
-bool RollBack(SwapProblem *problem)
+bool RollBack(const QString &folder, SwapProblem *problem)
 {
     const auto stopped = [problem](const QStringList &files, const QString &reason) {
         if (problem)
@@ -129,35 +131,36 @@ bool RollBack(SwapProblem *problem)
         return false;
     };
     QString readFailure;
-    std::optional<SwapList> list = ReadList(&readFailure);
+    std::optional<SwapList> list = ReadList(folder, &readFailure);
     if (!list) {
-        LogFailure(QStringLiteral("the list %1 cannot be read: %2").arg(OldPath(ListName), readFailure));
-        return stopped({OldPath(ListName)}, readFailure);
+        LogFailure(QStringLiteral("the list %1 cannot be read: %2").arg(OldPath(folder, ListName), readFailure));
+        return stopped({OldPath(folder, ListName)}, readFailure);
     }
-    const auto notBack = [&list] {
+    const auto notBack = [&list, &folder] {
         QStringList files;
         for (const ListEntry &e : *list)
             if (!e.back)
-                files.append(DataPath(e.name));
+                files.append(DataPath(folder, e.name));
         return files;
     };
     for (ListEntry &e : *list) {
         if (e.back)
             continue;
         QString reason;
-        SwapStepAnswer answer = RunStep(QStringLiteral("back ") + e.name, [&e, &reason] {
-            if (Exists(OldPath(e.name))) {
-                if (!RenameFile(OldPath(e.name), DataPath(e.name), &reason))
+        SwapStepAnswer answer = RunStep(QStringLiteral("back ") + e.name, [&e, &reason, &folder] {
+            if (Exists(OldPath(folder, e.name))) {
+                if (!RenameFile(OldPath(folder, e.name), DataPath(folder, e.name), &reason))
                     return false;
-            } else if (e.old == ListEntry::Absent && Exists(DataPath(e.name))) {
-                if (!RemoveFile(DataPath(e.name), &reason))
+            } else if (e.old == ListEntry::Absent && Exists(DataPath(folder, e.name))) {
+                if (!RemoveFile(DataPath(folder, e.name), &reason))
                     return false;
             }
-            return SyncFolder(RunPath(QStringLiteral("data")), &reason);
+            return SyncFolder(RunPath(folder), &reason);
         });
         if (answer == SwapStepAnswer::Go) {
             e.back = true;
-            answer = RunStep(QStringLiteral("mark ") + e.name, [&list, &reason] { return WriteList(*list, &reason); });
+            answer = RunStep(QStringLiteral("mark ") + e.name,
+                             [&list, &reason, &folder] { return WriteList(folder, *list, &reason); });
             if (answer != SwapStepAnswer::Go)
                 e.back = false; // the list on disk does not say so yet
         }
@@ -169,118 +172,134 @@ bool RollBack(SwapProblem *problem)
             return stopped(notBack(), {});
     }
     QString reason;
-    const SwapStepAnswer answer = RunStep(QStringLiteral("drop"), [&reason] {
-        QDir(RunPath(StagingFolder())).removeRecursively();
+    const SwapStepAnswer answer = RunStep(QStringLiteral("drop"), [&reason, &folder] {
+        QDir(RunPath(StagingFolder(folder))).removeRecursively();
         // Without the list nothing is left to undo; data.old/ then holds
         // nothing of value.
-        if (!RemoveFile(OldPath(ListName), &reason))
+        if (!RemoveFile(OldPath(folder, ListName), &reason))
             return false;
-        (void)SyncFolder(RunPath(ReplacedFolder())); // the files are back either way
-        QDir(RunPath(ReplacedFolder())).removeRecursively();
+        (void)SyncFolder(RunPath(ReplacedFolder(folder))); // the files are back either way
+        QDir(RunPath(ReplacedFolder(folder))).removeRecursively();
         return true;
     });
     if (answer == SwapStepAnswer::Fail) {
-        LogFailure(QStringLiteral("the list %1 cannot be removed: %2").arg(OldPath(ListName), reason));
-        return stopped({OldPath(ListName)}, reason);
+        LogFailure(QStringLiteral("the list %1 cannot be removed: %2").arg(OldPath(folder, ListName), reason));
+        return stopped({OldPath(folder, ListName)}, reason);
     }
     if (answer == SwapStepAnswer::Stop)
-        return stopped({OldPath(ListName)}, {});
+        return stopped({OldPath(folder, ListName)}, {});
     return true;
+}
+
+// The swapped folder of `files` ("data/006.xsk", "backup/006.xsk"): the
+// folder they share; "data" for none.
+QString FolderOf(const QStringList &files)
+{
+    return files.isEmpty() ? DataFolder() : QFileInfo(files.first()).path();
 }
 
 } // namespace
 
-QString StagingFolder()
+QString DataFolder()
 {
-    return QStringLiteral("data.new");
+    return QStringLiteral("data");
 }
 
-QString ReplacedFolder()
+QString StagingFolder(const QString &folder)
 {
-    return QStringLiteral("data.old");
+    return folder + QStringLiteral(".new");
 }
 
-bool StartStaging()
+QString ReplacedFolder(const QString &folder)
 {
-    QDir(RunPath(StagingFolder())).removeRecursively();
-    return MakePrivateFolder(RunPath(StagingFolder()));
+    return folder + QStringLiteral(".old");
 }
 
-QString StagedFile(const QString &dataFile)
+bool StartStaging(const QString &folder)
 {
-    return StagingFolder() + u'/' + QFileInfo(dataFile).fileName();
+    QDir(RunPath(StagingFolder(folder))).removeRecursively();
+    return MakePrivateFolder(RunPath(StagingFolder(folder)));
 }
 
-void DiscardStaging()
+QString StagedFile(const QString &file)
 {
-    QDir(RunPath(StagingFolder())).removeRecursively();
+    const QFileInfo info(file);
+    return StagingFolder(info.path()) + u'/' + info.fileName();
 }
 
-bool SwapInStagedFiles(const QStringList &dataFiles, SwapProblem *unfinished)
+void DiscardStaging(const QString &folder)
 {
+    QDir(RunPath(StagingFolder(folder))).removeRecursively();
+}
+
+bool SwapInStagedFiles(const QStringList &files, SwapProblem *unfinished)
+{
+    const QString folder = FolderOf(files);
     SwapList list;
-    for (const QString &file : dataFiles) {
+    for (const QString &file : files) {
         const QString name = QFileInfo(file).fileName();
-        list.append({name, Exists(DataPath(name)) ? ListEntry::Existed : ListEntry::Absent});
-        if (!Exists(NewPath(name))) {
-            DiscardStaging();
+        list.append({name, Exists(DataPath(folder, name)) ? ListEntry::Existed : ListEntry::Absent});
+        if (!Exists(NewPath(folder, name))) {
+            DiscardStaging(folder);
             return false;
         }
     }
-    if (Exists(OldPath(ListName))) {
+    if (Exists(OldPath(folder, ListName))) {
         // A swap that could not be undone waits for the next start; its
         // replaced files must stay.
-        DiscardStaging();
-        return LogFailure(QStringLiteral("an earlier swap is not undone yet"));
+        DiscardStaging(folder);
+        return LogFailure(QStringLiteral("an earlier swap of %1 is not undone yet").arg(folder));
     }
-    QDir(RunPath(ReplacedFolder())).removeRecursively();
-    SwapStepAnswer answer = RunStep(QStringLiteral("list"), [&list] {
-        return MakePrivateFolder(RunPath(ReplacedFolder())) && SyncFolder(RunDirectory()) && WriteList(list);
+    QDir(RunPath(ReplacedFolder(folder))).removeRecursively();
+    SwapStepAnswer answer = RunStep(QStringLiteral("list"), [&list, &folder] {
+        return MakePrivateFolder(RunPath(ReplacedFolder(folder))) && SyncFolder(RunDirectory())
+            && WriteList(folder, list);
     });
     if (answer == SwapStepAnswer::Stop)
         return false;
     if (answer == SwapStepAnswer::Fail) {
-        RemoveSwapFolders();
+        RemoveSwapFolders(folder);
         return false;
     }
     // A failure from here on is undone at once; a roll-back that fails in
     // turn leaves the swap for the next start and says why.
-    const auto undo = [unfinished] {
+    const auto undo = [unfinished, &folder] {
         SwapProblem problem;
-        if (!RollBack(&problem) && unfinished)
+        if (!RollBack(folder, &problem) && unfinished)
             *unfinished = problem;
         return false;
     };
     for (const ListEntry &e : list) {
-        answer = RunStep(QStringLiteral("out ") + e.name,
-                         [&e] { return e.old == ListEntry::Absent || RenameFile(DataPath(e.name), OldPath(e.name)); });
+        answer = RunStep(QStringLiteral("out ") + e.name, [&e, &folder] {
+            return e.old == ListEntry::Absent || RenameFile(DataPath(folder, e.name), OldPath(folder, e.name));
+        });
         if (answer == SwapStepAnswer::Go)
-            answer =
-                RunStep(QStringLiteral("in ") + e.name, [&e] { return RenameFile(NewPath(e.name), DataPath(e.name)); });
+            answer = RunStep(QStringLiteral("in ") + e.name,
+                             [&e, &folder] { return RenameFile(NewPath(folder, e.name), DataPath(folder, e.name)); });
         if (answer == SwapStepAnswer::Stop)
             return false;
         if (answer == SwapStepAnswer::Fail)
             return undo();
     }
-    // Removing the list completes the swap, once the new entries of data/
-    // are on the disk.
+    // Removing the list completes the swap, once the new entries of the
+    // folder are on the disk.
     answer = RunStep(QStringLiteral("commit"),
-                     [] { return SyncFolder(RunPath(QStringLiteral("data"))) && RemoveFile(OldPath(ListName)); });
+                     [&folder] { return SyncFolder(RunPath(folder)) && RemoveFile(OldPath(folder, ListName)); });
     if (answer == SwapStepAnswer::Stop)
         return false;
     if (answer == SwapStepAnswer::Fail)
         return undo();
-    (void)SyncFolder(RunPath(ReplacedFolder())); // the swap is done either way
-    RemoveSwapFolders();
-    (void)MakeTreeOwnerOnly(RunPath(QStringLiteral("data"))); // a failure is logged; the swap itself is done
+    (void)SyncFolder(RunPath(ReplacedFolder(folder))); // the swap is done either way
+    RemoveSwapFolders(folder);
+    (void)MakeTreeOwnerOnly(RunPath(folder)); // a failure is logged; the swap itself is done
     return true;
 }
 
-bool FinishInterruptedSwap(SwapProblem *problem)
+bool FinishInterruptedSwap(SwapProblem *problem, const QString &folder)
 {
-    if (Exists(OldPath(ListName)))
-        return RollBack(problem);
-    RemoveSwapFolders();
+    if (Exists(OldPath(folder, ListName)))
+        return RollBack(folder, problem);
+    RemoveSwapFolders(folder);
     return true;
 }
 

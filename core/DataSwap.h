@@ -1,8 +1,10 @@
 #pragma once
-// Replacing data files as one set. The new files are made (and checked) in
-// data.new/ beside data/; then they are moved into data/ one by one while
-// the files they replace wait in data.old/, whose list of names marks the
-// swap as under way. Removing that list completes the swap; only then is the
+// Replacing the files of a folder as one set: the data files in data/ (a
+// restore, the first start, an initialisation) and the backups in backup/
+// (a backup). The new files are made (and checked) in data.new/ beside
+// data/; then they are moved into data/ one by one while the files they
+// replace wait in data.old/, whose list of names marks the swap as under
+// way (backup.new/ and backup.old/ for backup/). Removing that list completes the swap; only then is the
 // replaced set dropped. A swap that fails is undone at once; one cut short
 // by the end of the process is undone when the program next starts
 // (FinishInterruptedSwap), so data/ always holds the old set or the new one.
@@ -13,16 +15,17 @@
 #include <QStringList>
 #include <functional>
 
-QString StagingFolder();  // "data.new"
-QString ReplacedFolder(); // "data.old"
+QString DataFolder();                                         // "data"
+QString StagingFolder(const QString &folder = DataFolder());  // "data.new"
+QString ReplacedFolder(const QString &folder = DataFolder()); // "data.old"
 
 // data.new/ emptied (made when missing); false when that fails.
-[[nodiscard]] bool StartStaging();
-// Where the new copy of `dataFile` ("data/006.xsk") is made, relative to the
+[[nodiscard]] bool StartStaging(const QString &folder = DataFolder());
+// Where the new copy of `file` ("data/006.xsk") is made, relative to the
 // run directory: "data.new/006.xsk".
-QString StagedFile(const QString &dataFile);
+QString StagedFile(const QString &file);
 // Drops data.new/ and whatever it holds.
-void DiscardStaging();
+void DiscardStaging(const QString &folder = DataFolder());
 
 // A swap that could not be undone: the files not put back (or the list that
 // could not be removed) and the system's reason.
@@ -32,17 +35,19 @@ struct SwapProblem
     QString reason;
 };
 
-// Moves the staged copies of `dataFiles` into data/ as described above. On
+// Moves the staged copies of `files` (all of one folder: "data/006.xsk",
+// "data/001.xsk") into their folder as described above. On
 // failure everything is put back (false); data.new/ is gone either way.
 // When putting back fails in turn, data/ may hold a mixed set: the list and
 // data.old/ stay for the next start and `unfinished` gets what is wrong.
-[[nodiscard]] bool SwapInStagedFiles(const QStringList &dataFiles, SwapProblem *unfinished = nullptr);
+[[nodiscard]] bool SwapInStagedFiles(const QStringList &files, SwapProblem *unfinished = nullptr);
 
-// Start-up: a swap that an ended process left under way is undone, and
-// leftovers of a finished one are removed. False when the undo fails: data/
-// may then hold a mixed set, which must not be opened; the list and
-// data.old/ stay for the next start, and `problem` says what is wrong.
-[[nodiscard]] bool FinishInterruptedSwap(SwapProblem *problem = nullptr);
+// Start-up: a swap of `folder` that an ended process left under way is
+// undone, and leftovers of a finished one are removed. False when the undo
+// fails: the folder may then hold a mixed set, which must not be used; the
+// list and data.old/ stay for the next start, and `problem` says what is
+// wrong.
+[[nodiscard]] bool FinishInterruptedSwap(SwapProblem *problem = nullptr, const QString &folder = DataFolder());
 
 // What the user is told when a swap cannot be undone: the files, the
 // system's reason, that nothing else was changed, and what to do.

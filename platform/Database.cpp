@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ChineseOrder.h"
+#include "FileCalls.h"
 #include "Log.h"
 #include "PrivateFiles.h"
 
@@ -143,6 +144,212 @@ void LogFailure(const QString &unit, const QString &file, const QString &message
     qCWarning(kgLogPlatform).noquote() << text;
 }
 
+// The reads of a whole-file check go through a VFS of their own, which
+// passes every call on to the system's VFS and watches the reads made on the
+// checking thread while a check runs there: it counts the bytes read, asks
+// whether to go on after every CheckReportBytes, fails every read once told
+// to stop, and keeps the system's error number of a read that failed.
+// SQLite's checks run inside one step of their statement, where no progress
+// handler is called; the reads are the one thing they do all along.
+struct ReadWatch
+{
+    const std::function<bool(qint64)> *going = nullptr;
+    qint64 bytes = 0;
+    qint64 reported = 0;
+    bool stopped = false;
+    int error = 0; // errno of the first open or read the system failed
+};
+thread_local ReadWatch *t_readWatch = nullptr;
+
+// Watches the reads of this thread while it lives.
+class WatchReads
+{
+public:
+    explicit WatchReads(ReadWatch *watch) : m_outer(t_readWatch) { t_readWatch = watch; }
+    ~WatchReads() { t_readWatch = m_outer; }
+    WatchReads(const WatchReads &) = delete;
+    WatchReads &operator=(const WatchReads &) = delete;
+
+private:
+    ReadWatch *m_outer;
+};
+
+void NoteSystemFailure(int error)
+{
+    if (t_readWatch && t_readWatch->error == 0)
+        t_readWatch->error = error != 0 ? error : EIO;
+}
+
+struct WatchedFile
+{
+    sqlite3_file base;
+    sqlite3_file *real; // the system VFS's file, allocated right after this
+    const char *name;   // SQLite's, valid while the file is open
+};
+
+sqlite3_file *Real(sqlite3_file *file)
+{
+    return reinterpret_cast<WatchedFile *>(file)->real;
+}
+
+int WatchedClose(sqlite3_file *file)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+}
+
+int WatchedRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    ReadWatch *watch = t_readWatch;
+    if (watch && watch->stopped)
+        return SQLITE_IOERR_READ;
+    sqlite3_file *real = Real(file);
+    const char *name = reinterpret_cast<WatchedFile *>(file)->name;
+    if (const int injected = watch && name ? InjectedFileFault(FileCall::Read, QFile::decodeName(name)) : 0) {
+        NoteSystemFailure(injected);
+        return SQLITE_IOERR_READ;
+    }
+    errno = 0;
+    const int rc = real->pMethods->xRead(real, buffer, amount, offset);
+    const int error = errno;
+    if (!watch)
+        return rc;
+    // A short read is the end of the file, which SQLite expects.
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        NoteSystemFailure(error);
+    watch->bytes += amount;
+    if (watch->going && *watch->going && watch->bytes - watch->reported >= MdbDatabase::CheckReportBytes) {
+        watch->reported = watch->bytes;
+        watch->stopped = !(*watch->going)(watch->bytes);
+    }
+    return rc;
+}
+
+// clang-format off
+int WatchedWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), b, n, o); }
+int WatchedTruncate(sqlite3_file *f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+int WatchedSync(sqlite3_file *f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+int WatchedFileSize(sqlite3_file *f, sqlite3_int64 *size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+int WatchedLock(sqlite3_file *f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); }
+int WatchedUnlock(sqlite3_file *f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); }
+int WatchedCheckReservedLock(sqlite3_file *f, int *out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+int WatchedFileControl(sqlite3_file *f, int op, void *arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+int WatchedSectorSize(sqlite3_file *f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int WatchedDeviceCharacteristics(sqlite3_file *f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int WatchedShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **p)
+{
+    return Real(f)->pMethods->iVersion >= 2 ? Real(f)->pMethods->xShmMap(Real(f), region, size, extend, p) : SQLITE_IOERR;
+}
+int WatchedShmLock(sqlite3_file *f, int offset, int n, int flags)
+{
+    return Real(f)->pMethods->iVersion >= 2 ? Real(f)->pMethods->xShmLock(Real(f), offset, n, flags) : SQLITE_IOERR;
+}
+void WatchedShmBarrier(sqlite3_file *f)
+{
+    if (Real(f)->pMethods->iVersion >= 2)
+        Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int WatchedShmUnmap(sqlite3_file *f, int deleteFlag)
+{
+    return Real(f)->pMethods->iVersion >= 2 ? Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag) : SQLITE_OK;
+}
+// clang-format on
+
+// Version 2: no memory-mapped reads, so every page is read through xRead.
+const sqlite3_io_methods WatchedMethods = {
+    2,
+    WatchedClose,
+    WatchedRead,
+    WatchedWrite,
+    WatchedTruncate,
+    WatchedSync,
+    WatchedFileSize,
+    WatchedLock,
+    WatchedUnlock,
+    WatchedCheckReservedLock,
+    WatchedFileControl,
+    WatchedSectorSize,
+    WatchedDeviceCharacteristics,
+    WatchedShmMap,
+    WatchedShmLock,
+    WatchedShmBarrier,
+    WatchedShmUnmap,
+    nullptr,
+    nullptr,
+};
+
+sqlite3_vfs *SystemVfs()
+{
+    static sqlite3_vfs *const system = sqlite3_vfs_find(nullptr);
+    return system;
+}
+
+int WatchedOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *watched = reinterpret_cast<WatchedFile *>(file);
+    watched->real = reinterpret_cast<sqlite3_file *>(watched + 1);
+    watched->real->pMethods = nullptr;
+    watched->name = name;
+    errno = 0;
+    const int rc = SystemVfs()->xOpen(SystemVfs(), name, watched->real, flags, outFlags);
+    const int error = errno;
+    if (rc != SQLITE_OK) {
+        NoteSystemFailure(error);
+        // SQLite calls xClose only when pMethods is set.
+        if (watched->real->pMethods)
+            watched->real->pMethods->xClose(watched->real);
+        file->pMethods = nullptr;
+        return rc;
+    }
+    file->pMethods = &WatchedMethods;
+    return SQLITE_OK;
+}
+
+// clang-format off
+int WatchedDelete(sqlite3_vfs *, const char *name, int syncDir) { return SystemVfs()->xDelete(SystemVfs(), name, syncDir); }
+int WatchedAccess(sqlite3_vfs *, const char *name, int flags, int *out) { return SystemVfs()->xAccess(SystemVfs(), name, flags, out); }
+int WatchedFullPathname(sqlite3_vfs *, const char *name, int size, char *out) { return SystemVfs()->xFullPathname(SystemVfs(), name, size, out); }
+void *WatchedDlOpen(sqlite3_vfs *, const char *name) { return SystemVfs()->xDlOpen(SystemVfs(), name); }
+void WatchedDlError(sqlite3_vfs *, int size, char *out) { SystemVfs()->xDlError(SystemVfs(), size, out); }
+void (*WatchedDlSym(sqlite3_vfs *, void *handle, const char *symbol))(void) { return SystemVfs()->xDlSym(SystemVfs(), handle, symbol); }
+void WatchedDlClose(sqlite3_vfs *, void *handle) { SystemVfs()->xDlClose(SystemVfs(), handle); }
+int WatchedRandomness(sqlite3_vfs *, int size, char *out) { return SystemVfs()->xRandomness(SystemVfs(), size, out); }
+int WatchedSleep(sqlite3_vfs *, int micro) { return SystemVfs()->xSleep(SystemVfs(), micro); }
+int WatchedCurrentTime(sqlite3_vfs *, double *now) { return SystemVfs()->xCurrentTime(SystemVfs(), now); }
+int WatchedGetLastError(sqlite3_vfs *, int size, char *out) { return SystemVfs()->xGetLastError(SystemVfs(), size, out); }
+int WatchedCurrentTimeInt64(sqlite3_vfs *, sqlite3_int64 *now) { return SystemVfs()->xCurrentTimeInt64(SystemVfs(), now); }
+// clang-format on
+
+constexpr char WatchedVfsName[] = "kg-watched-reads";
+
+// Registered once, never the default: only OpenForCheck names it.
+const char *WatchedVfs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static sqlite3_vfs vfs{};
+        vfs.iVersion = 2;
+        vfs.szOsFile = int(sizeof(WatchedFile)) + SystemVfs()->szOsFile;
+        vfs.mxPathname = SystemVfs()->mxPathname;
+        vfs.zName = WatchedVfsName;
+        vfs.xOpen = WatchedOpen;
+        vfs.xDelete = WatchedDelete;
+        vfs.xAccess = WatchedAccess;
+        vfs.xFullPathname = WatchedFullPathname;
+        vfs.xDlOpen = WatchedDlOpen;
+        vfs.xDlError = WatchedDlError;
+        vfs.xDlSym = WatchedDlSym;
+        vfs.xDlClose = WatchedDlClose;
+        vfs.xRandomness = WatchedRandomness;
+        vfs.xSleep = WatchedSleep;
+        vfs.xCurrentTime = WatchedCurrentTime;
+        vfs.xGetLastError = WatchedGetLastError;
+        vfs.xCurrentTimeInt64 = WatchedCurrentTimeInt64;
+        sqlite3_vfs_register(&vfs, 0);
+    });
+    return WatchedVfsName;
+}
+
 bool IsTextDeclaration(const char *decl)
 {
     if (!decl)
@@ -247,16 +454,35 @@ void ResetDatabaseMemoryPeak()
 
 bool MdbDatabase::OpenMdbDatabase(const QString &file, const QString &password)
 {
+    return Open(file, password, nullptr);
+}
+
+bool MdbDatabase::OpenForCheck(const QString &file, const QString &password)
+{
+    ReadWatch watch;
+    const WatchReads watching(&watch);
+    const bool opened = Open(file, password, WatchedVfs());
+    m_watched = opened;
+    m_readError = opened ? 0 : watch.error;
+    if (!opened && m_readError == 0 && !QFileInfo::exists(file))
+        m_readError = ENOENT;
+    return opened;
+}
+
+bool MdbDatabase::Open(const QString &file, const QString &password, const char *vfs)
+{
     ApplyMemoryBound();
     CloseDatabase();
     m_lastError.clear();
+    m_watched = false;
+    m_readError = 0;
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0) {
         Fail(QStringLiteral("open: file missing or empty"), nullptr, file);
         return false;
     }
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK
         || !ApplyKey(db, password)) {
         Fail(QStringLiteral("open: cannot open file"), db, file);
         sqlite3_close_v2(db);
@@ -428,51 +654,33 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
 MdbDatabase::Check MdbDatabase::CheckWholeFile(bool full, const std::function<bool(qint64)> &going)
 {
     const QString sql = full ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)");
+    m_readError = 0;
+    ReadWatch watch;
+    watch.going = &going;
+    const WatchReads watching(m_watched ? &watch : nullptr);
     sqlite3_stmt *stmt = nullptr;
-    if (!Prepare(sql, {}, &stmt))
-        return Check::Damaged;
-    struct Watch
-    {
-        sqlite3 *db;
-        qint64 pageSize;
-        const std::function<bool(qint64)> *going;
-        bool stopped = false;
-    } watch{m_db, 4096, &going};
-    {
-        sqlite3_stmt *size = nullptr;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA page_size", -1, &size, nullptr) == SQLITE_OK
-            && sqlite3_step(size) == SQLITE_ROW)
-            watch.pageSize = sqlite3_column_int64(size, 0);
-        sqlite3_finalize(size);
-    }
-    int reset = 0, misses = 0;
-    sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &reset, 1);
-    if (going) {
-        // Pages read from the disk are the cache's misses.
-        sqlite3_progress_handler(
-            m_db, 20000,
-            [](void *context) {
-                auto *w = static_cast<Watch *>(context);
-                int read = 0, highwater = 0;
-                sqlite3_db_status(w->db, SQLITE_DBSTATUS_CACHE_MISS, &read, &highwater, 0);
-                w->stopped = !(*w->going)(qint64(read) * w->pageSize);
-                return w->stopped ? 1 : 0;
-            },
-            &watch);
+    if (!Prepare(sql, {}, &stmt)) {
+        m_readError = watch.error;
+        return watch.stopped ? Check::Stopped : watch.error != 0 ? Check::ReadFailed : Check::Damaged;
     }
     const int rc = sqlite3_step(stmt);
     const bool sound = rc == SQLITE_ROW
         && QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))) == QByteArrayView("ok");
+    const QString found = rc == SQLITE_ROW
+        ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+        : ErrorText(m_db);
+    sqlite3_finalize(stmt);
+    if (sound)
+        return Check::Sound;
+    if (watch.stopped)
+        return Check::Stopped;
     // The caller reports what the check finds; the damage handler is for
     // damage a statement meets unawares.
-    if (!sound && !watch.stopped)
-        Fail(QStringLiteral("check found damage: ")
-                 + (rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
-                                     : ErrorText(m_db)),
-             nullptr, m_file, sql);
-    sqlite3_finalize(stmt);
-    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-    return watch.stopped ? Check::Stopped : sound ? Check::Sound : Check::Damaged;
+    m_readError = watch.error;
+    Fail((watch.error != 0 ? QStringLiteral("check failed to read the file: ") : QStringLiteral("check found damage: "))
+             + found,
+         nullptr, m_file, sql);
+    return watch.error != 0 ? Check::ReadFailed : Check::Damaged;
 }
 
 void MdbDatabase::LimitPageCache(qint64 kib)

@@ -96,6 +96,12 @@ public:
     // foreign, damaged or wrongly keyed file. Opening an open unit replaces
     // its connection.
     [[nodiscard]] bool OpenMdbDatabase(const QString &file, const QString &password);
+    // Opens the file for a check of the whole file (CheckWholeFile): its
+    // reads are watched, so that the check reports its progress, can be
+    // stopped between any two reads, and tells a read the system failed
+    // (ReadError) from damage. Fails as OpenMdbDatabase does; ReadError()
+    // then says whether the system failed to open or read the file.
+    [[nodiscard]] bool OpenForCheck(const QString &file, const QString &password);
     // Opens the file named by a connection text of GetConnectionText.
     [[nodiscard]] bool OpenConnection(const QString &connectionText);
     void CloseDatabase();
@@ -107,10 +113,17 @@ public:
     // Reads the whole file and checks it: every page is read and its HMAC
     // checked, and SQLite checks the structure of every table and index
     // (quick_check); `full` also checks each index against its table
-    // (integrity_check), which costs about twice as much. `going` is asked
-    // now and then with the bytes read so far; false stops the check.
-    enum class Check { Sound, Damaged, Stopped };
+    // (integrity_check), which costs about twice as much. On a unit opened
+    // with OpenForCheck, `going` is asked after every CheckReportBytes read
+    // with the bytes read so far; false stops the check at the next read.
+    // ReadFailed: the system failed a read (ReadError() says why); the file
+    // may well be sound.
+    enum class Check { Sound, Damaged, Stopped, ReadFailed };
     Check CheckWholeFile(bool full, const std::function<bool(qint64 bytesRead)> &going = {});
+    static constexpr qint64 CheckReportBytes = 256 * 1024;
+    // The system's error number (errno) of the open or read that failed on
+    // a unit opened with OpenForCheck; 0 when the system failed nothing.
+    int ReadError() const { return m_readError; }
     // Limits this connection's page cache to `kib` (a check that reads the
     // file once needs no more than a little).
     void LimitPageCache(qint64 kib);
@@ -156,6 +169,7 @@ public:
                                                  const QStringList &statements);
 
 private:
+    [[nodiscard]] bool Open(const QString &file, const QString &password, const char *vfs);
     [[nodiscard]] bool Prepare(const QString &sql, const SqlValues &values, struct sqlite3_stmt **stmt);
     // Keeps the failure for LastError(), with SQLite's message for `db`
     // when it has one, and logs it with the unit, the file and the statement.
@@ -169,6 +183,8 @@ private:
     int m_changedRows = 0;
     QString m_lastError;
     bool m_damageFound = false;
+    bool m_watched = false; // opened by OpenForCheck
+    int m_readError = 0;
 };
 
 // The page cache of a connection, in KiB, for a file of `fileBytes`: a

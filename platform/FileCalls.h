@@ -14,6 +14,7 @@ enum class FileCall {
     Rename,     // a file renamed over another
     Remove,     // a file removed
     SyncFolder, // a folder's entries synced
+    Read,       // a part of a database file read by a check of the whole file
 };
 using FileFault = std::function<int(FileCall call, const QString &path)>;
 void SetFileFault(FileFault fault);

@@ -4,6 +4,7 @@
 #include "SheetData.h"
 
 #include <QList>
+#include <QMutex>
 #include <sodium.h>
 
 #include <array>
@@ -32,10 +33,18 @@ struct DerivedKey
     Key key{};
 };
 
+// The cache is shared by every thread that seals or opens (the window's,
+// and the backup's and restore's workers): each use holds the lock, which
+// is never held during a derivation.
 QList<DerivedKey> &KeyCache()
 {
     static QList<DerivedKey> cache;
     return cache;
+}
+QMutex &KeyCacheLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 // Logs why sealing or opening failed; the caller logs the file. Keys and
@@ -54,12 +63,15 @@ bool Ready()
 
 bool DeriveKey(const QByteArray &keyText, const QByteArray &salt, Key *key)
 {
-    auto &cache = KeyCache();
-    for (int i = 0; i < cache.size(); ++i) {
-        if (cache[i].keyText == keyText && cache[i].salt == salt) {
-            *key = cache[i].key;
-            cache.move(i, 0);
-            return true;
+    {
+        const QMutexLocker locker(&KeyCacheLock());
+        auto &cache = KeyCache();
+        for (int i = 0; i < cache.size(); ++i) {
+            if (cache[i].keyText == keyText && cache[i].salt == salt) {
+                *key = cache[i].key;
+                cache.move(i, 0);
+                return true;
+            }
         }
     }
     DerivedKey entry{keyText, salt, {}};
@@ -70,6 +82,8 @@ bool DeriveKey(const QByteArray &keyText, const QByteArray &salt, Key *key)
         != 0)
         return false;
     *key = entry.key;
+    const QMutexLocker locker(&KeyCacheLock());
+    auto &cache = KeyCache();
     cache.prepend(entry);
     while (cache.size() > 8) {
         sodium_memzero(cache.last().key.data(), cache.last().key.size());
@@ -82,9 +96,12 @@ bool DeriveKey(const QByteArray &keyText, const QByteArray &salt, Key *key)
 // that repeated saves derive once; fresh and random otherwise.
 QByteArray SaltForSealing(const QByteArray &keyText)
 {
-    for (const DerivedKey &entry : KeyCache())
-        if (entry.keyText == keyText)
-            return entry.salt;
+    {
+        const QMutexLocker locker(&KeyCacheLock());
+        for (const DerivedKey &entry : KeyCache())
+            if (entry.keyText == keyText)
+                return entry.salt;
+    }
     QByteArray salt(SaltBytes, Qt::Uninitialized);
     randombytes_buf(salt.data(), size_t(salt.size()));
     return salt;

@@ -26,7 +26,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QString MaintenanceText(MaintenanceStep step, const MaintenanceItem &item)
@@ -70,13 +69,27 @@ QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &captio
 }
 
 // The log and summary lines of a backup that did not copy the item's file:
-// the file damaged (named; its last backup kept) or the system's reason.
+// the file named as damaged, or as not read with the system's reason (a
+// failed read is no damage: the file may be sound, and a restore would
+// throw away what changed since), or the reason the copy failed.
 QString BackupProblemText(const MaintenanceItem &item, const BackupOutcome &outcome)
 {
+    const QString file = QDir::toNativeSeparators(RunPath(item.dataFile));
+    const QString reason =
+        outcome.reason.isEmpty() ? QString() : QStringLiteral("原因：") + outcome.reason + QStringLiteral("\r\n");
     if (outcome.kind == BackupOutcome::Damaged)
-        return QStringLiteral("系统数据文件已损坏：") + QDir::toNativeSeparators(RunPath(item.dataFile))
-            + QStringLiteral("\r\n");
-    return outcome.reason.isEmpty() ? QString() : QStringLiteral("原因：") + outcome.reason + QStringLiteral("\r\n");
+        return QStringLiteral("系统数据文件已损坏：") + file + QStringLiteral("\r\n");
+    if (outcome.kind == BackupOutcome::ReadFailed)
+        return QStringLiteral("系统数据文件读取失败：") + file + QStringLiteral("\r\n") + reason;
+    return reason;
+}
+
+const QString KeptWhole = QStringLiteral("原来的备份文件全部保持不变。");
+
+MaintenanceStepHook &StepHook()
+{
+    static MaintenanceStepHook hook;
+    return hook;
 }
 
 QString Display(const QString &text)
@@ -226,13 +239,6 @@ void DataMaintenanceWindow::Log(const QString &text)
 void DataMaintenanceWindow::RunOffThread(const std::function<void()> &work)
 {
     QEventLoop loop;
-    QTimer bar;
-    // The bar moves with the rounds of events; its value changes repaint it.
-    connect(&bar, &QTimer::timeout, this, [this] {
-        if (m_total > 0)
-            进度条->setValue(int((m_doneBefore + m_fileDone) * 1000 / m_total));
-    });
-    bar.start(50);
     QThread *thread = QThread::create(work);
     connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
@@ -241,11 +247,18 @@ void DataMaintenanceWindow::RunOffThread(const std::function<void()> &work)
     delete thread;
 }
 
-MaintenanceProgress DataMaintenanceWindow::FileProgress()
+MaintenanceProgress DataMaintenanceWindow::FileProgress(int item)
 {
-    m_fileDone = 0;
-    return [this](qint64 done, qint64) {
-        m_fileDone = done;
+    return [this, item](qint64 done, qint64 total) {
+        // The bar is moved on the window's thread, each time it would show
+        // another value; the work does not wait for it.
+        const int shown = int(std::min<qint64>(m_doneBefore + done, m_total) * 1000 / m_total);
+        if (m_barValue.exchange(shown) != shown)
+            QMetaObject::invokeMethod(
+                this, [this, shown] { 进度条->setValue(shown); }, Qt::QueuedConnection);
+        if (StepHook())
+            QMetaObject::invokeMethod(
+                this, [item, done, total] { StepHook()(item, done, total); }, Qt::BlockingQueuedConnection);
         return !m_stop;
     };
 }
@@ -253,9 +266,9 @@ MaintenanceProgress DataMaintenanceWindow::FileProgress()
 void DataMaintenanceWindow::StartProgress(qint64 total)
 {
     m_stop = false;
-    m_fileDone = 0;
     m_doneBefore = 0;
     m_total = std::max<qint64>(total, 1);
+    m_barValue = 0;
     进度条->setValue(0);
     进度条->show();
     取消按钮->setEnabled(true);
@@ -306,53 +319,96 @@ void DataMaintenanceWindow::FinishRun(const QString &finished, const QString &su
     EndRun();
 }
 
+void DataMaintenanceWindow::BackupFailed(const QString &details)
+{
+    const QString text = QStringLiteral("备份系统数据失败！");
+    Log(QStringLiteral("\r\n★★★") + text + QStringLiteral("★★★\r\n"));
+    ShowMessage(text + QStringLiteral("\r\n\r\n") + details, QStringLiteral("错误"), MessageIcon::Stop,
+                MessageButtons::Ok, this);
+    EndRun();
+}
+
 void DataMaintenanceWindow::OnDataMaintenanceBackupClicked()
 {
     StartRun(QStringLiteral("正在准备备份系统数据...\r\n备份系统数据可能需要几分钟的时间，请稍侯...    \r\n\r\n"));
     // Copies that a killed backup left half-made.
     RemoveAbandonedTemporaries(RunPath(BackupFolder()));
-    QString summary;
-    bool damaged = false;
-    bool stopped = false;
     const QList<MaintenanceItem> items = MaintenanceItems();
+    QList<int> ticked;
     qint64 total = 0;
-    for (int i = 0; i < items.size(); ++i)
-        total += IsTicked(i) ? BackupWork(items.at(i)) : 0;
+    for (int i = 0; i < items.size(); ++i) {
+        if (IsTicked(i)) {
+            ticked.append(i);
+            total += BackupWork(items.at(i));
+        }
+    }
+    // Every ticked file is checked and copied beside the earlier backup;
+    // the copies replace it together once all are made.
+    QString reason;
+    if (!StartBackup(&reason)) {
+        BackupFailed(QStringLiteral("不能使用备份文件夹：") + QDir::toNativeSeparators(RunPath(BackupFolder()))
+                     + QStringLiteral("\r\n原因：") + reason + QStringLiteral("\r\n\r\n") + KeptWhole);
+        return;
+    }
+    QString summary;
+    bool stopped = false;
     StartProgress(total);
-    for (int i = 0; i < items.size() && !stopped; ++i) {
-        if (!IsTicked(i))
-            continue;
+    for (int i : ticked) {
         const MaintenanceItem &item = items.at(i);
         Log(MaintenanceText(MaintenanceStep::BackupStart, item));
         BackupOutcome outcome;
-        const MaintenanceProgress progress = FileProgress();
+        const MaintenanceProgress progress = FileProgress(i);
         RunOffThread([&] { outcome = BackupItem(item, progress); });
         m_doneBefore += BackupWork(item);
-        m_fileDone = 0;
-        switch (outcome.kind) {
-        case BackupOutcome::Done: Log(MaintenanceText(MaintenanceStep::BackupDone, item)); break;
-        case BackupOutcome::Stopped: stopped = true; break;
-        case BackupOutcome::Damaged:
-        case BackupOutcome::NotCopied:
-            damaged = damaged || outcome.kind == BackupOutcome::Damaged;
-            Log(MaintenanceText(MaintenanceStep::BackupFailed, item) + BackupProblemText(item, outcome));
-            summary += MaintenanceText(MaintenanceStep::BackupSummary, item) + BackupProblemText(item, outcome);
+        if (outcome.kind == BackupOutcome::Stopped) {
+            stopped = true;
             break;
         }
+        if (outcome.kind == BackupOutcome::Done) {
+            Log(MaintenanceText(MaintenanceStep::BackupDone, item));
+            continue;
+        }
+        // The others are still checked, so that every file that cannot be
+        // backed up is named at once.
+        Log(MaintenanceText(MaintenanceStep::BackupFailed, item) + BackupProblemText(item, outcome));
+        summary += MaintenanceText(MaintenanceStep::BackupSummary, item) + BackupProblemText(item, outcome);
     }
     StopProgress();
-    MakeBackupPrivate();
     if (stopped) {
+        DiscardBackupCopies();
         const QString text = QStringLiteral("备份系统数据已取消！");
         Log(QStringLiteral("\r\n★★★") + text + QStringLiteral("★★★\r\n"));
-        ShowMessage(text + QStringLiteral("\r\n\r\n正在备份的文件和其后的文件保留原来的备份。"), {},
-                    MessageIcon::Information, MessageButtons::Ok, this);
+        ShowMessage(text + QStringLiteral("\r\n\r\n") + KeptWhole, {}, MessageIcon::Information, MessageButtons::Ok,
+                    this);
         EndRun();
         return;
     }
-    if (damaged)
-        summary += QStringLiteral("\r\n损坏的数据文件没有备份，原来的备份文件保持不变。");
-    FinishRun(QStringLiteral("备份系统数据完成！"), summary);
+    if (!summary.isEmpty()) {
+        DiscardBackupCopies();
+        BackupFailed(summary + QStringLiteral("\r\n没有替换任何备份文件，") + KeptWhole);
+        return;
+    }
+    SwapProblem unfinished;
+    if (!SwapInBackupCopies(ticked, &unfinished)) {
+        if (unfinished.files.isEmpty()) {
+            BackupFailed(QStringLiteral("替换备份文件失败，") + KeptWhole);
+            return;
+        }
+        // The next start puts the earlier backup back; until then no
+        // restore uses the folder.
+        QString files;
+        for (const QString &file : unfinished.files)
+            files += QDir::toNativeSeparators(file) + QStringLiteral("\r\n");
+        BackupFailed(QStringLiteral("替换备份文件失败，放回原来的备份文件时出错，以下文件未能放回：\r\n") + files
+                     + QStringLiteral("原因：")
+                     + (unfinished.reason.isEmpty() ? QStringLiteral("未知") : unfinished.reason)
+                     + QStringLiteral("\r\n\r\n原来的备份文件仍保存在文件夹")
+                     + QDir::toNativeSeparators(RunPath(ReplacedFolder(BackupFolder())))
+                     + QStringLiteral("中，下次启动本系统时放回。"));
+        return;
+    }
+    MakeBackupPrivate();
+    FinishRun(QStringLiteral("备份系统数据完成！"), QString());
 }
 
 void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
@@ -376,7 +432,7 @@ void DataMaintenanceWindow::OnDataMaintenanceRestoreClicked()
         total += RestoreWork(items.at(i));
     StartProgress(total);
     RestoreProblem problem;
-    const MaintenanceProgress progress = FileProgress();
+    const MaintenanceProgress progress = FileProgress(-1);
     RunOffThread([&] { problem = StageBackups(ticked, progress); });
     StopProgress();
     if (problem.kind == RestoreProblem::Stopped) {
@@ -466,6 +522,11 @@ void DataMaintenanceWindow::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         QDialog::closeEvent(event);
+}
+
+void SetMaintenanceStepHook(MaintenanceStepHook hook)
+{
+    StepHook() = std::move(hook);
 }
 
 void DataMaintenanceCommand()

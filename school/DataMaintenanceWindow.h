@@ -84,17 +84,27 @@ private:
     // own while this window goes on repainting, moving the progress bar and
     // taking the cancel; returns when the work is done.
     void RunOffThread(const std::function<void()> &work);
-    // The progress callback of the work on one file: adds to the bar and
-    // asks whether to go on.
-    MaintenanceProgress FileProgress();
+    // The progress callback of the work on item `item` (-1: a restore's
+    // copies): adds to the bar and asks whether to go on.
+    MaintenanceProgress FileProgress(int item);
+    // Logs and shows a backup that replaced no backup file.
+    void BackupFailed(const QString &details);
     void StartProgress(qint64 total);
     void StopProgress();
 
     std::atomic<bool> m_stop{false};
-    std::atomic<qint64> m_fileDone{0}; // bytes of the file under way
-    qint64 m_doneBefore = 0;           // bytes of the files done
+    std::atomic<int> m_barValue{0}; // the bar's value, in thousandths
+    // Set on the window's thread while no work runs; read by the work.
+    qint64 m_doneBefore = 0; // bytes of the files done
     qint64 m_total = 0;
 };
+
+// For tests: called on the window's thread at each step of a backup's or a
+// restore's work, while the work waits, with the item under way (an index
+// into MaintenanceItems(); -1 for a restore's copies), the work done of it
+// and its total.
+using MaintenanceStepHook = std::function<void(int item, qint64 done, qint64 total)>;
+void SetMaintenanceStepHook(MaintenanceStepHook hook);
 
 // Menu item "系统数据维护": needs the administrator right.
 void DataMaintenanceCommand();

@@ -16,6 +16,12 @@
 
 namespace {
 
+PrintStepHook &StepHook()
+{
+    static PrintStepHook hook;
+    return hook;
+}
+
 // Puts the preview's print action first on its tool bar, where it shows at
 // any window width (a narrow window hides the end of the bar behind "»"),
 // and opens the preview on the whole available area.
@@ -53,7 +59,7 @@ public:
         m_dialog.setObjectName(QStringLiteral("打印进度窗口"));
         m_dialog.setWindowTitle(QStringLiteral("打印"));
         m_dialog.setWindowModality(Qt::ApplicationModal);
-        m_dialog.setMinimumDuration(ShowAfterMs);
+        m_dialog.setMinimumDuration(StepHook() ? 0 : ShowAfterMs);
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
         if (!cancellable)
@@ -73,6 +79,8 @@ public:
         m_dialog.setValue(done);
         QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
                                                              : QEventLoop::ExcludeUserInputEvents);
+        if (StepHook())
+            StepHook()(&m_dialog, done, total);
         return !m_dialog.wasCanceled();
     }
     PrintProgress Progress()
@@ -133,6 +141,11 @@ bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog
     if (outcome == PrintOutcome::Failed)
         ReportPrinterFailure(parent);
     return outcome == PrintOutcome::Printed;
+}
+
+void SetPrintStepHook(PrintStepHook hook)
+{
+    StepHook() = std::move(hook);
 }
 
 std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table)

@@ -3,6 +3,9 @@
 // sheet that a table shows.
 #include "platform/PrintService.h"
 
+#include <functional>
+
+class QProgressDialog;
 class QWidget;
 class SheetView;
 
@@ -16,6 +19,14 @@ void PreviewSheet(const Sheet &sheet, QWidget *parent = nullptr);
 // file behind.
 [[nodiscard]] bool PrintSheet(const Sheet &sheet, const QString &documentName, bool showDialog = true,
                               QWidget *parent = nullptr);
+
+// For tests: called at each step of a print's progress (a page laid out),
+// after the windows have turned their events, with the progress window, the
+// pages done and their total. While a hook is set the progress window shows
+// from the first step on rather than after half a second, so that what a
+// test sees does not depend on how fast the pages are made.
+using PrintStepHook = std::function<void(QProgressDialog *window, int done, int total)>;
+void SetPrintStepHook(PrintStepHook hook);
 
 // The same for the sheet that a table shows (nothing happens without one).
 std::unique_ptr<PrintSettings> ReadPrintSettings(const SheetView &table);

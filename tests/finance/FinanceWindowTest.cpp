@@ -5,10 +5,11 @@
 #include "widgets/ListView.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <algorithm>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -163,7 +164,7 @@ private slots:
         }
     }
 
-    void thousandRowsFillQuickly()
+    void thousandRowsFillWithAFewStatements()
     {
         FinanceFixture f;
         FinanceFixture::addClass(QStringLiteral("小一班"));
@@ -177,13 +178,21 @@ private slots:
             }
             return true;
         }));
-        QElapsedTimer timer;
-        timer.start();
+        // The list is read with a few statements, not one a row: counted,
+        // not timed, so that the test holds at any speed.
+        int statements = 0;
+        sqlite3 *db = SchoolDatabase().Connection();
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_STMT,
+            [](unsigned, void *context, void *, void *) {
+                ++*static_cast<int *>(context);
+                return 0;
+            },
+            &statements);
         FinanceWindow w;
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
         QCOMPARE(w.超级列表框1->Model()->rowCount(), 1000);
-        // A guard against a list filled row by row with a query each, not a
-        // measure: CI may run on two cores under the sanitizers.
-        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(statements < 50, qPrintable(QString::number(statements)));
     }
 
     void noClassMessage()

@@ -3,6 +3,7 @@
 
 #include "platform/ChineseOrder.h"
 #include "platform/Database.h"
+#include "platform/FileCalls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 
 // The database service: opening only real, correctly keyed files, bound
 // values of every kind, reads by name and position, and all-or-nothing moves.
@@ -206,6 +208,96 @@ private slots:
         QVERIFY(!sound.DamageFound());
         MdbDatabase::SetDamageHandler({});
         QCOMPARE(reports, QStringList{QStringLiteral("单元 ") + QFileInfo(file).absoluteFilePath()});
+    }
+
+    // A check of the whole file reports its reads as it goes, and stops at
+    // the read after the one it was told to stop at, both in quick_check
+    // and in integrity_check, whose work lies inside one step of their
+    // statement. A read the system fails is told from damage, with the
+    // system's error number; a changed page is damage.
+    void wholeFileCheckReportsStopsAndTellsReadsFromDamage_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("what"); // "stop", "read error", "damage", "sound"
+        for (const bool full : {false, true}) {
+            const char *check = full ? "integrity_check" : "quick_check";
+            for (const char *what : {"sound", "stop", "read error", "damage"})
+                QTest::addRow("%s, %s", check, what) << full << QString::fromLatin1(what);
+        }
+    }
+    void wholeFileCheckReportsStopsAndTellsReadsFromDamage()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, what);
+        const QString file = makeDatabase(QStringLiteral("checked.db"));
+        {
+            MdbDatabase db;
+            QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
+            for (int i = 0; i < 4; ++i)
+                QVERIFY(db.ExecuteSql(QStringLiteral("INSERT INTO 甲 (名称, 数据) VALUES (?, ?)"),
+                                      {QStringLiteral("名称"), QByteArray(1 << 20, char('a' + i))}));
+        }
+        const qint64 size = QFileInfo(file).size();
+        if (what == QLatin1String("damage")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(size / 2));
+            QCOMPARE(f.write("\x55\xaa\x55\xaa", 4), qint64(4));
+        }
+        // The first read past the second report fails, as a passing fault
+        // of the disk would.
+        QList<qint64> reports;
+        bool failing = false;
+        if (what == QLatin1String("read error"))
+            SetFileFault([&](FileCall call, const QString &path) {
+                return call == FileCall::Read && failing && path == QFileInfo(file).absoluteFilePath() ? EIO : 0;
+            });
+        MdbDatabase db;
+        QVERIFY(db.OpenForCheck(file, QStringLiteral("pw")));
+        const MdbDatabase::Check check = db.CheckWholeFile(full, [&](qint64 read) {
+            reports.append(read);
+            failing = failing || reports.size() == 2;
+            return !(what == QLatin1String("stop") && reports.size() == 2);
+        });
+        SetFileFault({});
+        // Told after every CheckReportBytes read, so a stop is never more
+        // than that much work away.
+        for (int i = 0; i < reports.size(); ++i)
+            QVERIFY(reports.at(i) - (i > 0 ? reports.at(i - 1) : 0) <= MdbDatabase::CheckReportBytes + 4096);
+        if (what == QLatin1String("sound")) {
+            QCOMPARE(check, MdbDatabase::Check::Sound);
+            QVERIFY2(reports.size() >= size / MdbDatabase::CheckReportBytes - 1,
+                     qPrintable(QString::number(reports.size())));
+            QCOMPARE(db.ReadError(), 0);
+        } else if (what == QLatin1String("stop")) {
+            QCOMPARE(check, MdbDatabase::Check::Stopped);
+            QCOMPARE(reports.size(), 2);
+        } else if (what == QLatin1String("read error")) {
+            QCOMPARE(check, MdbDatabase::Check::ReadFailed);
+            QCOMPARE(db.ReadError(), EIO);
+            QVERIFY(!db.DamageFound());
+        } else {
+            QCOMPARE(check, MdbDatabase::Check::Damaged);
+            QCOMPARE(db.ReadError(), 0);
+        }
+    }
+
+    // Opened for a check, a file the system cannot read is told from a
+    // damaged one.
+    void openForCheckTellsReadsFromDamage()
+    {
+        const QString file = makeDatabase(QStringLiteral("opened.db"));
+        MdbDatabase db;
+        SetFileFault([](FileCall call, const QString &) { return call == FileCall::Read ? EIO : 0; });
+        QVERIFY(!db.OpenForCheck(file, QStringLiteral("pw")));
+        SetFileFault({});
+        QCOMPARE(db.ReadError(), EIO);
+        QVERIFY(!db.OpenForCheck(path(QStringLiteral("missing.db")), QStringLiteral("pw")));
+        QCOMPARE(db.ReadError(), ENOENT);
+        QVERIFY(!db.OpenForCheck(file, QStringLiteral("wrong")));
+        QCOMPARE(db.ReadError(), 0);
+        QVERIFY(db.OpenForCheck(file, QStringLiteral("pw")));
+        QCOMPARE(db.ReadError(), 0);
     }
 
     // Every failure is logged with the unit, the file and SQLCipher's own

@@ -486,7 +486,8 @@ private slots:
 
     // A PDF of a long list shows its progress with a busy cursor while the
     // event loop turns (a timer fires between pages); cancelled, it leaves
-    // no file behind, and a file of the same name stays as it was.
+    // no file behind, and a file of the same name stays as it was. The test
+    // acts at the print's own steps, so it holds at any speed.
     void longPdfShowsProgressAndCancels_data()
     {
         QTest::addColumn<bool>("cancel");
@@ -516,21 +517,29 @@ private slots:
             f.write(old);
         }
 
+        // A timer of no interval fires at every turn of the event loop.
         int ticks = 0;
-        QList<int> values;
-        bool busy = false;
         QTimer timer;
         timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            ++ticks;
-            busy = busy
-                || (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor);
-            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            if (!progress || !progress->isVisible())
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        QList<int> values;
+        QList<int> ticksAtStep;
+        int stepsAfterCancel = 0;
+        bool busy = true;
+        bool clicked = false;
+        SetPrintStepHook([&](QProgressDialog *progress, int done, int) {
+            stepsAfterCancel += clicked;
+            busy = busy && QGuiApplication::overrideCursor()
+                && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+            if (!progress->isVisible())
                 return;
             values.append(progress->value());
-            if (cancel && values.size() == 3)
+            ticksAtStep.append(ticks);
+            QCOMPARE(progress->value(), done);
+            if (cancel && values.size() == 3) {
                 QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+                clicked = true;
+            }
         });
         int previewPages = -1;
         QString documentName;
@@ -542,18 +551,22 @@ private slots:
         const bool printed = PrintSheet(list, QStringLiteral("打印报表"));
         timer.stop();
         SetModalHandler({});
+        SetPrintStepHook({});
 
         QVERIFY(messages.shown().isEmpty());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(busy);
         QVERIFY(values.size() >= 3);
-        QVERIFY2(ticks > values.constLast() / 2,
-                 qPrintable(QStringLiteral("%1 ticks, %2 pages").arg(ticks).arg(values.constLast())));
+        // The events are served between every two pages.
+        for (int i = 1; i < ticksAtStep.size(); ++i)
+            QVERIFY2(ticksAtStep.at(i) > ticksAtStep.at(i - 1), qPrintable(QString::number(i)));
         QVERIFY(std::is_sorted(values.begin(), values.end()));
         QVERIFY(values.constFirst() < values.constLast());
         QCOMPARE(printed, !cancel);
         if (cancel) {
-            QVERIFY(values.constLast() < pages);
+            // The cancel is taken at the page it was pressed on.
+            QCOMPARE(stepsAfterCancel, 0);
+            QCOMPARE(values.size(), 3);
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), oldFile ? 1 : 0);
             if (oldFile) {
                 QFile f(file);
@@ -561,6 +574,7 @@ private slots:
                 QCOMPARE(f.readAll(), old);
             }
         } else {
+            QCOMPARE(values.constLast(), pages + 1); // the pages and the file's end
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.pdf")});
             QCOMPARE(PdfPageCount(file), pages);
         }

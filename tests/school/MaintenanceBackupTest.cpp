@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "school/DataMaintenanceWindow.h"
 
+#include "platform/FileCalls.h"
 #include "platform/SafeFileWriter.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +30,12 @@ namespace {
 const QString BackupIntro =
     QStringLiteral("正在准备备份系统数据...\n备份系统数据可能需要几分钟的时间，请稍侯...    \n\n");
 const QString RestoreIntro = QStringLiteral("正在准备还原系统数据...\n这一过程可能需要几分钟的时间，请稍侯...    \n\n");
+
+// A text as the log shows it.
+QString AsLogged(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 void Untick(QCheckBox *box)
 {
@@ -181,126 +187,253 @@ private slots:
         QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
     }
 
-    void backupOfAMissingFileIsSummarised()
-    {
-        MaintenanceFixture f;
-        QFile::remove(f.run.file(QStringLiteral("data/003.xsk")));
-        DataMaintenanceWindow w;
-        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        QCOMPARE(f.messages.lastText(),
-                 QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n备份教员工资表3数据失败！\r\n原因：")
-                     + SystemErrorText(ENOENT) + QStringLiteral("\r\n"));
-        QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
-        QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
-        QVERIFY(w.显示编辑框->toPlainText().contains(QStringLiteral("\n★★★备份教员工资表3数据失败！★★★\n原因：")
-                                                     + SystemErrorText(ENOENT)
-                                                     + QStringLiteral("\n正在备份教员工资表4")));
-        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup/003.xsk"))));
-        QCOMPARE(f.Read(QStringLiteral("backup/004.xsk")), f.Read(QStringLiteral("data/004.xsk")));
-    }
-
-    // The backup checks every file whole before it copies it: a damaged
-    // one (a bit flipped in its middle) keeps its last good backup byte for
-    // byte, and the log and the box name it as damaged. The record store is
-    // no part of the backup: its damage stops nothing.
-    void damagedFileKeepsTheLastBackup_data()
+    // A backup is all or nothing: a file that cannot be backed up (damaged,
+    // missing, a read the system fails, a full disk at its copy), at the
+    // first, a middle or the last file, leaves the earlier backup byte for
+    // byte, with no copy left behind; the box names every such file and
+    // its cause, calls only damage damage, and says the earlier backup is
+    // kept whole. The record store is no part of the backup: its damage
+    // stops nothing.
+    void failedBackupKeepsTheEarlierSet_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("summary"); // empty: the backup is whole
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("cause"); // the lines after the summary line; empty: the backup is whole
+        const auto add = [](const QString &file, const QString &fault, const QString &cause) {
+            QTest::addRow("%s %s", qPrintable(file), qPrintable(fault)) << file << fault << cause;
+        };
         for (const MaintenanceItem &item : MaintenanceItems())
-            QTest::newRow(qPrintable(item.dataFile))
-                << item.dataFile << MaintenanceText(MaintenanceStep::BackupSummary, item);
-        QTest::newRow("data/datsj.edb") << QStringLiteral("data/datsj.edb") << QString();
+            add(item.dataFile, QStringLiteral("damaged"), QStringLiteral("系统数据文件已损坏：%1\r\n"));
+        add(QStringLiteral("data/datsj.edb"), QStringLiteral("damaged"), QString());
+        add(QStringLiteral("data/003.xsk"), QStringLiteral("missing"),
+            QStringLiteral("系统数据文件读取失败：%1\r\n原因：") + SystemErrorText(ENOENT) + QStringLiteral("\r\n"));
+        for (const char *file : {"data/006.xsk", "data/008.xsk"})
+            add(QString::fromLatin1(file), QStringLiteral("read error"),
+                QStringLiteral("系统数据文件读取失败：%1\r\n原因：") + SystemErrorText(EIO) + QStringLiteral("\r\n"));
+        for (const char *file : {"data/006.xsk", "data/003.xsk", "data/005.xsk"})
+            add(QString::fromLatin1(file), QStringLiteral("disk full"),
+                QStringLiteral("原因：") + SystemErrorText(ENOSPC) + QStringLiteral("\r\n"));
     }
-    void damagedFileKeepsTheLastBackup()
+    void failedBackupKeepsTheEarlierSet()
     {
         QFETCH(QString, file);
-        QFETCH(QString, summary);
-        MaintenanceFixture f;
-        DataMaintenanceWindow w;
-        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        const QMap<QString, QByteArray> good = f.Backups();
-        QByteArray bytes = f.Read(file);
-        QVERIFY(!bytes.isEmpty());
-        bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x10);
-        f.Write(file, bytes);
-        f.messages.clear();
-        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        if (summary.isEmpty()) {
-            QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
-            return;
-        }
-        const QString named = QStringLiteral("系统数据文件已损坏：") + QDir::toNativeSeparators(f.run.file(file));
-        QCOMPARE(f.messages.texts(),
-                 QStringList{QStringLiteral("备份系统数据完成！但有错误！！！\r\n\r\n") + summary + named
-                             + QStringLiteral("\r\n\r\n损坏的数据文件没有备份，原来的备份文件保持不变。")});
-        QVERIFY(w.显示编辑框->toPlainText().contains(u'★' + summary.chopped(2) + QStringLiteral("★★★\n") + named));
-        const QString backup = QStringLiteral("backup/") + QFileInfo(file).fileName();
-        QCOMPARE(f.Read(backup), good.value(backup));
-        // Every other file is backed up.
-        for (const MaintenanceItem &item : MaintenanceItems())
-            if (item.dataFile != file)
-                QCOMPARE(f.Read(item.backupFile), f.Read(item.dataFile));
-    }
-
-    // The checks and copies run off the window's thread: the window's
-    // events go on (a timer fires), the progress bar moves, and a cancel
-    // drops the copy under way, so the earlier backup stays whole and no
-    // temporary copy is left.
-    void backupShowsProgressAndCancels_data()
-    {
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("to the end") << false;
-        QTest::newRow("cancelled") << true;
-    }
-    void backupShowsProgressAndCancels()
-    {
-        QFETCH(bool, cancel);
+        QFETCH(QString, fault);
+        QFETCH(QString, cause);
         MaintenanceFixture f;
         DataMaintenanceWindow w;
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
         const QMap<QString, QByteArray> earlier = f.Backups();
-        // A school file of 48 MB: a photo each for three children.
-        for (int n = 1; n <= 3; ++n)
-            QVERIFY(
-                SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 (学号, 姓名, 照片) VALUES (?, ?, ?)"),
-                                            {n, QStringLiteral("孩子%1").arg(n), QByteArray(16 << 20, char('a' + n))}));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QList<int> values;
-        int ticks = 0;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            ++ticks;
-            if (!w.进度条->isVisible())
-                return;
-            values.append(w.进度条->value());
-            if (cancel && w.进度条->value() > 0 && w.取消按钮->isEnabled())
-                QTest::mouseClick(w.取消按钮, Qt::LeftButton);
+        // The data moves on after the backup, so that any file replaced shows.
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        for (int n = 1; n <= 5; ++n)
+            f.Write(QStringLiteral("data/00%1.xsk").arg(n), MaintenanceFixture::SalaryBytes(QStringLiteral("新")));
+        const QString path = f.run.file(file);
+        if (fault == QLatin1String("damaged")) {
+            QByteArray bytes = f.Read(file);
+            QVERIFY(!bytes.isEmpty());
+            bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x10);
+            f.Write(file, bytes);
+        } else if (fault == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(path));
+        }
+        // A passing read error: one read of the file fails.
+        bool readFailed = false;
+        const QString copy = f.run.file(StagedFile(QStringLiteral("backup/") + QFileInfo(file).fileName()));
+        SetFileFault([&](FileCall call, const QString &target) {
+            if (fault == QLatin1String("read error") && call == FileCall::Read && target == path && !readFailed) {
+                readFailed = true;
+                return EIO;
+            }
+            return fault == QLatin1String("disk full") && call == FileCall::Write && target == copy ? ENOSPC : 0;
         });
-        timer.start(5);
         f.messages.clear();
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
-        timer.stop();
-        QVERIFY2(values.size() >= 2, qPrintable(QString::number(ticks)));
-        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        SetFileFault({});
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup.new"))));
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup.old"))));
+        QCOMPARE(QDir(f.run.file(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden).size(), 8);
+        if (cause.isEmpty()) {
+            QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("备份系统数据完成！")});
+            for (const MaintenanceItem &item : MaintenanceItems())
+                QCOMPARE(f.Read(item.backupFile), f.Read(item.dataFile));
+            return;
+        }
+        const QList<MaintenanceItem> items = MaintenanceItems();
+        const MaintenanceItem item =
+            *std::find_if(items.cbegin(), items.cend(), [&](const MaintenanceItem &i) { return i.dataFile == file; });
+        const QString problem = cause.contains(QLatin1String("%1")) ? cause.arg(QDir::toNativeSeparators(path)) : cause;
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QStringLiteral("备份系统数据失败！\r\n\r\n")
+                             + MaintenanceText(MaintenanceStep::BackupSummary, item) + problem
+                             + QStringLiteral("\r\n没有替换任何备份文件，原来的备份文件全部保持不变。")});
+        QCOMPARE(f.messages.shown().last().title, QStringLiteral("错误"));
+        QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
+        const QString log = w.显示编辑框->toPlainText();
+        QVERIFY(log.contains(AsLogged(MaintenanceText(MaintenanceStep::BackupFailed, item) + problem)));
+        QVERIFY(log.endsWith(QStringLiteral("\n★★★备份系统数据失败！★★★\n")));
+        QCOMPARE(f.Backups(), earlier);
+        QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
+        if (fault != QLatin1String("read error"))
+            return;
+        // The file was sound: once the disk reads again, the backup is made.
+        f.messages.clear();
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("备份系统数据完成！")});
+        for (const MaintenanceItem &i : MaintenanceItems())
+            QCOMPARE(f.Read(i.backupFile), f.Read(i.dataFile));
+    }
+
+    // The checks and copies run off the window's thread while the bar moves,
+    // also during a file's check; a cancel, at the first, a middle or the
+    // last file, during its check or its copy, is taken at the step it was
+    // pressed at and leaves the earlier backup byte for byte, with no copy
+    // left behind. The test acts at the work's own steps (a step hook), and
+    // the work between two steps is bounded in bytes, so a cancel is
+    // answered within a small, fixed amount of work.
+    void backupShowsProgressAndCancels_data()
+    {
+        QTest::addColumn<int>("item");      // -1: no cancel
+        QTest::addColumn<QString>("phase"); // when: "check", "checked" (between the check and the copy), "copy"
+        QTest::newRow("to the end") << -1 << QString();
+        QTest::newRow("first file, during its check") << 0 << "check";
+        QTest::newRow("first file, during its copy") << 0 << "copy";
+        QTest::newRow("a middle file, during its check") << 1 << "check";
+        QTest::newRow("a middle file, during its copy") << 1 << "copy";
+        QTest::newRow("a salary table, checked") << 4 << "checked";
+        QTest::newRow("a salary table, during its copy") << 4 << "copy";
+        QTest::newRow("last file, checked") << 7 << "checked";
+        QTest::newRow("last file, during its copy") << 7 << "copy";
+    }
+    void backupShowsProgressAndCancels()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, phase);
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        // Files of a few MB: a photo each for four children and four teachers.
+        for (int n = 1; n <= 4; ++n) {
+            QVERIFY(
+                SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 (学号, 姓名, 照片) VALUES (?, ?, ?)"),
+                                            {n, QStringLiteral("孩子%1").arg(n), QByteArray(1 << 20, char('a' + n))}));
+            QVERIFY(
+                TeacherDatabase().ExecuteSql(QStringLiteral("INSERT INTO 教员表 (编号, 姓名, 照片) VALUES (?, ?, ?)"),
+                                             {n, QStringLiteral("老师%1").arg(n), QByteArray(1 << 20, char('k' + n))}));
+        }
+        f.Write(QStringLiteral("data/005.xsk"), MaintenanceFixture::SalaryBytes(QStringLiteral("新")));
+        const QMap<QString, QByteArray> earlier = f.Backups();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        struct Step
+        {
+            int item;
+            qint64 done, total;
+            int bar;
+        };
+        QList<Step> steps;
+        int stepsAfterCancel = 0;
+        bool cancelled = false;
+        SetMaintenanceStepHook([&](int at, qint64 done, qint64 total) {
+            if (cancelled) {
+                ++stepsAfterCancel;
+                return;
+            }
+            steps.append({at, done, total, w.进度条->value()});
+            const qint64 size = total / 2;
+            const bool now = at == item
+                && (phase == QLatin1String("check")         ? done < size && done >= 2 * MdbDatabase::CheckReportBytes
+                        : phase == QLatin1String("checked") ? done == size
+                                                            : done > size);
+            if (now) {
+                QVERIFY(w.进度条->isVisible() && w.取消按钮->isEnabled());
+                QTest::mouseClick(w.取消按钮, Qt::LeftButton);
+                cancelled = true;
+            }
+        });
+        f.messages.clear();
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        SetMaintenanceStepHook({});
+        QCOMPARE(cancelled, item >= 0);
+        QCOMPARE(stepsAfterCancel, 0);
+        // Each step is at most a piece of the copy (1 MB) past the one before.
+        for (int i = 0; i < steps.size(); ++i) {
+            const bool first = i == 0 || steps.at(i - 1).item != steps.at(i).item;
+            QVERIFY(steps.at(i).done - (first ? 0 : steps.at(i - 1).done) <= (1 << 20));
+        }
         QVERIFY(!w.进度条->isVisible());
         QVERIFY(!w.取消按钮->isEnabled());
         QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup.new"))));
         const QStringList backupFolder =
             QDir(f.run.file(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(backupFolder.size(), 8); // no temporary copy left
-        if (!cancel) {
-            QVERIFY(values.last() > values.first());
+        if (item < 0) {
+            // The bar moves all along, within the check of a file too.
+            QList<int> bars, checking;
+            for (const Step &step : steps) {
+                bars.append(step.bar);
+                if (step.item == 0 && step.done < step.total / 2)
+                    checking.append(step.bar);
+            }
+            QVERIFY(std::is_sorted(bars.cbegin(), bars.cend()));
+            QVERIFY2(checking.size() >= 2 && checking.first() < checking.last(),
+                     qPrintable(QString::number(checking.size())));
             QCOMPARE(f.messages.lastText(), QStringLiteral("备份系统数据完成！"));
-            QCOMPARE(f.Read(QStringLiteral("backup/006.xsk")), f.Read(QStringLiteral("data/006.xsk")));
+            for (const MaintenanceItem &i : MaintenanceItems())
+                QCOMPARE(f.Read(i.backupFile), f.Read(i.dataFile));
             return;
         }
-        QCOMPARE(f.messages.lastText(),
-                 QStringLiteral("备份系统数据已取消！\r\n\r\n正在备份的文件和其后的文件保留原来的备份。"));
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QStringLiteral("备份系统数据已取消！\r\n\r\n原来的备份文件全部保持不变。")});
         QVERIFY(w.显示编辑框->toPlainText().endsWith(QStringLiteral("\n★★★备份系统数据已取消！★★★\n")));
-        QCOMPARE(f.Read(QStringLiteral("backup/006.xsk")), earlier.value(QStringLiteral("backup/006.xsk")));
         QCOMPARE(f.Backups(), earlier);
+    }
+
+    // A backup's copies replace the earlier backup through the same swap as
+    // a restore: a failure at any step of it puts the earlier set back at
+    // once, and one cut short there (the process ends) is undone at the next
+    // start; either way the earlier backup is whole again.
+    void backupCutShortKeepsTheEarlierSet_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("stop");
+        for (const char *step : {"list", "out 006.xsk", "in 006.xsk", "out 003.xsk", "in 005.xsk", "commit"}) {
+            QTest::addRow("%s fails", step) << QString::fromLatin1(step) << false;
+            QTest::addRow("%s, process ends", step) << QString::fromLatin1(step) << true;
+        }
+    }
+    void backupCutShortKeepsTheEarlierSet()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, stop);
+        MaintenanceFixture f;
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        const QMap<QString, QByteArray> earlier = f.Backups();
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        for (int n = 1; n <= 5; ++n)
+            f.Write(QStringLiteral("data/00%1.xsk").arg(n), MaintenanceFixture::SalaryBytes(QStringLiteral("新")));
+        QStringList steps;
+        SetSwapStepProbe([&](const QString &s) {
+            steps.append(s);
+            return s != step ? SwapStepAnswer::Go : stop ? SwapStepAnswer::Stop : SwapStepAnswer::Fail;
+        });
+        f.messages.clear();
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        SetSwapStepProbe({});
+        QVERIFY2(steps.contains(step), qPrintable(steps.join(u',')));
+        if (stop) {
+            // What the next start finds; a restore would undo it first too.
+            QVERIFY(FinishInterruptedSwap(nullptr, BackupFolder()));
+        } else {
+            QCOMPARE(f.messages.texts(),
+                     QStringList{
+                         QStringLiteral("备份系统数据失败！\r\n\r\n替换备份文件失败，原来的备份文件全部保持不变。")});
+        }
+        QCOMPARE(f.Backups(), earlier);
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup.new"))));
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("backup.old"))));
+        QVERIFY(SchoolDatabase().IsOpen());
     }
 
     // A backup killed while it copied leaves its temporary copy (here a
@@ -468,6 +601,45 @@ private slots:
         QVERIFY(!ProgramHasEnded());
         QVERIFY(SchoolDatabase().IsOpen() && TeacherDatabase().IsOpen());
         QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
+        QCOMPARE(f.DataSet(), before);
+        QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.new"))));
+    }
+
+    // A restore cancelled during the integrity check of a staged copy (a
+    // step inside one statement of SQLite's) stops at that step and changes
+    // nothing.
+    void restoreCancelledDuringACheckChangesNothing()
+    {
+        MaintenanceFixture f;
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(
+                SchoolDatabase().ExecuteSql(QStringLiteral("INSERT INTO 学籍表 (学号, 姓名, 照片) VALUES (?, ?, ?)"),
+                                            {n, QStringLiteral("孩子%1").arg(n), QByteArray(1 << 20, char('a' + n))}));
+        DataMaintenanceWindow w;
+        QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
+        QVERIFY(MaintenanceFixture::AddClass(QStringLiteral("小班")));
+        const qint64 school = QFileInfo(f.run.file(QStringLiteral("backup/006.xsk"))).size();
+        CloseDatabases();
+        const QMap<QString, QByteArray> before = f.DataSet();
+        QVERIFY(OpenSchoolDatabase() && OpenTeacherDatabase());
+        bool cancelled = false;
+        int stepsAfterCancel = 0;
+        SetMaintenanceStepHook([&](int, qint64 done, qint64) {
+            stepsAfterCancel += cancelled;
+            // The school file's copy is done and its check half way.
+            if (!cancelled && done > school + school / 2 && done < 2 * school) {
+                QTest::mouseClick(w.取消按钮, Qt::LeftButton);
+                cancelled = true;
+            }
+        });
+        f.messages.clear();
+        QTest::mouseClick(w.还原系统数据按钮, Qt::LeftButton);
+        SetMaintenanceStepHook({});
+        QVERIFY(cancelled);
+        QCOMPARE(stepsAfterCancel, 0);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("还原系统数据已取消！\r\n\r\n当前的系统数据没有改变。"));
+        QCOMPARE(MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表")), 1);
+        CloseDatabases();
         QCOMPARE(f.DataSet(), before);
         QVERIFY(!QFile::exists(f.run.file(QStringLiteral("data.new"))));
     }
