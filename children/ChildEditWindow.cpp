@@ -128,8 +128,8 @@ ChildEditWindow::~ChildEditWindow()
     const int page = main->CurrentPage();
     class ChildViewPage *view = TheChildViewPage();
     class ChildRosterPage *roster = TheChildRosterPage();
-    if ((page == 1 && view && view->查看班级名组合框->currentText() == className)
-        || (page == 3 && roster && roster->在校生列表班级组合框->currentText() == className))
+    if ((page == MainPage::ChildView && view && view->查看班级名组合框->currentText() == className)
+        || (page == MainPage::ChildRoster && roster && roster->在校生列表班级组合框->currentText() == className))
         main->ResetToHomePage();
 }
 
@@ -419,13 +419,13 @@ bool ChildEditWindow::OnChildEditCreated()
         // The class and child that the main window shows, by the child's 学号.
         std::optional<qint64> wanted;
         int classIndex = 0;
-        const int page = main ? main->CurrentPage() : 0;
+        const int page = main ? main->CurrentPage() : MainPage::Home;
         class ChildViewPage *view = TheChildViewPage();
         class ChildRosterPage *roster = TheChildRosterPage();
-        if (page == 1 && view && state.ListMode == QStringLiteral("在校学生")) {
+        if (page == MainPage::ChildView && view && state.ListMode == ChildListMode(ChildTable::AtSchool)) {
             classIndex = view->查看班级名组合框->currentIndex();
             wanted = view->CurrentNumber();
-        } else if (page == 3 && roster) {
+        } else if (page == MainPage::ChildRoster && roster) {
             const std::optional<RosterChoice> child = roster->CurrentChild();
             classIndex = roster->在校生列表班级组合框->currentIndex();
             if (child) {
@@ -1109,8 +1109,8 @@ void ChildEditWindow::OnChildEditConfirmFeeClicked()
     ClassFees fees;
     if (!ReadFeesNow(child, &fees))
         return;
-    const FeeBooking outcome =
-        BookChildFee(child.className, child.number, child.name, child.entryDate, QString::number(fees.Total()));
+    const FeeBooking outcome = BookChildFee(child.className, child.number, child.name, child.entryDate,
+                                            QString::number(fees.Total()), State().OperatorName);
     if (outcome == FeeBooking::Failed)
         ShowMessage(FeeBookingMessage(outcome), QStringLiteral("提示信息"), MessageIcon::Stop);
     else

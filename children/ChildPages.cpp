@@ -79,9 +79,9 @@ bool DeleteOnRoster(std::optional<qint64> number, ChildTable table, const QStrin
 
 void InstallChildPages(MainFrame *window)
 {
-    if (!InstallPage<class ChildViewPage>(window->Page(1)))
+    if (!InstallPage<class ChildViewPage>(window->Page(MainPage::ChildView)))
         return;
-    PageSlot<class ChildRosterPage>().Build(window->Page(3));
+    PageSlot<class ChildRosterPage>().Build(window->Page(MainPage::ChildRoster));
     CommentAndResumeHolder(window);
     SetPagePrintBuilder(MainPage::ChildView, [](Sheet &sheet, PrintKind kind) {
         const ChildViewPage *view = TheChildViewPage();
@@ -175,18 +175,19 @@ void DeleteChildCommand(DeleteQuestion question)
         return;
     }
     MainFrame *main = TheMainFrame();
-    const int page = main ? main->CurrentPage() : 0;
+    const int page = main ? main->CurrentPage() : MainPage::Home;
     class ChildViewPage *view = TheChildViewPage();
     class ChildRosterPage *roster = TheChildRosterPage();
-    if (page == 1 && view) {
+    if (page == MainPage::ChildView && view) {
         DeleteOnViewPage(view, question);
-    } else if (GraduateLeaverRosterPage *former = TheGraduateLeaverRosterPage(); page == 2 && former) {
+    } else if (GraduateLeaverRosterPage *former = TheGraduateLeaverRosterPage();
+               page == MainPage::GraduateLeaverRoster && former) {
         // The graduate and leaver roster: the table it shows.
         const std::optional<RosterChoice> child = former->CurrentChild();
         const bool named = child && question == DeleteQuestion::NamesTheChild;
         (void)DeleteOnRoster(child ? std::optional(child->学号) : std::nullopt, former->ShownTable(),
                              VoidNumberQuestion(named ? child->姓名 : QString()));
-    } else if (page == 3 && roster) {
+    } else if (page == MainPage::ChildRoster && roster) {
         const std::optional<RosterChoice> child = roster->CurrentChild();
         (void)DeleteOnRoster(child ? std::optional(child->学号) : std::nullopt, ChildTable::AtSchool,
                              QStringLiteral("  您确认要删除当前学生") + (child ? child->姓名 : QString())

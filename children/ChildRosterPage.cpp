@@ -142,7 +142,7 @@ void ChildRosterPage::OnMainMenuChildRoster()
     }
     Show({在校生列表班级组合框->currentText(), false, 0, QString()});
     if (MainFrame *main = TheMainFrame()) {
-        main->ShowPage(3);
+        main->ShowPage(MainPage::ChildRoster);
         main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
         main->EnablePrintAndUncheckSalaryTables();
     }

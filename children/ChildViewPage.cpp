@@ -32,21 +32,15 @@
 
 namespace {
 
-const QString AtSchool = QStringLiteral("在校学生");
-const QString Graduates = QStringLiteral("毕业学生");
-const QString Leavers = QStringLiteral("离校学生");
+const QString AtSchool = ChildListMode(ChildTable::AtSchool);
+const QString Graduates = ChildListMode(ChildTable::Graduated);
+const QString Leavers = ChildListMode(ChildTable::Left);
 const QString ParentCaption = QStringLiteral("家长姓名");
 const QString ViewHint = QStringLiteral("    提示： 右击姓名列表可弹出操作菜单，双击照片查看可放大的照片。");
 
 QString ScoreText(int score)
 {
     return score == 0 ? QString() : QString::number(score);
-}
-
-// The list mode text of the children of `table`.
-QString ModeOf(ChildTable table)
-{
-    return table == ChildTable::Graduated ? Graduates : table == ChildTable::Left ? Leavers : AtSchool;
 }
 
 QLabel *Holder(const char16_t *name)
@@ -342,7 +336,7 @@ void ChildViewPage::ClearNameList()
 void ChildViewPage::SetTitleForEmptyList()
 {
     const QString school = State().SchoolName;
-    const QString mode = m_query ? ModeOf(m_query->table) : State().ListMode;
+    const QString mode = m_query ? ChildListMode(m_query->table) : State().ListMode;
     if (mode == Graduates)
         查看页标题标签->setText(QStringLiteral("没有") + 查看班级名组合框->currentText()
                                 + QStringLiteral("毕业的学生资料"));
@@ -364,7 +358,7 @@ void ChildViewPage::ShowChildDetails()
     const std::optional<qint64> number = CurrentNumber();
     if (!number || !m_query)
         return;
-    const QString mode = ModeOf(m_query->table);
+    const QString mode = ChildListMode(m_query->table);
     const std::optional<ChildRecord> found = LoadChild(m_query->table, *number);
     if (!found)
         return;
@@ -510,7 +504,7 @@ void ChildViewPage::BringPageToFront()
     if (MainFrame *main = TheMainFrame()) {
         main->SetStatusText(3, ViewHint);
         main->EnablePrintAndUncheckSalaryTables();
-        main->ShowPage(1);
+        main->ShowPage(MainPage::ChildView);
     }
 }
 
@@ -570,7 +564,7 @@ void ChildViewPage::OnMainChildNameListSelected()
 void ChildViewPage::OnMainChildNameListRightClicked(const QPoint &pos)
 {
     const QPoint global = 查看学生列表框->viewport()->mapToGlobal(pos);
-    const QString mode = m_query ? ModeOf(m_query->table) : State().ListMode;
+    const QString mode = m_query ? ChildListMode(m_query->table) : State().ListMode;
     if (mode == AtSchool)
         PopupClassAffairsMenu(global);
     else if (mode == Graduates || mode == Leavers)
@@ -616,7 +610,7 @@ ChildCardData ReadChildCardData(const ChildViewPage &p)
         d.comment = CommentAndResumeHolder(main)->text();
     }
     d.title = p.查看页标题标签->text();
-    d.atSchool = State().ListMode == QStringLiteral("在校学生");
+    d.atSchool = State().ListMode == AtSchool;
     d.headTeacher = p.班主任->text();
     d.学号 = p.学生学号->text();
     d.姓名 = p.学生姓名->text();

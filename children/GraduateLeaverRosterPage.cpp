@@ -223,7 +223,7 @@ void GraduateLeaverRosterPage::OnMainMenuGraduateRoster()
     state.ListIsSearchResult = false;
     历届搜索->show();
     搜索离校->setText(QStringLiteral("本届搜索"));
-    SwitchToPage(2);
+    SwitchToPage(MainPage::GraduateLeaverRoster);
     离校统计标签->hide();
     state.ListMode = Graduates;
     ShowGraduatesOfShownDate();
@@ -251,7 +251,7 @@ void GraduateLeaverRosterPage::OnMainMenuLeaverRoster()
     离校统计标签->raise();
     离校生列表标题标签->setText(SchoolName() + QStringLiteral("因转学、退学等原因离校的学生花名册"));
     SetStatus(2, QStringLiteral("    当前状态：转退学生列表"));
-    SwitchToPage(2);
+    SwitchToPage(MainPage::GraduateLeaverRoster);
 }
 
 void GraduateLeaverRosterPage::OnMainGraduationYearSelected()
@@ -347,7 +347,7 @@ void GraduateLeaverRosterPage::OnMainGraduateLeaverRosterDoubleClicked()
     } else {
         return;
     }
-    SwitchToPage(1);
+    SwitchToPage(MainPage::ChildView);
 }
 
 void GraduateLeaverRosterPage::OnMainGraduateLeaverRosterRightClicked(const QPoint &pos)

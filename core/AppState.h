@@ -19,7 +19,12 @@ struct AppState
     QString SchoolName;
     // The logged-in user's rights (see Rights.h).
     QString Rights;
-    QString SalaryFile;
+    // The list the main window shows ("在校学生", "退休教员", ...) and whether
+    // it is a search's result. This is the main window's state, not one
+    // page's: the pages of the children and of the teachers set it, and the
+    // commands of both rooms and the print (widgets) read it to know what
+    // the user is looking at. Those rooms never include each other, so the
+    // one place all of them reach is here.
     QString ListMode;
     bool ListIsSearchResult = false;
     std::unique_ptr<::PrintSettings> PrintSettings;

@@ -1,6 +1,8 @@
 #include "ListColumns.h"
 
 #include <array>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -83,6 +85,98 @@ constexpr ListColumn SchoolClasses[] = {
 constexpr ListColumn BookIssues[] = {
     {u"姓名", u"姓名", 0, 0, 0, Text},
 };
+
+// Each column enum of ListColumns.h is tied to its table here: the column
+// its enumerator indexes carries the enumerator's name as its caption or its
+// stored column, and an enum that names every column has as many names as
+// the table has rows. A row added, moved or removed in a table without its
+// enum (or the other way round) stops the build.
+template <class Table>
+constexpr bool ColumnNamed(const Table &table, int index, std::u16string_view name)
+{
+    return index >= 0 && index < int(std::size(table))
+        && (std::u16string_view(table[index].caption) == name || std::u16string_view(table[index].stored) == name);
+}
+
+#define KG_COLUMN_OF(table, Enum, name)                                                                                \
+    static_assert(ColumnNamed(table, Enum::name, u"" #name), #Enum "::" #name " is not its table's column")
+#define KG_COLUMN_COUNT(table, Enum, last)                                                                             \
+    static_assert(Enum::last + 1 == int(std::size(table)), #Enum " does not name every column of its table")
+
+KG_COLUMN_OF(Roster, RosterColumn, 学号);
+KG_COLUMN_OF(Roster, RosterColumn, 姓名);
+KG_COLUMN_OF(Roster, RosterColumn, 性别);
+KG_COLUMN_OF(Roster, RosterColumn, 民族);
+KG_COLUMN_OF(Roster, RosterColumn, 所在班级);
+KG_COLUMN_OF(Roster, RosterColumn, 班内职务);
+KG_COLUMN_OF(Roster, RosterColumn, 出生日期);
+KG_COLUMN_OF(Roster, RosterColumn, 入学日期);
+KG_COLUMN_OF(Roster, RosterColumn, 联系电话);
+KG_COLUMN_COUNT(Roster, RosterColumn, 联系电话);
+
+KG_COLUMN_OF(History, HistoryColumn, 学号);
+KG_COLUMN_OF(History, HistoryColumn, 姓名);
+KG_COLUMN_OF(History, HistoryColumn, 性别);
+KG_COLUMN_OF(History, HistoryColumn, 民族);
+KG_COLUMN_OF(History, HistoryColumn, 所在班级);
+KG_COLUMN_OF(History, HistoryColumn, 班内职务);
+KG_COLUMN_OF(History, HistoryColumn, 出生日期);
+KG_COLUMN_OF(History, HistoryColumn, 离校时间);
+KG_COLUMN_OF(History, HistoryColumn, 联系电话);
+KG_COLUMN_COUNT(History, HistoryColumn, 联系电话);
+
+KG_COLUMN_OF(Teachers, TeacherColumn, 姓名);
+KG_COLUMN_OF(Teachers, TeacherColumn, 性别);
+KG_COLUMN_OF(Teachers, TeacherColumn, 民族);
+KG_COLUMN_OF(Teachers, TeacherColumn, 学历);
+KG_COLUMN_OF(Teachers, TeacherColumn, 职称);
+KG_COLUMN_OF(Teachers, TeacherColumn, 职务或岗位);
+KG_COLUMN_OF(Teachers, TeacherColumn, 参加工作时间);
+KG_COLUMN_OF(Teachers, TeacherColumn, 调入或离校时间);
+KG_COLUMN_OF(Teachers, TeacherColumn, 住宅电话);
+KG_COLUMN_COUNT(Teachers, TeacherColumn, 住宅电话);
+
+// The averages name their first subject; the other nine follow it.
+KG_COLUMN_OF(Averages, AverageColumn, 所在班级);
+KG_COLUMN_OF(Averages, AverageColumn, 总分);
+KG_COLUMN_OF(Averages, AverageColumn, 科目1);
+static_assert(AverageColumn::科目1 + 10 == int(std::size(Averages)), "the averages hold ten subjects");
+
+KG_COLUMN_OF(Attendance, AttendanceColumn, 幼儿学号);
+KG_COLUMN_OF(Attendance, AttendanceColumn, 幼儿姓名);
+KG_COLUMN_OF(Attendance, AttendanceColumn, 所在班级);
+KG_COLUMN_OF(Attendance, AttendanceColumn, 考勤日期);
+KG_COLUMN_OF(Attendance, AttendanceColumn, 应退费用);
+KG_COLUMN_OF(Attendance, AttendanceColumn, 缺席原因);
+KG_COLUMN_COUNT(Attendance, AttendanceColumn, 缺席原因);
+
+KG_COLUMN_OF(Ledger, LedgerColumn, 所在班级);
+KG_COLUMN_OF(Ledger, LedgerColumn, 学号);
+KG_COLUMN_OF(Ledger, LedgerColumn, 姓名);
+KG_COLUMN_OF(Ledger, LedgerColumn, 金额);
+KG_COLUMN_OF(Ledger, LedgerColumn, 日期);
+KG_COLUMN_OF(Ledger, LedgerColumn, 操作员);
+KG_COLUMN_COUNT(Ledger, LedgerColumn, 操作员);
+
+KG_COLUMN_OF(Names, NameColumn, 姓名);
+KG_COLUMN_COUNT(Names, NameColumn, 姓名);
+
+KG_COLUMN_OF(ClassChildren, ClassChildColumn, 学号);
+KG_COLUMN_OF(ClassChildren, ClassChildColumn, 姓名);
+KG_COLUMN_COUNT(ClassChildren, ClassChildColumn, 姓名);
+
+KG_COLUMN_OF(Examples, ExampleColumn, 范例);
+KG_COLUMN_COUNT(Examples, ExampleColumn, 范例);
+
+KG_COLUMN_OF(SchoolClasses, SchoolClassColumn, 班级名称);
+KG_COLUMN_OF(SchoolClasses, SchoolClassColumn, 班主任);
+KG_COLUMN_COUNT(SchoolClasses, SchoolClassColumn, 班主任);
+
+KG_COLUMN_OF(BookIssues, BookIssueColumn, 姓名);
+KG_COLUMN_COUNT(BookIssues, BookIssueColumn, 姓名);
+
+#undef KG_COLUMN_OF
+#undef KG_COLUMN_COUNT
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "platform/DateText.h"
 #include "platform/PrintService.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TitleFontHeight = 80; // 8.0 mm
@@ -18,15 +20,36 @@ struct RowTwoCell
     CellAlignment alignment = CellAlignment::Centre;
 };
 
-// How a report list is laid out on paper.
+// How a report list is laid out on paper. Row 2 follows the list's
+// columns: the date takes the last `dateColumns` columns, its caption as
+// many before them, and the statistics (when the print has them) the rest.
 struct ListLayout
+{
+    bool statistics = false;
+    int dateColumns = 1;
+    CellAlignment dateAlignment = CellAlignment::Centre;
+    bool tallRowTwo = false; // row 2 as high as the column titles
+    int bottomMargin = 220;
+};
+
+// The cells of row 2 of a list print of `columns` columns.
+struct RowTwoCells
 {
     std::optional<RowTwoCell> statistics;
     RowTwoCell dateCaption;
     RowTwoCell date;
-    bool tallRowTwo = false; // row 2 as high as the column titles
-    int bottomMargin = 220;
 };
+
+RowTwoCells RowTwoOf(const ListLayout &layout, int columns)
+{
+    const int span = layout.dateColumns;
+    RowTwoCells cells;
+    cells.date = {std::max(1, columns - span + 1), span, layout.dateAlignment};
+    cells.dateCaption = {std::max(1, columns - 2 * span + 1), span, CellAlignment::Right};
+    if (layout.statistics && columns > 2 * span)
+        cells.statistics = RowTwoCell{1, columns - 2 * span, CellAlignment::Left};
+    return cells;
+}
 
 void SetTitle(Sheet &sheet, const QString &title)
 {
@@ -75,11 +98,12 @@ Sheet BuildReportListTable(const ReportListRows &list, const QString &title, con
 {
     Sheet sheet;
     const int columns = int(list.printWidths.size());
+    const RowTwoCells rowTwo = RowTwoOf(layout, columns);
     StartSheet(sheet, 3, list.printWidths);
-    if (layout.statistics)
-        MergeRowTwoCell(sheet, *layout.statistics);
-    MergeRowTwoCell(sheet, layout.dateCaption);
-    MergeRowTwoCell(sheet, layout.date);
+    if (rowTwo.statistics)
+        MergeRowTwoCell(sheet, *rowTwo.statistics);
+    MergeRowTwoCell(sheet, rowTwo.dateCaption);
+    MergeRowTwoCell(sheet, rowTwo.date);
 
     sheet.SetSheetRowHeight(1, 180);
     if (layout.tallRowTwo)
@@ -89,10 +113,10 @@ Sheet BuildReportListTable(const ReportListRows &list, const QString &title, con
     sheet.SetCellBold(1, 1, 3, columns, true);
 
     SetTitle(sheet, title);
-    if (layout.statistics)
-        WriteRowTwoCell(sheet, *layout.statistics, statistics.value_or(QString()));
-    WriteRowTwoCell(sheet, layout.dateCaption, DateCaption);
-    WriteRowTwoCell(sheet, layout.date, DateText(today));
+    if (rowTwo.statistics)
+        WriteRowTwoCell(sheet, *rowTwo.statistics, statistics.value_or(QString()));
+    WriteRowTwoCell(sheet, rowTwo.dateCaption, DateCaption);
+    WriteRowTwoCell(sheet, rowTwo.date, DateText(today));
 
     for (int c = 1; c <= columns && c <= list.columnTitles.size(); ++c)
         sheet.SetCellText(3, c, list.columnTitles[c - 1]);
@@ -166,17 +190,14 @@ Sheet BuildListPrintTable(const ReportListRows &list, const QString &title, cons
                           const QDate &today)
 {
     ListLayout layout;
-    layout.statistics = RowTwoCell{1, 7, CellAlignment::Left};
-    layout.dateCaption = {8, 1, CellAlignment::Right};
-    layout.date = {9, 1, CellAlignment::Centre};
+    layout.statistics = true;
     return BuildReportListTable(list, title, layout, statistics, today);
 }
 
 Sheet BuildTeacherRosterPrintTable(const ReportListRows &list, const QString &title, const QDate &today)
 {
     ListLayout layout;
-    layout.dateCaption = {8, 1, CellAlignment::Right};
-    layout.date = {9, 1, CellAlignment::Left};
+    layout.dateAlignment = CellAlignment::Left;
     layout.tallRowTwo = true;
     layout.bottomMargin = 150;
     return BuildReportListTable(list, title, layout, std::nullopt, today);
@@ -185,8 +206,8 @@ Sheet BuildTeacherRosterPrintTable(const ReportListRows &list, const QString &ti
 Sheet BuildAverageScoresPrintTable(const ReportListRows &list, const QString &title, const QDate &today)
 {
     ListLayout layout;
-    layout.dateCaption = {9, 2, CellAlignment::Right};
-    layout.date = {11, 2, CellAlignment::Left};
+    layout.dateColumns = 2;
+    layout.dateAlignment = CellAlignment::Left;
     return BuildReportListTable(list, title, layout, std::nullopt, today);
 }
 

@@ -1,6 +1,5 @@
 #include "FeeBooking.h"
 
-#include "core/AppState.h"
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/DateText.h"
@@ -28,7 +27,7 @@ ChildCheck CheckChildSaved(const QString &className, const QString &childNumber,
 } // namespace
 
 FeeBooking BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                        const std::optional<QDate> &entryDate, const QString &amount)
+                        const std::optional<QDate> &entryDate, const QString &amount, const QString &operatorName)
 {
     switch (CheckChildSaved(className, childNumber, name)) {
     case ChildCheck::NotSaved: return FeeBooking::ChildNotSaved;
@@ -39,7 +38,7 @@ FeeBooking BookChildFee(const QString &className, const QString &childNumber, co
     const bool booked =
         db.ExecuteSql(QStringLiteral("INSERT INTO 财务表 (所在班级, 学号, 姓名, 收费金额, 收费日期, 操作员) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {className, childNumber.trimmed(), name, amount, DateText(entryDate), State().OperatorName})
+                      {className, childNumber.trimmed(), name, amount, DateText(entryDate), operatorName})
         && db.ChangedRows() == 1;
     if (!booked)
         return FeeBooking::Failed;
@@ -59,7 +58,9 @@ QString FeeBookingMessage(FeeBooking outcome)
 
 QString NormalizedRefundAmount(const QString &typed)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,7})(?:\\.(\\d{1,2}))?$"));
+    // ASCII digits only: \d would take other scripts' digits (a full-width
+    // "２" typed by an input method), which the number conversion reads as 0.
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,7})(?:\\.([0-9]{1,2}))?$"));
     const QRegularExpressionMatch match = form.match(typed.trimmed());
     if (!match.hasMatch())
         return {};

@@ -15,16 +15,18 @@ enum class FeeBooking {
 
 // Books `amount` (the class's total fee as 收费金额 stores it) for the child,
 // dated with the child's entry date (empty when it has none) and signed
-// with the logged-in user (AppState's OperatorName). Every call that books
-// adds a row.
+// with `operatorName` (the window passes the logged-in user). Every call
+// that books adds a row.
 [[nodiscard]] FeeBooking BookChildFee(const QString &className, const QString &childNumber, const QString &name,
-                                      const std::optional<QDate> &entryDate, const QString &amount);
+                                      const std::optional<QDate> &entryDate, const QString &amount,
+                                      const QString &operatorName);
 // The message that tells the user the outcome of a booking.
 QString FeeBookingMessage(FeeBooking outcome);
 
 // A refund amount as typed: a positive amount of yuan with at most two
 // decimals, returned in its plain form ("100", "12.5"); empty when invalid.
 QString NormalizedRefundAmount(const QString &typed);
-// Appends one refund to 退费表 (all texts); false when it was not written.
+// Appends one refund to 退费表 (all texts), signed with `operatorName` as a
+// booking is; false when it was not written.
 [[nodiscard]] bool InsertRefundRecord(const QString &className, const QString &childNumber, const QString &name,
                                       const QString &amount, const QDate &date, const QString &operatorName);

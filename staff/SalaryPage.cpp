@@ -108,7 +108,7 @@ bool SalaryPage::TableShown() const
     // A page that has loaded nothing never writes over a table file, and
     // the table is changed only while its page is the one shown (a re-login
     // returns to the home page).
-    if (State().SalaryFile.isEmpty() || !IsSalarySheet(m_sheet))
+    if (m_tableFile.isEmpty() || !IsSalarySheet(m_sheet))
         return false;
     const MainFrame *main = TheMainFrame();
     return !main || main->CurrentPage() == MainPage::Salary;
@@ -178,7 +178,7 @@ bool SalaryPage::LoadSalaryTable(const QString &path)
         ShowMessage(QStringLiteral("不能打开工资表数据文件！"));
         return false;
     }
-    State().SalaryFile = path;
+    m_tableFile = path;
     m_sheet = loaded;
     MainFrame *main = TheMainFrame();
     if (main)
@@ -205,7 +205,7 @@ bool SalaryPage::SaveSalaryTable()
     if (!TableShown())
         return false;
     m_saving = true;
-    const bool written = WriteSalaryFile(State().SalaryFile, m_sheet);
+    const bool written = WriteSalaryFile(m_tableFile, m_sheet);
     m_saving = false;
     if (written)
         return true;

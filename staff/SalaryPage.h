@@ -43,6 +43,9 @@ public:
     // The [Wages] key of the table shown ("工资表一" .. "工资表五"); empty
     // before a table has been opened.
     QString ShownTableKey() const;
+    // The file of the table shown (relative to the run directory); empty
+    // before a table has been loaded.
+    const QString &TableFile() const { return m_tableFile; }
     // Loads the table file `path` (relative to the run directory) into the
     // grid and shows the page; needs right 3. On any failure the table shown
     // stays as it was.
@@ -82,6 +85,7 @@ private:
 
     QWidget *m_page = nullptr;
     Sheet m_sheet;
+    QString m_tableFile;
     int m_shownTable = 0;  // 1 .. 5, 0 before the first open
     bool m_saving = false; // the page writes its own sheet: it shows it already
     bool m_movingCursor = false;

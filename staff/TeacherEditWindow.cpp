@@ -38,7 +38,7 @@ const QString AddCaption = QStringLiteral("保存数据");
 const QString ModifyCaption = QStringLiteral("保存修改");
 const QString ResumeHeading = QStringLiteral(" 个人简历：");
 const QString OtherHeading = QStringLiteral(" 其它资料：");
-const QString OnDutyMode = QStringLiteral("在职教员");
+const QString OnDutyMode = TeacherListMode(TeacherTable::OnDuty);
 
 // An editable list: any typed text is taken, up to `maxBytes` GBK bytes.
 QComboBox *MakeEditableCombo(QWidget *parent, const QString &name, const QStringList &items, int maxBytes)

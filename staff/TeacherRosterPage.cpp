@@ -177,7 +177,7 @@ void TeacherRosterPage::ShowRoster(TeacherTable table)
         main->SetStatusText(2, QString::fromUtf16(TextsOf(table).status));
         main->SetStatusText(3, QStringLiteral("    提示： 双击选择项可查看详细资料，右击选择项可弹出操作菜单！"));
         main->EnablePrintAndUncheckSalaryTables();
-        main->ShowPage(6);
+        main->ShowPage(MainPage::TeacherRoster);
     }
 }
 

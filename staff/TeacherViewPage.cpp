@@ -313,7 +313,7 @@ void TeacherViewPage::ShowTeacherOfTable(TeacherTable table, std::optional<qint6
     ShowTeacherDetails();
     if (MainFrame *main = TheMainFrame()) {
         main->EnablePrintAndUncheckSalaryTables();
-        main->ShowPage(5);
+        main->ShowPage(MainPage::TeacherView);
     }
 }
 

@@ -277,7 +277,7 @@ private slots:
         }
         QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 0);
         QCOMPARE(BookChildFee(QStringLiteral("小班"), QStringLiteral("3"), QStringLiteral("李四"), QDate(2024, 1, 2),
-                              QStringLiteral("650")),
+                              QStringLiteral("650"), QStringLiteral("张会计")),
                  FeeBooking::Booked);
         QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 1);
     }

@@ -7,6 +7,7 @@
 #include "finance/ReceiptWindow.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "widgets/EditBoxDriver.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
@@ -67,6 +68,58 @@ QString ReadText(const QString &column, qint64 number)
     return rs.ReadText(1);
 }
 
+// The stored text of `column` of child `number` in 学籍表; a text stored as
+// GBK bytes is decoded.
+QString StoredText(const QString &column, qint64 number)
+{
+    const RecordSet rs = SchoolDatabase().QueryRecordSet(
+        QStringLiteral("SELECT typeof(%1) AS kind, %1 AS value FROM 学籍表 WHERE 学号=?").arg(column), {number});
+    return rs.ReadText(QStringLiteral("kind")) == QStringLiteral("blob")
+        ? GbkDecode(rs.ReadBytes(QStringLiteral("value")))
+        : rs.ReadText(QStringLiteral("value"));
+}
+
+// A box of the window by its object name, the column it is stored in, a
+// value typed into it (dates as yyyy-MM-dd) and its stored form when that
+// differs. Every value differs from every other one, from the fixture's
+// child and from what a fresh window shows, so a box read into another
+// field, or a field shown in another box, gives a wrong value.
+struct TypedBox
+{
+    const char16_t *box;
+    const char16_t *column;
+    const char16_t *typed;
+    const char16_t *stored = nullptr;
+};
+
+const TypedBox EveryChildBox[] = {
+    {u"姓名编辑框", u"姓名", u"周小文"},
+    {u"性别组合框", u"性别", u"女"},
+    {u"民族组合框", u"民族", u"回族"},
+    {u"出生日期框", u"出生日期", u"2020-02-03", u"2020年2月3日"},
+    {u"入学日期框1", u"入学日期", u"2023-04-05", u"2023年4月5日"},
+    {u"入学日期框2", u"到期日期", u"2026-06-07", u"2026年6月7日"},
+    {u"住址编辑框", u"家庭住址", u"解放路7号"},
+    {u"住宅电话编辑框", u"联系电话", u"6661234"},
+    {u"户籍编辑框", u"户籍所在地", u"天津河西"},
+    {u"籍贯编辑框", u"籍贯", u"河北保定"},
+    {u"家长组合框1", u"家长A", u"爷爷"},
+    {u"父亲编辑框", u"家长A姓名", u"周大山"},
+    {u"父亲单位编辑框", u"家长A单位", u"钢铁厂"},
+    {u"父电话编辑框", u"家长A电话", u"13511112222"},
+    {u"家长组合框2", u"家长B", u"奶奶"},
+    {u"母亲编辑框", u"家长B姓名", u"吴小兰"},
+    {u"母亲单位编辑框", u"家长B单位", u"纺织厂"},
+    {u"母电话编辑框", u"家长B电话", u"13633334444"},
+    {u"本学期评语编辑框", u"本学期评语", u"爱唱歌\n爱画画", u"爱唱歌\r\n爱画画"},
+    {u"综合评价编辑框", u"综合评语", u"团结同学"},
+};
+
+QWidget *BoxOf(ChildEditWindow *w, const TypedBox &b)
+{
+    return w->findChild<QWidget *>(QString::fromUtf16(b.box));
+}
+
 } // namespace
 
 class ChildEditWindowTest : public QObject
@@ -111,6 +164,55 @@ private slots:
         QCOMPARE(ReadText(QStringLiteral("户籍所在地"), 101), QStringLiteral("北京"));
         QCOMPARE(ReadText(QStringLiteral("所在班级"), 101), QStringLiteral("大一班"));
         QCOMPARE(LoadChild(ChildTable::AtSchool, 101)->照片, NoPhotoPicture());
+    }
+
+    // Every column of the register but the photo and the class (chosen in
+    // the class list, not typed) has its box in the table above, so a field
+    // added later is typed in the round trip too.
+    void everyStoredFieldHasATypedBox()
+    {
+        QStringList typed;
+        for (const TypedBox &b : EveryChildBox)
+            typed.append(QString::fromUtf16(b.column));
+        QStringList columns = ChildRegisterFields().Columns();
+        columns.removeOne(QStringLiteral("照片"));
+        columns.removeOne(QStringLiteral("所在班级"));
+        QCOMPARE(typed, columns);
+    }
+
+    // A distinct value typed into every box, in a new child or over a stored
+    // one, is stored in its own column and shown again in its own box when
+    // the child is opened again.
+    void everyBoxRoundTrips_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("added") << 0 << qint64(2);
+        QTest::newRow("modified") << 1 << qint64(1);
+    }
+    void everyBoxRoundTrips()
+    {
+        QFETCH(int, mode);
+        QFETCH(qint64, number);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        ChildFixture::AddChild(ChildFixture::Child(1, QStringLiteral("甲"), QStringLiteral("大一班")));
+        QVERIFY(WriteChildCounter(1));
+        WithEditWindow(mode, [&](ChildEditWindow *w) {
+            for (const TypedBox &b : EveryChildBox)
+                QVERIFY2(TypeInto(BoxOf(w, b), QString::fromUtf16(b.typed)), qPrintable(QString::fromUtf16(b.box)));
+            Click(w->保存数据钮);
+        });
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 2 - mode);
+        for (const TypedBox &b : EveryChildBox)
+            QCOMPARE(StoredText(QString::fromUtf16(b.column), number),
+                     QString::fromUtf16(b.stored ? b.stored : b.typed));
+        QCOMPARE(StoredText(QStringLiteral("所在班级"), number), QStringLiteral("大一班"));
+        WithEditWindow(1, [&](ChildEditWindow *w) {
+            QVERIFY(ChooseKey(w->学生姓名列表框, number));
+            for (const TypedBox &b : EveryChildBox)
+                QCOMPARE(ShownIn(BoxOf(w, b)), QString::fromUtf16(b.typed));
+        });
     }
 
     void laterChildrenTakeTheProposedNumber()

@@ -10,6 +10,7 @@
 #include "widgets/WindowPieces.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -421,7 +422,11 @@ private slots:
         QCOMPARE(editor->text(), QString(50, u'乐'));
         editor->setText(QStringLiteral("甲\n乙丙😀丁한"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(50);
+        // Return makes the view queue the commit of a text the editor accepts;
+        // delivering what is queued runs that commit now, if there is one. A
+        // refused text queues nothing: the editor stays open, nothing stored.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(list->findChild<QLineEdit *>(QStringLiteral("词条编辑框")), editor);
         QCOMPARE(ReadCommentLibraryEntry(409)->内容, QString(50, u'乐'));
         QCOMPARE(added->text(0), QString(50, u'乐'));
         QCOMPARE(f.messages.shown().size(), 1);

@@ -103,21 +103,6 @@ void MakeChange(Change change)
     }
 }
 
-struct ListState
-{
-    int sortColumn = -1;
-    Qt::SortOrder order = Qt::AscendingOrder;
-    std::optional<qint64> current;
-    int scroll = 0;
-    QStringList names;
-};
-
-ListState StateOf(ListView *list, int nameColumn)
-{
-    return {list->SortColumn(), list->SortOrder(), list->CurrentKey(), list->verticalScrollBar()->value(),
-            Column(list, nameColumn)};
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Place)
@@ -332,10 +317,7 @@ private slots:
         MakeChange(change);
 
         const ListState after = StateOf(list, RosterColumn::姓名);
-        QCOMPARE(after.sortColumn, before.sortColumn);
-        QCOMPARE(after.order, before.order);
-        QCOMPARE(after.current, before.current);
-        QCOMPARE(after.scroll, before.scroll);
+        ComparePlace(after, before);
         QCOMPARE(roster->在校生列表标题标签->text(), title);
         QVERIFY(f.messages.texts().isEmpty());
         // The rows follow the data.
@@ -362,6 +344,64 @@ private slots:
                          .arg(after.names.size())
                          .arg(CountGenders(*list->Model()).male)
                          .arg(CountGenders(*list->Model()).female));
+    }
+
+    // A row whose value changes in place under a sort by that column moves
+    // to its new place and stays the current row. The roster's rows are read
+    // in name order, so a changed birth date leaves the model's order alone:
+    // only the model's notice of the changed row moves it; a changed name
+    // changes the model's order too.
+    void changedRowMovesUnderItsSort_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("first"); // where 王10 goes: first or last
+        const QString earliest = DateText(QDate(2019, 1, 1));
+        QTest::newRow("birth date, ascending")
+            << int(RosterColumn::出生日期) << false << "出生日期" << earliest << true;
+        QTest::newRow("birth date, descending")
+            << int(RosterColumn::出生日期) << true << "出生日期" << earliest << false;
+        QTest::newRow("name, ascending") << int(RosterColumn::姓名) << false << "姓名" << QStringLiteral("阿十")
+                                         << true;
+    }
+    void changedRowMovesUnderItsSort()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        QFETCH(QString, stored);
+        QFETCH(QString, value);
+        QFETCH(bool, first);
+        ChildFixture f;
+        FillSchool();
+        f.main->resize(800, 400);
+        f.main->show();
+        ChildRosterCommand();
+        ChildRosterPage *roster = TheChildRosterPage();
+        ChooseComboItem(roster->在校生列表班级组合框, 1);
+        ListView *list = roster->在校生列表框;
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        // The header's clicks turn the order round; the list may start
+        // sorted by its query's column.
+        const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        for (int click = 0; click < 3 && (list->SortColumn() != column || list->SortOrder() != order); ++click)
+            ClickHeader(list, column);
+        QCOMPARE(list->SortOrder(), order);
+        QVERIFY(list->SelectKey(110));
+        QStringList expected = Keys(list);
+        QVERIFY(expected.indexOf(QStringLiteral("110")) != (first ? 0 : expected.size() - 1));
+        expected.removeOne(QStringLiteral("110"));
+        if (first)
+            expected.prepend(QStringLiteral("110"));
+        else
+            expected.append(QStringLiteral("110"));
+
+        QCOMPARE(UpdateChildColumns(110, {stored}, {value}), RowWrite::Written);
+
+        QCOMPARE(Keys(list), expected);
+        QCOMPARE(list->CurrentKey(), std::optional<qint64>(110));
+        QCOMPARE(list->currentIndex().row(), first ? 0 : int(expected.size()) - 1);
     }
 
     // Every other list keeps the place its user set, and follows the data.
@@ -416,10 +456,7 @@ private slots:
         c.change();
 
         const ListState after = StateOf(view, c.nameColumn);
-        QCOMPARE(after.sortColumn, before.sortColumn);
-        QCOMPARE(after.order, before.order);
-        QCOMPARE(after.current, before.current);
-        QCOMPARE(after.scroll, before.scroll);
+        ComparePlace(after, before);
         QCOMPARE(after.names.size(), before.names.size() + c.rowsAdded);
         QVERIFY(f.messages.texts().isEmpty());
     }

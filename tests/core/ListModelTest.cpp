@@ -53,7 +53,7 @@ private slots:
         RecordListModel model(RosterColumns(), QStringLiteral("学号"));
         model.Reset(Start());
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.columnCount(), 9);
+        QCOMPARE(model.columnCount(), int(RosterColumns().size()));
         QCOMPARE(model.headerData(RosterColumn::出生日期, Qt::Horizontal).toString(), QStringLiteral("出生日期"));
         QCOMPARE(model.RowOf(2), 2);
         QCOMPARE(model.RowOf(9), -1);
@@ -284,16 +284,38 @@ private slots:
         QCOMPARE(ShownNames(proxy), shown);
     }
 
+    // A column with a divisor takes the list's width divided by it, in
+    // whole pixels; a column without one keeps its pixels.
+    void columnWidthsFollowTheListWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QVector<int>>("widths");
+        QTest::newRow("divides evenly") << 1000 << QVector<int>{250, 90, 400};
+        QTest::newRow("whole pixels, cut") << 999 << QVector<int>{249, 90, 399};
+        QTest::newRow("narrow") << 10 << QVector<int>{2, 90, 4};
+    }
     void columnWidthsFollowTheListWidth()
     {
-        // The roster's rule at three list widths; the sum stays within the list.
-        for (const int width : {788, 1012, 1354}) {
-            const QVector<int> widths = ColumnWidths(RosterColumns(), width);
-            QCOMPARE(widths.first(), int(width / 11.1));
-            QCOMPARE(widths.last(), int(width / 7.27));
-            QVERIFY(std::accumulate(widths.begin(), widths.end(), 0) <= width);
+        QFETCH(int, width);
+        QFETCH(QVector<int>, widths);
+        static constexpr ListColumn rule[] = {
+            {u"甲", u"甲", 4, 0, 0, SortKind::Text},
+            {u"乙", u"乙", 0, 90, 0, SortKind::Text},
+            {u"丙", u"丙", 2.5, 0, 0, SortKind::Text},
+        };
+        QCOMPARE(ColumnWidths(rule, width), widths);
+    }
+
+    // The rosters' columns together stay within the list at the widths the
+    // main window takes.
+    void rosterColumnsFitTheList()
+    {
+        for (const ListColumns columns : {RosterColumns(), HistoryColumns(), TeacherRosterColumns()}) {
+            for (const int width : {788, 1012, 1354}) {
+                const QVector<int> widths = ColumnWidths(columns, width);
+                QVERIFY(std::accumulate(widths.begin(), widths.end(), 0) <= width);
+            }
         }
-        QCOMPARE(ColumnWidths(NameColumns(), 500), QVector<int>{0});
     }
 };
 

@@ -11,16 +11,12 @@ private slots:
         FinanceFixture f;
         FinanceFixture::addClass(QStringLiteral("小一班"));
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
-        State().OperatorName = QStringLiteral("张会计");
-
         const QDate entry(2023, 9, 1);
-        QCOMPARE(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
-                              QStringLiteral("430")),
-                 FeeBooking::Booked);
-        State().OperatorName = QStringLiteral("刘园长");
-        QCOMPARE(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
-                              QStringLiteral("430")),
-                 FeeBooking::Booked);
+        for (const QString &operatorName : {QStringLiteral("张会计"), QStringLiteral("刘园长")}) {
+            QCOMPARE(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"), entry,
+                                  QStringLiteral("430"), operatorName),
+                     FeeBooking::Booked);
+        }
         // The writer shows nothing: the window that called it does.
         QVERIFY(f.messages.texts().isEmpty());
         const QStringList first{QStringLiteral("小一班"),       "7",
@@ -51,7 +47,7 @@ private slots:
         QFETCH(QString, className);
         FinanceFixture f;
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
-        QCOMPARE(BookChildFee(className, number, name, QDate(2023, 9, 1), QStringLiteral("430")),
+        QCOMPARE(BookChildFee(className, number, name, QDate(2023, 9, 1), QStringLiteral("430"), QStringLiteral("甲")),
                  FeeBooking::ChildNotSaved);
         QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 财务表")).isEmpty());
     }
@@ -62,9 +58,54 @@ private slots:
         FinanceFixture::addChild(7, QStringLiteral("李小明"), QStringLiteral("小一班"));
         // 收费金额 holds at most 20 characters: the database refuses the row.
         QCOMPARE(BookChildFee(QStringLiteral("小一班"), QStringLiteral("7"), QStringLiteral("李小明"),
-                              QDate(2023, 9, 1), QString(21, u'9')),
+                              QDate(2023, 9, 1), QString(21, u'9'), QStringLiteral("甲")),
                  FeeBooking::Failed);
         QVERIFY(FinanceFixture::rows(QStringLiteral("SELECT * FROM 财务表")).isEmpty());
+    }
+
+    // A refund amount as typed and the form it is stored in; empty: refused.
+    void normalizedRefundAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("whole yuan") << "35"
+                                    << "35";
+        QTest::newRow("one decimal is tenths") << "12.5"
+                                               << "12.5";
+        QTest::newRow("trailing zero dropped") << "12.50"
+                                               << "12.5";
+        QTest::newRow("cents") << "12.05"
+                               << "12.05";
+        QTest::newRow("below one yuan") << "0.5"
+                                        << "0.5";
+        QTest::newRow("zero decimals dropped") << "8.00"
+                                               << "8";
+        QTest::newRow("blanks around") << " 7 "
+                                       << "7";
+        QTest::newRow("point without decimals") << "12."
+                                                << "";
+        QTest::newRow("three decimals") << "1.005"
+                                        << "";
+        QTest::newRow("zero") << "0.00"
+                              << "";
+        QTest::newRow("negative") << "-5"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letters") << "12a"
+                                 << "";
+        QTest::newRow("comma") << "12,5"
+                               << "";
+        QTest::newRow("unit typed along") << QStringLiteral("12元") << "";
+        QTest::newRow("full-width digit") << QStringLiteral("1２.5") << "";
+        QTest::newRow("eight digits of yuan") << "12345678"
+                                              << "";
+    }
+    void normalizedRefundAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(NormalizedRefundAmount(typed), stored);
     }
 };
 

@@ -3,10 +3,10 @@
 #include "common/TestRegistry.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
+#include "finance/ReceiptLayout.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/SheetView.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -20,21 +20,55 @@ ClassFees Fees(qint64 a, qint64 b, qint64 c, qint64 d)
     return fees;
 }
 
-// Columns 7 .. 14 of a sheet row (the place columns), "." for an empty cell.
-QString PlaceColumns(const Sheet &sheet, int row)
-{
-    QString line;
-    for (int column = 7; column <= 14; ++column) {
-        const QString text = sheet.GetCellText(row, column);
-        line += text.isEmpty() ? QStringLiteral(".") : text;
-    }
-    return line;
-}
+const QDate Entry(2023, 9, 1);
+const QDate PaidUp(2024, 1, 31);
 
 ReceiptWindow *OpenForLiXiaoming(const ClassFees &fees, QWidget *owner = nullptr)
 {
-    return OpenReceiptWindow(QStringLiteral("李小明"), QStringLiteral("小一班"), QDate(2023, 9, 1), QDate(2024, 1, 31),
-                             fees, owner);
+    return OpenReceiptWindow(QStringLiteral("李小明"), QStringLiteral("小一班"), Entry, PaidUp, fees, owner);
+}
+
+// The receipt of 李小明 as its layout builds it, from the same input.
+ReceiptSheet ReceiptOfLiXiaoming(const ClassFees &fees)
+{
+    return BuildReceiptSheet(
+        CurrentReceiptInput(QStringLiteral("李小明"), QStringLiteral("小一班"), Entry, PaidUp, fees));
+}
+
+CellAlignment SheetAlignment(ReceiptAlign align)
+{
+    return align == ReceiptAlign::Centre ? CellAlignment::Centre
+        : align == ReceiptAlign::Right   ? CellAlignment::Right
+                                         : CellAlignment::Left;
+}
+
+// `sheet` holds `receipt` cell for cell: every text, merged block, font,
+// alignment and rule, and every row and column size.
+void CompareWithReceipt(const Sheet &sheet, const ReceiptSheet &receipt)
+{
+    QCOMPARE(sheet.SheetRowCount(), kReceiptRows);
+    QCOMPARE(sheet.SheetColumnCount(), kReceiptColumns);
+    for (int row = 0; row < kReceiptRows; ++row)
+        QCOMPARE(sheet.SheetRowHeight(row + 1), receipt.rowHeights[row]);
+    for (int column = 0; column < kReceiptColumns; ++column)
+        QCOMPARE(sheet.SheetColumnWidth(column + 1), receipt.columnWidths[column]);
+    for (int row = 0; row < kReceiptRows; ++row) {
+        for (int column = 0; column < kReceiptColumns; ++column) {
+            const QByteArray at = QStringLiteral("row %1, column %2").arg(row).arg(column).toUtf8();
+            const ReceiptBlock b = receipt.blockAt(row, column);
+            QVERIFY2(sheet.MergedBlockAt(row + 1, column + 1)
+                         == (CellBlock{b.row + 1, b.column + 1, b.rows, b.columns}),
+                     at.constData());
+            QVERIFY2(sheet.GetCellText(row + 1, column + 1) == receipt.text(row, column), at.constData());
+            const ReceiptFormat format = receipt.formatAt(row, column);
+            const SheetCell &cell = sheet.Cell(row + 1, column + 1);
+            QVERIFY2(cell.alignment == SheetAlignment(format.align), at.constData());
+            QVERIFY2(qAbs(cell.fontHeight * 72.0 / 254.0 - format.pointSize) < 0.5, at.constData());
+            if (!format.fontName.isEmpty())
+                QVERIFY2(cell.fontName == format.fontName, at.constData());
+            QVERIFY2((cell.borders != 0) == receipt.ruled.contains(row, column), at.constData());
+        }
+    }
 }
 
 } // namespace
@@ -43,6 +77,8 @@ class ReceiptWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The window shows the receipt's own sheet cell for cell: every text,
+    // merged block, font, alignment and rule, and every row and column size.
     void receiptOnTheSheet()
     {
         FinanceFixture f;
@@ -55,50 +91,31 @@ private slots:
         QVERIFY(w->isWindow());
         QVERIFY(!w->isModal());
         const Sheet &sheet = w->ReceiptSheetData();
-        QCOMPARE(sheet.SheetRowCount(), 13);
-        QCOMPARE(sheet.SheetColumnCount(), 20);
         QCOMPARE(w->高级表格1->DataSource(), &sheet);
 
-        // Rows and columns of the sheet count from 1: receipt row r is sheet row r + 1.
-        QCOMPARE(PlaceColumns(sheet, 6), QStringLiteral("千百十万千百十个"));
-        QCOMPARE(PlaceColumns(sheet, 7), QStringLiteral("....￥380"));
-        QCOMPARE(PlaceColumns(sheet, 8), QStringLiteral(".....￥45"));
-        QCOMPARE(PlaceColumns(sheet, 9), QStringLiteral(".....￥05"));
-        QCOMPARE(PlaceColumns(sheet, 10), QStringLiteral(".....￥00"));
-        QCOMPARE(sheet.GetCellText(7, 1), QStringLiteral("学费"));
-        QCOMPARE(sheet.GetCellText(11, 7), QStringLiteral("430元"));
-        QCOMPARE(sheet.GetCellText(12, 1), QStringLiteral("共计人民币（大写）：肆佰叁拾元整"));
-        QCOMPARE(sheet.GetCellText(3, 1), QStringLiteral("兹收到 李小明                      交来下列款项此据"));
-
-        QCOMPARE(sheet.MergedBlockAt(1, 20), (CellBlock{1, 1, 1, 20}));
-        QCOMPARE(sheet.MergedBlockAt(6, 6), (CellBlock{5, 1, 2, 6}));
-        QCOMPARE(sheet.MergedBlockAt(5, 14), (CellBlock{5, 7, 1, 8}));
-        QCOMPARE(sheet.MergedBlockAt(7, 11), (CellBlock{7, 11, 1, 1}));
-        QCOMPARE(sheet.MergedBlockAt(11, 10), (CellBlock{11, 7, 1, 8}));
-        QCOMPARE(sheet.Cell(1, 1).fontName, QStringLiteral("黑体"));
-        QCOMPARE(int(sheet.Cell(1, 1).fontHeight), 85);  // 24 points
-        QCOMPARE(int(sheet.Cell(7, 11).fontHeight), 67); // 19 points
-        QCOMPARE(sheet.Cell(1, 1).alignment, CellAlignment::Centre);
-        QCOMPARE(sheet.Cell(11, 7).alignment, CellAlignment::Right);
-        QCOMPARE(sheet.Cell(12, 1).alignment, CellAlignment::Left);
-        QCOMPARE(sheet.Cell(13, 1).alignment, CellAlignment::Right);
-        QVERIFY(sheet.Cell(7, 11).borders != 0);
-        QCOMPARE(int(sheet.Cell(1, 1).borders), 0);
+        const ReceiptSheet receipt = ReceiptOfLiXiaoming(Fees(380, 45, 5, 0));
+        CompareWithReceipt(sheet, receipt);
+        // What the window hands the receipt: the child, the fee names file
+        // and the class's fees.
+        QCOMPARE(receipt.text(2, 0), QStringLiteral("兹收到 李小明                      交来下列款项此据"));
+        QCOMPARE(receipt.text(6, 0), QStringLiteral("学费"));
+        QCOMPARE(receipt.text(11, 0), QStringLiteral("共计人民币（大写）：肆佰叁拾元整"));
 
         QTest::mouseClick(w->按钮2, Qt::LeftButton);
         QTRY_VERIFY(w.isNull());
     }
 
+    // Without a fee names file the receipt names no fee; amounts of four
+    // places and their total still stand in their columns.
     void largeFeesAndMissingNames()
     {
         FinanceFixture f;
         QPointer<ReceiptWindow> w = OpenForLiXiaoming(Fees(1200, 45, 5, 0));
-        const Sheet &sheet = w->ReceiptSheetData();
-        QCOMPARE(PlaceColumns(sheet, 7), QStringLiteral("...￥1200"));
-        QCOMPARE(sheet.GetCellText(11, 7), QStringLiteral("1250元"));
-        QCOMPARE(sheet.GetCellText(12, 1), QStringLiteral("共计人民币（大写）：壹仟贰佰伍拾元整"));
-        for (int row = 7; row <= 10; ++row)
-            QCOMPARE(sheet.GetCellText(row, 1), QString());
+        const ReceiptSheet receipt = ReceiptOfLiXiaoming(Fees(1200, 45, 5, 0));
+        CompareWithReceipt(w->ReceiptSheetData(), receipt);
+        for (int row = 6; row <= 9; ++row)
+            QCOMPARE(receipt.text(row, 0), QString());
+        QCOMPARE(receipt.text(11, 0), QStringLiteral("共计人民币（大写）：壹仟贰佰伍拾元整"));
         delete w;
     }
 
@@ -132,12 +149,15 @@ private slots:
         QCOMPARE(opened, QStringLiteral("QPrintPreviewDialog"));
         QVERIFY(f.messages.texts().isEmpty());
 
+        // The PDF carries the receipt's texts in its text layer.
         const QString pdf = f.run.file(QStringLiteral("receipt.pdf"));
         QVERIFY(WriteSheetPdf(w->ReceiptSheetData(), pdf, QStringLiteral("收据")));
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.read(5) == "%PDF-");
-        QVERIFY(file.size() > 1000);
+        QCOMPARE(PdfPageCount(pdf), 1);
+        const QString text = PdfText(pdf);
+        QVERIFY2(!text.isNull(), "pdftotext did not run");
+        for (const QString &expected : {QStringLiteral("李小明"), QStringLiteral("学费"), QStringLiteral("保教费"),
+                                        QStringLiteral("430元"), QStringLiteral("共计人民币（大写）：肆佰叁拾元整")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         delete w;
     }
 };

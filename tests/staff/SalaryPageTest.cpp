@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -91,14 +92,14 @@ private slots:
             QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("  抱歉！您没有当前的操作权限！  ")});
             QCOMPARE(f.messages.shown().first().title, QString());
             QCOMPARE(f.main->CurrentPage(), int(MainPage::Home));
-            QCOMPARE(State().SalaryFile, QString());
+            QCOMPARE(f.page()->TableFile(), QString());
             QCOMPARE(f.sheet().SheetRowCount(), 0);
             QCOMPARE(Checks(*f.main), QList<bool>(5, false));
             return;
         }
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.main->CurrentPage(), int(MainPage::Salary));
-        QCOMPARE(State().SalaryFile, SalaryTableFile(2));
+        QCOMPARE(f.page()->TableFile(), SalaryTableFile(2));
         QCOMPARE(f.page()->工资表组合框->currentIndex(), 1);
         QCOMPARE(f.page()->工资表标题标签->text(), QStringLiteral("教员工资表"));
         QCOMPARE(f.page()->工资日期标签->text(), ThisMonth());
@@ -342,7 +343,7 @@ private slots:
         emit f.page()->工资表组合框->activated(1);
         QCOMPARE(f.messages.texts(), QStringList{NoFile});
         QCOMPARE(f.messages.shown().first().title, QString());
-        QCOMPARE(State().SalaryFile, SalaryTableFile(1));
+        QCOMPARE(f.page()->TableFile(), SalaryTableFile(1));
         QCOMPARE(f.sheet().GetCellText(2, 1), QStringLiteral("王老师"));
         // The combo goes back to the table shown.
         QCOMPARE(f.page()->工资表组合框->currentIndex(), 0);
@@ -378,8 +379,11 @@ private slots:
         SalaryFixture f;
         OpenSalaryTableCommand(5);
         const QByteArray before = f.fileBytes(5);
-        State().SalaryFile = QStringLiteral("data/none/005.xsk");
+        // The data folder is gone while the table is shown.
+        const QString data = f.run.file(QStringLiteral("data"));
+        QVERIFY(QDir().rename(data, data + QStringLiteral(".away")));
         QTest::mouseClick(f.page()->插入一行钮, Qt::LeftButton);
+        QVERIFY(QDir().rename(data + QStringLiteral(".away"), data));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("保存工资表数据失败！")});
         QCOMPARE(f.messages.shown().first().icon, MessageIcon::Stop);
         QCOMPARE(f.fileBytes(5), before);

@@ -7,6 +7,7 @@
 #include "platform/ui/WindowFit.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
+#include "widgets/EditBoxDriver.h"
 #include "widgets/ListViewDriver.h"
 #include "widgets/WindowPieces.h"
 
@@ -54,6 +55,56 @@ QString ReadText(const QString &column, qint64 number)
     const RecordSet rs =
         TeacherDatabase().QueryRecordSet(QStringLiteral("SELECT %1 FROM 教员表 WHERE 编号=?").arg(column), {number});
     return rs.ReadText(1);
+}
+
+// The stored text of `column` of teacher `number` in 教员表; a text stored
+// as GBK bytes is decoded.
+QString StoredText(const QString &column, qint64 number)
+{
+    const RecordSet rs = TeacherDatabase().QueryRecordSet(
+        QStringLiteral("SELECT typeof(%1) AS kind, %1 AS value FROM 教员表 WHERE 编号=?").arg(column), {number});
+    return rs.ReadText(QStringLiteral("kind")) == QStringLiteral("blob")
+        ? GbkDecode(rs.ReadBytes(QStringLiteral("value")))
+        : rs.ReadText(QStringLiteral("value"));
+}
+
+// A box of the window by its object name, the column it is stored in, a
+// value typed into it (dates as yyyy-MM-dd) and its stored form when that
+// differs. Every value differs from every other one, from the fixture's
+// teacher and from what a fresh window shows, so a box read into another
+// field, or a field shown in another box, gives a wrong value.
+struct TypedBox
+{
+    const char16_t *box;
+    const char16_t *column;
+    const char16_t *typed;
+    const char16_t *stored = nullptr;
+};
+
+const TypedBox EveryTeacherBox[] = {
+    {u"教员姓名编辑框", u"姓名", u"周文"},
+    {u"教员性别组合框", u"性别", u"女"},
+    {u"教员民族组合框", u"民族", u"回族"},
+    {u"教员出生日期框", u"出生日期", u"1983-02-03", u"1983年2月3日"},
+    {u"教员学历组合框", u"学历", u"硕士"},
+    {u"教员政治组合框", u"政治面貌", u"共青团员"},
+    {u"教员参加工作日期框", u"参加工作时间", u"2004-05-06", u"2004年5月6日"},
+    {u"教员调入日期框", u"调入本校时间", u"2012-07-08", u"2012年7月8日"},
+    {u"教员职称组合框", u"职称", u"副教授"},
+    {u"教员职务组合框", u"职务或岗位", u"校长"},
+    {u"教员身份证编辑框", u"身份证号", u"370101198302030011"},
+    {u"教员手机编辑框", u"手机号码", u"13512345678"},
+    {u"教员家庭住址编辑框", u"家庭住址", u"解放路7号"},
+    {u"教员住宅电话编辑框", u"住宅电话", u"6661234"},
+    {u"教员籍贯编辑框", u"籍贯", u"河北保定"},
+    {u"教员户籍编辑框", u"户籍所在地", u"天津河西"},
+    {u"简历编辑框", u"个人简历", u"师范毕业\n任教十年", u"师范毕业\r\n任教十年"},
+    {u"其它资料编辑框", u"其他资料", u"爱好书法"},
+};
+
+QWidget *BoxOf(TeacherEditWindow *w, const TypedBox &b)
+{
+    return w->findChild<QWidget *>(QString::fromUtf16(b.box));
 }
 
 } // namespace
@@ -127,6 +178,50 @@ private slots:
         }));
         // The next opening never proposes a number in use.
         QVERIFY(WithEditWindow(0, [&](TeacherEditWindow *w) { QCOMPARE(w->NextTeacherNumber(), 9); }));
+    }
+
+    // Every column of the register but the photo has its box in the table
+    // above, so a field added later is typed in the round trip too.
+    void everyStoredFieldHasATypedBox()
+    {
+        QStringList typed;
+        for (const TypedBox &b : EveryTeacherBox)
+            typed.append(QString::fromUtf16(b.column));
+        QStringList columns = TeacherDetailFields().Columns();
+        columns.removeOne(QStringLiteral("照片"));
+        QCOMPARE(typed, columns);
+    }
+
+    // A distinct value typed into every box, in a new teacher or over a
+    // stored one, is stored in its own column and shown again in its own box
+    // when the teacher is opened again.
+    void everyBoxRoundTrips_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("added") << 0 << qint64(2);
+        QTest::newRow("modified") << 1 << qint64(1);
+    }
+    void everyBoxRoundTrips()
+    {
+        QFETCH(int, mode);
+        QFETCH(qint64, number);
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("李明")));
+        QVERIFY(WithEditWindow(mode, [&](TeacherEditWindow *w) {
+            for (const TypedBox &b : EveryTeacherBox)
+                QVERIFY2(TypeInto(BoxOf(w, b), QString::fromUtf16(b.typed)), qPrintable(QString::fromUtf16(b.box)));
+            Click(w->保存数据钮);
+        }));
+        QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 教员表")), 2 - mode);
+        for (const TypedBox &b : EveryTeacherBox)
+            QCOMPARE(StoredText(QString::fromUtf16(b.column), number),
+                     QString::fromUtf16(b.stored ? b.stored : b.typed));
+        QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
+            QVERIFY(ChooseKey(w->教员姓名列表框, number));
+            for (const TypedBox &b : EveryTeacherBox)
+                QCOMPARE(ShownIn(BoxOf(w, b)), QString::fromUtf16(b.typed));
+        }));
     }
 
     void counterUnreadable()

@@ -66,21 +66,6 @@ QStringList NamesAfter(QStringList before, Change change, bool search)
     return before;
 }
 
-struct ListState
-{
-    int sortColumn = -1;
-    Qt::SortOrder order = Qt::AscendingOrder;
-    std::optional<qint64> current;
-    int scroll = 0;
-    QStringList names;
-};
-
-ListState StateOf(ListView *list, int nameColumn)
-{
-    return {list->SortColumn(), list->SortOrder(), list->CurrentKey(), list->verticalScrollBar()->value(),
-            Column(list, nameColumn)};
-}
-
 // Sets `place` on `list`, makes `change` and checks that the list kept the
 // place and follows the data; `search` runs the page's search.
 void CheckPlaceKept(TeacherFixture &f, ListView *list, int nameColumn, Place place, Change change,
@@ -106,10 +91,7 @@ void CheckPlaceKept(TeacherFixture &f, ListView *list, int nameColumn, Place pla
     MakeChange(change);
 
     const ListState after = StateOf(list, nameColumn);
-    QCOMPARE(after.sortColumn, before.sortColumn);
-    QCOMPARE(after.order, before.order);
-    QCOMPARE(after.current, before.current);
-    QCOMPARE(after.scroll, before.scroll);
+    ComparePlace(after, before);
     QStringList shown = after.names;
     shown.sort();
     QCOMPARE(shown, NamesAfter(before.names, change, place == Place::Search));

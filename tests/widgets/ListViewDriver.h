@@ -3,8 +3,10 @@
 #include "widgets/ListView.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
+#include <optional>
 
 // The texts of column `column` of a list view, in the order shown.
 inline QStringList Column(const ListView *list, int column)
@@ -73,4 +75,31 @@ inline bool ChooseText(ListView *list, int column, const QString &text)
         return false;
     ChooseShownRow(list, at);
     return true;
+}
+
+// Where the user is in a list (its sort, current row and scroll) and the
+// names it shows, to compare before and after a change elsewhere.
+struct ListState
+{
+    int sortColumn = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    std::optional<qint64> current;
+    int scroll = 0;
+    QStringList names;
+};
+
+// The state of `list`, whose names are in column `nameColumn`.
+inline ListState StateOf(const ListView *list, int nameColumn)
+{
+    return {list->SortColumn(), list->SortOrder(), list->CurrentKey(), list->verticalScrollBar()->value(),
+            Column(list, nameColumn)};
+}
+
+// The list kept the user's place: the same sort, current row and scroll.
+inline void ComparePlace(const ListState &after, const ListState &before)
+{
+    QCOMPARE(after.sortColumn, before.sortColumn);
+    QCOMPARE(after.order, before.order);
+    QCOMPARE(after.current, before.current);
+    QCOMPARE(after.scroll, before.scroll);
 }

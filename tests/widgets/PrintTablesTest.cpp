@@ -26,10 +26,18 @@ namespace {
 
 const QDate Today(2026, 12, 14);
 
-// A list of `rows` rows of `columns` texts, printed with the widths of the
-// list `table`.
-ReportListRows Roster(int rows, int columns = 9, ListColumns table = RosterColumns())
+// The columns of the children's roster.
+int RosterWidth()
 {
+    return int(RosterColumns().size());
+}
+
+// A list of `rows` rows of `columns` texts (as many as `table` has when
+// none is given), printed with the widths of the list `table`.
+ReportListRows Roster(int rows, int columns = 0, ListColumns table = RosterColumns())
+{
+    if (columns == 0)
+        columns = int(table.size());
     ReportListRows list;
     list.printWidths = PrintWidths(table);
     for (int c = 1; c <= columns; ++c)
@@ -84,14 +92,16 @@ private slots:
     {
         const Sheet s = BuildListPrintTable(Roster(2), QStringLiteral("阳光幼儿园中班学生花名册"),
                                             QStringLiteral("本班共有2人"), Today);
+        const int columns = RosterWidth();
         QCOMPARE(s.SheetRowCount(), 5);
-        QCOMPARE(s.SheetColumnCount(), 9);
+        QCOMPARE(s.SheetColumnCount(), columns);
         QVector<int> widths;
-        for (int c = 1; c <= 9; ++c)
+        for (int c = 1; c <= columns; ++c)
             widths.append(s.SheetColumnWidth(c));
-        QCOMPARE(widths, (QVector<int>{240, 240, 140, 240, 300, 300, 360, 360, 360}));
-        QCOMPARE(s.MergedBlockAt(1, 5), (CellBlock{1, 1, 1, 9}));
-        QCOMPARE(s.MergedBlockAt(2, 3), (CellBlock{2, 1, 1, 7}));
+        QCOMPARE(widths, PrintWidths(RosterColumns()));
+        QCOMPARE(s.MergedBlockAt(1, 5), (CellBlock{1, 1, 1, columns}));
+        // Row 2: the statistics up to the date's caption and the date.
+        QCOMPARE(s.MergedBlockAt(2, 3), (CellBlock{2, 1, 1, columns - 2}));
         QCOMPARE(s.SheetFixedRows(), 3);
         QCOMPARE(s.SheetRowHeight(1), 180);
         QCOMPARE(s.SheetRowHeight(3), 80);
@@ -102,16 +112,16 @@ private slots:
         QVERIFY(s.Cell(1, 1).bold);
         QCOMPARE(s.GetCellText(2, 1), QStringLiteral("本班共有2人"));
         QCOMPARE(s.Cell(2, 1).alignment, CellAlignment::Left);
-        QCOMPARE(s.GetCellText(2, 8), QStringLiteral("打印日期："));
-        QCOMPARE(s.Cell(2, 8).alignment, CellAlignment::Right);
-        QCOMPARE(s.GetCellText(2, 9), QStringLiteral("2026年12月14日"));
-        QCOMPARE(s.GetCellText(3, 9), QStringLiteral("列9"));
+        QCOMPARE(s.GetCellText(2, columns - 1), QStringLiteral("打印日期："));
+        QCOMPARE(s.Cell(2, columns - 1).alignment, CellAlignment::Right);
+        QCOMPARE(s.GetCellText(2, columns), QStringLiteral("2026年12月14日"));
+        QCOMPARE(s.GetCellText(3, columns), QStringLiteral("列%1").arg(columns));
         QVERIFY(s.Cell(3, 4).bold);
         QCOMPARE(s.GetCellText(5, 1), QStringLiteral("2-1"));
         QCOMPARE(s.Cell(5, 1).alignment, CellAlignment::Centre);
         QCOMPARE(s.Cell(2, 1).borders, 0);
         QCOMPARE(s.Cell(3, 1).borders, BorderOutline);
-        QCOMPARE(s.Cell(5, 9).borders, BorderOutline);
+        QCOMPARE(s.Cell(5, columns).borders, BorderOutline);
         const PrintSettings &p = s.PageSettings();
         QCOMPARE(p, *State().PrintSettings);
         QCOMPARE(p.Orientation, 1);
@@ -124,15 +134,16 @@ private slots:
         QCOMPARE(p.ClosingValue, -1);
     }
 
+    // Rows of texts for fewer or more columns than the roster prints.
     void rosterEdges_data()
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("search");
-        QTest::newRow("empty list") << 0 << 9 << false;
-        QTest::newRow("search result") << 3 << 9 << true;
-        QTest::newRow("fewer columns") << 2 << 5 << false;
-        QTest::newRow("more columns than the print") << 1 << 11 << false;
+        QTest::newRow("empty list") << 0 << RosterWidth() << false;
+        QTest::newRow("search result") << 3 << RosterWidth() << true;
+        QTest::newRow("fewer columns") << 2 << RosterWidth() - 4 << false;
+        QTest::newRow("more columns than the print") << 1 << RosterWidth() + 2 << false;
     }
     void rosterEdges()
     {
@@ -142,20 +153,21 @@ private slots:
         const std::optional<QString> statistics =
             search ? std::nullopt : std::optional<QString>(QStringLiteral("本班共有%1人").arg(rows));
         const Sheet s = BuildListPrintTable(Roster(rows, columns), QStringLiteral("花名册"), statistics, Today);
+        const int printed = RosterWidth();
         QCOMPARE(s.SheetRowCount(), 3 + rows);
-        QCOMPARE(s.SheetColumnCount(), 9);
+        QCOMPARE(s.SheetColumnCount(), printed);
         QCOMPARE(s.GetCellText(2, 1), search ? QString() : *statistics);
-        QCOMPARE(s.GetCellText(2, 9), QStringLiteral("2026年12月14日"));
+        QCOMPARE(s.GetCellText(2, printed), QStringLiteral("2026年12月14日"));
         for (int r = 3; r <= s.SheetRowCount(); ++r) {
-            for (int c = 1; c <= 9; ++c) {
+            for (int c = 1; c <= printed; ++c) {
                 QCOMPARE(s.Cell(r, c).borders, BorderOutline);
                 if (c > columns)
                     QCOMPARE(s.GetCellText(r, c), QString());
             }
         }
         if (rows > 0)
-            QCOMPARE(s.GetCellText(3 + rows, std::min(columns, 9)),
-                     QStringLiteral("%1-%2").arg(rows).arg(std::min(columns, 9)));
+            QCOMPARE(s.GetCellText(3 + rows, std::min(columns, printed)),
+                     QStringLiteral("%1-%2").arg(rows).arg(std::min(columns, printed)));
     }
 
     // The three header rows head every page; the rows below fill it.
@@ -181,29 +193,62 @@ private slots:
             QCOMPARE(page.fixedRows, 3);
     }
 
+    // Every list print's columns fit between the margins of its paper, so
+    // nothing is shrunk to fit; row 2 ends with the date's caption and the
+    // date in the last columns, whatever their number.
+    void listPrintsFitTheirPaper_data()
+    {
+        QTest::addColumn<int>("print");
+        QTest::addColumn<int>("dateColumns");
+        QTest::newRow("children") << 0 << 1;
+        QTest::newRow("graduates and leavers") << 1 << 1;
+        QTest::newRow("teachers") << 2 << 1;
+        QTest::newRow("average scores") << 3 << 2;
+    }
+    void listPrintsFitTheirPaper()
+    {
+        QFETCH(int, print);
+        QFETCH(int, dateColumns);
+        const ListColumns tables[] = {RosterColumns(), HistoryColumns(), TeacherRosterColumns(), AverageScoreColumns()};
+        const ReportListRows list = Roster(2, 0, tables[print]);
+        const QString title = QStringLiteral("花名册");
+        const Sheet s = print == 2 ? BuildTeacherRosterPrintTable(list, title, Today)
+            : print == 3           ? BuildAverageScoresPrintTable(list, title, Today)
+                                   : BuildListPrintTable(list, title, QStringLiteral("统计"), Today);
+        const SheetPagePlan plan = PlanSheetPages(s);
+        int width = 0;
+        for (int c = 1; c <= s.SheetColumnCount(); ++c)
+            width += s.SheetColumnWidth(c);
+        QCOMPARE(s.SheetColumnCount(), int(tables[print].size()));
+        QVERIFY2(width <= plan.paperWidth - plan.marginLeft - plan.marginRight,
+                 qPrintable(
+                     QStringLiteral("%1 of %2").arg(width).arg(plan.paperWidth - plan.marginLeft - plan.marginRight)));
+        QCOMPARE(plan.scale, 1.0);
+        const int last = s.SheetColumnCount();
+        QCOMPARE(s.MergedBlockAt(2, last), (CellBlock{2, last - dateColumns + 1, 1, dateColumns}));
+        QCOMPARE(s.GetCellText(2, last - dateColumns + 1), QStringLiteral("2026年12月14日"));
+        QCOMPARE(s.GetCellText(2, last - 2 * dateColumns + 1), QStringLiteral("打印日期："));
+    }
+
     void otherListPrints()
     {
-        // Teacher roster: rows 2 and 3 8 mm, a smaller bottom margin.
+        // Teacher roster: rows 2 and 3 8 mm, the date left-aligned, no
+        // statistics, a smaller bottom margin.
         const Sheet t =
-            BuildTeacherRosterPrintTable(Roster(25, 9, TeacherRosterColumns()), QStringLiteral("教员花名册"), Today);
-        QCOMPARE(t.SheetColumnWidth(2), 140);
+            BuildTeacherRosterPrintTable(Roster(25, 0, TeacherRosterColumns()), QStringLiteral("教员花名册"), Today);
+        const int last = t.SheetColumnCount();
         QCOMPARE(t.SheetRowHeight(2), 80);
-        QCOMPARE(t.GetCellText(2, 8), QStringLiteral("打印日期："));
-        QCOMPARE(t.Cell(2, 9).alignment, CellAlignment::Left);
+        QCOMPARE(t.Cell(2, last).alignment, CellAlignment::Left);
         QCOMPARE(t.MergedBlockAt(2, 1), (CellBlock{2, 1, 1, 1}));
         QCOMPARE(t.PageSettings().MarginBottom, 150);
         QCOMPARE(BodyRowsPerPage(t), (QVector<int>{20, 5}));
 
-        // Average scores: twelve columns, the date in two merged pairs.
+        // Average scores: every column's cells, the date left-aligned.
         const Sheet a =
-            BuildAverageScoresPrintTable(Roster(3, 12, AverageScoreColumns()), QStringLiteral("平均成绩"), Today);
-        QCOMPARE(a.SheetColumnCount(), 12);
-        QCOMPARE(a.SheetColumnWidth(1), 360);
-        QCOMPARE(a.SheetColumnWidth(12), 200);
-        QCOMPARE(a.MergedBlockAt(2, 10), (CellBlock{2, 9, 1, 2}));
-        QCOMPARE(a.MergedBlockAt(2, 12), (CellBlock{2, 11, 1, 2}));
-        QCOMPARE(a.GetCellText(2, 11), QStringLiteral("2026年12月14日"));
-        QCOMPARE(a.GetCellText(6, 12), QStringLiteral("3-12"));
+            BuildAverageScoresPrintTable(Roster(3, 0, AverageScoreColumns()), QStringLiteral("平均成绩"), Today);
+        const int columns = a.SheetColumnCount();
+        QCOMPARE(a.Cell(2, columns).alignment, CellAlignment::Left);
+        QCOMPARE(a.GetCellText(6, columns), QStringLiteral("3-%1").arg(columns));
         QCOMPARE(a.PageSettings().MarginBottom, 220);
     }
 
@@ -272,14 +317,13 @@ private slots:
         QTest::addColumn<QString>("listMode");
         QTest::addColumn<bool>("search");
         QTest::addColumn<QString>("statistics");
-        QTest::addColumn<int>("columns");
-        QTest::newRow("graduates") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << false << "毕业统计" << 9;
-        QTest::newRow("leavers") << int(MainPage::GraduateLeaverRoster) << "离校学生" << false << "离校统计" << 9;
-        QTest::newRow("graduates found") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << true << "" << 9;
-        QTest::newRow("children") << int(MainPage::ChildRoster) << "在校学生" << false << "在校统计" << 9;
-        QTest::newRow("children found") << int(MainPage::ChildRoster) << "在校学生" << true << "" << 9;
-        QTest::newRow("teachers") << int(MainPage::TeacherRoster) << "在职教员" << false << "" << 9;
-        QTest::newRow("averages") << int(MainPage::AverageScores) << "" << false << "" << 12;
+        QTest::newRow("graduates") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << false << "毕业统计";
+        QTest::newRow("leavers") << int(MainPage::GraduateLeaverRoster) << "离校学生" << false << "离校统计";
+        QTest::newRow("graduates found") << int(MainPage::GraduateLeaverRoster) << "毕业学生" << true << "";
+        QTest::newRow("children") << int(MainPage::ChildRoster) << "在校学生" << false << "在校统计";
+        QTest::newRow("children found") << int(MainPage::ChildRoster) << "在校学生" << true << "";
+        QTest::newRow("teachers") << int(MainPage::TeacherRoster) << "在职教员" << false << "";
+        QTest::newRow("averages") << int(MainPage::AverageScores) << "" << false << "";
     }
     void listPagesByUnitNames()
     {
@@ -287,7 +331,6 @@ private slots:
         QFETCH(QString, listMode);
         QFETCH(bool, search);
         QFETCH(QString, statistics);
-        QFETCH(int, columns);
         FrameFixture f(
             "print fixture", [] { return true; }, [](MainFrame *) {});
         State().ListMode = listMode;
@@ -319,7 +362,7 @@ private slots:
             : page == MainPage::ChildRoster                              ? RosterColumns()
             : page == MainPage::TeacherRoster                            ? TeacherRosterColumns()
                                                                          : AverageScoreColumns();
-        QCOMPARE(int(table.size()), columns);
+        const int columns = int(table.size());
         ListRows rows;
         rows.ok = true;
         rows.names = QStringList{QStringLiteral("键")};

@@ -1,0 +1,68 @@
+#pragma once
+// Types into the boxes of an edit window and reads back what they show, as
+// its user does, whatever the kind of box: a line, a combo (its item, or the
+// text typed into an editable one), a date box, a long text. The boxes are
+// found by their object names, so a test can list them in a table.
+#include "platform/ui/DateBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+// A date box takes and shows its date in this form.
+inline QString DateBoxText(const std::optional<QDate> &date)
+{
+    return date ? date->toString(Qt::ISODate) : QString();
+}
+
+// Types `text` into `line` key by key, as an input method hands over each
+// character (QTest::keyClicks takes ASCII only).
+inline void TypeText(QLineEdit *line, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Replaces what `box` holds with `value` (a date as yyyy-MM-dd); false for a
+// box of another kind or a combo item it does not have.
+inline bool TypeInto(QWidget *box, const QString &value)
+{
+    if (auto *date = qobject_cast<DateBox *>(box)) {
+        date->setValue(QDate::fromString(value, Qt::ISODate));
+        return true;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(box)) {
+        if (combo->isEditable()) {
+            combo->lineEdit()->clear();
+            TypeText(combo->lineEdit(), value);
+            return true;
+        }
+        combo->setCurrentIndex(combo->findText(value));
+        return combo->currentText() == value;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        line->clear();
+        TypeText(line, value);
+        return true;
+    }
+    if (auto *text = qobject_cast<QPlainTextEdit *>(box)) {
+        text->setPlainText(value);
+        return true;
+    }
+    return false;
+}
+
+// What `box` shows, in the form TypeInto takes.
+inline QString ShownIn(const QWidget *box)
+{
+    if (auto *date = qobject_cast<const DateBox *>(box))
+        return DateBoxText(date->value());
+    if (auto *combo = qobject_cast<const QComboBox *>(box))
+        return combo->currentText();
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (auto *text = qobject_cast<const QPlainTextEdit *>(box))
+        return text->toPlainText();
+    return QStringLiteral("<not a box>");
+}
