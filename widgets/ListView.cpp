@@ -89,8 +89,10 @@ void ListView::Follow(ListRows rows)
         const QScopedValueRollback quiet(m_quiet, true);
         m_model->Update(std::move(rows));
     }
-    if (firstRow)
+    if (firstRow) {
         SelectFirstRow();
+        scrollTo(currentIndex());
+    }
 }
 
 void ListView::AskFirstRowAfterChange(bool asked)
