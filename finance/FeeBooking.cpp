@@ -58,9 +58,7 @@ QString FeeBookingMessage(FeeBooking outcome)
 
 QString NormalizedRefundAmount(const QString &typed)
 {
-    // ASCII digits only: \d would take other scripts' digits (a full-width
-    // "２" typed by an input method), which the number conversion reads as 0.
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,7})(?:\\.([0-9]{1,2}))?$"));
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,7})(?:\\.(\\d{1,2}))?$"));
     const QRegularExpressionMatch match = form.match(typed.trimmed());
     if (!match.hasMatch())
         return {};
