@@ -20,6 +20,6 @@ bool WindowFitStep();
 // the available area (as the program's does) and, over it, `count` message
 // boxes and `count` dialogs opened one after the other, each measured once
 // the window manager has framed, placed and activated it, then closed. It
-// writes the same AREA, FIT, MOVED, OVER, UNSETTLED and NOWINDOW lines, then
-// DONE, and returns the exit status.
+// writes FIT, MOVED, OVER and UNSETTLED lines as above for each, then AREA
+// and DONE, and returns the exit status.
 int RunPlacement(int count);
