@@ -17,6 +17,7 @@
 #include "core/DataStore.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/FinanceWindow.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFit.h"
 #include "school/AdministratorWindow.h"
@@ -60,7 +61,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
     选择夹1->setDocumentMode(true);
-    选择夹1->tabBar()->hide();
+    HideTabBar(选择夹1);
     // Each page lies in a scroll area: a page whose layout needs more room
     // than the window has on a small screen scrolls, and the main window
     // keeps a smallest size that fits the screen with its panels.

@@ -119,7 +119,7 @@ BookIssueWindow::BookIssueWindow()
     layout->setContentsMargins(6, 6, 6, 6);
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
-    选择夹1->tabBar()->hide();
+    HideTabBar(选择夹1);
     layout->addWidget(选择夹1);
 
     // Page 0: the issue form and the list of every record.

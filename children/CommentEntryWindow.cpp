@@ -268,7 +268,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
 
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
-    选择夹1->tabBar()->hide();
+    HideTabBar(选择夹1);
     选择夹1->setDocumentMode(true);
     选择夹1->setGeometry(172, 39, 623, 252);
     auto *phrasePage = new QWidget;

@@ -109,12 +109,7 @@ StatusChangeWindow::StatusChangeWindow(StatusChangePage page, QWidget *parent,
 
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
-    选择夹1->tabBar()->hide();
-    // The user never switches pages: Tab goes through the page's boxes and
-    // buttons only, never to the tab control (whose keyboard would go to
-    // its hidden tab bar).
-    选择夹1->setFocusPolicy(Qt::NoFocus);
-    选择夹1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    HideTabBar(选择夹1);
     选择夹1->setGeometry(0, 35, WindowWidth, ClientHeight - 35);
 
     // Page 0: a child leaves the kindergarten.

@@ -113,7 +113,7 @@ DataMaintenanceWindow::DataMaintenanceWindow(QWidget *parent) : QDialog(parent)
     layout->setSpacing(2);
     选择夹1 = new QTabWidget(this);
     选择夹1->setObjectName(QStringLiteral("选择夹1"));
-    选择夹1->tabBar()->hide();
+    HideTabBar(选择夹1);
     layout->addWidget(选择夹1, 1);
 
     auto *options = new QWidget;

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace {
@@ -103,4 +105,11 @@ void LetTabLeaveTextBoxes()
     static QPointer<TextBoxTabFilter> filter;
     if (!filter && qApp)
         qApp->installEventFilter(filter = new TextBoxTabFilter(qApp));
+}
+
+void HideTabBar(QTabWidget *tabs)
+{
+    tabs->tabBar()->hide();
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    tabs->setFocusPolicy(Qt::NoFocus);
 }

@@ -99,26 +99,34 @@ void FitOrFill(QWidget *w)
     }
 }
 
-// The window manager frames a window after it is shown, and Qt learns the
-// frame only then: the window's first move, resize or expose once it is
-// framed fits it. A frameless window is fitted as soon as it is exposed.
-void FitWhenFramed(QWidget *w, bool exposed)
+// Shown on the screen: mapped by the window manager (or by the X server
+// where there is none).
+bool IsExposed(const QWidget *w)
 {
-    if (!w->property(AwaitsFrameProperty).toBool() || !w->isVisible())
+    return w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// The window manager frames and places a window after it is shown, and
+// maps it only once it has: until the window is exposed, what Qt reports
+// of its place is the window manager's work in progress (openbox gives a
+// window it is taking in the place -1,-20 for a moment, its frame at the
+// screen's corner), and a fit on it would move the window there for good.
+// So a window is fitted only once it is exposed: with its real frame when
+// the window manager has published one, otherwise (no window manager, or
+// one that frames late) with the frame it is likely to get, and once more
+// when the real one is known. A frameless window is fitted as it is
+// exposed.
+void FitWhenFramed(QWidget *w)
+{
+    if (!w->property(AwaitsFrameProperty).toBool() || !w->isVisible() || !IsExposed(w))
         return;
-    const bool framed = IsFramed(w);
-    if (framed) {
+    if (IsFramed(w)) {
         w->setProperty(AwaitsFrameProperty, false);
         w->setProperty(FittedMarginsProperty, MarginsValue(OwnMargins(w)));
         LastSeenMargins() = OwnMargins(w);
     } else if (IsFrameless(w)) {
         w->setProperty(AwaitsFrameProperty, false);
-    } else if (!exposed) {
-        return;
     }
-    // Exposed but not framed: with no window manager (or one that frames
-    // late) the window is fitted with the frame it is likely to get, and
-    // once more when the real one is known.
     FitOrFill(w);
 }
 
@@ -174,7 +182,7 @@ void CheckShownWindows()
         if (!w->isVisible() || !IsFittedWindow(w))
             continue;
         if (w->property(AwaitsFrameProperty).toBool())
-            FitWhenFramed(w, w->windowHandle() && w->windowHandle()->isExposed());
+            FitWhenFramed(w);
         else
             FitWhenFrameChanged(w);
     }
@@ -226,7 +234,7 @@ protected:
             if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
                 auto *w = static_cast<QWidget *>(watched);
                 if (w->property(AwaitsFrameProperty).toBool())
-                    FitWhenFramed(w, false);
+                    FitWhenFramed(w);
                 else
                     FitWhenFrameChanged(w);
             }
@@ -235,7 +243,7 @@ protected:
             if (auto *window = qobject_cast<QWindow *>(watched); window && window->isExposed()) {
                 QWidget *w = WidgetOf(window);
                 if (w && w->property(AwaitsFrameProperty).toBool())
-                    FitWhenFramed(w, true);
+                    FitWhenFramed(w);
             }
             break;
         default: break;

@@ -49,8 +49,11 @@ bool MovedToFit(const QWidget *w);
 void CopyFrameOf(QWidget *w, const QWidget *model);
 
 // Watches every window of the program: each time one is shown, it is fitted
-// inside the available area as soon as the window manager has framed it
-// (the frame is known only then; the window's first move, resize or expose
-// after that tells). A window the user moves later is left where the user
+// inside the available area once the window manager has framed and placed
+// it. The window manager maps a window only after that, so the fit waits
+// for the window to be exposed and takes no move or resize reported before
+// as its place (while a window manager takes a window in, it may report a
+// passing place such as the screen's corner). Only what lies outside the
+// area is corrected. A window the user moves later is left where the user
 // puts it.
 void KeepWindowsOnScreen();

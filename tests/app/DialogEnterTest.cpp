@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -246,6 +247,61 @@ QString Check(QDialog *dialog, const DialogCase &c, School &school)
     return EnterProblem(dialog, c.enterActs, school.messages, school.run.path());
 }
 
+// Where Tab can take the keyboard in `window` on the page shown: a control
+// Tab may land on hands the keyboard to itself or to its focus proxy, and
+// that must be shown and enabled too (a tab control's proxy is its tab bar,
+// which a window may hide). Then Tab is pressed round the window: the
+// keyboard never goes to a hidden or disabled control. Returns what went
+// wrong, or nothing.
+QString HiddenInTabChain(QWidget *window)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (w->window() != window || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled())
+            continue;
+        QWidget *target = w;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        if (!target->isVisibleTo(window) || !target->isEnabled())
+            return QStringLiteral("Tab reaches %1, whose keyboard goes to the hidden or disabled %2")
+                .arg(w->objectName(), QString::fromLatin1(target->metaObject()->className()));
+        stops.append(w);
+    }
+    if (stops.isEmpty())
+        return {};
+    stops.first()->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 2 * stops.size() + 2; ++press) {
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now->window() != window)
+            return QStringLiteral("Tab left the window");
+        if (!now->isVisible() || !now->isEnabled())
+            return QStringLiteral("Tab went into the hidden or disabled %1 %2")
+                .arg(QString::fromLatin1(now->metaObject()->className()), now->objectName());
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
+    return {};
+}
+
+// The same on every page of the window's tab control.
+QString TabProblem(QDialog *dialog, const DialogCase &c)
+{
+    dialog->show();
+    if (c.turn)
+        c.turn(dialog);
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        return QStringLiteral("the window did not become active");
+    auto *tabs = dialog->findChild<QTabWidget *>();
+    const int pages = tabs && tabs->tabBar()->isVisibleTo(dialog) ? tabs->count() : 1;
+    for (int page = 0; page < pages; ++page) {
+        if (pages > 1)
+            tabs->setCurrentIndex(page);
+        if (QString problem = HiddenInTabChain(dialog); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
 QList<QDialog *> ShownDialogs()
 {
     QList<QDialog *> dialogs;
@@ -299,6 +355,48 @@ private slots:
         }
         if (!c.hasBoxes && problem == QStringLiteral("no box was tried"))
             problem.clear();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Tab never takes the keyboard into a hidden or disabled control, on
+    // any page of any window.
+    void tabReachesNoHiddenControl_data() { enterPressesNoButton_data(); }
+    void tabReachesNoHiddenControl()
+    {
+        QFETCH(QString, dialog);
+        School school;
+        const DialogCase c = Cases().value(dialog);
+        const QString notOpened = QStringLiteral("the window did not open");
+        QString problem = notOpened;
+        const QList<QDialog *> before = ShownDialogs();
+        SetModalHandler([&](QDialog *d) {
+            if (problem == notOpened)
+                problem = TabProblem(d, c);
+            return 0;
+        });
+        c.open(school.main.get());
+        for (QDialog *d : ShownDialogs()) {
+            if (before.contains(d) || problem != notOpened)
+                continue;
+            problem = TabProblem(d, c);
+        }
+        SetModalHandler({});
+        for (QDialog *d : ShownDialogs()) {
+            if (!before.contains(d))
+                delete d;
+        }
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The same in the main window, whose pages turn without tabs too.
+    void mainWindowTabReachesNoHiddenControl()
+    {
+        School school;
+        MainWindow *main = school.main.get();
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        const QString problem = HiddenInTabChain(main);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,7 +50,14 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         m_manager.setProcessEnvironment(env);
-        m_manager.start(QStandardPaths::findExecutable(manager), {});
+        // xfwm4 reads its settings over a D-Bus session and ends at once
+        // without one: the manager gets a session of its own where there is
+        // none.
+        const QString session = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+        if (!session.isEmpty() && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            m_manager.start(session, {QStringLiteral("--"), QStandardPaths::findExecutable(manager)});
+        else
+            m_manager.start(QStandardPaths::findExecutable(manager), {});
         m_manager.waitForStarted();
         // The window manager is ready once it has named itself on the root
         // window (a bound, not a timing).
@@ -60,7 +68,8 @@ public:
             probe.waitForFinished();
             if (probe.readAllStandardOutput().contains("window id"))
                 break;
-            QThread::msleep(100);
+            // Also sees a manager that has ended.
+            m_manager.waitForFinished(100);
         }
     }
     ~WindowManagerScreen()
@@ -167,6 +176,81 @@ QRect RectFrom(const QStringList &fields, int first)
             fields.value(first + 3).toInt()};
 }
 
+// Whether the frame `frame` of a window lies in the middle of the frame
+// `over` of the window it was opened over: Qt centres it, or the window
+// manager by its own rule (xfwm4 puts a dialog over a window filling an
+// 800 x 540 area about 40 pixels above its centre), within an eighth of
+// that window's size. A dialog opened at the screen's corner lies far
+// outside that.
+bool CentredOver(const QRect &frame, const QRect &over)
+{
+    const QPoint off = frame.center() - over.center();
+    return qAbs(off.x()) <= qMax(30, over.width() / 8) && qAbs(off.y()) <= qMax(30, over.height() / 8);
+}
+
+// Busy loops on every core, as other programs load the machine, stopped
+// (by their process ids) when the object goes.
+class CpuLoad
+{
+public:
+    CpuLoad()
+    {
+        for (int i = 0; i < qMax(2, QThread::idealThreadCount()); ++i) {
+            auto *loop = new QProcess;
+            loop->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            m_loops.emplace_back(loop);
+        }
+    }
+    ~CpuLoad()
+    {
+        for (const auto &loop : m_loops) {
+            loop->kill();
+            loop->waitForFinished();
+        }
+    }
+    CpuLoad(const CpuLoad &) = delete;
+    CpuLoad &operator=(const CpuLoad &) = delete;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_loops;
+};
+
+// A screen of `size` with the window manager and a panel, for a test to run
+// the program driver on; set up afresh when the window manager never takes
+// the panel's strip off the work area (seen once on a loaded machine).
+struct DesktopScreen
+{
+    std::unique_ptr<WindowManagerScreen> screen;
+    std::unique_ptr<Panels> panels;
+    QString errors;
+
+    DesktopScreen(const QSize &size, const QString &manager, int topPanel, int bottomPanel)
+    {
+        for (int attempt = 0; attempt < 3 && !Ready(); ++attempt) {
+            panels.reset();
+            screen = std::make_unique<WindowManagerScreen>(size, manager);
+            if (screen->Display().isEmpty())
+                continue;
+            panels = std::make_unique<Panels>(screen->Display(), size, topPanel, bottomPanel);
+            errors += panels->Errors();
+        }
+    }
+    bool Ready() const { return screen && !screen->Display().isEmpty() && panels && panels->WorkArea().isValid(); }
+
+    // The environment of a program on this screen, its data in `home`.
+    QProcessEnvironment Environment(const QString &home) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("DISPLAY"), screen->Display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The X libraries keep caches to the end: not what these tests are about.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        return env;
+    }
+};
+
 } // namespace
 
 // The real program under a real window manager: every window's frame, title
@@ -210,31 +294,14 @@ private slots:
         if (QStandardPaths::findExecutable(manager).isEmpty())
             QSKIP(qPrintable(manager + QStringLiteral(" is not installed")));
         QFETCH(int, bottomPanel);
-        // A screen whose window manager never takes the panel's strip off the
-        // work area (seen once on a loaded machine) is set up afresh.
-        std::unique_ptr<WindowManagerScreen> fresh;
-        std::unique_ptr<Panels> panelShown;
-        QString panelErrors;
-        for (int attempt = 0; attempt < 3 && !(panelShown && panelShown->WorkArea().isValid()); ++attempt) {
-            panelShown.reset();
-            fresh = std::make_unique<WindowManagerScreen>(size, manager);
-            QVERIFY2(!fresh->Display().isEmpty(), "no X server with a window manager started");
-            panelShown = std::make_unique<Panels>(fresh->Display(), size, topPanel, bottomPanel);
-            panelErrors += panelShown->Errors();
-        }
-        WindowManagerScreen &screen = *fresh;
-        Panels &dock = *panelShown;
-        QVERIFY2(dock.WorkArea().isValid(),
-                 qPrintable(QStringLiteral("the panel reserved no strip (python3-xlib?)\n") + panelErrors));
+        DesktopScreen desktop(size, manager, topPanel, bottomPanel);
+        QVERIFY2(desktop.screen && !desktop.screen->Display().isEmpty(), "no X server with a window manager started");
+        QVERIFY2(desktop.Ready(),
+                 qPrintable(QStringLiteral("the panel reserved no strip (python3-xlib?)\n") + desktop.errors));
+        Panels &dock = *desktop.panels;
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("DISPLAY"), screen.Display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // The X libraries keep caches to the end: not what this test is about.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        const QProcessEnvironment env = desktop.Environment(home.path());
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(KG_PROGRAM_DRIVER), {QStringLiteral("window-fit")});
@@ -268,16 +335,8 @@ private slots:
                 moved = true;
             } else if (kind == QLatin1String("OVER")) {
                 // Centred over the window it was opened over, unless it had
-                // to be moved to fit the work area: Qt centres it, or the
-                // window manager by its own rule (xfwm4 puts a dialog over a
-                // window filling an 800 x 540 area about 40 pixels above its
-                // centre), within an eighth of that window's size. A dialog
-                // opened at the screen's corner lies far outside that.
-                const QRect over = RectFrom(f, 2);
-                const QPoint off = frame.center() - over.center();
-                const int slackX = qMax(30, over.width() / 8);
-                const int slackY = qMax(30, over.height() / 8);
-                if (!moved && (qAbs(off.x()) > slackX || qAbs(off.y()) > slackY))
+                // to be moved to fit the work area.
+                if (!moved && !CentredOver(frame, RectFrom(f, 2)))
                     problems.append(line + QStringLiteral(": not centred over it"));
             } else if (kind == QLatin1String("PAGE")) {
                 // A page may scroll up and down where the screen is low, but
@@ -306,6 +365,63 @@ private slots:
                                 .arg(area.width())
                                 .arg(area.height())
                             + problems.join(u'\n')));
+    }
+
+    // Message boxes and dialogs open in the middle of the window they are
+    // opened over, every time, also while the machine is busy: the window
+    // manager's reports while it takes a window in never move one. Each
+    // program opens ten of each, the first while its main window is still
+    // being taken in, each next one as soon as the one before has closed.
+    void boxesOpenOverTheirWindow_data()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("openbox 1024x768 under load") << QStringLiteral("openbox") << QSize(1024, 768);
+    }
+    void boxesOpenOverTheirWindow()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QSize, size);
+        DesktopScreen desktop(size, manager, 0, 33);
+        QVERIFY2(desktop.Ready(),
+                 qPrintable(QStringLiteral("no screen with a window manager and a panel\n") + desktop.errors));
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const int programs = 5;
+        const int eachKind = 10;
+        QStringList problems;
+        int opened = 0;
+        CpuLoad load;
+        for (int run = 0; run < programs; ++run) {
+            QProcess program;
+            program.setProcessEnvironment(desktop.Environment(home.path()));
+            program.start(QStringLiteral(KG_PROGRAM_DRIVER), {QStringLiteral("placement"), QString::number(eachKind)});
+            QVERIFY2(program.waitForFinished(600000), "the program did not end");
+            const QString out = QString::fromUtf8(program.readAllStandardOutput());
+            const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+            QVERIFY2(program.exitCode() == 0 && out.contains(QLatin1String("DONE")), qPrintable(out + errors));
+            QRect frame;
+            for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList f = line.split(u' ');
+                const QString kind = f.value(0);
+                if (kind == QLatin1String("FIT")) {
+                    ++opened;
+                    frame = RectFrom(f, 2);
+                } else if (kind == QLatin1String("OVER")) {
+                    if (!CentredOver(frame, RectFrom(f, 2)))
+                        problems.append(QStringLiteral("run %1: %2 at %3,%4, over %5")
+                                            .arg(run + 1)
+                                            .arg(f.value(1))
+                                            .arg(frame.x())
+                                            .arg(frame.y())
+                                            .arg(f.mid(2).join(u' ')));
+                } else if (kind == QLatin1String("MOVED") || kind == QLatin1String("UNSETTLED")) {
+                    problems.append(QStringLiteral("run %1: %2").arg(run + 1).arg(line));
+                }
+            }
+        }
+        QCOMPARE(opened, programs * eachKind * 2);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

@@ -8,6 +8,8 @@
 //   close-box   logs in, then closes the main window by its close box
 //   window-fit  logs in, shows pages and opens windows and writes where
 //               the window manager put them (WindowFitSteps.h), then as menu-exit
+//   placement N without the program: N message boxes and N dialogs opened
+//               over a main window, each written where it opened
 // The text of each message box answered is written to the standard output
 // ("message: " and the text). The exit status is the program's own; 3 means
 // the scenario never ended.
@@ -107,6 +109,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QString());
     QApplication::setApplicationName(QStringLiteral("kindergarten"));
     const QString scenario = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("login-exit");
+    if (scenario == QLatin1String("placement"))
+        return RunPlacement(argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 50);
 
     QTimer user;
     user.setInterval(30);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,6 +24,8 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdio>
@@ -394,4 +397,81 @@ bool WindowFitStep()
             qApp, [act = step.act, main] { act(main); }, Qt::QueuedConnection);
     }
     return false;
+}
+
+namespace {
+
+// A dialog of a fixed size, as the program's small windows are.
+class PlacedDialog : public QDialog
+{
+public:
+    explicit PlacedDialog(QWidget *parent) : QDialog(parent)
+    {
+        setWindowTitle(QStringLiteral("对话框"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("请确认。"), this));
+        auto *button = new QPushButton(QStringLiteral("确 定"), this);
+        layout->addWidget(button);
+        connect(button, &QPushButton::clicked, this, &QDialog::accept);
+        setFixedSize(360, 220);
+    }
+};
+
+} // namespace
+
+int RunPlacement(int count)
+{
+    KeepWindowsOnScreen();
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("主窗口"));
+    main.setCentralWidget(new QLabel(QStringLiteral("幼儿园"), &main));
+    FillAvailableArea(&main);
+    main.show();
+
+    // The windows open one after the other as a user's work opens them: the
+    // first while the main window is still being taken in, each next one as
+    // soon as the one before has closed.
+    QString what;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            for (int i = 1; i <= count; ++i) {
+                what = QStringLiteral("消息框-%1").arg(i);
+                ShowMessage(QStringLiteral("您确认要修改当前管理员的数据吗？"), QStringLiteral("询问"),
+                            MessageIcon::Question, MessageButtons::Ok, &main);
+                what = QStringLiteral("对话框-%1").arg(i);
+                PlacedDialog dialog(&main);
+                dialog.exec();
+            }
+            Print(QStringLiteral("AREA %1").arg(RectText(AvailableArea(&main))));
+            Print(QStringLiteral("DONE"));
+            qApp->quit();
+        },
+        Qt::QueuedConnection);
+
+    // Each window is measured once the window manager has framed, placed
+    // and activated it, then closed.
+    Watch watch;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible())
+            return;
+        if (watch.window != shown)
+            watch = Watch{shown};
+        if (!watch.Settled() && !watch.GaveUp())
+            return;
+        if (watch.GaveUp())
+            Print(QStringLiteral("UNSETTLED %1").arg(what));
+        Print(QStringLiteral("FIT %1 %2").arg(what, RectText(FrameOf(shown))));
+        if (MovedToFit(shown))
+            Print(QStringLiteral("MOVED %1").arg(what));
+        Print(QStringLiteral("OVER %1 %2").arg(what, RectText(FrameOf(&main))));
+        watch = Watch{};
+        if (auto *dialog = qobject_cast<QDialog *>(shown))
+            dialog->reject();
+    });
+    user.start();
+    return QApplication::exec();
 }

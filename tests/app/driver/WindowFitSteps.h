@@ -15,3 +15,11 @@
 //   DONE
 // Returns true once the scenario has ended the program.
 bool WindowFitStep();
+
+// The "placement" scenario, without the program: a main window that fills
+// the available area (as the program's does) and, over it, `count` message
+// boxes and `count` dialogs opened one after the other, each measured once
+// the window manager has framed, placed and activated it, then closed. It
+// writes FIT, MOVED, OVER and UNSETTLED lines as above for each, then AREA
+// and DONE, and returns the exit status.
+int RunPlacement(int count);
