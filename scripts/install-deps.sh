@@ -26,6 +26,8 @@ packages=(
   # test (the panel is a dock window made with python3-xlib; xprop reads the
   # root window's properties)
   xvfb openbox xfwm4 xdotool python3-xlib x11-utils
+  # xfwm4 quits without a session bus: the test starts it under dbus-run-session
+  dbus-daemon
   # the window-fit scenario asks the X server where each window is (libxcb)
   libxcb1-dev
 )
