@@ -34,6 +34,15 @@ QMap<QString, QByteArray> Snapshot(const QString &root)
     return files;
 }
 
+// A backup of the one item: checked and copied beside the earlier backup,
+// then swapped in.
+bool BackUp(int item)
+{
+    QString reason;
+    return StartBackup(&reason) && BackupItem(MaintenanceItems().at(item)).kind == BackupOutcome::Done
+        && SwapInBackupCopies({item});
+}
+
 Sheet SalarySheet(const QString &name)
 {
     Sheet sheet;
@@ -67,16 +76,10 @@ const QList<WrittenFile> &WrittenFiles()
         {"readme.txt", [] { return !QFile::exists(RunPath(QStringLiteral("readme.txt"))); },
          [] { return WriteRecoveryNote(); }},
         {"backup copy",
-         [] {
-             return BackupItem(MaintenanceItems().at(3)).kind == BackupOutcome::Done
-                 && WriteSalaryFile(SalaryTableFile(1), SalarySheet(QStringLiteral("丙")));
-         },
-         [] { return BackupItem(MaintenanceItems().at(3)).kind == BackupOutcome::Done; }},
+         [] { return BackUp(3) && WriteSalaryFile(SalaryTableFile(1), SalarySheet(QStringLiteral("丙"))); },
+         [] { return BackUp(3); }},
         {"restore copy",
-         [] {
-             return BackupItem(MaintenanceItems().at(3)).kind == BackupOutcome::Done
-                 && WriteSalaryFile(SalaryTableFile(1), SalarySheet(QStringLiteral("丙")));
-         },
+         [] { return BackUp(3) && WriteSalaryFile(SalaryTableFile(1), SalarySheet(QStringLiteral("丙"))); },
          [] { return StageBackups({3}).kind == RestoreProblem::None; }},
         {"swap list",
          [] {

@@ -69,8 +69,10 @@ bool CommitOneScore()
 
 bool RestoreSchoolDatabase()
 {
-    return BackupItem(MaintenanceItems().at(0)).kind == BackupOutcome::Done
-        && StageBackups({0}).kind == RestoreProblem::None && RestoreStagedBackups({0}) == RestoreSwap::Done;
+    QString reason;
+    return StartBackup(&reason) && BackupItem(MaintenanceItems().at(0)).kind == BackupOutcome::Done
+        && SwapInBackupCopies({0}) && StageBackups({0}).kind == RestoreProblem::None
+        && RestoreStagedBackups({0}) == RestoreSwap::Done;
 }
 
 qint64 AnyAttendanceId()

@@ -207,9 +207,12 @@ private slots:
         add(QStringLiteral("data/datsj.edb"), QStringLiteral("damaged"), QString());
         add(QStringLiteral("data/003.xsk"), QStringLiteral("missing"),
             QStringLiteral("系统数据文件读取失败：%1\r\n原因：") + SystemErrorText(ENOENT) + QStringLiteral("\r\n"));
+        // At the open (the first read) or during the check (a later read).
         for (const char *file : {"data/006.xsk", "data/008.xsk"})
             add(QString::fromLatin1(file), QStringLiteral("read error"),
                 QStringLiteral("系统数据文件读取失败：%1\r\n原因：") + SystemErrorText(EIO) + QStringLiteral("\r\n"));
+        add(QStringLiteral("data/006.xsk"), QStringLiteral("read error later"),
+            QStringLiteral("系统数据文件读取失败：%1\r\n原因：") + SystemErrorText(EIO) + QStringLiteral("\r\n"));
         for (const char *file : {"data/006.xsk", "data/003.xsk", "data/005.xsk"})
             add(QString::fromLatin1(file), QStringLiteral("disk full"),
                 QStringLiteral("原因：") + SystemErrorText(ENOSPC) + QStringLiteral("\r\n"));
@@ -236,14 +239,26 @@ private slots:
         } else if (fault == QLatin1String("missing")) {
             QVERIFY(QFile::remove(path));
         }
-        // A passing read error: one read of the file fails.
-        bool readFailed = false;
+        // A passing read error: one read of the file fails, the first (in the
+        // open) or one in the check.
+        const bool readError = fault.startsWith(QLatin1String("read error"));
+        int reads = 0;
+        int failing = 1;
+        if (fault == QLatin1String("read error later")) {
+            // The reads an open makes; the check's come after them.
+            SetFileFault([&](FileCall call, const QString &target) {
+                reads += call == FileCall::Read && target == path;
+                return 0;
+            });
+            MdbDatabase opened;
+            QVERIFY(opened.OpenForCheck(path, Settings().SchoolDatabasePassword));
+            failing = reads + 2;
+            reads = 0;
+        }
         const QString copy = f.run.file(StagedFile(QStringLiteral("backup/") + QFileInfo(file).fileName()));
         SetFileFault([&](FileCall call, const QString &target) {
-            if (fault == QLatin1String("read error") && call == FileCall::Read && target == path && !readFailed) {
-                readFailed = true;
+            if (readError && call == FileCall::Read && target == path && ++reads == failing)
                 return EIO;
-            }
             return fault == QLatin1String("disk full") && call == FileCall::Write && target == copy ? ENOSPC : 0;
         });
         f.messages.clear();
@@ -273,8 +288,9 @@ private slots:
         QVERIFY(log.endsWith(QStringLiteral("\n★★★备份系统数据失败！★★★\n")));
         QCOMPARE(f.Backups(), earlier);
         QVERIFY(w.返回按钮->isEnabled() && w.退出数据维护按钮->isEnabled());
-        if (fault != QLatin1String("read error"))
+        if (!readError)
             return;
+        QVERIFY2(reads >= failing, qPrintable(QString::number(reads)));
         // The file was sound: once the disk reads again, the backup is made.
         f.messages.clear();
         QTest::mouseClick(w.备份系统数据按钮, Qt::LeftButton);
