@@ -200,10 +200,10 @@ QString ReplacedFolder()
     return QStringLiteral("data.old");
 }
 
-bool StartStaging()
+bool StartStaging(QString *reason)
 {
     QDir(RunPath(StagingFolder())).removeRecursively();
-    return MakePrivateFolder(RunPath(StagingFolder()));
+    return MakePrivateFolder(RunPath(StagingFolder()), nullptr, reason);
 }
 
 QString StagedFile(const QString &dataFile)

@@ -16,8 +16,9 @@
 QString StagingFolder();  // "data.new"
 QString ReplacedFolder(); // "data.old"
 
-// data.new/ emptied (made when missing); false when that fails.
-[[nodiscard]] bool StartStaging();
+// data.new/ emptied (made when missing); false when that fails, with the
+// system's reason in `reason`.
+[[nodiscard]] bool StartStaging(QString *reason = nullptr);
 // Where the new copy of `dataFile` ("data/006.xsk") is made, relative to the
 // run directory: "data.new/006.xsk".
 QString StagedFile(const QString &dataFile);
