@@ -10,8 +10,10 @@
 #include "children/GraduatePages.h"
 #include "children/ScorePages.h"
 #include "children/StatusChangeWindow.h"
+#include "core/DataFileMessages.h"
 #include "core/DataStore.h"
 #include "core/Rights.h"
+#include "core/RunDirectory.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/FinanceWindow.h"
 #include "platform/ui/MessageBox.h"
@@ -294,7 +296,8 @@ void MainWindow::OnMainMenuModifyOwnAccount()
 {
     AdministratorDatabase().CloseDatabase();
     if (!OpenAdministratorDatabase()) {
-        ShowMessage(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"));
+        ShowMessage(UnreadableFileMessage(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"),
+                                          RunPath(AdministratorDatabaseFile()), AdministratorDatabase()));
         return;
     }
     OpenAdministratorWindowModal(AdministratorPage::OwnAccount);

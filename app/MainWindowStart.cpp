@@ -6,6 +6,7 @@
 #include "SplashWindow.h"
 #include "core/AppState.h"
 #include "core/Configuration.h"
+#include "core/DataFileMessages.h"
 #include "core/DataStore.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFit.h"
@@ -32,12 +33,16 @@ void MainWindow::OnMainCreated()
     (void)bookIssueStore.get(); // a failure is logged; users then find no records
     const bool teacherOpen = teacherDatabase.get();
     if (!schoolOpen) {
-        ShowMessage(QStringLiteral("载入系统数据A失败！"), QStringLiteral("错误"), MessageIcon::Stop);
+        ShowMessage(
+            OpenFailureMessage(QStringLiteral("载入系统数据A失败！"), RunPath(SchoolDatabaseFile()), SchoolDatabase()),
+            QStringLiteral("错误"), MessageIcon::Stop);
         EndProgram();
         return;
     }
     if (!teacherOpen) {
-        ShowMessage(QStringLiteral("载入系统数据B失败！"), QStringLiteral("错误"), MessageIcon::Stop);
+        ShowMessage(OpenFailureMessage(QStringLiteral("载入系统数据B失败！"), RunPath(TeacherDatabaseFile()),
+                                       TeacherDatabase()),
+                    QStringLiteral("错误"), MessageIcon::Stop);
         SchoolDatabase().CloseDatabase();
         EndProgram();
         return;

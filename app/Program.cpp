@@ -6,6 +6,7 @@
 #include "core/Administrators.h"
 #include "core/AppState.h"
 #include "core/DataBackup.h"
+#include "core/DataFileMessages.h"
 #include "core/DataStore.h"
 #include "core/DataSwap.h"
 #include "core/RunDirectory.h"
@@ -13,6 +14,7 @@
 #include "finance/TuitionSettingsWindow.h"
 #include "platform/CjkFonts.h"
 #include "platform/DateText.h"
+#include "platform/PrintService.h"
 #include "platform/QtTranslations.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/ui/DialogKeys.h"
@@ -38,12 +40,6 @@ QString AlreadyRunningMessage()
         "本系统已经在运行中！\r\n\r\n同一份系统数据不能同时由两个本系统使用，请先退出正在运行的本系统。");
 }
 
-QString DamagedFileMessage(const QString &file)
-{
-    return QStringLiteral("系统数据文件已损坏：\r\n") + QDir::toNativeSeparators(file)
-        + QStringLiteral("\r\n\r\n请用“系统数据维护”中的“还原系统数据”恢复备份的数据。");
-}
-
 void RegisterDamageNotice()
 {
     MdbDatabase::SetDamageHandler([](const QString &, const QString &file) {
@@ -52,14 +48,19 @@ void RegisterDamageNotice()
         if (QFileInfo(file).absolutePath() != QFileInfo(RunPath(QStringLiteral("data"))).absoluteFilePath())
             return;
         // Shown after the statement's caller has finished, never in the
-        // middle of a list fill or a transaction; once for each damaged
-        // file, whichever connection met it.
+        // middle of a list fill or a transaction. Each operation that meets
+        // the damage is told, whichever connection met it, but only once:
+        // a file stays named here from its first meeting until its box is
+        // closed, and the statements of the same operation (and the
+        // refreshes it sets off meanwhile) add nothing.
+        static QSet<QString> told;
+        if (told.contains(file))
+            return;
+        told.insert(file);
         QTimer::singleShot(0, qApp, [file] {
-            static QSet<QString> shown;
-            if (ProgramHasEnded() || shown.contains(file))
-                return;
-            shown.insert(file);
-            ShowMessage(DamagedFileMessage(file), QStringLiteral("错误"), MessageIcon::Stop);
+            if (!ProgramHasEnded())
+                ShowMessage(DamagedFileMessage(file), QStringLiteral("错误"), MessageIcon::Stop);
+            told.remove(file);
         });
     });
 }
@@ -91,6 +92,8 @@ bool UndoInterruptedSwap(QString *message)
         // A write or a backup cut short leaves its temporary file behind.
         for (const QString &folder : {RunDirectory(), RunPath(QStringLiteral("data")), RunPath(BackupFolder())})
             RemoveAbandonedTemporaries(folder);
+        // So does a print cut short.
+        RemoveAbandonedPrintFiles();
         return true;
     }
     // data/ may hold a mixed set: it is not opened until a start puts the
@@ -102,21 +105,15 @@ bool UndoInterruptedSwap(QString *message)
     return false;
 }
 
-namespace {
-
-// What a fresh data set takes on disk, rounded up.
-constexpr qint64 FreshDataSetBytes = 128 * 1024;
-
-FolderProblem FreshDataSetProblem()
+QString FreshDataSetMessage(const WriteProblem &problem)
 {
-    // The writes of the set log their own failures; a probe file of the
-    // set's size finds the system's reason to show (a full disk, most often).
-    FolderProblem cause{RunPath(QStringLiteral("data")), QStringLiteral("无法写入新的系统数据文件")};
-    (void)FolderTakesFiles(cause.folder, &cause, FreshDataSetBytes);
-    return cause;
+    const FolderProblem cause{RunPath(QStringLiteral("data")),
+                              problem.reason.isEmpty() ? QStringLiteral("无法写入新的系统数据文件") : problem.reason};
+    QString message = FolderProblemMessage(cause);
+    if (!problem.file.isEmpty() && !QFileInfo(problem.file).isDir())
+        message += QStringLiteral("\r\n文件：") + QDir::toNativeSeparators(problem.file);
+    return message;
 }
-
-} // namespace
 
 bool PrepareRunDirectory(QString *message)
 {
@@ -138,12 +135,12 @@ bool PrepareRunDirectory(QString *message)
     // First start: an empty data folder gets the complete fresh set of files.
     // When only some are missing, nothing is written: the start-up reports
     // the missing database instead.
-    if (DataFilesAbsent() && !WriteFreshDataSet()) {
-        const FolderProblem cause = FreshDataSetProblem();
-        qCWarning(kgLogApp).noquote() << QStringLiteral("start-up: the fresh data set cannot be written in %1: %2")
-                                             .arg(cause.folder, cause.reason);
+    WriteProblem written;
+    if (DataFilesAbsent() && !WriteFreshDataSet(true, nullptr, &written)) {
+        qCWarning(kgLogApp).noquote() << QStringLiteral("start-up: the fresh data set cannot be written: %1 (%2)")
+                                             .arg(written.file, written.reason);
         if (message)
-            *message = FolderProblemMessage(cause);
+            *message = FreshDataSetMessage(written);
         return false;
     }
     return true;

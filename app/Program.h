@@ -1,5 +1,6 @@
 #pragma once
 // Start and end of the program.
+#include "core/DataStore.h"
 #include "core/ProgramEnd.h"
 #include "core/RunDirectory.h"
 
@@ -28,9 +29,12 @@ void RegisterFreshDataContents();
 [[nodiscard]] bool UndoInterruptedSwap(QString *message = nullptr);
 // Tells the user, once the current step is over, of a data file that a
 // statement found damaged after it was opened (the open reads only the
-// file's first pages; every later page is checked as it is read).
+// file's first pages; every later page is checked as it is read): once for
+// each operation that meets it (DamagedFileMessage).
 void RegisterDamageNotice();
-QString DamagedFileMessage(const QString &file);
+// The message of a first start whose fresh data set could not be written:
+// the data folder, the reason the failed write gave and its file.
+QString FreshDataSetMessage(const WriteProblem &problem);
 // The message of a start refused because another copy runs.
 QString AlreadyRunningMessage();
 // The message of a start refused because a folder cannot be used: names

@@ -175,9 +175,11 @@ void AttendancePage::OnMainMenuAttendance()
     }
     // The refilled combo shows its first class; the page is loaded for the
     // class that it shows, so both lists always match the combo.
-    const bool anyClass = bool(LoadClassCombo(查看班级名组合框1));
+    const LoadedClasses classes = LoadClassCombo(查看班级名组合框1);
     LoadAttendanceRecords();
-    if (!anyClass)
+    if (classes.Failed())
+        ShowClassReadFailed();
+    else if (!classes.Any())
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"));
 }
 

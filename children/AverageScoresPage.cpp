@@ -116,7 +116,7 @@ void AverageScoresPage::OnMainAverageScoresDoubleClicked()
         const QSignalBlocker block(m_scores->成绩表班级组合框);
         m_scores->成绩表班级组合框->setCurrentText(m_model->Text(row, AverageColumn::所在班级));
     }
-    m_scores->BuildScoreSheetHeader();
+    m_scores->BuildScoreSheetHeaderForUser();
     m_scores->LoadScoreSheet();
     if (MainFrame *main = TheMainFrame())
         main->ShowPage(MainPage::Score);

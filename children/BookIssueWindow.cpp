@@ -202,7 +202,10 @@ BookIssueWindow::BookIssueWindow()
 
 void BookIssueWindow::OnBookIssueCreated()
 {
-    if (!LoadClassCombo(组合框1))
+    const LoadedClasses classes = LoadClassCombo(组合框1);
+    if (classes.Failed())
+        ShowClassReadFailed();
+    else if (!classes.Any())
         ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
     LoadTextbookNames();
     if (!BookIssueStore().IsOpen() && !OpenBookIssueStore()) {

@@ -83,9 +83,10 @@ void OpenChildEditWindow(EditMode mode)
     }
     if (mode == EditMode::Add) {
         auto window = std::make_unique<ChildEditWindow>(MainFrameWidget(), mode);
-        if (!window->OnChildEditCreated()) {
+        if (const ReadResult classes = window->OnChildEditCreated(); classes != ReadResult::Rows) {
             window.reset();
-            OpenSchoolSettingsCommand();
+            if (classes == ReadResult::Empty)
+                OpenSchoolSettingsCommand();
             return;
         }
         ExecModal(window.get());
@@ -93,9 +94,10 @@ void OpenChildEditWindow(EditMode mode)
     }
     auto *window = new ChildEditWindow(MainFrameWidget(), mode);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->OnChildEditCreated()) {
+    if (const ReadResult classes = window->OnChildEditCreated(); classes != ReadResult::Rows) {
         delete window;
-        OpenSchoolSettingsCommand();
+        if (classes == ReadResult::Empty)
+            OpenSchoolSettingsCommand();
         return;
     }
     window->show();
@@ -396,7 +398,7 @@ QString ChildEditWindow::StatusText(int part) const
     return StatusPartText(m_statusParts, part);
 }
 
-bool ChildEditWindow::OnChildEditCreated()
+ReadResult ChildEditWindow::OnChildEditCreated()
 {
     const AppState &state = State();
     FillReceiptDigitTable();
@@ -405,9 +407,12 @@ bool ChildEditWindow::OnChildEditCreated()
         CopyFrameOf(this, main->FrameWidget());
         m_statusParts[0]->setText(main->StatusText(1));
     }
-    if (!LoadClassCombo(学生班级组合框)) {
-        ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
-        return false;
+    if (const LoadedClasses classes = LoadClassCombo(学生班级组合框); !classes.Any()) {
+        if (classes.Failed())
+            ShowClassReadFailed();
+        else
+            ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
+        return classes.result;
     }
     LoadChildEditNameList();
     if (m_mode == EditMode::Modify) {
@@ -476,7 +481,7 @@ bool ChildEditWindow::OnChildEditCreated()
             }
         }
     });
-    return true;
+    return ReadResult::Rows;
 }
 
 void ChildEditWindow::SetNumberBoxReadOnly(bool readOnly)

@@ -36,7 +36,7 @@ public:
     ~ChildEditWindow() override; // OnChildEditDestroying
 
     // The opening; false when there is no class and the window must not show.
-    bool OnChildEditCreated();
+    ReadResult OnChildEditCreated();
     EditMode Mode() const { return m_mode; }
     // A save happened since the window opened.
     bool DataChanged() const { return m_dataChanged; }

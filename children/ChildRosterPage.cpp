@@ -135,7 +135,11 @@ void ChildRosterPage::OnMainMenuChildRoster()
         ShowMessage(NoRightMessage());
         return;
     }
-    if (!LoadClassCombo(在校生列表班级组合框)) {
+    if (const LoadedClasses classes = LoadClassCombo(在校生列表班级组合框); !classes.Any()) {
+        if (classes.Failed()) {
+            ShowClassReadFailed();
+            return;
+        }
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置！"), QStringLiteral("提示"));
         OpenSchoolSettingsCommand();
         return;

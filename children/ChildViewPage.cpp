@@ -424,11 +424,18 @@ void ChildViewPage::ShowChildDetails()
     }
 }
 
-bool ChildViewPage::LoadClasses()
+bool ChildViewPage::LoadClasses(const QString &noClassMessage)
 {
     const LoadedClasses loaded = LoadClassCombo(查看班级名组合框);
-    if (!loaded)
+    if (loaded.Failed()) {
+        ShowClassReadFailed();
         return false;
+    }
+    if (!loaded.Any()) {
+        ShowMessage(noClassMessage, QStringLiteral("提示"));
+        OpenSchoolSettingsCommand();
+        return false;
+    }
     m_headTeachers.clear();
     for (int i = 0; i < 查看班级名组合框->count(); ++i)
         m_headTeachers.insert(查看班级名组合框->itemText(i), loaded.headTeachers.value(i));
@@ -489,11 +496,8 @@ bool ChildViewPage::StartClassView(bool showClassCombo)
         ShowMessage(NoRightMessage());
         return false;
     }
-    if (!LoadClasses()) {
-        ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
-        OpenSchoolSettingsCommand();
+    if (!LoadClasses(QStringLiteral("目前没有班级数据，请先进行校务设置!")))
         return false;
-    }
     LoadClassSubjectCaptions();
     State().ListMode = AtSchool;
     return true;
@@ -578,11 +582,8 @@ void ChildViewPage::OnMainChildLeavingLinkClicked()
 
 bool ChildViewPage::ShowChildOfClass(const QString &className, qint64 number)
 {
-    if (!LoadClasses()) {
-        ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"));
-        OpenSchoolSettingsCommand();
+    if (!LoadClasses(QStringLiteral("目前没有班级数据，请先进行系统设置!")))
         return false;
-    }
     State().ListMode = AtSchool;
     const int index = 查看班级名组合框->findText(className);
     {

@@ -133,7 +133,9 @@ private:
     void SetTitleForEmptyList();
     void SetStatusText(int part, const QString &text);
     // Fills the class combo and keeps the head teacher of each class.
-    bool LoadClasses();
+    // Fills the class combo; false when there is no class to show: a failed
+    // read is said, an empty school gets `noClassMessage` and the settings.
+    bool LoadClasses(const QString &noClassMessage);
     // Another window changed the classes: the head teachers are read again.
     void OnClassesChanged();
     // A change notice: the classes, the subject names, the list and the

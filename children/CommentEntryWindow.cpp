@@ -236,9 +236,10 @@ void OpenCommentEntryWindow()
         return;
     }
     auto window = std::make_unique<CommentEntryWindow>(MainFrameWidget());
-    if (!window->OnCommentEntryCreated()) {
+    if (const ReadResult classes = window->OnCommentEntryCreated(); classes != ReadResult::Rows) {
         window.reset();
-        OpenSchoolSettingsCommand();
+        if (classes == ReadResult::Empty)
+            OpenSchoolSettingsCommand();
         return;
     }
     ExecModal(window.get());
@@ -410,7 +411,7 @@ void CommentEntryWindow::resizeEvent(QResizeEvent *event)
                                   评语底座->height() - 8);
 }
 
-bool CommentEntryWindow::OnCommentEntryCreated()
+ReadResult CommentEntryWindow::OnCommentEntryCreated()
 {
     // 800 x 575, less what a small screen leaves once its panels and the
     // frame are counted (the units end 5 pixels inside the right edge); the
@@ -425,9 +426,12 @@ bool CommentEntryWindow::OnCommentEntryCreated()
         字体组合框->setCurrentIndex(0);
     }
     OnCommentEntryFontSizeSelected(0);
-    if (!LoadClassCombo(评语班级名组合框)) {
-        ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置！"), QStringLiteral("提示"));
-        return false;
+    if (const LoadedClasses classes = LoadClassCombo(评语班级名组合框); !classes.Any()) {
+        if (classes.Failed())
+            ShowClassReadFailed();
+        else
+            ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置！"), QStringLiteral("提示"));
+        return classes.result;
     }
     LoadCommentChildList();
     评语姓名列表框->SelectFirstRow();
@@ -446,7 +450,7 @@ bool CommentEntryWindow::OnCommentEntryCreated()
     }
     OnCommentEntryExampleKindClicked(0);
     选择夹1->setCurrentIndex(0);
-    return true;
+    return ReadResult::Rows;
 }
 
 void CommentEntryWindow::LoadCommentChildList()

@@ -4,6 +4,7 @@
 // to which a dated term comment is added; both are saved to the child's row.
 #include "core/FieldBaseline.h"
 #include "core/ListModel.h"
+#include "platform/Database.h"
 
 #include <QDialog>
 #include <optional>
@@ -44,7 +45,7 @@ public:
     explicit CommentEntryWindow(QWidget *parent = nullptr);
 
     // The opening; false when there is no class and the window must not show.
-    bool OnCommentEntryCreated();
+    ReadResult OnCommentEntryCreated();
 
     void LoadCommentChildList();
     void LoadChildComments();

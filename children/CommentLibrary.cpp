@@ -80,7 +80,7 @@ QVector<CommentLibraryEntry> CommentLibrarySeedRows()
     return rows;
 }
 
-bool WriteCommentLibrarySeed(const QString &file, const QString &password)
+bool WriteCommentLibrarySeed(const QString &file, const QString &password, QString *cause)
 {
     const QVector<CommentLibraryEntry> rows = CommentLibrarySeedRows();
     if (rows.isEmpty())
@@ -92,9 +92,9 @@ bool WriteCommentLibrarySeed(const QString &file, const QString &password)
                       {e.编号, e.库别, e.类别, e.内容, GbkStoredBytes(e.范例)}});
     }
     MdbDatabase db(QStringLiteral("评语库"));
-    if (!db.OpenMdbDatabase(file, password))
-        return false;
-    const bool ok = db.ExecuteSteps(steps);
+    const bool ok = db.OpenMdbDatabase(file, password) && db.ExecuteSteps(steps);
+    if (!ok && cause)
+        *cause = db.LastCause();
     db.CloseDatabase();
     return ok;
 }

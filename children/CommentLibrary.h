@@ -34,7 +34,7 @@ QStringList ExampleKinds();
 QVector<CommentLibraryEntry> CommentLibrarySeedRows();
 // Fills 评语表 of the fresh school database `file` with the seed rows in one
 // transaction; false when the file cannot be opened or a row is refused.
-[[nodiscard]] bool WriteCommentLibrarySeed(const QString &file, const QString &password);
+[[nodiscard]] bool WriteCommentLibrarySeed(const QString &file, const QString &password, QString *cause = nullptr);
 // Hands WriteCommentLibrarySeed to the data store, which runs it on every
 // fresh school database.
 void RegisterCommentLibrarySeed();

@@ -262,7 +262,12 @@ bool CourseScheduleWindow::OnCourseScheduleCreated()
     m_day = 1;
     m_period = 1;
 
-    if (!LoadClassCombo(课程表班级组合框)) {
+    if (const LoadedClasses classes = LoadClassCombo(课程表班级组合框); !classes.Any()) {
+        if (classes.Failed()) {
+            ShowClassReadFailed(this);
+            close();
+            return false;
+        }
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置！"), QStringLiteral("提示"), MessageIcon::None,
                     MessageButtons::Ok, this);
         close();

@@ -10,6 +10,7 @@
 #include "core/Rights.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListView.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -136,12 +137,16 @@ void ScorePage::OnMainMenuScores()
         ShowMessage(NoRightMessage());
         return;
     }
-    if (!LoadClassCombo(成绩表班级组合框)) {
+    if (const LoadedClasses classes = LoadClassCombo(成绩表班级组合框); !classes.Any()) {
+        if (classes.Failed()) {
+            ShowClassReadFailed();
+            return;
+        }
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置！"), QStringLiteral("提示"));
         OpenSchoolSettingsCommand();
         return;
     }
-    BuildScoreSheetHeader();
+    BuildScoreSheetHeaderForUser();
     FillSubjectCombos();
     {
         const QSignalBlocker block(考试时间组合框);
@@ -169,19 +174,26 @@ void ScorePage::FillSubjectCombos()
     成绩表排序组合框->setCurrentIndex(1);
 }
 
-void ScorePage::BuildScoreSheetHeader()
+bool ScorePage::BuildScoreSheetHeader()
 {
     成绩源.SetSheetSize(1, ScoreColumns);
     成绩源.SetCellText(1, 1, QStringLiteral("学号"));
     成绩源.SetCellText(1, 2, QStringLiteral("姓名"));
-    const QStringList subjects = ClassSubjectNames(成绩表班级组合框->currentText());
+    const std::optional<QStringList> subjects = ClassSubjectNames(成绩表班级组合框->currentText());
     for (int k = 0; k < ScoreSubjectCount; ++k)
-        成绩源.SetCellText(1, FirstScoreColumn + k, subjects.value(k));
+        成绩源.SetCellText(1, FirstScoreColumn + k, subjects ? subjects->value(k) : QString());
     成绩源.SetSheetFixedRows(1);
     // The main window sizes the columns of the sheet the grid shows.
     成绩表格->SetDataSource(&成绩源);
     if (MainFrame *main = TheMainFrame())
         main->LayoutScoreSheet();
+    return subjects.has_value();
+}
+
+void ScorePage::BuildScoreSheetHeaderForUser()
+{
+    if (!BuildScoreSheetHeader())
+        ShowReadFailed();
 }
 
 void ScorePage::LoadScoreSheet()
@@ -233,7 +245,7 @@ void ScorePage::RefreshFromStore()
     const int row = 成绩表格->TableCursorRow();
     const int column = 成绩表格->TableCursorColumn();
     const bool kept = ReloadClassComboKeepingShown(成绩表班级组合框);
-    BuildScoreSheetHeader();
+    (void)BuildScoreSheetHeader(); // a refresh shows no box
     if (kept) {
         // New subject names, with the choices of both combos kept.
         const QSignalBlocker blockSort(成绩表排序组合框);
@@ -261,7 +273,7 @@ void ScorePage::ClearScoreQuery()
 void ScorePage::OnMainScoreClassSelected()
 {
     FocusGrid();
-    BuildScoreSheetHeader();
+    BuildScoreSheetHeaderForUser();
     FillSubjectCombos();
     LoadScoreSheet();
 }
@@ -269,7 +281,7 @@ void ScorePage::OnMainScoreClassSelected()
 void ScorePage::OnMainExamTermSelected()
 {
     FocusGrid();
-    BuildScoreSheetHeader();
+    BuildScoreSheetHeaderForUser();
     LoadScoreSheet();
 }
 

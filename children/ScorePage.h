@@ -32,7 +32,12 @@ public:
     void OnMainScoreClearSubjectSelected();
 
     // Header row of 成绩源: 学号, 姓名 and the subject names of the class shown.
-    void BuildScoreSheetHeader();
+    // The sheet's header with the chosen class's subjects; false (the
+    // subject captions empty) when they cannot be read.
+    bool BuildScoreSheetHeader();
+    // As BuildScoreSheetHeader, for a step the user took: a failed read is
+    // said.
+    void BuildScoreSheetHeaderForUser();
     // Reads the scores of the class and exam shown into 成绩源 below the header.
     void LoadScoreSheet();
     // The main window went home: the score query is emptied.

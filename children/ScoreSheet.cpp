@@ -1,5 +1,6 @@
 #include "ScoreSheet.h"
 
+#include "core/ClassSettings.h"
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "platform/SheetDatabaseProvider.h"
@@ -81,19 +82,10 @@ bool IsStorableScore(const QString &text)
     return ok && value >= ScoreMinimum && value <= ScoreMaximum;
 }
 
-QStringList ClassSubjectNames(const QString &className)
+std::optional<QStringList> ClassSubjectNames(const QString &className)
 {
-    QStringList columns;
-    for (int k = 1; k <= ScoreSubjectCount; ++k)
-        columns.append(QStringLiteral("科目%1").arg(k));
-    RecordSet rs = SchoolDatabase().QueryRecordSet(
-        QStringLiteral("SELECT %1 FROM 班级表 WHERE 所在班级 = ?").arg(columns.join(QStringLiteral(", "))),
-        {className});
-    QStringList names;
-    for (int k = 1; k <= ScoreSubjectCount; ++k)
-        names.append(rs.IsPastLastRecord() ? QString() : rs.ReadText(k));
-    rs.CloseRecordSet();
-    return names;
+    static_assert(ScoreSubjectCount == SubjectCount);
+    return ReadSubjectNames(className);
 }
 
 int RoundedAverage(qint64 sum, qint64 count)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <optional>
 
 class SheetDatabaseProvider;
 
@@ -45,8 +46,8 @@ bool ConfigureScoreWriteBack(SheetDatabaseProvider &provider, int exam);
 bool IsStorableScore(const QString &text);
 
 // The ten subject names of a class (科目1 .. 科目10 of its 班级表 row);
-// empty texts when the class is not found.
-QStringList ClassSubjectNames(const QString &className);
+// empty texts when the class is not found, none when the read fails.
+std::optional<QStringList> ClassSubjectNames(const QString &className);
 
 // A class average rounded to a whole number, halves up; 0 without scores.
 int RoundedAverage(qint64 sum, qint64 count);

@@ -242,7 +242,11 @@ bool StatusChangeWindow::OnStatusChangeCreated()
     case StatusChangePage::ChangeClass:
         选择夹1->setCurrentIndex(int(StatusChangePage::ChangeClass));
         SetTitles(QStringLiteral("调整学生班级"), QStringLiteral("调整学生班级"));
-        if (!LoadClassCombo(调整班名组合框)) {
+        if (const LoadedClasses classes = LoadClassCombo(调整班名组合框); !classes.Any()) {
+            if (classes.Failed()) {
+                ShowClassReadFailed();
+                return false;
+            }
             ShowMessage(QStringLiteral("目前没有班级数据，请先进行校务设置!"), QStringLiteral("提示"));
             OpenSchoolSettingsCommand();
             return false;
@@ -267,7 +271,7 @@ bool StatusChangeWindow::OnStatusChangeCreated()
         return true;
     }
     case StatusChangePage::ReEnroll:
-        if (!LoadClassCombo(复学班级组合框)) {
+        if (!LoadClassCombo(复学班级组合框).Any()) {
             ShowMessage(QStringLiteral("  载入班级数据失败！  "), QStringLiteral("错误"), MessageIcon::Stop);
             return false;
         }

@@ -94,7 +94,7 @@ bool UpdateHeadTeacher(const QString &className, const QString &headTeacher)
         DataKind::HeadTeachers, className);
 }
 
-QStringList ReadSubjectNames(const QString &className)
+std::optional<QStringList> ReadSubjectNames(const QString &className)
 {
     QStringList columns;
     for (int i = 1; i <= SubjectCount; ++i)
@@ -102,6 +102,8 @@ QStringList ReadSubjectNames(const QString &className)
     RecordSet set = SchoolDatabase().QueryRecordSet(
         QStringLiteral("SELECT %1 FROM 班级表 WHERE 所在班级 = ?").arg(columns.join(QStringLiteral(", "))),
         {className});
+    if (!set)
+        return std::nullopt;
     QStringList names;
     for (int i = 1; i <= SubjectCount; ++i)
         names.append(set.ReadText(SubjectColumn(i)));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <initializer_list>
+#include <optional>
 
 struct ClassRow
 {
@@ -43,7 +44,7 @@ AddClassResult AddClass(const QString &name, const QString &headTeacher, const Q
 [[nodiscard]] bool UpdateHeadTeacher(const QString &className, const QString &headTeacher);
 
 // The ten subject names of a class (empty texts when the class has none).
-QStringList ReadSubjectNames(const QString &className);
+std::optional<QStringList> ReadSubjectNames(const QString &className);
 // Writes the ten names to one class; false unless its row changed.
 [[nodiscard]] bool SaveSubjectNames(const QString &className, const QStringList &names);
 // Writes the ten names to every class.

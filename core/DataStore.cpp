@@ -131,13 +131,13 @@ void SetEmptySalaryTable(std::function<Sheet()> make)
     TheEmptySalaryTable() = std::move(make);
 }
 
-bool WriteSchoolDatabaseTemplate(const QString &folder)
+bool WriteSchoolDatabaseTemplate(const QString &folder, QString *cause)
 {
     const QString file = FileIn(folder, SchoolDatabaseFile());
-    if (!MdbDatabase::CreateDatabaseFile(file, Settings().SchoolDatabasePassword, SchoolDatabaseSchema()))
+    if (!MdbDatabase::CreateDatabaseFile(file, Settings().SchoolDatabasePassword, SchoolDatabaseSchema(), cause))
         return false;
     const SchoolDatabaseSeed &seed = TheSchoolDatabaseSeed();
-    if (!seed || seed(file, Settings().SchoolDatabasePassword))
+    if (!seed || seed(file, Settings().SchoolDatabasePassword, cause))
         return true;
     qCWarning(kgLogCore).noquote()
         << QStringLiteral("data store %1: comment library seed not written; file removed").arg(file);
@@ -145,21 +145,22 @@ bool WriteSchoolDatabaseTemplate(const QString &folder)
     return false;
 }
 
-bool WriteTeacherDatabaseTemplate(const QString &folder)
+bool WriteTeacherDatabaseTemplate(const QString &folder, QString *cause)
 {
     return MdbDatabase::CreateDatabaseFile(FileIn(folder, TeacherDatabaseFile()), Settings().TeacherDatabasePassword,
-                                           TeacherDatabaseSchema());
+                                           TeacherDatabaseSchema(), cause);
 }
 
-bool WriteAdministratorDatabaseTemplate(const QString &folder)
+bool WriteAdministratorDatabaseTemplate(const QString &folder, QString *cause)
 {
     return MdbDatabase::CreateDatabaseFile(FileIn(folder, AdministratorDatabaseFile()),
-                                           Settings().AdministratorDatabasePassword, AdministratorDatabaseSchema());
+                                           Settings().AdministratorDatabasePassword, AdministratorDatabaseSchema(),
+                                           cause);
 }
 
-bool WriteBookIssueStoreTemplate(const QString &folder)
+bool WriteBookIssueStoreTemplate(const QString &folder, QString *cause)
 {
-    return RecordStore::CreateStoreFile(FileIn(folder, BookIssueStoreFile()), Settings().BookIssueStorePassword);
+    return RecordStore::CreateStoreFile(FileIn(folder, BookIssueStoreFile()), Settings().BookIssueStorePassword, cause);
 }
 
 std::optional<qint64> NextFreeNumber(MdbDatabase &db, const QString &counterColumn, const QString &numberColumn,
@@ -192,7 +193,7 @@ bool DataFilesAbsent()
     return true;
 }
 
-bool WriteFreshDataSet(bool withBookIssueStore, SwapProblem *unfinished)
+bool WriteFreshDataSet(bool withBookIssueStore, SwapProblem *unfinished, WriteProblem *problem)
 {
     const QString folder = StagingFolder();
     QStringList files{SchoolDatabaseFile(), TeacherDatabaseFile(), AdministratorDatabaseFile()};
@@ -200,22 +201,52 @@ bool WriteFreshDataSet(bool withBookIssueStore, SwapProblem *unfinished)
         files.append(SalaryTableFile(table));
     if (withBookIssueStore)
         files.append(BookIssueStoreFile());
-    // Each write is a step the tests can make fail.
-    const auto write = [](const QString &file, const std::function<bool()> &run) {
-        return AskSwapStepProbe(QStringLiteral("write ") + QFileInfo(file).fileName()) == SwapStepAnswer::Go && run();
+    // The first write that fails names its file (by the name it is written
+    // for) and gives its own reason.
+    WriteProblem failed;
+    const auto write = [&](const QString &file, const std::function<bool(QString *)> &run) {
+        // Each write is a step the tests can make fail.
+        if (AskSwapStepProbe(QStringLiteral("write ") + QFileInfo(file).fileName()) != SwapStepAnswer::Go)
+            return false;
+        failed.file = RunPath(file);
+        return run(&failed.reason);
     };
-    bool ok = StartStaging() && write(SchoolDatabaseFile(), [&] { return WriteSchoolDatabaseTemplate(folder); })
-        && write(TeacherDatabaseFile(), [&] { return WriteTeacherDatabaseTemplate(folder); })
-        && write(AdministratorDatabaseFile(), [&] { return WriteAdministratorDatabaseTemplate(folder); })
+    bool ok = StartStaging(DataFolder(), &failed.reason);
+    if (!ok)
+        failed.file = RunPath(folder);
+    ok = ok && write(SchoolDatabaseFile(), [&](QString *cause) { return WriteSchoolDatabaseTemplate(folder, cause); })
+        && write(TeacherDatabaseFile(), [&](QString *cause) { return WriteTeacherDatabaseTemplate(folder, cause); })
+        && write(AdministratorDatabaseFile(),
+                 [&](QString *cause) { return WriteAdministratorDatabaseTemplate(folder, cause); })
         && write(SalaryTableFile(1),
-                 [&] {
+                 [&](QString *cause) {
                      const auto &make = TheEmptySalaryTable();
-                     return WriteAllSalaryFiles(make ? make() : Sheet(), folder);
+                     QString staged;
+                     if (WriteAllSalaryFiles(make ? make() : Sheet(), folder, &staged, cause))
+                         return true;
+                     if (!staged.isEmpty())
+                         failed.file = RunPath(QStringLiteral("data/") + QFileInfo(staged).fileName());
+                     return false;
                  })
-        && (!withBookIssueStore || write(BookIssueStoreFile(), [&] { return WriteBookIssueStoreTemplate(folder); }));
+        && (!withBookIssueStore
+            || write(BookIssueStoreFile(), [&](QString *cause) { return WriteBookIssueStoreTemplate(folder, cause); }));
     if (!ok) {
         DiscardStaging();
+        if (problem)
+            *problem = failed;
         return false;
     }
-    return SwapInStagedFiles(files, unfinished);
+    // What the set takes on this disk, for the reason when the swap fails.
+    qint64 setBytes = 0;
+    for (const QString &file : files)
+        setBytes += QFileInfo(RunPath(StagedFile(file))).size();
+    if (SwapInStagedFiles(files, unfinished))
+        return true;
+    if (problem) {
+        const QString data = RunPath(QStringLiteral("data"));
+        FolderProblem room;
+        *problem =
+            FolderTakesFiles(data, &room, setBytes) ? WriteProblem{data, QString()} : WriteProblem{data, room.reason};
+    }
+    return false;
 }

@@ -39,18 +39,24 @@ QString AdministratorDatabaseFile(); // data/008.xsk
 QString BookIssueStoreFile();        // data/datsj.edb
 
 // Fresh files written from the program's templates into `folder` (relative
-// to the run directory), under the names they have in data/.
-[[nodiscard]] bool WriteSchoolDatabaseTemplate(const QString &folder = QStringLiteral("data"));
-[[nodiscard]] bool WriteTeacherDatabaseTemplate(const QString &folder = QStringLiteral("data"));
-[[nodiscard]] bool WriteAdministratorDatabaseTemplate(const QString &folder = QStringLiteral("data"));
-[[nodiscard]] bool WriteBookIssueStoreTemplate(const QString &folder = QStringLiteral("data"));
+// to the run directory), under the names they have in data/. False when
+// that fails, with the cause in `cause` (when known).
+[[nodiscard]] bool WriteSchoolDatabaseTemplate(const QString &folder = QStringLiteral("data"),
+                                               QString *cause = nullptr);
+[[nodiscard]] bool WriteTeacherDatabaseTemplate(const QString &folder = QStringLiteral("data"),
+                                                QString *cause = nullptr);
+[[nodiscard]] bool WriteAdministratorDatabaseTemplate(const QString &folder = QStringLiteral("data"),
+                                                      QString *cause = nullptr);
+[[nodiscard]] bool WriteBookIssueStoreTemplate(const QString &folder = QStringLiteral("data"),
+                                               QString *cause = nullptr);
 
 // What a fresh data set holds beyond empty tables belongs to the registers
 // above the core, which hand it in when the program starts: the rows a fresh
 // school database starts with (the comment library), and the empty table of
 // the five salary files. Until they are handed in, a fresh school database
 // stays empty and the salary files hold an empty sheet.
-using SchoolDatabaseSeed = std::function<bool(const QString &file, const QString &password)>;
+// A seed that fails gives the cause (as MdbDatabase::LastCause) in `cause`.
+using SchoolDatabaseSeed = std::function<bool(const QString &file, const QString &password, QString *cause)>;
 void SetSchoolDatabaseSeed(SchoolDatabaseSeed seed);
 void SetEmptySalaryTable(std::function<Sheet()> make);
 
@@ -66,8 +72,19 @@ SqlStep RaiseCounterStep(const QString &counterColumn, qint64 number);
 
 // True when data/ holds none of the program's data files.
 bool DataFilesAbsent();
+// The file that could not be written (or the folder, when no one file is
+// to blame) and the system's reason, for the user.
+struct WriteProblem
+{
+    QString file;
+    QString reason;
+};
+
 // Replaces the data files by the complete fresh set as one swap (DataSwap):
 // the three databases and the five salary tables, and with
 // `withBookIssueStore` the empty textbook-issue store. False (and data/ as
-// it was) when any write failed.
-[[nodiscard]] bool WriteFreshDataSet(bool withBookIssueStore = true, SwapProblem *unfinished = nullptr);
+// it was) when any write failed; `problem` then names the file and the
+// reason the write gave, or, when the swap failed, the data folder and why
+// it does not take a set of the size just written.
+[[nodiscard]] bool WriteFreshDataSet(bool withBookIssueStore = true, SwapProblem *unfinished = nullptr,
+                                     WriteProblem *problem = nullptr);

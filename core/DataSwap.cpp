@@ -215,10 +215,10 @@ QString ReplacedFolder(const QString &folder)
     return folder + QStringLiteral(".old");
 }
 
-bool StartStaging(const QString &folder)
+bool StartStaging(const QString &folder, QString *reason)
 {
     QDir(RunPath(StagingFolder(folder))).removeRecursively();
-    return MakePrivateFolder(RunPath(StagingFolder(folder)));
+    return MakePrivateFolder(RunPath(StagingFolder(folder)), nullptr, reason);
 }
 
 QString StagedFile(const QString &file)

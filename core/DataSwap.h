@@ -19,8 +19,9 @@ QString DataFolder();                                         // "data"
 QString StagingFolder(const QString &folder = DataFolder());  // "data.new"
 QString ReplacedFolder(const QString &folder = DataFolder()); // "data.old"
 
-// data.new/ emptied (made when missing); false when that fails.
-[[nodiscard]] bool StartStaging(const QString &folder = DataFolder());
+// data.new/ emptied (made when missing); false when that fails, with the
+// system's reason in `reason`.
+[[nodiscard]] bool StartStaging(const QString &folder = DataFolder(), QString *reason = nullptr);
 // Where the new copy of `file` ("data/006.xsk") is made, relative to the
 // run directory: "data.new/006.xsk".
 QString StagedFile(const QString &file);

@@ -19,10 +19,13 @@ bool LogFailure(const QString &file, const char *operation, const QString &reaso
     return false;
 }
 
-bool WriteSealedFile(const QString &relativePath, const QByteArray &bytes)
+bool WriteSealedFile(const QString &relativePath, const QByteArray &bytes, QString *reason = nullptr)
 {
-    QString reason;
-    return WriteFileWhole(RunPath(relativePath), bytes, &reason) || LogFailure(RunPath(relativePath), "write", reason);
+    QString why;
+    const bool written = WriteFileWhole(RunPath(relativePath), bytes, &why);
+    if (!written && reason)
+        *reason = why;
+    return written || LogFailure(RunPath(relativePath), "write", why);
 }
 
 } // namespace
@@ -74,13 +77,22 @@ bool WriteSalaryFile(const QString &relativePath, const Sheet &sheet)
     return AnnounceIfStored(WriteSealedFile(relativePath, sealed), DataKind::SalaryTables, {}, table);
 }
 
-bool WriteAllSalaryFiles(const Sheet &table, const QString &folder)
+bool WriteAllSalaryFiles(const Sheet &table, const QString &folder, QString *failedFile, QString *reason)
 {
     QByteArray sealed;
     if (!SealSalarySheet(table, &sealed))
         return LogFailure(folder, "write", QStringLiteral("the table could not be sealed"));
     bool ok = true;
-    for (int number = 1; number <= SalaryTableCount; ++number)
-        ok = WriteSealedFile(folder + u'/' + QFileInfo(SalaryTableFile(number)).fileName(), sealed) && ok;
+    for (int number = 1; number <= SalaryTableCount; ++number) {
+        const QString file = folder + u'/' + QFileInfo(SalaryTableFile(number)).fileName();
+        QString why;
+        if (!WriteSealedFile(file, sealed, &why)) {
+            if (ok && failedFile)
+                *failedFile = RunPath(file);
+            if (ok && reason)
+                *reason = why;
+            ok = false;
+        }
+    }
     return ok;
 }

@@ -30,5 +30,7 @@ bool IsSalarySheet(const Sheet &sheet);
 // failed write leaves the old file in place and returns false.
 [[nodiscard]] bool WriteSalaryFile(const QString &relativePath, const Sheet &sheet);
 // Writes `table`, sealed once, into the five files under `folder` (relative
-// to the run directory); false when any write failed.
-[[nodiscard]] bool WriteAllSalaryFiles(const Sheet &table, const QString &folder);
+// to the run directory); false when any write failed, with the first file
+// that failed and the system's reason in `failedFile` and `reason`.
+[[nodiscard]] bool WriteAllSalaryFiles(const Sheet &table, const QString &folder, QString *failedFile = nullptr,
+                                       QString *reason = nullptr);

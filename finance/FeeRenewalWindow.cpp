@@ -79,8 +79,12 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
 
 void FeeRenewalWindow::OnFeeRenewalCreated()
 {
-    if (!LoadClassCombo(组合框1)) {
-        ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
+    const LoadedClasses classes = LoadClassCombo(组合框1);
+    if (!classes.Any()) {
+        if (classes.Failed())
+            ShowClassReadFailed();
+        else
+            ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
         return;
     }
     // The first class is chosen: list its children at once.

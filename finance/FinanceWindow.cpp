@@ -152,8 +152,12 @@ FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
 
 void FinanceWindow::OnFinanceCreated()
 {
-    if (!LoadClassCombo(查看班级名组合框)) {
-        ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
+    const LoadedClasses classes = LoadClassCombo(查看班级名组合框);
+    if (!classes.Any()) {
+        if (classes.Failed())
+            ShowClassReadFailed();
+        else
+            ShowMessage(QStringLiteral("目前没有班级数据！请先进行校务设置！"));
         return;
     }
     // The first class is chosen: show its income at once.

@@ -122,7 +122,10 @@ QString TuitionSettingsWindow::ChosenClass() const
 
 void TuitionSettingsWindow::OnTuitionSettingsCreated()
 {
-    if (!LoadClassCombo(查看班级名组合框))
+    const LoadedClasses classes = LoadClassCombo(查看班级名组合框);
+    if (classes.Failed())
+        ShowClassReadFailed();
+    else if (!classes.Any())
         ShowMessage(kNoClassMessage);
     LoadTuitionSettingsFees();
     LoadFeeNames();

@@ -4,6 +4,7 @@
 #include "FileCalls.h"
 #include "Log.h"
 #include "PrivateFiles.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,31 @@ QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn)
         return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, i)));
     }
     default: return textColumn ? QVariant(QString(QLatin1String(""))) : QVariant();
+    }
+}
+
+// The cause of the last failure on `db`, as the user is told it.
+struct Cause
+{
+    QString text;
+    bool damage = false;
+};
+
+Cause CauseOf(sqlite3 *db)
+{
+    if (!db)
+        return {};
+    const int system = sqlite3_system_errno(db);
+    switch (sqlite3_extended_errcode(db) & 0xff) {
+    case SQLITE_CORRUPT: return {DamagedFileText(), true};
+    case SQLITE_NOTADB: return {ForeignOrDamagedFileText(), true};
+    case SQLITE_FULL: return {SystemErrorText(ENOSPC)};
+    case SQLITE_IOERR: return {SystemErrorText(system ? system : EIO)};
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY: return {SystemErrorText(system ? system : EACCES)};
+    case SQLITE_NOMEM: return {SystemErrorText(ENOMEM)};
+    default: return {system ? SystemErrorText(system) : QString()};
     }
 }
 
@@ -406,13 +432,17 @@ void MdbDatabase::SetError(const QString &what, const QString &sql)
 void MdbDatabase::Fail(const QString &what, sqlite3 *db, const QString &file, const QString &sql)
 {
     m_lastError = what;
+    const Cause cause = CauseOf(db);
+    m_lastCause = cause.text;
+    m_lastDamage = cause.damage;
     const QString detail = ErrorText(db);
     if (!detail.isEmpty())
         m_lastError += QStringLiteral(": ") + detail;
     LogFailure(m_unitName, file, m_lastError, sql);
     // A page that fails its check on an open connection: the file is damaged
-    // past what the open read. Reported once per opening.
-    if (db && db == m_db && IsDamageCode(sqlite3_errcode(db)) && !m_damageFound) {
+    // past what the open read. Reported each time; the handler keeps one
+    // operation from telling the user more than once.
+    if (db && db == m_db && IsDamageCode(sqlite3_errcode(db))) {
         m_damageFound = true;
         if (const DamageHandler &handler = TheDamageHandler())
             handler(m_unitName, m_file);
@@ -476,9 +506,14 @@ bool MdbDatabase::Open(const QString &file, const QString &password, const char 
     m_lastError.clear();
     m_watched = false;
     m_readError = 0;
+    m_lastCause.clear();
+    m_lastDamage = false;
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0) {
         Fail(QStringLiteral("open: file missing or empty"), nullptr, file);
+        // An empty file has lost what it held.
+        m_lastCause = info.exists() ? DamagedFileText() : SystemErrorText(ENOENT);
+        m_lastDamage = info.exists();
         return false;
     }
     sqlite3 *db = nullptr;
@@ -703,9 +738,13 @@ bool MdbDatabase::RunInTransaction(const std::function<bool()> &body)
         SetError(QStringLiteral("cannot commit transaction"));
     }
     const QString error = m_lastError;
+    const QString cause = m_lastCause;
+    const bool damage = m_lastDamage;
     if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
         SetError(QStringLiteral("cannot roll back transaction"));
     m_lastError = error;
+    m_lastCause = cause;
+    m_lastDamage = damage;
     return false;
 }
 
@@ -730,7 +769,8 @@ void MdbDatabase::SetKeyDerivationRounds(int rounds)
     g_kdfRounds = rounds;
 }
 
-bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &password, const QStringList &statements)
+bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &password, const QStringList &statements,
+                                     QString *cause)
 {
     const QString temp = file + QStringLiteral(".new");
     QFile::remove(temp);
@@ -741,8 +781,11 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
         sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             == SQLITE_OK
         && ApplyKey(db, password);
-    if (!ok)
+    if (!ok) {
         LogFailure(unit, temp, QStringLiteral("create: cannot open file: ") + ErrorText(db));
+        if (cause)
+            *cause = CauseOf(db).text;
+    }
     if (ok) {
         Configure(db);
         QString failed = QStringLiteral("BEGIN");
@@ -757,8 +800,11 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
             failed = QStringLiteral("COMMIT");
             ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         }
-        if (!ok)
+        if (!ok) {
             LogFailure(unit, temp, QStringLiteral("create: statement failed: ") + ErrorText(db), failed);
+            if (cause)
+                *cause = CauseOf(db).text;
+        }
     }
     sqlite3_close_v2(db);
     // A data file is its user's alone.
@@ -768,7 +814,10 @@ bool MdbDatabase::CreateDatabaseFile(const QString &file, const QString &passwor
         return false;
     }
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0) {
-        LogFailure(unit, file, QStringLiteral("create: cannot replace the file: ") + qt_error_string(errno));
+        const int error = errno;
+        LogFailure(unit, file, QStringLiteral("create: cannot replace the file: ") + qt_error_string(error));
+        if (cause)
+            *cause = SystemErrorText(error);
         QFile::remove(temp);
         return false;
     }

@@ -16,6 +16,10 @@ struct sqlite3;
 
 using SqlValues = QVariantList;
 
+// What a read of stored data gave: a failed read is no answer and never
+// stands for "nothing stored".
+enum class ReadResult { Failed, Empty, Rows };
+
 class RecordSet
 {
 public:
@@ -80,8 +84,9 @@ struct SqlStep
     bool exactlyOneRow = true;
 };
 
-// Called when a statement on an open connection finds the file damaged
-// (a page whose check fails): the unit's name and the file.
+// Called each time a statement on an open connection finds the file damaged
+// (a page whose check fails): the unit's name and the file. The handler
+// decides how often the user is told.
 using DamageHandler = std::function<void(const QString &unitName, const QString &file)>;
 
 class MdbDatabase
@@ -129,7 +134,7 @@ public:
     void LimitPageCache(qint64 kib);
 
     // True once a statement on this opening met a damaged page; the damage
-    // handler has then been called (once per opening).
+    // handler is called each time a statement meets one.
     bool DamageFound() const { return m_damageFound; }
     // The handler told of damage met after the open; none by default.
     static void SetDamageHandler(DamageHandler handler);
@@ -140,6 +145,13 @@ public:
     // is also logged (category kg.platform) with the unit, the file and the
     // statement.
     QString LastError() const { return m_lastError; }
+    // Why the last failure happened, as the user is told it: the system's
+    // reason from the cause table (a read error, a full disk, a missing
+    // permission) or that the file is damaged; empty when unknown.
+    QString LastCause() const { return m_lastCause; }
+    // True when the last failure was damage to the file itself, never for a
+    // read or write the disk refused.
+    bool LastFailureIsDamage() const { return m_lastDamage; }
 
     // Runs `body` inside one transaction: committed when it returns true,
     // rolled back otherwise.
@@ -165,8 +177,9 @@ public:
     // SQLCipher's default. Only tests lower it, to keep them quick.
     static void SetKeyDerivationRounds(int rounds);
 
+    // False when that fails, with the cause (as LastCause) in `cause`.
     [[nodiscard]] static bool CreateDatabaseFile(const QString &file, const QString &password,
-                                                 const QStringList &statements);
+                                                 const QStringList &statements, QString *cause = nullptr);
 
 private:
     [[nodiscard]] bool Open(const QString &file, const QString &password, const char *vfs);
@@ -182,6 +195,8 @@ private:
     sqlite3 *m_db = nullptr;
     int m_changedRows = 0;
     QString m_lastError;
+    QString m_lastCause;
+    bool m_lastDamage = false;
     bool m_damageFound = false;
     bool m_watched = false; // opened by OpenForCheck
     int m_readError = 0;

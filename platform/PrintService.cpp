@@ -1,5 +1,7 @@
 #include "PrintService.h"
 
+#include "FileCalls.h"
+#include "Log.h"
 #include "SafeFileWriter.h"
 #include "SheetPainter.h"
 
@@ -9,7 +11,13 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 std::unique_ptr<PrintSettings> ReadPrintSettings(const Sheet &sheet)
 {
@@ -71,10 +79,13 @@ PrintOutcome PaintSheetOnPrinter(QPrinter &printer, const Sheet &sheet, const Pr
         return PaintPages(printer, sheet, progress);
     // The PDF is painted into a temporary file of its own, then written over
     // the target by the one file writer only when whole.
-    QTemporaryFile painted(QDir::temp().filePath(QStringLiteral("kindergarten-print-XXXXXX.pdf")));
+    QTemporaryFile painted(QDir::temp().filePath(PrintFilePattern()));
     if (!painted.open())
         return PrintOutcome::Failed;
-    painted.close();
+    // The file stays open and locked while the print paints it, so that the
+    // start-up of another copy of the program leaves it alone; the lock goes
+    // with the process, so a file that a killed print left is swept.
+    (void)flock(painted.handle(), LOCK_EX | LOCK_NB);
     printer.setOutputFileName(painted.fileName());
     const PrintOutcome outcome = PaintPages(printer, sheet, progress);
     printer.setOutputFileName(target);
@@ -92,6 +103,41 @@ bool WriteSheetPdf(const Sheet &sheet, const QString &fileName, const QString &d
     printer.setCreator(QString());
     SetUpSheetPrinter(printer, sheet);
     return PaintSheetOnPrinter(printer, sheet) == PrintOutcome::Printed;
+}
+
+QString PrintFilePattern()
+{
+    return QStringLiteral("kindergarten-print-XXXXXX.pdf");
+}
+
+int RemoveAbandonedPrintFiles()
+{
+    static const QRegularExpression ours(QStringLiteral("^kindergarten-print-[A-Za-z0-9]{6}\\.pdf$"));
+    const QDir temp = QDir::temp();
+    int removed = 0;
+    for (const QFileInfo &info : temp.entryInfoList({QStringLiteral("kindergarten-print-*.pdf")}, QDir::Files)) {
+        if (!ours.match(info.fileName()).hasMatch() || info.isSymLink() || info.ownerId() != getuid())
+            continue;
+        const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A print under way holds the lock: its file stays. The lock is held
+        // while the file is removed, so no print can take it meanwhile.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            QString reason;
+            if (RemoveFile(info.absoluteFilePath(), &reason)) {
+                ++removed;
+                qCInfo(kgLogPlatform).noquote() << QStringLiteral("file %1: removed, left by a print that never ended")
+                                                       .arg(info.absoluteFilePath());
+            } else {
+                qCWarning(kgLogPlatform).noquote()
+                    << QStringLiteral("file %1: remove failed: %2").arg(info.absoluteFilePath(), reason);
+            }
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 void ReturnFreedMemory()

@@ -38,6 +38,14 @@ using PrintProgress = std::function<bool(int done, int total)>;
 // Writes the sheet as a PDF file; false when the file cannot be written.
 [[nodiscard]] bool WriteSheetPdf(const Sheet &sheet, const QString &fileName, const QString &documentName = {});
 
+// The temporary PDF files that a print cut short by a crash or a kill left
+// in the temporary folder are removed: only the program's own (its name
+// pattern, this user's) and only those no print holds, in this process or
+// another copy of the program. The number removed.
+int RemoveAbandonedPrintFiles();
+// The name pattern of those files, in the temporary folder.
+QString PrintFilePattern();
+
 // Returns heap memory freed by a large print (preview pages, a long sheet) to
 // the system; the C library keeps it otherwise.
 void ReturnFreedMemory();

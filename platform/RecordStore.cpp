@@ -86,11 +86,11 @@ bool RecordStore::AppendRecord(const QStringList &fields)
     return true;
 }
 
-bool RecordStore::CreateStoreFile(const QString &file, const QString &password)
+bool RecordStore::CreateStoreFile(const QString &file, const QString &password, QString *cause)
 {
     QStringList columns{QStringLiteral("记录号 INTEGER PRIMARY KEY")};
     for (int i = 1; i <= FieldCount; ++i)
         columns.append(FieldColumn(i) + QStringLiteral(" TEXT"));
     return MdbDatabase::CreateDatabaseFile(
-        file, password, {QStringLiteral("CREATE TABLE 记录 (%1)").arg(columns.join(QStringLiteral(", ")))});
+        file, password, {QStringLiteral("CREATE TABLE 记录 (%1)").arg(columns.join(QStringLiteral(", ")))}, cause);
 }

@@ -32,7 +32,8 @@ public:
     // Appends a record and makes it current; missing fields are empty.
     [[nodiscard]] bool AppendRecord(const QStringList &fields);
 
-    [[nodiscard]] static bool CreateStoreFile(const QString &file, const QString &password);
+    // False when that fails, with the cause (as MdbDatabase::LastCause) in `cause`.
+    [[nodiscard]] static bool CreateStoreFile(const QString &file, const QString &password, QString *cause = nullptr);
 
 private:
     MdbDatabase m_db{QStringLiteral("BookIssueStore")};

@@ -62,3 +62,13 @@ QString SystemErrorText(int error)
     }
     return QStringLiteral("系统错误（错误号 %1）").arg(error);
 }
+
+QString DamagedFileText()
+{
+    return QStringLiteral("文件已损坏");
+}
+
+QString ForeignOrDamagedFileText()
+{
+    return QStringLiteral("文件已损坏，或不是本系统的数据文件");
+}

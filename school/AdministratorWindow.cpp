@@ -3,6 +3,7 @@
 #include "core/Administrators.h"
 #include "core/AppState.h"
 #include "core/DataEvents.h"
+#include "core/DataFileMessages.h"
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "core/ProgramEnd.h"
@@ -47,7 +48,8 @@ const QString ModifiedText = QStringLiteral("   当前管理员数据被成功�
 
 void Say(const QString &text, const QString &title = {}, MessageIcon icon = MessageIcon::None, QWidget *over = nullptr)
 {
-    ShowMessage(text, title, icon, MessageButtons::Ok, over);
+    if (!text.isEmpty())
+        ShowMessage(text, title, icon, MessageButtons::Ok, over);
 }
 
 QLineEdit *PasswordBox(const QString &name, int maxBytes, QWidget *parent)
@@ -306,7 +308,10 @@ void AdministratorWindow::OnAdministratorCreated()
         (void)(WriteAdministratorDatabaseTemplate() && OpenAdministratorDatabase());
     }
     LoadAdministratorRows();
-    const QString unreadable = QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！");
+    const QString unreadable = m_tableRead
+        ? QString()
+        : UnreadableFileMessage(QStringLiteral("不能打开系统数据文件！请尝试重新启动本系统！"),
+                                RunPath(AdministratorDatabaseFile()), AdministratorDatabase());
 
     switch (m_openingPage) {
     case AdministratorPage::OwnAccount:

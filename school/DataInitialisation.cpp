@@ -1,6 +1,7 @@
 #include "DataInitialisation.h"
 
 #include "core/DataEvents.h"
+#include "core/DataFileMessages.h"
 #include "core/DataStore.h"
 #include "core/DataSwap.h"
 #include "core/ProgramEnd.h"
@@ -52,7 +53,8 @@ void InitializeDataCommand()
     // The fresh set replaces the old one whole or not at all; the
     // textbook-issue store is not part of it.
     SwapProblem unfinished;
-    const bool written = WriteFreshDataSet(false, &unfinished);
+    WriteProblem problem;
+    const bool written = WriteFreshDataSet(false, &unfinished, &problem);
     // The windows still open refresh from the files now in place, so the
     // notice goes out once they are open again.
     if (written && OpenSchoolDatabase() && OpenTeacherDatabase())
@@ -64,7 +66,9 @@ void InitializeDataCommand()
         // before it opens anything.
         ShowMessage(UnfinishedSwapMessage(unfinished), QStringLiteral("错误"), MessageIcon::Stop);
     else
-        ShowMessage(QStringLiteral("系统数据初始化失败！原有的系统数据没有改变。\r\n\r\n即将重新启动本系统！"),
+        ShowMessage(QStringLiteral("系统数据初始化失败！原有的系统数据没有改变。")
+                        + FileAndCauseText(problem.file, problem.reason)
+                        + QStringLiteral("\r\n\r\n即将重新启动本系统！"),
                     QStringLiteral("错误"), MessageIcon::Stop);
     // The new copy takes the lock of the run directory at its start.
     UnlockRunDirectory();

@@ -14,6 +14,7 @@
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "widgets/ClassCombo.h"
 #include "widgets/ListView.h"
 
 #include <QComboBox>
@@ -209,8 +210,7 @@ void SchoolSettingsWindow::OnSchoolSettingsCreated()
     m_loadedSchoolName = schoolName;
     const bool read = FillClassList();
     if (!read)
-        ShowMessage(QStringLiteral("班级数据载入失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
-                    this);
+        ShowClassReadFailed(this);
     m_mainNeedsRefresh = false;
 }
 

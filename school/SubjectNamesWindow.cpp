@@ -11,6 +11,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "widgets/ChangedElsewhere.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/ListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,15 +114,16 @@ SubjectNamesWindow::~SubjectNamesWindow()
     }
 }
 
-bool SubjectNamesWindow::OnSubjectNamesCreated()
+ReadResult SubjectNamesWindow::OnSubjectNamesCreated()
 {
-    if (!LoadClassCombo(科目班级名组合框))
-        return false;
+    const LoadedClasses classes = LoadClassCombo(科目班级名组合框);
+    if (!classes.Any())
+        return classes.result;
     LoadSubjectNames();
     选择框1->setChecked(false);
     科目班级名组合框->setEnabled(true);
     ShowClassBanner();
-    return true;
+    return ReadResult::Rows;
 }
 
 void SubjectNamesWindow::ShowClassBanner()
@@ -148,7 +150,12 @@ void SubjectNamesWindow::ShowNames(const QStringList &names)
 void SubjectNamesWindow::LoadSubjectNames()
 {
     m_loadedClass = 科目班级名组合框->currentText();
-    const QStringList names = ReadSubjectNames(m_loadedClass);
+    const std::optional<QStringList> read = ReadSubjectNames(m_loadedClass);
+    if (!read)
+        ShowReadFailed(this);
+    // After a failed read the boxes are empty and nothing counts as typed
+    // over a stored name: a save reads the names again first.
+    const QStringList names = read.value_or(QStringList(SubjectCount, QString()));
     m_loaded.Load(TextValues(names));
     ShowNames(names);
     科目编辑框[0]->setFocus();
@@ -175,7 +182,9 @@ void SubjectNamesWindow::RefreshFromStore()
         LoadSubjectNames();
         return;
     }
-    ShowNames(ValueTexts(m_loaded.Refresh(TextValues(ShownNames()), TextValues(ReadSubjectNames(m_loadedClass)))));
+    // A failed read keeps what the boxes show.
+    if (const std::optional<QStringList> stored = ReadSubjectNames(m_loadedClass))
+        ShowNames(ValueTexts(m_loaded.Refresh(TextValues(ShownNames()), TextValues(*stored))));
 }
 
 void SubjectNamesWindow::OnSubjectNamesAllClassesClicked()
@@ -205,7 +214,14 @@ void SubjectNamesWindow::OnSubjectNamesSaveClicked()
     // Only the names typed here are written; a name changed elsewhere since
     // the class was loaded stays unless the user changed it too and agrees.
     const QString className = m_loadedClass;
-    QStringList stored = ReadSubjectNames(className);
+    const std::optional<QStringList> read = ReadSubjectNames(className);
+    if (!read) {
+        // Without the stored names the names not typed here would be
+        // written over with empty texts.
+        ShowReadFailed(this);
+        return;
+    }
+    QStringList stored = *read;
     while (stored.size() < SubjectCount)
         stored.append(QString());
     QStringList captions;
@@ -247,7 +263,10 @@ bool SubjectNamesWindow::eventFilter(QObject *watched, QEvent *event)
 void OpenSubjectNamesWindow(QWidget *owner)
 {
     SubjectNamesWindow window(owner);
-    if (!window.OnSubjectNamesCreated()) {
+    switch (window.OnSubjectNamesCreated()) {
+    case ReadResult::Rows: break;
+    case ReadResult::Failed: ShowClassReadFailed(owner); return;
+    case ReadResult::Empty:
         ShowMessage(QStringLiteral("目前没有班级数据，请先进行系统设置!"), QStringLiteral("提示"), MessageIcon::None,
                     MessageButtons::Ok, owner);
         OpenSchoolSettingsWindow(owner);

@@ -1,6 +1,7 @@
 #pragma once
 // 设置修改科目名称: the ten subject names of one class or of every class.
 #include "core/FieldBaseline.h"
+#include "platform/Database.h"
 
 #include <QDialog>
 #include <array>
@@ -20,7 +21,7 @@ public:
 
     // Fills the class combo and loads the first class; false when there is
     // no class (the window must not be shown then).
-    bool OnSubjectNamesCreated();
+    ReadResult OnSubjectNamesCreated();
     void OnSubjectNamesClassChosen();
     void OnSubjectNamesAllClassesClicked();
     void OnSubjectNamesSaveClicked();

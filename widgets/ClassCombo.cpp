@@ -1,6 +1,7 @@
 #include "widgets/ClassCombo.h"
 
 #include "core/DataStore.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -13,6 +14,7 @@ LoadedClasses LoadClassCombo(QComboBox *combo)
         return {};
     QStringList classes;
     LoadedClasses loaded;
+    loaded.result = ReadResult::Empty;
     for (RecordSet rs = set; !rs.IsPastLastRecord(); rs.MoveToNextRecord()) {
         classes.append(rs.ReadText(1));
         loaded.headTeachers.append(rs.ReadText(2));
@@ -21,8 +23,15 @@ LoadedClasses LoadClassCombo(QComboBox *combo)
     combo->clear();
     combo->addItems(classes);
     combo->setCurrentIndex(classes.isEmpty() ? -1 : 0);
-    loaded.any = !classes.isEmpty();
+    if (!classes.isEmpty())
+        loaded.result = ReadResult::Rows;
     return loaded;
+}
+
+void ShowClassReadFailed(QWidget *parent)
+{
+    ShowMessage(QStringLiteral("班级数据载入失败！"), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok,
+                parent);
 }
 
 bool ReloadClassComboKeepingShown(QComboBox *combo)

@@ -1,6 +1,7 @@
 #include "ListView.h"
 
 #include "ListCellDelegate.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,6 +13,11 @@
 QString ListReadFailedText()
 {
     return QStringLiteral("资料读取失败！");
+}
+
+void ShowReadFailed(QWidget *parent)
+{
+    ShowMessage(ListReadFailedText(), QStringLiteral("错误"), MessageIcon::Stop, MessageButtons::Ok, parent);
 }
 
 ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model, ListHeader header)

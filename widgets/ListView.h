@@ -14,6 +14,9 @@
 // list stays empty and no count is made up (the damaged file itself is named
 // once by the program's damage notice).
 QString ListReadFailedText();
+// The box with the same text (stop icon, title "错误") for a read the user
+// started that failed where no list label can say it.
+void ShowReadFailed(QWidget *parent = nullptr);
 
 // The header of a list: none (a name list), the column titles, or titles
 // that sort the list when clicked.

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "core/AppState.h"
+#include "core/DataFileMessages.h"
 #include "core/DataStore.h"
 #include "core/DataSwap.h"
 #include "core/Rights.h"
@@ -28,7 +29,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -385,6 +388,39 @@ private slots:
         QVERIFY(!QFile::exists(run.file(ReplacedFolder())));
     }
 
+    // The temporary PDF of a print that a kill cut short is removed at the
+    // next start; a print under way (here or in another copy of the
+    // program) keeps its file, and so does every other file.
+    void startRemovesThePdfsOfKilledPrints()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        const QString killed = temp.filePath(QStringLiteral("kindergarten-print-Ab12Cd.pdf"));
+        const QString underWay = temp.filePath(QStringLiteral("kindergarten-print-Zz09aa.pdf"));
+        const QStringList others{temp.filePath(QStringLiteral("kindergarten-print-notes.pdf")),
+                                 temp.filePath(QStringLiteral("other-print-Ab12Cd.pdf"))};
+        for (const QString &file : QStringList{killed, underWay} + others)
+            WriteFile(file, "%PDF-1.4 cut short");
+        // A print under way holds its file locked, as PaintSheetOnPrinter does.
+        const int held = ::open(QFile::encodeName(underWay).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(flock(held, LOCK_EX | LOCK_NB), 0);
+        TempRunDirectory run;
+        QVERIFY(run.writeFreshData());
+        QVERIFY(PrepareRunDirectory());
+        ::close(held);
+        if (oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+        QVERIFY(!QFile::exists(killed));
+        QVERIFY(QFile::exists(underWay));
+        for (const QString &file : others)
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+    }
+
     // Temporary files of writes a kill cut short (the write check's, a
     // data file's, a backup copy's) are removed at the next start.
     void startRemovesTheFilesOfKilledWrites()
@@ -408,52 +444,87 @@ private slots:
 
     // The open reads only a file's first pages; a page damaged further on
     // is met by a later statement, and the user is told which data file is
-    // damaged once that step is over, once whichever connections meet it.
-    // A checked copy elsewhere (a backup or
-    // a restore's) reports its own damage and is not named here.
-    void damageMetAfterTheOpenIsShown_data()
+    // damaged once that step is over: once for the step, however many
+    // statements and connections meet it, and again by each later step that
+    // meets it, also after the file was opened afresh (a restore, a
+    // reopen). A checked copy elsewhere (a backup or a restore's) reports
+    // its own damage and is not named here. The administrator file cannot
+    // be restored by a user who cannot log in: its box says to move it.
+    void damageIsToldOncePerStep_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("inUse");
-        QTest::newRow("the school database in use") << true;
-        QTest::newRow("a copy being checked") << false;
+        QTest::newRow("the school database in use") << SchoolDatabaseFile() << true;
+        QTest::newRow("the administrator file in use") << AdministratorDatabaseFile() << true;
+        QTest::newRow("a copy being checked") << SchoolDatabaseFile() << false;
     }
-    void damageMetAfterTheOpenIsShown()
+    void damageIsToldOncePerStep()
     {
+        QFETCH(QString, file);
         QFETCH(bool, inUse);
         TempRunDirectory run;
         QVERIFY(run.writeFreshData());
-        QString file = run.file(SchoolDatabaseFile());
+        const QString password =
+            file == SchoolDatabaseFile() ? Settings().SchoolDatabasePassword : Settings().AdministratorDatabasePassword;
+        QString path = run.file(file);
         if (!inUse) {
             QVERIFY(QDir().mkpath(run.file(QStringLiteral("backup"))));
-            const QString copy = run.file(QStringLiteral("backup/006.xsk"));
-            QVERIFY(QFile::copy(file, copy));
-            file = copy;
+            const QString copy = run.file(QStringLiteral("backup/") + QFileInfo(file).fileName());
+            QVERIFY(QFile::copy(path, copy));
+            path = copy;
         }
-        QFile f(file);
+        // A table written last: the last page of the file is one of its.
+        const QString filler = QStringLiteral("SELECT max(hex(x)) FROM 填充");
+        {
+            MdbDatabase db;
+            QVERIFY(db.OpenMdbDatabase(path, password));
+            QVERIFY(db.ExecuteSql(QStringLiteral("CREATE TABLE 填充 (x)")));
+            QVERIFY(db.ExecuteSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                 "WHERE i < 2000) INSERT INTO 填充 SELECT randomblob(200) FROM n")));
+        }
+        QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(f.size() / 2));
         QCOMPARE(f.write(QByteArray(16, '\x5a')), qint64(16));
         f.close();
+        const QString shownPath = QFileInfo(path).absoluteFilePath();
         RegisterDamageNotice();
         MessageRecorder boxes;
+        // The list's connection and the score sheet's.
         MdbDatabase db(QStringLiteral("外部数据库1"));
-        QVERIFY(db.OpenMdbDatabase(file, Settings().SchoolDatabasePassword));
-        QVERIFY(!db.QueryRecordSet(QStringLiteral("SELECT * FROM 评语表")).IsValid());
-        QVERIFY(boxes.shown().isEmpty()); // not in the middle of the step
-        QApplication::processEvents();
-        // Another connection (the score sheet's) meets it too: told once.
         MdbDatabase other(QStringLiteral("成绩数据提供者"));
-        QVERIFY(other.OpenMdbDatabase(file, Settings().SchoolDatabasePassword));
-        QVERIFY(!other.QueryRecordSet(QStringLiteral("SELECT * FROM 评语表")).IsValid());
+        const auto open = [&] { return db.OpenMdbDatabase(path, password) && other.OpenMdbDatabase(path, password); };
+        const auto step = [&] {
+            // One step: three statements on the two connections meet the damage.
+            bool met = !db.QueryRecordSet(filler).IsValid();
+            met = !other.QueryRecordSet(filler).IsValid() && met;
+            met = !db.QueryRecordSet(filler).IsValid() && met;
+            return met && boxes.shown().isEmpty(); // never in the middle of the step
+        };
+        QVERIFY(open());
+        QVERIFY(step());
+        QApplication::processEvents();
+        const QStringList once = inUse ? QStringList{DamagedFileMessage(shownPath)} : QStringList();
+        QCOMPARE(boxes.texts(), once);
+        // The next step meets it again on the same connections: told again.
+        boxes.clear();
+        QVERIFY(step());
+        QApplication::processEvents();
+        QCOMPARE(boxes.texts(), once);
+        // Opened afresh, as after a restore: told again.
+        boxes.clear();
+        QVERIFY(open());
+        QVERIFY(step());
         QApplication::processEvents();
         MdbDatabase::SetDamageHandler({});
-        if (!inUse) {
-            QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(boxes.texts(), once);
+        if (!inUse)
             return;
-        }
-        QCOMPARE(boxes.texts(), QStringList{DamagedFileMessage(QFileInfo(file).absoluteFilePath())});
-        QVERIFY(boxes.lastText().contains(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
         QCOMPARE(boxes.shown().last().icon, MessageIcon::Stop);
+        QVERIFY(boxes.lastText().contains(QDir::toNativeSeparators(shownPath)));
+        const bool administrator = file == AdministratorDatabaseFile();
+        QCOMPARE(boxes.lastText().contains(QStringLiteral("还原系统数据")), !administrator);
+        QCOMPARE(boxes.lastText().contains(QStringLiteral("把数据文件夹中的 008.xsk 移到别处")), administrator);
     }
 };
 

@@ -1,9 +1,11 @@
 #include "LoginFixture.h"
 #include "common/TestRegistry.h"
 #include "core/DataEvents.h"
+#include "core/DataFileMessages.h"
 #include "core/Settings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -230,7 +232,7 @@ private slots:
         damaged.close();
         bool opened = false;
         f.inAdministratorWindow(ownAccount, [&](AdministratorWindow *) { opened = true; });
-        QCOMPARE(f.messages.texts(), QStringList{"不能打开系统数据文件！请尝试重新启动本系统！"});
+        QCOMPARE(f.messages.texts(), QStringList{DamagedFileMessage(damaged.fileName())});
         QVERIFY(!opened);
         for (QWidget *top : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<AdministratorWindow *>(top));
@@ -245,7 +247,13 @@ private slots:
         damaged.write(QByteArray(4096, 'x'));
         damaged.close();
         AdministratorWindow *w = f.openLogin();
-        QCOMPARE(f.messages.texts(), QStringList{"不能打开系统数据文件！请尝试重新启动本系统！"});
+        // No one can log in to restore it: the box says which file to move
+        // away and that the built-in administrator then adds the accounts.
+        QCOMPARE(f.messages.texts(), QStringList{DamagedFileMessage(file)});
+        QVERIFY(f.messages.lastText().contains(QDir::toNativeSeparators(file)));
+        QVERIFY(f.messages.lastText().contains(QStringLiteral("把数据文件夹中的 008.xsk 移到别处保存")));
+        QVERIFY(f.messages.lastText().contains(QStringLiteral("内置的管理员")));
+        QVERIFY(!f.messages.lastText().contains(QStringLiteral("还原系统数据")));
         QCOMPARE(w->登陆名组合框->count(), 0);
         QTest::keyClicks(w->登陆密码编辑框, "38383");
         QTest::mouseClick(w->登录钮, Qt::LeftButton);

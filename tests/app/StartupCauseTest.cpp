@@ -82,6 +82,9 @@ private slots:
         QTest::addColumn<QString>("folder"); // named in the message, under the data home
         QTest::newRow("disk too full for the fresh set") << "full"
                                                          << "kindergarten/data";
+        // Room for more than a fixed probe of 128 KB would find missing.
+        QTest::newRow("disk nearly full") << "nearly full"
+                                          << "kindergarten/data";
         QTest::newRow("lock path is a folder") << "lock folder"
                                                << "kindergarten";
         QTest::newRow("read-only folder") << "read-only"
@@ -99,10 +102,10 @@ private slots:
         QString reason;
         QString mount;
         qint64 fileSizeLimit = -1;
-        if (setUp == QLatin1String("full")) {
+        if (setUp == QLatin1String("full") || setUp == QLatin1String("nearly full")) {
             // Room for the folders, the lock and the note, not for the set.
             if (CanMountPrivately()) {
-                mount = QStringLiteral("size=64k");
+                mount = setUp == QLatin1String("full") ? QStringLiteral("size=64k") : QStringLiteral("size=140k");
                 reason = SystemErrorText(ENOSPC);
             } else {
                 fileSizeLimit = 16 * 1024;
@@ -132,6 +135,10 @@ private slots:
         QVERIFY2(result.exitCode == 0, qPrintable(result.errors));
         const QString message = FolderProblemMessage({home.filePath(folder), reason});
         QVERIFY2(result.output.contains(message), qPrintable(result.output + u'\n' + result.errors));
+        // A write that failed names its file.
+        if (folder.endsWith(QLatin1String("/data")))
+            QVERIFY2(result.output.contains(QStringLiteral("文件：") + home.filePath(folder) + u'/'),
+                     qPrintable(result.output));
         // The reason is Chinese: no word of another language.
         static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
         QVERIFY2(!QString(reason).remove(QStringLiteral("kindergarten.lock")).contains(latinWord), qPrintable(reason));

@@ -9,12 +9,15 @@
 #include "core/RunDirectory.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 // Start-up of the main window: first-start data, config.ini defaults, the
 // failure of either database, and the exit question.
@@ -92,48 +95,81 @@ private slots:
         QCOMPARE(f.readAll(), config); // missing keys are not added
     }
 
+    // A data file that does not open at the start: the box names the file
+    // and the cause; a damaged file gets the way to its backup, a read error
+    // is never called damage.
     void databaseFailures_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+        QTest::addColumn<bool>("readError");     // the disk fails to read it
         QTest::addColumn<QString>("message");
-        QTest::newRow("school missing") << "data/006.xsk" << QByteArray() << "载入系统数据A失败！";
-        QTest::newRow("school zero bytes") << "data/006.xsk" << QByteArray("") << "载入系统数据A失败！";
-        QTest::newRow("school garbage") << "data/006.xsk" << QByteArray(4096, 'x') << "载入系统数据A失败！";
-        QTest::newRow("teacher missing") << "data/007.xsk" << QByteArray() << "载入系统数据B失败！";
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("damaged");
+        const QByteArray kept("kept"); // the fresh file stays as written
+        QTest::newRow("school missing") << "data/006.xsk" << QByteArray() << false << "载入系统数据A失败！"
+                                        << SystemErrorText(ENOENT) << false;
+        QTest::newRow("school zero bytes")
+            << "data/006.xsk" << QByteArray("") << false << "载入系统数据A失败！" << DamagedFileText() << true;
+        QTest::newRow("school garbage") << "data/006.xsk" << QByteArray(4096, 'x') << false << "载入系统数据A失败！"
+                                        << ForeignOrDamagedFileText() << true;
+        QTest::newRow("school read error")
+            << "data/006.xsk" << kept << true << "载入系统数据A失败！" << SystemErrorText(EIO) << false;
+        QTest::newRow("teacher missing") << "data/007.xsk" << QByteArray() << false << "载入系统数据B失败！"
+                                         << SystemErrorText(ENOENT) << false;
+        QTest::newRow("teacher read error")
+            << "data/007.xsk" << kept << true << "载入系统数据B失败！" << SystemErrorText(EIO) << false;
     }
 
     void databaseFailures()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
+        QFETCH(bool, readError);
         QFETCH(QString, message);
+        QFETCH(QString, cause);
+        QFETCH(bool, damaged);
         TempRunDirectory run;
         QVERIFY(PrepareRunDirectory());
         const QString path = run.file(file);
-        QFile::remove(path);
-        if (!content.isNull()) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
+        if (!readError) {
+            QFile::remove(path);
+            if (!content.isNull()) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(content);
+            }
         }
         QVERIFY(PrepareRunDirectory()); // only one file missing: nothing is recreated
         QCOMPARE(QFile::exists(path), !content.isNull());
+        QFile written(path);
+        const QByteArray before = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        written.close();
 
+        std::optional<FailingReads> failing;
+        if (readError)
+            failing.emplace(QFileInfo(file).fileName());
         MessageRecorder boxes;
         MainWindow window;
         window.OnMainCreated();
+        failing.reset();
         QVERIFY(ProgramHasEnded());
-        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(boxes.shown().size(), 1);
+        const QString text = boxes.lastText();
+        QVERIFY2(text.startsWith(message), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("文件：") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("原因：") + cause), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("损坏")), damaged);
+        QCOMPARE(text.contains(QStringLiteral("还原系统数据")), damaged);
         QCOMPARE(boxes.shown().first().title, QStringLiteral("错误"));
         QCOMPARE(boxes.shown().first().icon, MessageIcon::Stop);
         QVERIFY(!SchoolDatabase().IsOpen());
         QVERIFY(!TeacherDatabase().IsOpen());
         QVERIFY(window.windowTitle() != QStringLiteral("财务校务管理系统"));
         if (!content.isNull()) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), content); // a damaged file is never overwritten
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), before); // a file that does not open is never overwritten
         }
     }
 

@@ -44,7 +44,7 @@ struct CommentFixture : ChildFixture
     CommentEntryWindow *Open()
     {
         window = std::make_unique<CommentEntryWindow>(main.get());
-        if (!window->OnCommentEntryCreated())
+        if (window->OnCommentEntryCreated() != ReadResult::Rows)
             return nullptr;
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))

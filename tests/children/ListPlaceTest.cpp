@@ -182,7 +182,7 @@ const QMap<QString, ListCase> &Cases()
         {QStringLiteral("comment window names"),
          {[](ChildFixture &f) {
               Comments() = new CommentEntryWindow(f.main.get());
-              ChildFixture::QVERIFY_THROW_FREE(Comments()->OnCommentEntryCreated());
+              ChildFixture::QVERIFY_THROW_FREE(Comments()->OnCommentEntryCreated() == ReadResult::Rows);
               Comments()->show();
               ChooseComboItem(Comments()->评语班级名组合框, 1);
               return Comments()->评语姓名列表框;

@@ -127,7 +127,7 @@ private slots:
         ChildFixture f;
         FillTwoClasses();
         CommentEntryWindow comments(f.main.get());
-        QVERIFY(comments.OnCommentEntryCreated());
+        QCOMPARE(comments.OnCommentEntryCreated(), ReadResult::Rows);
         comments.show();
         ChooseShownRow(comments.评语姓名列表框, 1); // 王芳
         QCOMPARE(comments.评语姓名列表框->CurrentText(ClassChildColumn::姓名), QStringLiteral("王芳"));

@@ -47,6 +47,22 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// A disk that fails to read: while a FailingReads lives and is failing,
+// every read of a database file whose name ends with `fileName` fails with
+// an I/O error (the system's EIO), as a failing disk answers; writes and
+// other files go on. It applies to connections opened while it lives (the
+// test reopens the file it means), which it can make fail later, at the
+// step the test chooses.
+class FailingReads
+{
+public:
+    explicit FailingReads(const QString &fileName, bool failing = true);
+    ~FailingReads();
+    FailingReads(const FailingReads &) = delete;
+    FailingReads &operator=(const FailingReads &) = delete;
+    void setFailing(bool failing);
+};
+
 // The first field of the first row `sql` gives in `db` as a number (a
 // count); -1 when it gives no row.
 qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values = {});

@@ -4,6 +4,7 @@
 #include "platform/ChineseOrder.h"
 #include "platform/Database.h"
 #include "platform/FileCalls.h"
+#include "platform/SystemErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -200,14 +201,19 @@ private slots:
         QVERIFY(!db.QueryRecordSet(QStringLiteral("SELECT max(名称) FROM 乙")).IsValid());
         QVERIFY(db.DamageFound());
         QVERIFY2(db.LastError().contains(QLatin1String("malformed")), qPrintable(db.LastError()));
+        QVERIFY(db.LastFailureIsDamage());
+        QCOMPARE(db.LastCause(), DamagedFileText());
+        // Met again, told again: how often the user hears of it is the
+        // handler's choice.
         QVERIFY(!db.QueryRecordSet(QStringLiteral("SELECT max(名称) FROM 乙")).IsValid());
         // A failure that is not damage is not reported as damage.
         MdbDatabase sound(QStringLiteral("完好"));
         QVERIFY(sound.OpenMdbDatabase(makeDatabase(QStringLiteral("sound.db")), QStringLiteral("pw")));
         QVERIFY(!sound.QueryRecordSet(QStringLiteral("SELECT * FROM 丙")).IsValid());
         QVERIFY(!sound.DamageFound());
+        QVERIFY(!sound.LastFailureIsDamage());
         MdbDatabase::SetDamageHandler({});
-        QCOMPARE(reports, QStringList{QStringLiteral("单元 ") + QFileInfo(file).absoluteFilePath()});
+        QCOMPARE(reports, QStringList(2, QStringLiteral("单元 ") + QFileInfo(file).absoluteFilePath()));
     }
 
     // A check of the whole file reports its reads as it goes, and stops at

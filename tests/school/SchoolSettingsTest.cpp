@@ -254,7 +254,7 @@ private slots:
     {
         SchoolSettingsFixture f;
         QComboBox combo;
-        QVERIFY(!LoadClassCombo(&combo));
+        QCOMPARE(LoadClassCombo(&combo).result, ReadResult::Empty);
         QCOMPARE(combo.count(), 0);
 
         SchoolSettingsWindow w(f.main.get());
@@ -263,7 +263,7 @@ private slots:
         AddThroughWindow(w, 1, {}, {}, QStringLiteral("阳光班"), QStringLiteral("钱"));
         AddThroughWindow(w, 0, QStringLiteral("小班"), QStringLiteral("1班"), {}, QStringLiteral("孙"));
         LoadedClasses loaded = LoadClassCombo(&combo);
-        QVERIFY(loaded);
+        QCOMPARE(loaded.result, ReadResult::Rows);
         // Database order, not sorted.
         QCOMPARE(ComboItems(&combo), QStringList({"大班2班", "阳光班", "小班1班"}));
         QCOMPARE(loaded.headTeachers, QStringList({"赵", "钱", "孙"}));
@@ -272,13 +272,13 @@ private slots:
         SelectRow(w, 1);
         Click(w.删除班级按钮);
         loaded = LoadClassCombo(&combo);
-        QVERIFY(loaded);
+        QCOMPARE(loaded.result, ReadResult::Rows);
         QCOMPARE(ComboItems(&combo), QStringList({"大班2班", "小班1班"}));
         QCOMPARE(loaded.headTeachers, QStringList({"赵", "孙"}));
 
-        // A failed query reports no class and leaves the combo as it was.
+        // A failed query is no "no class" and leaves the combo as it was.
         SchoolDatabase().CloseDatabase();
-        QVERIFY(!LoadClassCombo(&combo));
+        QCOMPARE(LoadClassCombo(&combo).result, ReadResult::Failed);
         QCOMPARE(combo.count(), 2);
     }
 

@@ -85,8 +85,10 @@ private slots:
             QTest::mouseClick(w.保存按钮, Qt::LeftButton);
             QCOMPARE(f.boxes.lastText(), QStringLiteral("中班1班的课程科目数据已保存！"));
             QCOMPARE(f.boxes.shown().last().title, QString());
-            QCOMPARE(ReadSubjectNames(QStringLiteral("中班1班")), typed);
-            QCOMPARE(ReadSubjectNames(QStringLiteral("小班1班")), QStringList(10, QString()));
+            QCOMPARE(ReadSubjectNames(QStringLiteral("中班1班")).value_or(QStringList{QStringLiteral("(failed)")}),
+                     typed);
+            QCOMPARE(ReadSubjectNames(QStringLiteral("小班1班")).value_or(QStringList{QStringLiteral("(failed)")}),
+                     QStringList(10, QString()));
             QVERIFY(w.isVisible()); // the window stays open
         });
         QVERIFY(opened);
@@ -107,7 +109,8 @@ private slots:
             QTest::mouseClick(w.保存按钮, Qt::LeftButton);
             QCOMPARE(f.boxes.lastText(), QStringLiteral("当前的课程科目已保存到本校所有班级中！"));
             for (const char *name : {"小班1班", "中班1班", "大班1班"})
-                QCOMPARE(ReadSubjectNames(QString::fromUtf8(name)), TenSubjects);
+                QCOMPARE(ReadSubjectNames(QString::fromUtf8(name)).value_or(QStringList{QStringLiteral("(failed)")}),
+                         TenSubjects);
 
             // Unticking keeps the boxes; choosing a class reloads them.
             TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
@@ -128,7 +131,7 @@ private slots:
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
         QVERIFY(SaveSubjectNames(QStringLiteral("小班1班"), {"语文", "数学"}));
         SubjectNamesWindow w;
-        QVERIFY(w.OnSubjectNamesCreated());
+        QCOMPARE(w.OnSubjectNamesCreated(), ReadResult::Rows);
         w.show();
         TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
         ChooseComboItem(w.科目班级名组合框, 0);
@@ -162,7 +165,7 @@ private slots:
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
         QVERIFY(SaveSubjectNames(QStringLiteral("小班1班"), {"语文", "数学", "音乐"}));
         SubjectNamesWindow w;
-        QVERIFY(w.OnSubjectNamesCreated());
+        QCOMPARE(w.OnSubjectNamesCreated(), ReadResult::Rows);
         w.show();
         TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
         QVERIFY(SaveSubjectNames(QStringLiteral("小班1班"), {"舞蹈", "美术", "音乐"}));
@@ -174,8 +177,11 @@ private slots:
         QCOMPARE(f.boxes.shown().first().buttons, MessageButtons::YesNo);
         QCOMPARE(f.boxes.texts(),
                  (QStringList{QStringLiteral("科目1已在其他窗口中被修改！\r\n您要用本窗口中的内容覆盖吗？"), after}));
-        QCOMPARE(ReadSubjectNames(QStringLiteral("小班1班")).mid(0, 3), stored);
-        QCOMPARE(ReadSubjectNames(QStringLiteral("中班1班")), QStringList(10, QString()));
+        QCOMPARE(
+            ReadSubjectNames(QStringLiteral("小班1班")).value_or(QStringList{QStringLiteral("(failed)")}).mid(0, 3),
+            stored);
+        QCOMPARE(ReadSubjectNames(QStringLiteral("中班1班")).value_or(QStringList{QStringLiteral("(failed)")}),
+                 QStringList(10, QString()));
     }
 
     // The class shown is deleted elsewhere: the window shows another class.
@@ -186,7 +192,7 @@ private slots:
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
         QVERIFY(SaveSubjectNames(QStringLiteral("中班1班"), {"歌曲"}));
         SubjectNamesWindow w;
-        QVERIFY(w.OnSubjectNamesCreated());
+        QCOMPARE(w.OnSubjectNamesCreated(), ReadResult::Rows);
         TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
         QVERIFY(DeleteClassWithChildren(QStringLiteral("小班1班")));
         QCOMPARE(w.科目班级名组合框->count(), 1);
@@ -200,7 +206,7 @@ private slots:
         SchoolSettingsFixture f;
         AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
         SubjectNamesWindow w;
-        QVERIFY(w.OnSubjectNamesCreated());
+        QCOMPARE(w.OnSubjectNamesCreated(), ReadResult::Rows);
         TypeText(w.科目编辑框[3], QStringLiteral("数学语文"));
         QCOMPARE(w.科目编辑框[3]->text(), QStringLiteral("数学语"));
         TypeText(w.科目编辑框[4], QStringLiteral("Music1"));
@@ -212,7 +218,7 @@ private slots:
         SchoolSettingsFixture f;
         AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
         SubjectNamesWindow w;
-        QVERIFY(w.OnSubjectNamesCreated());
+        QCOMPARE(w.OnSubjectNamesCreated(), ReadResult::Rows);
         // The class vanished behind the window's back: no row changes.
         QVERIFY(SchoolDatabase().ExecuteSql(QStringLiteral("DELETE FROM 班级表")));
         TypeAll(w, TenSubjects);
@@ -222,7 +228,8 @@ private slots:
         // A subject name over its column is refused by the database as a whole.
         AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
         QVERIFY(!SaveSubjectNamesForAllClasses(QStringList(10, QString(21, u'x'))));
-        QCOMPARE(ReadSubjectNames(QStringLiteral("小班1班")), QStringList(10, QString()));
+        QCOMPARE(ReadSubjectNames(QStringLiteral("小班1班")).value_or(QStringList{QStringLiteral("(failed)")}),
+                 QStringList(10, QString()));
     }
 
     void noClassRaisesTheOpenSettings()
