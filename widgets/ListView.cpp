@@ -27,6 +27,19 @@ ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model,
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // A tree view lays its rows out again only on a timer, and only while it
+    // is shown; until then its row items keep the proxy's indexes of the
+    // rows as they were, and the proxy has freed what those indexes point
+    // to. Qt's accessible table reads those row items directly (its row
+    // count and each cell come from them), so a screen reader reading a
+    // hidden list after a change made the proxy read freed memory. The
+    // layout follows every change of the rows at once, shown or hidden.
+    const auto layOutNow = [this] { executeDelayedItemsLayout(); };
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::rowsMoved, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, layOutNow);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_quiet)
             emit CurrentChanged();
@@ -83,6 +96,12 @@ void ListView::Follow(ListRows rows)
 {
     const QScopedValueRollback quiet(m_quiet, true);
     m_model->Update(std::move(rows));
+}
+
+bool ListView::FollowKeys(const QVector<qint64> &keys, const ListRows &rows, const QString &orderField)
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    return m_model->UpdateKeys(keys, rows, orderField);
 }
 
 int ListView::RowAt(int shown) const

@@ -48,6 +48,10 @@ public:
     // CurrentChanged: the current row stays, or its neighbour takes its
     // place when it went.
     void Follow(ListRows rows);
+    // Follows the change of the records `keys` alone
+    // (RecordListModel::UpdateKeys), the same way; false, with nothing
+    // changed, when the whole query must be read and followed instead.
+    bool FollowKeys(const QVector<qint64> &keys, const ListRows &rows, const QString &orderField);
 
     // The rows in the model's order again, the sort mark on `markColumn`
     // ascending (-1: no mark): how a list looks after a fill by its user.
