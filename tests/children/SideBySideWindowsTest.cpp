@@ -467,6 +467,9 @@ private slots:
             QVERIFY(MoveChildOut(2, QDate(2024, 6, 1), QStringLiteral("转学")));
             DeliverChanges();
             QVERIFY(DeleteChildRecord(ChildTable::Left, 2));
+            // The former children's notice alone reaches the window.
+            DeliverChanges();
+            QCOMPARE(a->窗口标题标签->text(), heading);
             break;
         case 5:
             // Graduated as the class's graduation does, then deleted.
@@ -476,6 +479,9 @@ private slots:
             AnnounceChange(DataKind::FormerChildren);
             DeliverChanges();
             QVERIFY(DeleteChildRecord(ChildTable::Graduated, 2));
+            // The former children's notice alone reaches the window.
+            DeliverChanges();
+            QCOMPARE(a->窗口标题标签->text(), heading);
             break;
         }
         // A later change elsewhere does not tell again.
