@@ -156,7 +156,7 @@ AttendancePage::AttendancePage(QWidget *page) : QObject(page)
     connect(查看班级名组合框1, &QComboBox::activated, this, [this] { OnMainAttendanceClassSelected(); });
     // A fee booking reloads the page too, as the office expects after each one.
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Attendance, DataKind::FeePayments},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
     connect(查看学生列表框1, &ListView::CurrentChanged, this, [this] { OnMainAttendanceChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnMainAttendanceAddClicked(); });
     connect(按钮4, &QPushButton::clicked, this, [this] { OnMainAttendanceDeleteClicked(); });

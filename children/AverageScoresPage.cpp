@@ -69,7 +69,7 @@ AverageScoresPage::AverageScoresPage(QWidget *page, ScorePage *scores) : QObject
     connect(统计表返回钮, &QPushButton::clicked, this, [this] { OnMainAverageScoresBackClicked(); });
     connect(平均成绩统计列表框, &QTreeView::doubleClicked, this, [this] { OnMainAverageScoresDoubleClicked(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Scores},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
 }
 
 ListRows AverageScoresPage::Read(int exam) const

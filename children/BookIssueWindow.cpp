@@ -192,7 +192,7 @@ BookIssueWindow::BookIssueWindow()
     // class shown at opening has its children listed once it is chosen.
     connect(组合框1, &QComboBox::activated, this, [this] { OnBookIssueClassSelected(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Textbooks},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
     connect(组合框2, &QComboBox::activated, this, [this] { OnBookIssueChildSelected(); });
     connect(超级列表框1, &ListView::CurrentChanged, this, [this] { OnBookIssueRecordSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnBookIssueAddOrSaveClicked(); });

@@ -7,7 +7,7 @@
 #include "ChildRosterPage.h"
 #include "ChildViewPage.h"
 #include "core/AppState.h"
-#include "core/DataEvents.h"
+#include "core/DataRefresh.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/DateText.h"
@@ -113,6 +113,7 @@ ChildEditWindow::ChildEditWindow(QWidget *parent, EditMode mode) : QDialog(paren
     KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("ChildEditWindow"));
     setWindowFlag(Qt::Window);
+    m_whereabouts.Watch(this);
     BuildUnits();
     BuildNavigation();
     ForgetSavedChildOnChange();
@@ -472,15 +473,12 @@ ReadResult ChildEditWindow::OnChildEditCreated()
     所在班级->setText(学生班级组合框->currentText());
     m_shownClass = 学生班级组合框->currentText();
     m_dataChanged = false;
-    connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
-        for (DataKind kind : {DataKind::Children, DataKind::Renewal, DataKind::Comments, DataKind::Classes,
-                              DataKind::HeadTeachers, DataKind::Fees}) {
-            if (change.Concerns(kind)) {
-                OnStoredChildrenChanged();
-                return;
-            }
-        }
-    });
+    // A leaver or graduate held here can be deleted from the former
+    // children's tables: that notice reaches the window too.
+    RefreshOnChange(this,
+                    {DataKind::Children, DataKind::FormerChildren, DataKind::Renewal, DataKind::Comments,
+                     DataKind::Classes, DataKind::HeadTeachers, DataKind::Fees},
+                    [this](const DataChanges &) { OnStoredChildrenChanged(); });
     return ReadResult::Rows;
 }
 
@@ -754,8 +752,8 @@ void ChildEditWindow::OnChildEditNameListSelected()
 
 void ChildEditWindow::OnStoredChildrenChanged()
 {
-    // Shows no message box, but for the one line that says where the child
-    // bound went while the user's typed text waits for it.
+    // Shows no message box: where the child bound went shows in the heading
+    // at once, and its one message waits until the user turns to the window.
     const QScopedValueRollback quiet(m_refreshing, true);
     if (m_mode == EditMode::Add) {
         RefreshAddWindow();
@@ -786,17 +784,19 @@ void ChildEditWindow::OnStoredChildrenChanged()
         SelectNameRow(m_bound.Number().value_or(0));
         return;
     }
-    if (found && (atSchool || typed)) {
+    // A child who left in another window gives way when nothing is typed
+    // for her; one found where the window already knew her to be (its own
+    // save to her former record) stays.
+    if (found && (atSchool || typed || m_bound.Where() == found->table)) {
         SelectNameRow(*m_bound.Number()); // none when the child is no longer at school
         MergeFoundChild(*found);
         if (!typed || !(moved || !atSchool))
             m_whereabouts.Forget();
         else if (atSchool)
             m_whereabouts.Tell(m_bound.Name() + QStringLiteral("同学已在其他窗口中调到") + m_shownClass
-                                   + QStringLiteral("！未保存的修改仍然保留！"),
-                               this);
+                               + QStringLiteral("！未保存的修改仍然保留！"));
         else
-            m_whereabouts.Tell(m_bound.LeftElsewhereText(found->table), this);
+            m_whereabouts.Tell(m_bound.LeftElsewhereText(found->table));
         return;
     }
     if (!found && typed) {
@@ -804,7 +804,7 @@ void ChildEditWindow::OnStoredChildrenChanged()
         SelectNameRow(0);
         m_bound.MarkDeleted();
         ShowBoundHeading();
-        m_whereabouts.Tell(m_bound.DeletedElsewhereText(), this);
+        m_whereabouts.Tell(m_bound.DeletedElsewhereText());
         return;
     }
     // Nothing typed is at stake: the class's first child.

@@ -70,6 +70,20 @@ QString RosterSelect(ListColumns columns, const QString &table)
 }
 const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 学号");
 
+// " AND 学号 IN (?, ...)" with `only` appended to `values`; nothing when
+// `only` is empty.
+QString OnlyNumbers(const QVector<qint64> &only, SqlValues *values)
+{
+    if (only.isEmpty())
+        return {};
+    QStringList marks;
+    for (const qint64 number : only) {
+        marks.append(QStringLiteral("?"));
+        values->append(number);
+    }
+    return QStringLiteral(" AND 学号 IN (") + marks.join(QStringLiteral(", ")) + u')';
+}
+
 // The insert of a new 学籍表 row, without the notice (the callers announce
 // once the row is stored for good).
 SqlStep InsertChildStep(const ChildRecord &child)
@@ -221,14 +235,16 @@ QStringList RosterSearchFields()
             QStringLiteral("班内职务")};
 }
 
-ListRows ReadClassRoster(const QString &className)
+ListRows ReadClassRoster(const QString &className, const QVector<qint64> &only)
 {
+    SqlValues values{className};
     return ListRowsFrom(SchoolDatabase().QueryRecordSet(RosterSelect(RosterColumns(), QStringLiteral("学籍表"))
-                                                            + QStringLiteral("WHERE 所在班级=?") + ByName,
-                                                        {className}));
+                                                            + QStringLiteral("WHERE 所在班级=?")
+                                                            + OnlyNumbers(only, &values) + ByName,
+                                                        values));
 }
 
-ListRows SearchRoster(int fieldIndex, const QString &text, const QString &className)
+ListRows SearchRoster(int fieldIndex, const QString &text, const QString &className, const QVector<qint64> &only)
 {
     // The column comes from the fixed list of search fields by index, never
     // from typed text.
@@ -241,6 +257,7 @@ ListRows SearchRoster(int fieldIndex, const QString &text, const QString &classN
         where = QStringLiteral("所在班级=? AND ") + where;
         values.prepend(className);
     }
+    where += OnlyNumbers(only, &values);
     return ListRowsFrom(SchoolDatabase().QueryRecordSet(
         RosterSelect(RosterColumns(), QStringLiteral("学籍表")) + QStringLiteral("WHERE ") + where + ByName, values));
 }

@@ -92,12 +92,14 @@ ListRows ReadExpiringChildNames(const QDate &date);
 // The search columns of the roster, in the order of its search combo.
 QStringList RosterSearchFields();
 // The roster of a class, ordered by name.
-// Its rows hold the columns of RosterColumns(), keyed by 学号.
-ListRows ReadClassRoster(const QString &className);
+// Its rows hold the columns of RosterColumns(), keyed by 学号. With `only`,
+// just the rows of those numbers (a list following a change of a few).
+ListRows ReadClassRoster(const QString &className, const QVector<qint64> &only = {});
 // Children whose search column (index into RosterSearchFields) begins with
 // `text` (trimmed; % and _ match themselves); within `className`, or the
-// whole school when it is empty. Ordered by name.
-ListRows SearchRoster(int fieldIndex, const QString &text, const QString &className = {});
+// whole school when it is empty. Ordered by name; `only` as above.
+ListRows SearchRoster(int fieldIndex, const QString &text, const QString &className = {},
+                      const QVector<qint64> &only = {});
 
 // The graduation dates of 毕业时间表 in database order; `ok` is false when
 // the query failed.

@@ -24,6 +24,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace {
+
+// The most children one notice's rows are read for by number; more may as
+// well be read with the list's whole query.
+constexpr int MaxNumbersFollowed = 200;
+
+} // namespace
+
 void ShowRosterSearchResult(QLineEdit *box, int rows, const GenderCounts &counts, const QString &where)
 {
     if (rows > 0)
@@ -82,7 +90,7 @@ ChildRosterPage::ChildRosterPage(QWidget *page) : QObject(page), m_page(page)
 
     connect(在校生列表班级组合框, &QComboBox::activated, this, [this] { OnMainChildRosterClassSelected(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Renewal},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &changes) { RefreshFromStore(changes); });
     connect(搜索在校生组合框, &QComboBox::activated, this, [this] { OnMainChildSearchFieldSelected(); });
     connect(班内搜索, &QPushButton::clicked, this, [this] { OnMainClassSearchClicked(); });
     connect(全校搜索, &QPushButton::clicked, this, [this] { OnMainWholeSchoolSearchClicked(); });
@@ -96,9 +104,10 @@ QString ChildRosterPage::SchoolName() const
     return State().SchoolName;
 }
 
-ListRows ChildRosterPage::Read(const Query &query) const
+ListRows ChildRosterPage::Read(const Query &query, const QVector<qint64> &only) const
 {
-    return query.search ? SearchRoster(query.field, query.text, query.className) : ReadClassRoster(query.className);
+    return query.search ? SearchRoster(query.field, query.text, query.className, only)
+                        : ReadClassRoster(query.className, only);
 }
 
 void ChildRosterPage::Show(const Query &query)
@@ -158,10 +167,21 @@ void ChildRosterPage::OnMainChildRosterClassSelected()
     Show({在校生列表班级组合框->currentText(), false, 0, QString()});
 }
 
-void ChildRosterPage::RefreshFromStore()
+void ChildRosterPage::RefreshFromStore(const DataChanges &changes)
 {
     if (!m_query)
         return; // nothing shown yet: the first fill reads afresh
+    // Changes of a few children named by number: just their rows are read
+    // and followed. A change of the classes, or one that names no child,
+    // can touch any row: the whole query is read again.
+    bool every = AnyConcerns(changes, DataKind::Classes);
+    const QVector<qint64> numbers =
+        every ? QVector<qint64>() : ChangedRecords(changes, {DataKind::Children, DataKind::Renewal}, &every);
+    if (!every && numbers.size() <= MaxNumbersFollowed
+        && 在校生列表框->FollowKeys(numbers, Read(*m_query, numbers), QStringLiteral("姓名"))) {
+        ShowCounts();
+        return;
+    }
     const bool classKept = ReloadClassComboKeepingShown(在校生列表班级组合框);
     if (!m_query->search && !classKept) {
         // The class shown is gone (renamed or deleted): the class the combo

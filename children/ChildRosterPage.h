@@ -3,6 +3,7 @@
 // class, with searches in the class or the whole school and sorting by any
 // column.
 #include "children/ChildRecords.h"
+#include "core/DataEvents.h"
 
 #include <QObject>
 #include <optional>
@@ -45,10 +46,11 @@ public:
     void OnMainChildRosterDoubleClicked();
     void OnMainChildRosterRightClicked(const QPoint &pos);
 
-    // After a change elsewhere: the classes and the rows shown follow the
-    // data, a search by running its query again; the row chosen, the sort
-    // and the scroll stay. Writes nothing outside the page.
-    void RefreshFromStore();
+    // After changes elsewhere: the classes and the rows shown follow the
+    // data, the rows of the children `changes` name by reading just those,
+    // any other change by running the query again; the row chosen, the
+    // sort and the scroll stay. Writes nothing outside the page.
+    void RefreshFromStore(const DataChanges &changes);
     // The child of the row chosen; none when no row is.
     std::optional<RosterChoice> CurrentChild() const;
 
@@ -74,7 +76,8 @@ private:
         int field = 0;
         QString text;
     };
-    ListRows Read(const Query &query) const;
+    // The rows of `query`; with `only`, just those of these numbers.
+    ListRows Read(const Query &query, const QVector<qint64> &only = {}) const;
     // Shows the rows of `query` afresh, as its user asked for them: name
     // order, first row chosen, the page's state in the status bar.
     void Show(const Query &query);

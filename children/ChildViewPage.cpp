@@ -191,7 +191,7 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     RefreshOnChange(this,
                     {DataKind::Children, DataKind::FormerChildren, DataKind::Renewal, DataKind::Comments,
                      DataKind::Scores, DataKind::Classes, DataKind::HeadTeachers, DataKind::Subjects},
-                    [this](const DataChange &change) { RefreshFromStore(change); });
+                    [this](const DataChanges &changes) { RefreshFromStore(changes); });
     connect(查看学生列表框, &ListView::CurrentChanged, this, [this] { OnMainChildNameListSelected(); });
     connect(查看学生列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainChildNameListRightClicked(pos); });
@@ -454,9 +454,9 @@ void ChildViewPage::OnClassesChanged()
         班主任->setText(m_headTeachers.value(学生所在班级->text()));
 }
 
-void ChildViewPage::RefreshFromStore(const DataChange &change)
+void ChildViewPage::RefreshFromStore(const DataChanges &changes)
 {
-    if (change.Concerns(DataKind::Classes) || change.Concerns(DataKind::HeadTeachers))
+    if (AnyConcerns(changes, DataKind::Classes) || AnyConcerns(changes, DataKind::HeadTeachers))
         OnClassesChanged();
     if (!m_query)
         return; // nothing shown yet: the first fill reads afresh

@@ -5,13 +5,13 @@
 // is today.
 #include "children/ChildRecords.h"
 #include "core/CardPrint.h"
+#include "core/DataEvents.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QObject>
 #include <optional>
 
-struct DataChange;
 class QComboBox;
 class DateBox;
 class QFrame;
@@ -142,7 +142,7 @@ private:
     // child shown follow the data; the class and the child shown stay while
     // they exist (a neighbour otherwise). A page not shown writes nothing
     // outside itself.
-    void RefreshFromStore(const DataChange &change);
+    void RefreshFromStore(const DataChanges &changes);
 
     QWidget *m_page = nullptr;
     // The details beside the photo: the photo is no taller than they are.

@@ -363,7 +363,7 @@ CommentEntryWindow::CommentEntryWindow(QWidget *parent) : QDialog(parent)
 
     connect(评语班级名组合框, &QComboBox::activated, this, [this] { OnCommentEntryClassSelected(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Comments},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
     connect(评语姓名列表框, &ListView::CurrentChanged, this, [this] { OnCommentEntryChildSelected(); });
     connect(本学期评语编辑框, &QPlainTextEdit::textChanged, this, [this] { OnCommentEntryTermCommentChanged(); });
     connect(综合评语编辑框, &QPlainTextEdit::textChanged, this,
@@ -915,8 +915,9 @@ void CommentEntryWindow::OnCommentEntrySaveClicked()
             return;
         }
     }
-    // The list keeps its rows (comments name no child); the next child
-    // follows the row saved.
+    // The next child follows the row saved in the list as the change notice
+    // leaves it.
+    DeliverChanges();
     m_comments.Load(TextValues(saved));
     ShowComments(saved);
     const QModelIndex next = 评语姓名列表框->currentIndex().siblingAtRow(评语姓名列表框->currentIndex().row() + 1);

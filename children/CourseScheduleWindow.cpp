@@ -229,7 +229,7 @@ CourseScheduleWindow::CourseScheduleWindow(QWidget *owner) : QDialog(owner)
     RefreshOnChange(this,
                     {DataKind::Classes, DataKind::HeadTeachers, DataKind::Subjects, DataKind::CourseSchedule,
                      DataKind::SchoolSettings},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
     课程表班级组合框->view()->window()->installEventFilter(this);
     connect(科目组合框, &QComboBox::editTextChanged, this, &CourseScheduleWindow::OnCourseScheduleSubjectTextChanged);
     connect(科目组合框, &QComboBox::activated, this, &CourseScheduleWindow::OnCourseScheduleSubjectSelected);

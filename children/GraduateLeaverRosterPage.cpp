@@ -126,7 +126,7 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
     pageLayout->addWidget(毕业离校列表框, 1);
 
     connect(毕业日期组合框, &QComboBox::activated, this, [this] { OnMainGraduationYearSelected(); });
-    RefreshOnChange(this, {DataKind::FormerChildren}, [this](const DataChange &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::FormerChildren}, [this](const DataChanges &) { RefreshFromStore(); });
     connect(搜索离校生组合框, &QComboBox::activated, this, [this] { OnMainGraduateLeaverSearchFieldSelected(); });
     connect(搜索离校, &QPushButton::clicked, this, [this] { OnMainGraduateLeaverSearchClicked(); });
     connect(历届搜索, &QPushButton::clicked, this, [this] { OnMainAllGraduatesSearchClicked(); });

@@ -18,9 +18,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -114,7 +116,7 @@ ScorePage::ScorePage(QWidget *page) : QObject(page), m_page(page)
 
     connect(成绩表班级组合框, &QComboBox::activated, this, [this] { OnMainScoreClassSelected(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Subjects, DataKind::Scores},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
     connect(考试时间组合框, &QComboBox::activated, this, [this] { OnMainExamTermSelected(); });
     connect(成绩表排序组合框, &QComboBox::activated, this, [this] { OnMainScoreSortKeySelected(); });
     connect(排序方向组合框, &QComboBox::activated, this, [this] { OnMainScoreSortDirectionSelected(); });
@@ -238,12 +240,34 @@ bool ScorePage::CommitShownScores()
     return written;
 }
 
+namespace {
+
+// The row of the sheet whose 学号 cell reads `number` (0: none).
+int SheetRowOfNumber(const Sheet &sheet, const QString &number)
+{
+    if (number.isEmpty())
+        return 0;
+    for (int r = sheet.SheetFixedRows() + 1; r <= sheet.SheetRowCount(); ++r) {
+        if (sheet.GetCellText(r, 1) == number)
+            return r;
+    }
+    return 0;
+}
+
+} // namespace
+
 void ScorePage::RefreshFromStore()
 {
     if (m_committing || 成绩数据提供者.QueryText().isEmpty() || 成绩表班级组合框->count() == 0)
         return;
+    // The cursor, and a score being typed and not yet stored, belong to the
+    // child of their row: a change elsewhere (a rename, a child added) may
+    // give that child another row.
     const int row = 成绩表格->TableCursorRow();
     const int column = 成绩表格->TableCursorColumn();
+    const QString number = row > 1 ? 成绩源.GetCellText(row, 1) : QString();
+    const std::optional<QString> typed =
+        成绩表格->IsEditing() ? std::optional<QString>(成绩表格->Editor()->text()) : std::nullopt;
     const bool kept = ReloadClassComboKeepingShown(成绩表班级组合框);
     (void)BuildScoreSheetHeader(); // a refresh shows no box
     if (kept) {
@@ -260,8 +284,17 @@ void ScorePage::RefreshFromStore()
     // The data only: neither the keyboard nor the status bar of the page
     // shown (which may be another) changes.
     ReadScoreSheet();
-    if (kept && row > 1 && row <= 成绩源.SheetRowCount())
+    if (!kept)
+        return;
+    const int childRow = SheetRowOfNumber(成绩源, number);
+    if (childRow > 1) {
+        成绩表格->SetTableCursor(childRow, column);
+        if (typed && 成绩表格->EditCurrentCell())
+            成绩表格->Editor()->setText(*typed);
+    } else if (row > 1 && row <= 成绩源.SheetRowCount()) {
+        // The child is gone from the class: the row that took its place.
         成绩表格->SetTableCursor(row, column);
+    }
 }
 
 void ScorePage::ClearScoreQuery()

@@ -1,5 +1,7 @@
 #include "ListModel.h"
 
+#include "platform/ChineseOrder.h"
+
 #include <cmath>
 
 QString SelectList(ListColumns columns)
@@ -152,6 +154,69 @@ void RecordListModel::Update(ListRows fresh)
     const int lastColumn = int(m_columns.size()) - 1;
     for (int r : std::as_const(changed))
         emit dataChanged(index(r, 0), index(r, lastColumn));
+}
+
+bool RecordListModel::UpdateKeys(const QVector<qint64> &keys, const ListRows &fresh, const QString &orderField)
+{
+    const int orderPosition = int(m_names.indexOf(orderField));
+    if (!fresh.ok || !m_ok || fresh.names != m_names || orderPosition < 0 || m_keyPosition < 0)
+        return false;
+    QHash<qint64, int> freshIndex;
+    for (int r = 0; r < fresh.rows.size(); ++r)
+        freshIndex.insert(KeyOf(fresh.rows[r]), r);
+    const auto before = [&](const QVariantList &a, const QVariantList &b) {
+        const int c = CompareChinese(a.value(orderPosition).toString(), b.value(orderPosition).toString());
+        return c != 0 ? c < 0 : KeyOf(a) < KeyOf(b);
+    };
+    const int lastColumn = int(m_columns.size()) - 1;
+    for (const qint64 key : keys) {
+        BuildIndex();
+        const int row = m_index.value(key, -1);
+        const int at = freshIndex.value(key, -1);
+        if (at < 0) {
+            if (row >= 0) {
+                beginRemoveRows({}, row, row);
+                m_rows.remove(row);
+                m_indexed = false;
+                endRemoveRows();
+            }
+            continue;
+        }
+        const QVariantList &now = fresh.rows[at];
+        if (row >= 0 && m_rows[row] == now)
+            continue;
+        // Its place among the other rows (the row itself left out).
+        const int others = int(m_rows.size()) - (row >= 0 ? 1 : 0);
+        int low = 0;
+        int high = others;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            const int r = row >= 0 && middle >= row ? middle + 1 : middle;
+            if (before(m_rows[r], now))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        const int place = low;
+        if (row < 0) {
+            beginInsertRows({}, place, place);
+            m_rows.insert(place, now);
+            m_indexed = false;
+            endInsertRows();
+            continue;
+        }
+        if (place != row) {
+            beginMoveRows({}, row, row, {}, place < row ? place : place + 1);
+            m_rows.move(row, place);
+            m_rows[place] = now;
+            m_indexed = false;
+            endMoveRows();
+        } else {
+            m_rows[row] = now;
+        }
+        emit dataChanged(index(place, 0), index(place, lastColumn));
+    }
+    return true;
 }
 
 qint64 RecordListModel::Key(int row) const

@@ -68,6 +68,15 @@ public:
     // row, selection and sort. A failed read (ok false) changes nothing
     // but ReadOk().
     void Update(ListRows rows);
+    // Follows the change of the records numbered `keys` alone, in a list
+    // whose rows are in the Chinese order of field `orderField` and then by
+    // number (the order of the list's query): `fresh` holds those of them
+    // the query still finds. Their rows are updated, moved to their place,
+    // inserted or removed, each with the model's signals; every other row
+    // stays as it is. False, with nothing changed, when the rows cannot be
+    // followed this way (the last read failed, other columns, a failed
+    // read): the caller reads the whole query then.
+    bool UpdateKeys(const QVector<qint64> &keys, const ListRows &fresh, const QString &orderField);
     // False when the last read failed.
     bool ReadOk() const { return m_ok; }
 

@@ -72,7 +72,7 @@ FeeRenewalWindow::FeeRenewalWindow(QWidget *parent) : QDialog(parent)
     connect(组合框2, &QComboBox::activated, this, [this] { OnFeeRenewalChildSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnFeeRenewalConfirmClicked(); });
     RefreshOnChange(this, {DataKind::Children, DataKind::Classes, DataKind::Renewal},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
 
     OnFeeRenewalCreated();
 }

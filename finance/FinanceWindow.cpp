@@ -145,7 +145,7 @@ FinanceWindow::FinanceWindow(QWidget *parent) : QDialog(parent)
     // A page shows the records of the class chosen as soon as it is turned to.
     connect(选择夹1, &QTabWidget::currentChanged, this, [this] { OnFinanceClassSelected(); });
     RefreshOnChange(this, {DataKind::Classes, DataKind::FeePayments},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
 
     OnFinanceCreated();
 }

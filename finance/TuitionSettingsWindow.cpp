@@ -97,7 +97,7 @@ TuitionSettingsWindow::TuitionSettingsWindow(QWidget *parent) : QDialog(parent)
 
     connect(查看班级名组合框, &QComboBox::activated, this, [this] { OnTuitionSettingsClassSelected(); });
     connect(按钮1, &QPushButton::clicked, this, [this] { OnTuitionSettingsSaveClicked(); });
-    RefreshOnChange(this, {DataKind::Classes, DataKind::Fees}, [this](const DataChange &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::Classes, DataKind::Fees}, [this](const DataChanges &) { RefreshFromStore(); });
 
     OnTuitionSettingsCreated();
 }

@@ -117,8 +117,8 @@ AdministratorWindow::AdministratorWindow(QWidget *owner, AdministratorPage page,
     if (page == AdministratorPage::Login)
         g_loginWindow = this;
     OnAdministratorCreated();
-    connect(&Events(), &DataEvents::Changed, this, [this](const DataChange &change) {
-        if (change.Concerns(DataKind::Administrators))
+    connect(&Events(), &DataEvents::Changed, this, [this](const DataChanges &changes) {
+        if (AnyConcerns(changes, DataKind::Administrators))
             ReloadRows();
     });
 }

@@ -1,6 +1,5 @@
 #include "DataInitialisation.h"
 
-#include "core/DataEvents.h"
 #include "core/DataFileMessages.h"
 #include "core/DataStore.h"
 #include "core/DataSwap.h"
@@ -55,10 +54,14 @@ void InitializeDataCommand()
     SwapProblem unfinished;
     WriteProblem problem;
     const bool written = WriteFreshDataSet(false, &unfinished, &problem);
-    // The windows still open refresh from the files now in place, so the
-    // notice goes out once they are open again.
-    if (written && OpenSchoolDatabase() && OpenTeacherDatabase())
-        AnnounceChange(DataKind::AllData);
+    // The fresh files are opened again for the little that runs before the
+    // restart. The windows still open are not told of a change: the program
+    // ends once the clerk has read the box below, and a notice would only
+    // have them say that their records were deleted elsewhere.
+    if (written) {
+        (void)OpenSchoolDatabase();
+        (void)OpenTeacherDatabase();
+    }
     if (written) {
         ShowMessage(QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
     } else if (!unfinished.files.isEmpty())

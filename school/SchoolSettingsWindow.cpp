@@ -184,7 +184,7 @@ SchoolSettingsWindow::SchoolSettingsWindow(QWidget *owner) : QDialog(owner)
     connect(班级名列表框, &ListView::CurrentChanged, this, &SchoolSettingsWindow::OnSchoolSettingsListRowChanged);
     connect(选择年级组合框, &QComboBox::activated, this, &SchoolSettingsWindow::OnSchoolSettingsGradeChosen);
     RefreshOnChange(this, {DataKind::Classes, DataKind::HeadTeachers, DataKind::SchoolSettings},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
 
     OnSchoolSettingsCreated();
 }
@@ -307,7 +307,9 @@ void SchoolSettingsWindow::OnSchoolSettingsAddClicked()
         return;
     case AddClassResult::Added: break;
     }
-    // The list already holds the new class (the change notice refreshed it).
+    // The new class is chosen once the change notice has brought it into
+    // the list.
+    DeliverChanges();
     ChooseClassRow(m_classes->rowCount() - 1);
     FlagMainRefreshForClassChange();
 }
@@ -328,7 +330,7 @@ void SchoolSettingsWindow::OnSchoolSettingsDeleteClicked()
                     this);
         return;
     }
-    // The change notice has refreshed the list: the row that followed the
+    // The change notice refreshes the list: the row that followed the
     // deleted class is chosen. The child-number counter is kept even when no
     // class is left: a number once given out is never given again.
     FlagMainRefreshForClassChange();

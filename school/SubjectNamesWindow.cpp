@@ -102,7 +102,7 @@ SubjectNamesWindow::SubjectNamesWindow(QWidget *owner) : QDialog(owner)
     connect(选择框1, &QCheckBox::clicked, this, &SubjectNamesWindow::OnSubjectNamesAllClassesClicked);
     connect(保存按钮, &QPushButton::clicked, this, &SubjectNamesWindow::OnSubjectNamesSaveClicked);
     connect(退出按钮, &QPushButton::clicked, this, &SubjectNamesWindow::OnSubjectNamesExitClicked);
-    RefreshOnChange(this, {DataKind::Classes, DataKind::Subjects}, [this](const DataChange &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::Classes, DataKind::Subjects}, [this](const DataChanges &) { RefreshFromStore(); });
 }
 
 SubjectNamesWindow::~SubjectNamesWindow()

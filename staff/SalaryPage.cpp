@@ -91,7 +91,7 @@ SalaryPage::SalaryPage(QWidget *page) : QObject(page), m_page(page)
     connect(工资表组合框, &QComboBox::activated, this, [this](int index) { OnMainSalaryTableSelected(index); });
     connect(工资设置按钮, &QPushButton::clicked, this, [this] { OnMainPopupSalarySettings(); });
     RefreshOnChange(this, {DataKind::SalaryTables, DataKind::SchoolSettings},
-                    [this](const DataChange &) { RefreshFromStore(); });
+                    [this](const DataChanges &) { RefreshFromStore(); });
     connect(插入一行钮, &QPushButton::clicked, this, [this] { OnMainPopupAddSalaryRow(); });
     connect(删除一行钮, &QPushButton::clicked, this, [this] { OnMainPopupDeleteSalaryRow(); });
     connect(工资表格, &SheetView::cellEdited, this,

@@ -97,6 +97,7 @@ TeacherEditWindow::TeacherEditWindow(QWidget *parent, EditMode mode) : QDialog(p
     KeepEnterFromButtons(this);
     setObjectName(QStringLiteral("TeacherEditWindow"));
     setWindowFlag(Qt::Window);
+    m_whereabouts.Watch(this);
     BuildUnits();
     BuildNavigation();
     resize(800, 600);
@@ -377,7 +378,7 @@ bool TeacherEditWindow::OnTeacherEditCreated()
         else
             教员姓名列表框->SelectFirstRow();
         LoadTeacherEditRecord();
-        RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { OnStoredTeachersChanged(); });
+        RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChanges &) { OnStoredTeachersChanged(); });
         m_statusParts[1]->setText(QStringLiteral("    当前状态：修改教员资料"));
         m_statusParts[2]->setText(QStringLiteral("  提示：请先选择要修改资料的教员姓名，修改完成后按[保存修改]。"));
         setWindowTitle(QStringLiteral("修改教员资料"));
@@ -525,13 +526,16 @@ void TeacherEditWindow::OnStoredTeachersChanged()
         return;
     }
     const bool onDuty = found && found->table == TeacherTable::OnDuty;
-    if (found && (onDuty || typed)) {
+    // A teacher who left in another window gives way when nothing is typed
+    // for him; one found where the window already knew him to be (its own
+    // save to his former record) stays.
+    if (found && (onDuty || typed || m_bound.Where() == found->table)) {
         SelectTeacher(m_bound.Number().value_or(0)); // none when the teacher is no longer on duty
         MergeFoundTeacher(*found);
         if (onDuty || !typed)
             m_whereabouts.Forget();
         else
-            m_whereabouts.Tell(m_bound.LeftElsewhereText(found->table), this);
+            m_whereabouts.Tell(m_bound.LeftElsewhereText(found->table));
         return;
     }
     if (!found && typed) {
@@ -539,7 +543,7 @@ void TeacherEditWindow::OnStoredTeachersChanged()
         SelectTeacher(0);
         m_bound.MarkDeleted();
         ShowBoundHeading();
-        m_whereabouts.Tell(m_bound.DeletedElsewhereText(), this);
+        m_whereabouts.Tell(m_bound.DeletedElsewhereText());
         return;
     }
     // Nothing typed is at stake: the first teacher on duty.

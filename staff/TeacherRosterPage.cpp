@@ -104,7 +104,7 @@ TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page
     pageLayout->addWidget(教员列表框, 1);
 
     connect(搜索教员钮, &QPushButton::clicked, this, [this] { OnMainTeacherSearchClicked(); });
-    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChanges &) { RefreshFromStore(); });
     connect(搜索教员编辑框, &QLineEdit::returnPressed, this, [this] { OnMainTeacherSearchClicked(); });
     connect(教员列表框, &QTreeView::doubleClicked, this, [this] { OnMainTeacherRosterDoubleClicked(); });
     connect(教员列表框, &QWidget::customContextMenuRequested, this,

@@ -131,7 +131,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     FollowMainWindowWidth(MainPage::TeacherView, this, [this](int windowWidth) { LayoutForWidth(windowWidth); });
 
     connect(查看教员列表框, &ListView::CurrentChanged, this, [this] { OnMainTeacherNameListSelected(); });
-    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChange &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChanges &) { RefreshFromStore(); });
     connect(查看教员列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainTeacherNameListRightClicked(pos); });
 }

@@ -2,6 +2,10 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QEvent>
+#include <QWidget>
+#include <utility>
+
 QVector<int> FieldsToWrite(const FieldBaseline &baseline, const SqlValues &now, const SqlValues &storedNow,
                            const QStringList &captions, QWidget *parent)
 {
@@ -21,13 +25,50 @@ void ReportNothingSaved(QWidget *parent)
                 parent);
 }
 
-void RecordWhereabouts::Tell(const QString &text, QWidget *parent)
+void RecordWhereabouts::Watch(QWidget *window)
+{
+    m_window = window;
+    // The box comes after the activation has been handled, not inside it.
+    class ActivationFilter : public QObject
+    {
+    public:
+        ActivationFilter(QWidget *window, RecordWhereabouts *whereabouts) : QObject(window), m_whereabouts(whereabouts)
+        {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowActivate && !m_whereabouts->Waiting().isEmpty())
+                QMetaObject::invokeMethod(
+                    watched, [whereabouts = m_whereabouts] { whereabouts->TellWaiting(); }, Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        RecordWhereabouts *m_whereabouts;
+    };
+    new ActivationFilter(window, this);
+}
+
+void RecordWhereabouts::Tell(const QString &text)
 {
     if (text == m_told)
         return;
     m_told = text;
-    if (!text.isEmpty())
-        ShowMessage(text, QStringLiteral("提示"), MessageIcon::None, MessageButtons::Ok, parent);
+    m_waiting = text;
+    // The user is in the window already: told as soon as the notice has
+    // been handled.
+    if (!m_waiting.isEmpty() && m_window && m_window->isActiveWindow())
+        QMetaObject::invokeMethod(
+            m_window, [this] { TellWaiting(); }, Qt::QueuedConnection);
+}
+
+void RecordWhereabouts::TellWaiting()
+{
+    if (m_waiting.isEmpty() || !m_window || !m_window->isActiveWindow())
+        return;
+    const QString text = std::exchange(m_waiting, QString());
+    ShowMessage(text, QStringLiteral("提示"), MessageIcon::None, MessageButtons::Ok, m_window);
 }
 
 void ReportDeletedElsewhere(QWidget *parent)

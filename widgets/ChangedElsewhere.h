@@ -20,18 +20,33 @@ QVector<int> FieldsToWrite(const FieldBaseline &baseline, const SqlValues &now, 
 void ReportNothingSaved(QWidget *parent);
 
 // Says once where the record an edit window holds went, while the user's
-// typed text waits in the window: a message the first time a place is
-// found, nothing when the same place is found again.
+// typed text waits in the window. The news comes from a change notice,
+// which a window hears while the user works in another one: the window
+// shows it in its heading at once, and the message waits until the user
+// turns to the window (it is activated), so the other window's own messages
+// come first and no box opens inside a notice.
 class RecordWhereabouts
 {
 public:
-    // Shows `text` unless it was the last one shown; an empty text (the
-    // record is where it was) only forgets the last one.
-    void Tell(const QString &text, QWidget *parent);
-    void Forget() { m_told.clear(); }
+    // The window whose activation tells what waits.
+    void Watch(QWidget *window);
+    // Keeps `text` to be told unless it was the last one told; an empty text
+    // (the record is where it was) only forgets the last one.
+    void Tell(const QString &text);
+    void Forget()
+    {
+        m_told.clear();
+        m_waiting.clear();
+    }
+    // The text not yet told (empty when none).
+    const QString &Waiting() const { return m_waiting; }
 
 private:
+    void TellWaiting();
+
+    QWidget *m_window = nullptr;
     QString m_told;
+    QString m_waiting;
 };
 
 // Tells the user that the record was deleted elsewhere and is not saved.

@@ -34,6 +34,19 @@ ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model,
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // A tree view lays its rows out again only on a timer, and only while it
+    // is shown; until then its row items keep the proxy's indexes of the
+    // rows as they were, and the proxy has freed what those indexes point
+    // to. Qt's accessible table reads those row items directly (its row
+    // count and each cell come from them), so a screen reader reading a
+    // hidden list after a change made the proxy read freed memory. The
+    // layout follows every change of the rows at once, shown or hidden.
+    const auto layOutNow = [this] { executeDelayedItemsLayout(); };
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::rowsMoved, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, layOutNow);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, layOutNow);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_quiet)
             emit CurrentChanged();
@@ -90,15 +103,29 @@ QString ListView::CurrentText(int column) const
 
 void ListView::Follow(ListRows rows)
 {
+    FollowThen([&] {
+        m_model->Update(std::move(rows));
+        return true;
+    });
+}
+
+bool ListView::FollowThen(const std::function<bool()> &update)
+{
     const bool firstRow = std::exchange(m_firstRowNext, false);
+    bool followed = false;
     {
         const QScopedValueRollback quiet(m_quiet, true);
-        m_model->Update(std::move(rows));
+        followed = update();
     }
-    if (firstRow) {
+    // A change that asked for the first row is answered by the update that
+    // follows it, whichever way the rows were read.
+    if (!followed)
+        m_firstRowNext = firstRow;
+    else if (firstRow) {
         SelectFirstRow();
         scrollTo(currentIndex());
     }
+    return followed;
 }
 
 void ListView::AskFirstRowAfterChange(bool asked)
@@ -115,6 +142,11 @@ bool ChangeThenFirstRow(ListView *list, const std::function<bool()> &change)
     if (list && !changed)
         list->AskFirstRowAfterChange(false);
     return changed;
+}
+
+bool ListView::FollowKeys(const QVector<qint64> &keys, const ListRows &rows, const QString &orderField)
+{
+    return FollowThen([&] { return m_model->UpdateKeys(keys, rows, orderField); });
 }
 
 int ListView::RowAt(int shown) const

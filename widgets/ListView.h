@@ -57,6 +57,10 @@ public:
     // withdraws a request no change notice will answer. A fill afresh
     // (the model reset) drops the request too.
     void AskFirstRowAfterChange(bool asked);
+    // Follows the change of the records `keys` alone
+    // (RecordListModel::UpdateKeys), the same way; false, with nothing
+    // changed, when the whole query must be read and followed instead.
+    bool FollowKeys(const QVector<qint64> &keys, const ListRows &rows, const QString &orderField);
 
     // The rows in the model's order again, the sort mark on `markColumn`
     // ascending (-1: no mark): how a list looks after a fill by its user.
@@ -84,6 +88,9 @@ protected:
 
 private:
     void SortByHeader(int column, Qt::SortOrder order);
+    // Runs `update` (true: the rows followed) quietly, then answers a
+    // first-row request; a request stays when nothing followed.
+    bool FollowThen(const std::function<bool()> &update);
 
     RecordListModel *m_model;
     ListSortProxy *m_proxy;

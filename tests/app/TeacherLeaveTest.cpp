@@ -70,6 +70,7 @@ private slots:
             return w->result();
         });
         retire ? f.main->OnMainMenuRetireTeacher() : f.main->OnMainMenuTransferTeacher();
+        DeliverChanges();
         QCOMPARE(shownTitle, title);
         QCOMPARE(page, int(StatusChangePage::Teacher));
         QCOMPARE(items, reasons);

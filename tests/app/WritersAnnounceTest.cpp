@@ -265,16 +265,22 @@ private slots:
         QFETCH(QString, writer);
         FrameFixture f("writer fixture", SeedSchool, [](MainFrame *) {});
         const WriterCase &c = Writers().value(writer);
-        // Each notice with the files as they were when it was sent: a window
-        // that refreshes on it reads them then.
+        // Each notice with the files as they were when it was delivered: a
+        // window that refreshes on it reads them then.
         QList<std::pair<DataChange, StoredFiles>> notices;
+        DeliverChanges(); // the fixture's own
         const StoredFiles before = ReadStoredFiles();
         const QMetaObject::Connection listening =
-            QObject::connect(&Events(), &DataEvents::Changed, [&](const DataChange &change) {
-                notices.append({change, ReadStoredFiles()});
+            QObject::connect(&Events(), &DataEvents::Changed, [&](const DataChanges &changes) {
+                const StoredFiles files = ReadStoredFiles();
+                for (const DataChange &change : changes)
+                    notices.append({change, files});
             });
         const bool expectWritten = c.record >= 0;
         const bool written = c.write();
+        // Nothing is delivered inside the writer's call.
+        QCOMPARE(notices.size(), 0);
+        DeliverChanges();
         QObject::disconnect(listening);
         QCOMPARE(written, expectWritten);
         if (!expectWritten) {

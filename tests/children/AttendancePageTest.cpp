@@ -127,6 +127,7 @@ private slots:
         QTest::mouseClick(f.page->按钮1, Qt::LeftButton);
         f.Fill(QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("出去旅游"));
         QTest::mouseClick(f.page->按钮1, Qt::LeftButton);
+        DeliverChanges();
         QVERIFY(f.messages.shown().isEmpty());
         ListView *list = f.page->超级列表框2;
         QCOMPARE(list->Model()->rowCount(), 2);
@@ -179,6 +180,7 @@ private slots:
         f.ClickRow(f.page->超级列表框2, 1);
         f.messages.queueAnswer(answer);
         QTest::mouseClick(f.page->按钮4, Qt::LeftButton);
+        DeliverChanges();
         QCOMPARE(f.messages.shown().first().text, QStringLiteral("确定要删除该记录吗？"));
         QCOMPARE(f.messages.shown().first().buttons, MessageButtons::YesNo);
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT COUNT(*) FROM 考勤表")), remaining);
@@ -197,6 +199,7 @@ private slots:
         AttendanceFixture f;
         f.Fill(QStringLiteral("7"), QStringLiteral("张三"), QStringLiteral("缺席"));
         QTest::mouseClick(f.page->按钮1, Qt::LeftButton);
+        DeliverChanges();
         ChooseShownRow(f.page->超级列表框2, 0);
         ChildFixture::Exec(QStringLiteral("DELETE FROM 考勤表"));
         QTest::mouseClick(f.page->按钮4, Qt::LeftButton);
@@ -279,6 +282,7 @@ private slots:
         QCOMPARE(BookChildFee(QStringLiteral("小班"), QStringLiteral("3"), QStringLiteral("李四"), QDate(2024, 1, 2),
                               QStringLiteral("650"), QStringLiteral("张会计")),
                  FeeBooking::Booked);
+        DeliverChanges();
         QCOMPARE(f.page->超级列表框2->Model()->rowCount(), 1);
     }
 };

@@ -56,9 +56,11 @@ void WithEditWindow(int mode, const std::function<void(ChildEditWindow *)> &driv
     QVERIFY(driven);
 }
 
+// A click, and its operation back in the event loop: its notices delivered.
 void Click(QPushButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+    DeliverChanges();
 }
 
 QString ReadText(const QString &column, qint64 number)

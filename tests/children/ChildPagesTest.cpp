@@ -345,6 +345,7 @@ private slots:
         SetRightsString(rights);
         f.messages.clear();
         DeleteChildCommand(); // the first row: 李四, number 3
+        DeliverChanges();
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 学号=3")), deletes ? 0 : 1);
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), deletes ? 3 : 4);
         QCOMPARE(ReadChildCounter(), 1200);

@@ -263,6 +263,7 @@ private slots:
         GraduateLeaverRosterPage *page = TheGraduateLeaverRosterPage();
         f.messages.queueAnswer(MessageAnswer::Ok);
         DeleteGraduateLeaverCommand();
+        DeliverChanges();
         QCOMPARE(StatusFixture::Rows(QStringLiteral("毕业表"), 120), 0);
         QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::学号), QStringList{"12"});
         QCOMPARE(f.messages.shown().first().title, QStringLiteral("询问"));
@@ -291,6 +292,7 @@ private slots:
         const QString year = page->毕业日期组合框->currentText();
         QVERIFY(leavers ? ReEnrollChild(ChildTable::Left, 31, QStringLiteral("小班"))
                         : DeleteChildRecord(ChildTable::Graduated, 120));
+        DeliverChanges();
         QCOMPARE(Column(page->毕业离校列表框, HistoryColumn::学号), left);
         QCOMPARE(page->毕业日期组合框->currentText(), year);
         QVERIFY(f.messages.shown().isEmpty());

@@ -101,6 +101,7 @@ void MakeChange(Change change)
     case Change::OtherLeaves: QVERIFY(MoveChildOut(111, QDate(2024, 6, 1), QStringLiteral("转学"))); break;
     case Change::Renewal: QVERIFY(StoreChildPaidUpDate(112, QDate(2031, 1, 1))); break;
     }
+    DeliverChanges();
 }
 
 } // namespace
@@ -454,6 +455,7 @@ private slots:
         f.messages.clear();
 
         c.change();
+        DeliverChanges();
 
         const ListState after = StateOf(view, c.nameColumn);
         ComparePlace(after, before);
@@ -489,8 +491,10 @@ private slots:
         // Leavers: a change elsewhere keeps the leavers listed, and a delete
         // deletes the leaver chosen.
         QVERIFY(MoveChildOut(111, QDate(2024, 6, 1), QStringLiteral("转学")));
+        DeliverChanges();
         ViewLeaversCommand();
         QVERIFY(MoveChildOut(112, QDate(2024, 6, 2), QStringLiteral("转学")));
+        DeliverChanges();
         QCOMPARE(Column(view->查看学生列表框, NameColumn::姓名),
                  (QStringList{QStringLiteral("王11"), QStringLiteral("王12")}));
         QVERIFY(view->SelectChild(112));
@@ -531,6 +535,7 @@ private slots:
         MakeChange(Change::MoveOtherIn);
         QVERIFY(InsertAttendanceRecord(QStringLiteral("7"), QStringLiteral("李强"), QStringLiteral("中班"),
                                        QDate(2024, 3, 2), QStringLiteral("100"), QStringLiteral("事假")));
+        DeliverChanges();
 
         QCOMPARE(f.main->focusWidget(), box);
         for (int part = 1; part <= 3; ++part)

@@ -225,6 +225,32 @@ private slots:
         QCOMPARE(f.messages.texts().size(), 1);
     }
 
+    // A rename elsewhere moves the child of the cursor's row to another row:
+    // the cursor and the score being typed go with that child, and the
+    // score is stored for that child.
+    void theCursorAndTypedScoreFollowTheirChild()
+    {
+        ScoreFixture f;
+        ScorePage *p = ShowFilledScores(f);
+        p->成绩表格->SetTableCursor(4, 4); // 张三, by name after 李四 and 王五
+        QCOMPARE(p->成绩源.GetCellText(4, 1), QStringLiteral("11"));
+        p->成绩表格->setFocus();
+        QTest::keyClicks(p->成绩表格, QStringLiteral("7"));
+        QVERIFY(p->成绩表格->IsEditing());
+
+        QCOMPARE(UpdateChildColumns(11, {QStringLiteral("姓名")}, {QStringLiteral("阿张")}), RowWrite::Written);
+        DeliverChanges();
+
+        QCOMPARE(p->成绩源.GetCellText(2, 2), QStringLiteral("阿张"));
+        QCOMPARE(p->成绩表格->TableCursorRow(), 2);
+        QCOMPARE(p->成绩表格->TableCursorColumn(), 4);
+        QVERIFY(p->成绩表格->IsEditing());
+        QCOMPARE(p->成绩表格->Editor()->text(), QStringLiteral("7"));
+        QTest::keyClick(p->成绩表格->Editor(), Qt::Key_Return);
+        QCOMPARE(ScoreFixture::StoredScore(11, MidTermExam, 2).toInt(), 7);
+        QCOMPARE(ScoreFixture::StoredScore(12, MidTermExam, 2).toInt(), 81);
+    }
+
     void digitsOnlyReachTheCell()
     {
         ScoreFixture f;

@@ -8,11 +8,13 @@
 #include "children/CommentLibrary.h"
 #include "children/StatusMoves.h"
 #include "core/DataEvents.h"
+#include "core/ProgramEnd.h"
 #include "finance/FeeRenewal.h"
 #include "finance/FeeRenewalWindow.h"
 #include "finance/ReceiptWindow.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ModalRunner.h"
+#include "school/DataInitialisation.h"
 #include "school/DataMaintenanceWindow.h"
 #include "school/SchoolSettingsWindow.h"
 #include "widgets/PrintPages.h"
@@ -133,6 +135,13 @@ void RunMaintenance(bool restore)
         maintenance.工资表[n]->setChecked(false);
     maintenance.备份或还原学生数据->setChecked(true);
     QTest::mouseClick(restore ? maintenance.还原系统数据按钮 : maintenance.备份系统数据按钮, Qt::LeftButton);
+}
+
+// The user turns to `window`: it becomes the active window.
+void TurnTo(QWidget *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 QString ClassOf(qint64 number)
@@ -263,6 +272,7 @@ private slots:
             add->性别组合框->setCurrentText(QStringLiteral("男"));
             QTest::mouseClick(add->保存数据钮, Qt::LeftButton);
         }));
+        DeliverChanges();
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表 WHERE 姓名='孙小明'")), 1);
         QCOMPARE(Column(modify->学生姓名列表框, NameColumn::姓名).count(), 3);
         QVERIFY(Column(modify->学生姓名列表框, NameColumn::姓名).contains(QStringLiteral("孙小明")));
@@ -421,6 +431,13 @@ private slots:
             << QStringLiteral("李丽同学的资料已被删除");
         QTest::newRow("another field stored") << 3 << QString()
             << QStringLiteral("大一班") << QStringLiteral("学籍表") << kept << QStringLiteral("您现在修改的是大一班李丽同学的资料");
+        // A former child deleted from her table announces only the former
+        // children's change.
+        for (const auto &[change, name] : {std::pair{4, "left, then deleted from 转退表"},
+                                           std::pair{5, "graduated, then deleted from 毕业表"}})
+            QTest::newRow(name) << change << QStringLiteral("李丽同学的资料已在其他窗口中被删除！未保存的修改无法保存！")
+                << QStringLiteral("大一班") << QString() << QStringLiteral("李丽同学的资料已被删除！修改数据没有保存！")
+                << QStringLiteral("李丽同学的资料已被删除");
         // clang-format on
     }
     void typedEditStaysWithItsChild()
@@ -433,19 +450,52 @@ private slots:
         QFETCH(QString, heading);
         ChildFixture f;
         FillTwoClasses();
+        f.main->show();
         ChildEditWindow *a = OpenModifyWindow(f.main.get());
         QVERIFY(a);
         ShowChild(a, 2);
         a->住址编辑框->setText(QStringLiteral("新址"));
+        // The user works in another window.
+        TurnTo(f.main.get());
         f.messages.clear();
         switch (change) {
         case 0: QVERIFY(ChangeChildClass(2, QStringLiteral("大二班"))); break;
         case 1: QVERIFY(MoveChildOut(2, QDate(2024, 6, 1), QStringLiteral("转学"))); break;
         case 2: QVERIFY(DeleteChildRecord(ChildTable::AtSchool, 2)); break;
         case 3: QCOMPARE(UpdateChildColumns(2, {"联系电话"}, {QStringLiteral("5550000")}), RowWrite::Written); break;
+        case 4:
+            QVERIFY(MoveChildOut(2, QDate(2024, 6, 1), QStringLiteral("转学")));
+            DeliverChanges();
+            QVERIFY(DeleteChildRecord(ChildTable::Left, 2));
+            // The former children's notice alone reaches the window.
+            DeliverChanges();
+            QCOMPARE(a->窗口标题标签->text(), heading);
+            break;
+        case 5:
+            // Graduated as the class's graduation does, then deleted.
+            QVERIFY(ChildFixture::Exec(QStringLiteral("INSERT INTO 毕业表 SELECT * FROM 学籍表 WHERE 学号=2")));
+            QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号=2")));
+            AnnounceChange(DataKind::Children);
+            AnnounceChange(DataKind::FormerChildren);
+            DeliverChanges();
+            QVERIFY(DeleteChildRecord(ChildTable::Graduated, 2));
+            // The former children's notice alone reaches the window.
+            DeliverChanges();
+            QCOMPARE(a->窗口标题标签->text(), heading);
+            break;
         }
         // A later change elsewhere does not tell again.
         QVERIFY(InsertChildAndCounter(ChildFixture::Child(5, QStringLiteral("孙明"), QStringLiteral("大二班"))));
+        DeliverChanges();
+        // The heading says it at once; the message waits for the user.
+        QCOMPARE(f.messages.texts(), QStringList());
+        QCOMPARE(a->窗口标题标签->text(), heading);
+        TurnTo(a);
+        QTRY_COMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        // Told once: turning away and back says nothing more.
+        TurnTo(f.main.get());
+        TurnTo(a);
+        QCoreApplication::processEvents();
         QCOMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         QCOMPARE(a->学号编辑框->text(), QStringLiteral("2"));
         QCOMPARE(a->姓名编辑框->text(), QStringLiteral("李丽"));
@@ -506,6 +556,7 @@ private slots:
             QVERIFY(MoveChildOut(2, QDate(2024, 6, 1), QStringLiteral("转学")));
         else
             QVERIFY(ChangeChildClass(2, QStringLiteral("大二班")));
+        DeliverChanges();
         QVERIFY(f.messages.texts().isEmpty());
         QCOMPARE(a->学生班级组合框->currentText(), classShown);
         QCOMPARE(a->姓名编辑框->text(), childShown);
@@ -649,6 +700,7 @@ private slots:
         b->姓名编辑框->setText(QStringLiteral("王小芳"));
         f.messages.clear();
         QTest::mouseClick(b->保存数据钮, Qt::LeftButton);
+        DeliverChanges();
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("修改数据已保存！")});
         QCOMPARE(a->住址编辑框->text(), QStringLiteral("新街1号"));
         QCOMPARE(a->姓名编辑框->text(), QStringLiteral("王小芳"));
@@ -678,6 +730,7 @@ private slots:
             QVERIFY(ChooseText(settings.班级名列表框, SchoolClassColumn::班级名称, QStringLiteral("大一班")));
             QTest::mouseClick(settings.删除班级按钮, Qt::LeftButton);
         }
+        DeliverChanges();
         QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 班级表 WHERE 所在班级='大一班'")), 0);
         QCOMPARE(a->学生班级组合框->currentText(), QStringLiteral("大二班"));
         QCOMPARE(a->所在班级->text(), QStringLiteral("大二班"));
@@ -745,9 +798,37 @@ private slots:
         ShowChild(a, 1);
         QVERIFY(ChildFixture::Exec(QStringLiteral("DELETE FROM 学籍表 WHERE 学号=1")));
         AnnounceChange(DataKind::AllData);
+        DeliverChanges();
         QCOMPARE(Column(a->学生姓名列表框, NameColumn::姓名), QStringList{QStringLiteral("李丽")});
         QCOMPARE(a->姓名编辑框->text(), QStringLiteral("李丽"));
         QCOMPARE(a->学生统计标签->text(), QStringLiteral("目前大一班共有1名学生  其中男生0人  女生1人"));
+        delete a;
+    }
+
+    // Initialisation replaces every file and restarts the program: a modify
+    // window holding typed text is not told that its child was deleted in
+    // another window; only the completion box shows.
+    void initialisationShowsOnlyItsCompletion()
+    {
+        ChildFixture f;
+        FillTwoClasses();
+        f.main->show();
+        ChildEditWindow *a = OpenModifyWindow(f.main.get());
+        QVERIFY(a);
+        ShowChild(a, 2);
+        a->住址编辑框->setText(QStringLiteral("新址"));
+        TurnTo(f.main.get());
+        f.messages.clear();
+        SetProgramStarter([] { return true; });
+        InitializeDataCommand();
+        SetProgramStarter({});
+        ResetProgramEnded();
+        DeliverChanges();
+        TurnTo(a);
+        QCoreApplication::processEvents();
+        // The question before it, then the completion alone.
+        QCOMPARE(f.messages.texts().mid(1), QStringList{QStringLiteral("系统数据初始化完成，即将重新启动本系统！")});
+        QCOMPARE(a->窗口标题标签->text(), QStringLiteral("您现在修改的是大一班李丽同学的资料"));
         delete a;
     }
 };

@@ -103,6 +103,7 @@ private slots:
             break;
         case 5: QVERIFY(StoreChildPaidUpDate(1, QDate(2031, 7, 1))); break;
         }
+        DeliverChanges();
 
         QCOMPARE(ComboTexts(renewal.组合框1), classes);
         QCOMPARE(ComboTexts(renewal.组合框2), children);
@@ -137,6 +138,7 @@ private slots:
         QVERIFY(child);
         child->综合评语 = QStringLiteral("另一窗口写的评语");
         QVERIFY(UpdateChild(*child));
+        DeliverChanges();
         QCOMPARE(comments.综合评语编辑框->toPlainText(), QStringLiteral("另一窗口写的评语"));
         QCOMPARE(comments.本学期评语编辑框->toPlainText(), QStringLiteral("    活泼开朗"));
         QCOMPARE(f.messages.texts(), QStringList());
@@ -159,6 +161,7 @@ private slots:
         QCOMPARE(ComboTexts(books->组合框2), (QStringList{"李丽", "王芳"}));
         books->组合框2->setEditText(QStringLiteral("王"));
         QVERIFY(InsertChildAndCounter(ChildFixture::Child(4, QStringLiteral("赵敏"), QStringLiteral("大一班"))));
+        DeliverChanges();
         QCOMPARE(ComboTexts(books->组合框2), (QStringList{"李丽", "王芳", "赵敏"}));
         QCOMPARE(books->组合框2->currentText(), QStringLiteral("王"));
         // Choosing the class shown keeps the name typed too.

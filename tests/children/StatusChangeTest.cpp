@@ -1,4 +1,6 @@
 #include "StatusFixture.h"
+#include "children/ChildEditWindow.h"
+#include "children/ChildPages.h"
 #include "children/ChildRosterPage.h"
 #include "children/ChildViewPage.h"
 #include "children/GraduateLeaverRosterPage.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +45,9 @@ struct WindowDriver
             if (!window)
                 return int(QDialog::Rejected);
             drive(window);
+            // The window's own box ran an event loop: the move's notices
+            // have reached the pages.
+            DeliverChanges();
             return dialog->result();
         });
     }
@@ -130,6 +136,7 @@ private slots:
         QCOMPARE(StatusFixture::Field(QStringLiteral("转退表"), QStringLiteral("离校时间"), 2),
                  QStringLiteral("2024年3月4日"));
         // The row goes; the first row is chosen.
+        DeliverChanges();
         ListView *list = TheChildRosterPage()->在校生列表框;
         QCOMPARE(list->Model()->rowCount(), 2);
         QCOMPARE(list->CurrentRow(), list->RowAt(0));
@@ -203,6 +210,51 @@ private slots:
         QCOMPARE(StatusFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 4);
     }
 
+    // The modify window holds 李四 with an address typed while the clerk
+    // moves her in the status window: the move's own message comes first;
+    // the modify window's heading follows at once, and its message waits
+    // until the clerk turns to it, and comes once.
+    void boundWindowTellsWhenTheUserTurnsToIt()
+    {
+        StatusFixture f;
+        FillSchool();
+        f.main->show();
+        ModifyChildCommand();
+        auto *edit = f.main->findChild<ChildEditWindow *>();
+        QVERIFY(edit);
+        edit->show();
+        QVERIFY(ChooseKey(edit->学生姓名列表框, 2));
+        edit->住址编辑框->setText(QStringLiteral("新址"));
+        const auto turnTo = [](QWidget *window) {
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        QVERIFY(turnTo(f.main.get()));
+        ViewChildrenCommand();
+        ChildViewPage *view = TheChildViewPage();
+        QVERIFY(ChooseKey(view->查看学生列表框, 2));
+        f.messages.clear();
+        QStringList shownDuringTheMove;
+        WindowDriver driver([&](StatusChangeWindow *w) {
+            w->调整班名组合框->setCurrentIndex(w->调整班名组合框->findText(QStringLiteral("大班")));
+            QTest::mouseClick(w->调整确定钮, Qt::LeftButton);
+            shownDuringTheMove = f.messages.texts();
+        });
+        ChangeClassCommand();
+        QCOMPARE(shownDuringTheMove, QStringList{QStringLiteral("完成调班操作！")});
+        const QString moved = QStringLiteral("李四同学已在其他窗口中调到大班！未保存的修改仍然保留！");
+        QTRY_COMPARE(edit->窗口标题标签->text(), QStringLiteral("您现在修改的是大班李四同学的资料"));
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("完成调班操作！")});
+        QVERIFY(turnTo(edit));
+        QTRY_COMPARE(f.messages.texts(), (QStringList{QStringLiteral("完成调班操作！"), moved}));
+        QVERIFY(turnTo(f.main.get()));
+        QVERIFY(turnTo(edit));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("完成调班操作！"), moved}));
+        QCOMPARE(edit->住址编辑框->text(), QStringLiteral("新址"));
+        delete edit;
+    }
+
     void classChangeOnTheViewPage()
     {
         StatusFixture f;
@@ -225,6 +277,7 @@ private slots:
             QTest::mouseClick(w->调整确定钮, Qt::LeftButton);
         });
         ChangeClassCommand();
+        DeliverChanges();
         QCOMPARE(seen,
                  (QStringList{QStringLiteral("调整学生班级"),
                               name + QStringLiteral("同学目前在本校小班就读。您确定要调整") + name

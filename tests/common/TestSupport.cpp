@@ -12,6 +12,8 @@
 
 TempRunDirectory::TempRunDirectory()
 {
+    // Notices an earlier test left undelivered reach no window of this one.
+    DeliverChanges();
     // Test files need no costly key derivation.
     MdbDatabase::SetKeyDerivationRounds(64);
     SetRunDirectory(m_dir.path());

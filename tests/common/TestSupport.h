@@ -3,6 +3,7 @@
 // directory, a stand-in for the main window, and a fixture that joins them.
 // The real main window belongs to the app's tests.
 #include "PlatformSupport.h"
+#include "core/DataEvents.h" // DeliverChanges(): the notices of what a test wrote reach the windows
 #include "core/MainFrame.h"
 
 #include <QTemporaryDir>

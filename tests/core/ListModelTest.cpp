@@ -3,6 +3,7 @@
 #include "core/ListColumns.h"
 
 #include <QItemSelectionModel>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <numeric>
@@ -88,12 +89,21 @@ private slots:
             << QStringList{"白云", "张三", "王五", "李四"} << "王五";
         QTest::newRow("the chosen row gone") << Rows({li, zhang}) << QStringList{"张三", "李四"} << "";
         QTest::newRow("all gone") << Rows({}) << QStringList{} << "";
+        QTest::newRow("a row renamed to the end, a namesake of another")
+            << Rows({wang, zhang, {3, QStringLiteral("张三"), QStringLiteral("2019年5月1日")}})
+            << QStringList{"张三", "王五", "张三"} << "王五";
     }
+    // The same changes, followed by reading just the rows whose number
+    // changed (added, changed or gone): the same rows, in the order of the
+    // query (name order, then number).
+    void updateByNumberKeepsTheChosenRowAndTheSort_data() { updateKeepsTheChosenRowAndTheSort_data(); }
+    void updateByNumberKeepsTheChosenRowAndTheSort() { updateKeepsTheChosenRowAndTheSort(); }
     void updateKeepsTheChosenRowAndTheSort()
     {
         QFETCH(ListRows, fresh);
         QFETCH(QStringList, shown);
         QFETCH(QString, chosen);
+        const bool byNumber = QByteArray(QTest::currentTestFunction()).startsWith("updateByNumber");
         RecordListModel model(RosterColumns(), QStringLiteral("学号"));
         model.Reset(Start());
         ListSortProxy proxy(&model);
@@ -103,8 +113,33 @@ private slots:
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
 
-        model.Update(fresh);
+        if (byNumber) {
+            // The numbers whose row is new, changed or gone, and their rows now.
+            QMap<qint64, QVariantList> before;
+            for (const QVariantList &row : Start().rows)
+                before.insert(row[0].toLongLong(), row);
+            QMap<qint64, QVariantList> after;
+            for (const QVariantList &row : fresh.rows)
+                after.insert(row[0].toLongLong(), row);
+            QVector<qint64> numbers;
+            for (const qint64 n : before.keys() + after.keys()) {
+                if (before.value(n) != after.value(n) && !numbers.contains(n))
+                    numbers.append(n);
+            }
+            ListRows changed = fresh;
+            changed.rows.removeIf([&](const QVariantList &row) { return !numbers.contains(row[0].toLongLong()); });
+            QVERIFY(model.UpdateKeys(numbers, changed, QStringLiteral("姓名")));
+        } else {
+            model.Update(fresh);
+        }
         QCOMPARE(resets.count(), 0);
+        QVector<qint64> order;
+        for (int r = 0; r < model.rowCount(); ++r)
+            order.append(model.Key(r));
+        QVector<qint64> freshOrder;
+        for (const QVariantList &row : fresh.rows)
+            freshOrder.append(row[0].toLongLong());
+        QCOMPARE(order, freshOrder);
         QCOMPARE(ShownNames(proxy), shown);
         QCOMPARE(proxy.sortColumn(), int(RosterColumn::出生日期));
         const QModelIndex current = selection.currentIndex();

@@ -141,6 +141,7 @@ private slots:
         ClassFees other;
         other.Amounts = {400, 60, 200, 100};
         QVERIFY(SaveClassFees(QStringLiteral("小一班"), other));
+        DeliverChanges();
         QCOMPARE(w.编辑框2->text(), QStringLiteral("60"));
         f.messages.clear();
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
@@ -174,6 +175,7 @@ private slots:
         ClassFees other;
         other.Amounts = {300, 70, 200, 100};
         QVERIFY(SaveClassFees(QStringLiteral("小一班"), other));
+        DeliverChanges();
         QCOMPARE(w.编辑框2->text(), QStringLiteral("60"));
         f.messages.clear();
         f.messages.queueAnswer(overwrite ? MessageAnswer::Yes : MessageAnswer::No);

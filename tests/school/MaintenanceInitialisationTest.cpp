@@ -89,20 +89,17 @@ private slots:
             ++starts;
             return true;
         });
-        // The windows still open refresh on the notice: the fresh files are
-        // open by then.
-        QList<qint64> classesAtNotice;
+        // The program is restarting: no window is told that its records
+        // went, so nothing is announced.
+        DeliverChanges();
+        int notices = 0;
         const QMetaObject::Connection listening =
-            QObject::connect(&Events(), &DataEvents::Changed, [&](const DataChange &change) {
-                if (change.kind == DataKind::AllData)
-                    classesAtNotice.append(SchoolDatabase().IsOpen() && TeacherDatabase().IsOpen()
-                                               ? MaintenanceFixture::Count(SchoolDatabase(), QStringLiteral("班级表"))
-                                               : -1);
-            });
+            QObject::connect(&Events(), &DataEvents::Changed, [&](const DataChanges &) { ++notices; });
         InitializeDataCommand();
+        DeliverChanges();
         QObject::disconnect(listening);
         SetProgramStarter({});
-        QCOMPARE(classesAtNotice, QList<qint64>{0});
+        QCOMPARE(notices, 0);
         QCOMPARE(f.messages.lastText(), QStringLiteral("系统数据初始化完成，即将重新启动本系统！"));
         QCOMPARE(starts, 1);
         QVERIFY(ProgramHasEnded());

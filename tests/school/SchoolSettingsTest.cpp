@@ -21,9 +21,11 @@
 
 namespace {
 
+// A click, and its operation back in the event loop: its notices delivered.
 void Click(QPushButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+    DeliverChanges();
 }
 
 void Type(QLineEdit *edit, const QString &text)
@@ -235,6 +237,7 @@ private slots:
         // The last class: the child-number counter is kept.
         QCOMPARE(AddClass(QStringLiteral("大班1班"), QStringLiteral("师大班"), QStringLiteral("通用")),
                  AddClassResult::Added);
+        DeliverChanges();
         QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班级名称), QStringList({"大班1班"}));
         SelectRow(w, 0);
         Click(w.删除班级按钮);
@@ -307,6 +310,7 @@ private slots:
         SchoolSettingsFixture f;
         AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
+        DeliverChanges();
         SchoolSettingsWindow w(f.main.get());
         w.show();
         SelectRow(w, 1);
@@ -463,6 +467,7 @@ private slots:
                      AddClassResult::Added);
         else
             QVERIFY(DeleteClassWithChildren(QStringLiteral("中班1班")));
+        DeliverChanges();
 
         QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班级名称), classes);
         QCOMPARE(w.班级名列表框->CurrentText(SchoolClassColumn::班级名称), chosen);
@@ -479,6 +484,7 @@ private slots:
         SchoolSettingsFixture f;
         AddClass(QStringLiteral("小班1班"), QStringLiteral("赵"), QStringLiteral("通用"));
         AddClass(QStringLiteral("中班1班"), QStringLiteral("钱"), QStringLiteral("通用"));
+        DeliverChanges();
         SchoolSettingsWindow w(f.main.get());
         w.show();
         QCOMPARE(Column(w.班级名列表框, SchoolClassColumn::班主任), QStringList({"赵", "钱"}));

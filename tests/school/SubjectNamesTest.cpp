@@ -169,6 +169,7 @@ private slots:
         w.show();
         TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
         QVERIFY(SaveSubjectNames(QStringLiteral("小班1班"), {"舞蹈", "美术", "音乐"}));
+        DeliverChanges();
         QCOMPARE(Boxes(w).mid(0, 3), QStringList({"唱歌", "美术", "音乐"}));
         QCOMPARE(f.boxes.texts(), QStringList());
 
@@ -195,6 +196,7 @@ private slots:
         QCOMPARE(w.OnSubjectNamesCreated(), ReadResult::Rows);
         TypeText(w.科目编辑框[0], QStringLiteral("唱歌"));
         QVERIFY(DeleteClassWithChildren(QStringLiteral("小班1班")));
+        DeliverChanges();
         QCOMPARE(w.科目班级名组合框->count(), 1);
         QCOMPARE(w.标签1->text(), QStringLiteral("设置修改中班1班的课程科目"));
         QCOMPARE(Boxes(w).first(), QStringLiteral("歌曲"));

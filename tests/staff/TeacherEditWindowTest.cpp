@@ -45,9 +45,11 @@ bool WithEditWindow(int mode, const std::function<void(TeacherEditWindow *)> &dr
     return driven;
 }
 
+// A click, and its operation back in the event loop: its notices delivered.
 void Click(QPushButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+    DeliverChanges();
 }
 
 QString ReadText(const QString &column, qint64 number)
@@ -326,6 +328,7 @@ private slots:
             // way to the first teacher without a word.
             f.messages.clear();
             QVERIFY(DeleteTeacher(TeacherTable::OnDuty, 2));
+            DeliverChanges();
             QVERIFY(f.messages.texts().isEmpty());
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
             QCOMPARE(w->教员姓名列表框->CurrentText(NameColumn::姓名), QStringLiteral("李明"));
@@ -359,6 +362,11 @@ private slots:
             << QString() << QStringLiteral("李明同志的资料已被删除！修改数据没有保存！") << QStringLiteral("李明同志的资料已被删除");
         QTest::newRow("another field stored") << 3 << QString() << QStringLiteral("教员表") << kept
             << QStringLiteral("您现在修改的是阳光幼儿园李明同志的资料");
+        // A former teacher deleted from his table.
+        for (const auto &[change, name] : {std::pair{4, "retired, then deleted from 退休表"},
+                                           std::pair{5, "transferred, then deleted from 调离表"}})
+            QTest::newRow(name) << change << QStringLiteral("李明同志的资料已在其他窗口中被删除！未保存的修改无法保存！")
+                << QString() << QStringLiteral("李明同志的资料已被删除！修改数据没有保存！") << QStringLiteral("李明同志的资料已被删除");
         // clang-format on
     }
     void typedEditStaysWithItsTeacher()
@@ -371,10 +379,17 @@ private slots:
         TeacherFixture f;
         TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
         TeacherFixture::Add(TeacherFixture::Teacher(2, QStringLiteral("李明")));
+        f.main->show();
+        const auto turnTo = [](QWidget *window) {
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
         QVERIFY(WithEditWindow(1, [&](TeacherEditWindow *w) {
             QVERIFY(ChooseKey(w->教员姓名列表框, 2));
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
             w->教员家庭住址编辑框->setText(QStringLiteral("新址"));
+            // The user works in another window.
+            QVERIFY(turnTo(f.main.get()));
             f.messages.clear();
             switch (change) {
             case 0: QVERIFY(RetireTeacher(2, QDate(2024, 6, 1), QStringLiteral("正常退休"))); break;
@@ -383,13 +398,29 @@ private slots:
             case 3:
                 QCOMPARE(UpdateTeacherColumns(2, {"住宅电话"}, {QStringLiteral("5550000")}), RowWrite::Written);
                 break;
+            case 4:
+            case 5:
+                QVERIFY(change == 4 ? RetireTeacher(2, QDate(2024, 6, 1), QStringLiteral("正常退休"))
+                                    : TransferTeacher(2, QDate(2024, 6, 1), QStringLiteral("调往他校")));
+                DeliverChanges();
+                QVERIFY(DeleteTeacher(change == 4 ? TeacherTable::Retired : TeacherTable::Transferred, 2));
+                break;
             }
             // A later change elsewhere does not tell again.
             TeacherFixture::Add(TeacherFixture::Teacher(3, QStringLiteral("赵三")));
+            DeliverChanges();
+            // The heading says it at once; the message waits for the user.
+            QCOMPARE(f.messages.texts(), QStringList());
+            QCOMPARE(w->窗口标题标签->text(), heading);
+            QVERIFY(turnTo(w));
+            QTRY_COMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+            // Told once.
+            QVERIFY(turnTo(f.main.get()));
+            QVERIFY(turnTo(w));
+            QCoreApplication::processEvents();
             QCOMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
             QCOMPARE(w->教员姓名编辑框->text(), QStringLiteral("李明"));
             QCOMPARE(w->教员家庭住址编辑框->text(), QStringLiteral("新址"));
-            QCOMPARE(w->窗口标题标签->text(), heading);
             if (change == 3)
                 QCOMPARE(w->教员住宅电话编辑框->text(), QStringLiteral("5550000"));
             // Two saves, the second after more typing: both go to his record.

@@ -49,6 +49,7 @@ void MakeChange(Change change)
     }
     case Change::Retire: QVERIFY(RetireTeacher(13, QDate(2024, 6, 1), QStringLiteral("正常退休"))); break;
     }
+    DeliverChanges();
 }
 
 // The names shown after `change` when `before` were shown.

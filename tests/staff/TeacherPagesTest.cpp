@@ -249,6 +249,7 @@ private slots:
         QCOMPARE(f.messages.shown().first().text, QStringLiteral("  您确认要删除当前教员王芳的资料吗？  "));
         QCOMPARE(TeacherFixture::TableOf(key), QStringLiteral("教员表"));
         DeleteTeacherCommand();
+        DeliverChanges();
         QCOMPARE(TeacherFixture::TableOf(key), QString());
         QCOMPARE(view->NameCount(), 2);
         // The first teacher of the list takes the place of the one deleted.
@@ -261,6 +262,7 @@ private slots:
         ListView *list = TheTeacherRosterPage()->教员列表框;
         SelectRow(list, 0);
         DeleteTeacherCommand();
+        DeliverChanges();
         QCOMPARE(TeacherFixture::TableOf(3), QString());
         QCOMPARE(Keys(list).size(), 1);
         // A row whose teacher went behind the page's back (no notice): the
@@ -303,6 +305,7 @@ private slots:
         QVERIFY(retired);
         QCOMPARE(retired->离校时间, QStringLiteral("2024年7月1日"));
         QCOMPARE(retired->离校原因, QStringLiteral("内退"));
+        DeliverChanges();
         QCOMPARE(Column(view->查看教员列表框, NameColumn::姓名),
                  (QStringList{QStringLiteral("王芳"), QStringLiteral("王芳")}));
         QCOMPARE(view->教员姓名->text(), QStringLiteral("王芳"));
@@ -340,6 +343,7 @@ private slots:
         const std::optional<TeacherLeaveTarget> target = StartTeacherLeave(QStringLiteral("调离"));
         QVERIFY(target);
         QVERIFY(ConfirmTeacherLeave(*target, QDate(2024, 1, 2), QStringLiteral("另有高就")));
+        DeliverChanges();
         QCOMPARE(Keys(TheTeacherRosterPage()->教员列表框), (QStringList{"3", "2"}));
         QCOMPARE(LoadTeacher(TeacherTable::Transferred, 1)->离校原因, QStringLiteral("另有高就"));
     }
@@ -362,6 +366,7 @@ private slots:
         QCOMPARE(f.messages.shown().first().icon, MessageIcon::Question);
         QCOMPARE(f.messages.lastText(), QStringLiteral("恢复调离教员档案操作完成！"));
         QCOMPARE(TeacherFixture::TableOf(3), QStringLiteral("教员表"));
+        DeliverChanges();
         QCOMPARE(view->查看教员标题标签->text(), QStringLiteral("阳光幼儿园目前没有调离本校的教员资料"));
         QCOMPARE(view->教员姓名->text(), QString());
         // A retired teacher whose number is already on duty cannot return.
@@ -377,6 +382,7 @@ private slots:
         // Deleting a former teacher.
         f.messages.clear();
         DeleteFormerTeacherCommand();
+        DeliverChanges();
         QCOMPARE(f.messages.shown().first().text, QStringLiteral("  您确认要删除当前教员的资料吗？  "));
         QCOMPARE(TeacherFixture::Count(QStringLiteral("SELECT count(*) FROM 退休表 WHERE 编号=3")), 0);
         QCOMPARE(TeacherFixture::TableOf(3), QStringLiteral("教员表"));
