@@ -8,6 +8,7 @@
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "platform/Gbk.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/GbkInput.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
@@ -115,7 +116,11 @@ void ChildRosterPage::Show(const Query &query)
     AppState &state = State();
     state.ListIsSearchResult = query.search;
     m_query = query;
-    m_model->Reset(Read(query));
+    {
+        // Every child of a large school takes a second and more to read.
+        const BusyCursor busy;
+        m_model->Reset(Read(query));
+    }
     在校生列表框->ResetSort(RosterColumn::姓名);
     在校生列表框->SelectFirstRow();
     在校生列表标题标签->setText(SchoolName() + 在校生列表班级组合框->currentText() + QStringLiteral("学生花名册"));

@@ -2,7 +2,9 @@
 
 #include "platform/ChineseOrder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 QString SelectList(ListColumns columns)
 {
@@ -314,6 +316,7 @@ ListSortProxy::ListSortProxy(RecordListModel *model, QObject *parent) : QSortFil
 void ListSortProxy::DropKeys()
 {
     m_keys.clear();
+    m_ranks.clear();
     m_keyColumn = -1;
 }
 
@@ -323,6 +326,7 @@ void ListSortProxy::OnRowsInserted(int first, int last)
     if (m_keys.empty() || m_keys.size() + count != std::size_t(m_model->rowCount()))
         return DropKeys();
     m_keys.insert(m_keys.begin() + first, count, std::nullopt);
+    m_ranks.clear();
 }
 
 void ListSortProxy::OnRowsRemoved(int first, int last)
@@ -330,12 +334,14 @@ void ListSortProxy::OnRowsRemoved(int first, int last)
     if (m_keys.empty() || m_keys.size() != std::size_t(m_model->rowCount() + (last - first + 1)))
         return DropKeys();
     m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
+    m_ranks.clear();
 }
 
 void ListSortProxy::OnDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     if (m_keys.empty() || m_keyColumn < topLeft.column() || m_keyColumn > bottomRight.column())
         return;
+    m_ranks.clear();
     const int last = qMin(bottomRight.row(), int(m_keys.size()) - 1);
     for (int r = qMax(topLeft.row(), 0); r <= last; ++r)
         m_keys[std::size_t(r)].reset();
@@ -347,6 +353,7 @@ const SortKey &ListSortProxy::KeyOf(int row, int column) const
     if (column != m_keyColumn || m_keys.size() != rows) {
         m_keys.assign(rows, std::nullopt);
         m_keyColumn = column;
+        m_ranks.clear();
     }
     std::optional<SortKey> &key = m_keys[std::size_t(row)];
     if (!key)
@@ -354,11 +361,36 @@ const SortKey &ListSortProxy::KeyOf(int row, int column) const
     return *key;
 }
 
+int ListSortProxy::CompareRows(int left, int right, int column) const
+{
+    return CompareSortKeys(KeyOf(left, column), KeyOf(right, column), m_model->Columns()[std::size_t(column)].sort);
+}
+
+void ListSortProxy::sort(int column, Qt::SortOrder order)
+{
+    if (column == sortColumn() && order == sortOrder())
+        return QSortFilterProxyModel::sort(column, order);
+    m_ranks.clear();
+    if (column >= 0 && column < int(m_model->Columns().size())) {
+        const int rows = m_model->rowCount();
+        std::vector<int> ascending(static_cast<std::size_t>(rows));
+        std::iota(ascending.begin(), ascending.end(), 0);
+        std::stable_sort(ascending.begin(), ascending.end(),
+                         [&](int a, int b) { return CompareRows(a, b, column) < 0; });
+        std::vector<int> ranks(static_cast<std::size_t>(rows));
+        for (int place = 0; place < rows; ++place)
+            ranks[std::size_t(ascending[std::size_t(place)])] = place;
+        m_ranks = std::move(ranks);
+    }
+    QSortFilterProxyModel::sort(column, order);
+}
+
 bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     const int column = left.column();
-    const SortKind kind = m_model->Columns()[std::size_t(column)].sort;
-    const int c = CompareSortKeys(KeyOf(left.row(), column), KeyOf(right.row(), column), kind);
+    if (column == m_keyColumn && !m_ranks.empty())
+        return m_ranks[std::size_t(left.row())] < m_ranks[std::size_t(right.row())];
+    const int c = CompareRows(left.row(), right.row(), column);
     // Equal rows keep the model's order; a descending sort asks the other
     // way round and so turns them round too.
     return c != 0 ? c < 0 : left.row() < right.row();

@@ -121,21 +121,27 @@ private:
 // and the reverse descending, so a descending sort is the ascending one
 // turned round. Without a sort column the rows show in the model's order.
 //
-// Each row's key is made once, when a sort first compares the row, and kept
-// for the sort column until that row changes: a changed row's key is made
-// again, rows added or removed take or leave their place, and a new fill or
-// another order of the model drops every key.
+// Each row's key is made once and kept for the sort column until that row
+// changes: a changed row's key is made again, rows added or removed take or
+// leave their place, and a new fill or another order of the model drops
+// every key. A sort asked for orders the keys once and gives the proxy each
+// row's place to compare.
 class ListSortProxy : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
     explicit ListSortProxy(RecordListModel *model, QObject *parent = nullptr);
 
+    // Makes every row's key and orders them once, then lets the proxy put
+    // its rows in that order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     const SortKey &KeyOf(int row, int column) const;
+    int CompareRows(int left, int right, int column) const;
     void DropKeys();
     void OnRowsInserted(int first, int last);
     void OnRowsRemoved(int first, int last);
@@ -144,4 +150,7 @@ private:
     RecordListModel *m_model;
     mutable int m_keyColumn = -1;                       // the column m_keys were made for
     mutable std::vector<std::optional<SortKey>> m_keys; // by model row; empty: not made yet
+    // By model row, its place in the ascending order of m_keyColumn, rows
+    // that compare equal in the model's order; empty once a row changed.
+    mutable std::vector<int> m_ranks;
 };

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -113,14 +114,49 @@ bool IsDamageCode(int code)
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn)
+// The texts of one column of a query. A text that repeats down the column
+// (a class, a gender, a nation, a day of entry) is made once and shared by
+// every row that holds it, so a list of 100,000 rows does not allocate a
+// string for each of those cells. A column whose texts hardly repeat
+// (names, numbers, birthdays) is no longer looked up once that shows.
+class ColumnTexts
+{
+public:
+    QString Text(const char *bytes, int size)
+    {
+        if (!m_sharing)
+            return QString::fromUtf8(bytes, size);
+        ++m_seen;
+        if (const auto known = m_known.constFind(QByteArray::fromRawData(bytes, size)); known != m_known.cend())
+            return *known;
+        QString text = QString::fromUtf8(bytes, size);
+        m_known.insert(QByteArray(bytes, size), text);
+        // Checked at 256, 512, 1024 ... rows: sharing pays while at most
+        // one text in four is new.
+        if (m_seen >= m_nextCheck) {
+            m_sharing = m_known.size() * 4 <= m_seen;
+            m_nextCheck *= 2;
+            if (!m_sharing)
+                m_known.clear();
+        }
+        return text;
+    }
+
+private:
+    QHash<QByteArray, QString> m_known;
+    qsizetype m_seen = 0;
+    qsizetype m_nextCheck = 256;
+    bool m_sharing = true;
+};
+
+QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn, ColumnTexts &texts)
 {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
+        return QVariant(
+            texts.Text(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i)));
     case SQLITE_BLOB: {
         const void *blob = sqlite3_column_blob(stmt, i);
         return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, i)));
@@ -664,6 +700,7 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
     auto data = std::make_shared<RecordSet::Data>();
     const int columns = sqlite3_column_count(stmt);
     QVector<bool> textColumn(columns);
+    std::vector<ColumnTexts> texts(std::size_t(qMax(columns, 0)));
     for (int i = 0; i < columns; ++i) {
         data->columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
         textColumn[i] = IsTextDeclaration(sqlite3_column_decltype(stmt, i));
@@ -673,7 +710,7 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row.append(ColumnValue(stmt, i, textColumn[i]));
+            row.append(ColumnValue(stmt, i, textColumn[i], texts[std::size_t(i)]));
         data->rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE)

@@ -2,6 +2,7 @@
 
 #include "ListCellDelegate.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/BusyCursor.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -76,9 +77,10 @@ ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model,
 
 void ListView::SortByHeader(int column, Qt::SortOrder order)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_proxy->sort(column, order);
-    QApplication::restoreOverrideCursor();
+    {
+        const BusyCursor busy;
+        m_proxy->sort(column, order);
+    }
     emit Sorted(column, order);
 }
 

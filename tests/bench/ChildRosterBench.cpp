@@ -12,6 +12,14 @@
 // five times each, and compared at their medians, so that both meet the same
 // load of the machine and one noisy run does not decide.
 //
+// A class's roster and its finance ledger are timed over classes not shown
+// before, so that the lists' kept cell texts hold none of their texts yet.
+// Sorting the list of every child by 出生日期, 联系电话 and 姓名 (a header
+// click) stands beside sorting the same rows' keys, each made once, with
+// std::stable_sort. A child's save with the search of 王 open (its notices
+// delivered and the list repainted) stands beside the same save with no
+// window open.
+//
 // The first search after a start (the program's caches empty) stands beside
 // the later ones; the start-up, from the preparation of the run directory to
 // the login window shown, beside the start-up on a fresh data set. At 10,000
@@ -24,14 +32,20 @@
 // Exits with 1 past a limit: the school-wide search of 10,000 children more
 // than 3 times its floor, the class roster of 100,000 children more than 3
 // times its floor, the first search at 10,000 children more than 2 times a
-// later one, or the start-up at 100,000 children more than 1.2 times the
-// start-up on a fresh data set.
+// later one, the start-up at 100,000 children more than 1.2 times the
+// start-up on a fresh data set, and at 100,000 children: a sort more than 3
+// times its floor, the list of every child more than 2 times its floor, the
+// finance ledger more than 3 times its floor, a save with the search open
+// more than 1.5 times the save with no window.
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/SplashWindow.h"
 #include "children/ChildFixture.h"
+#include "children/ChildRecords.h"
 #include "children/ChildRosterPage.h"
 #include "core/DataBackup.h"
+#include "core/ListColumns.h"
+#include "core/ListSorting.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "core/RunDirectory.h"
@@ -51,6 +65,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -65,6 +80,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <thread>
 #include <unistd.h>
 
@@ -300,11 +316,11 @@ struct Figure
 void Print(const Figure &f)
 {
     if (f.floorMs <= 0) {
-        std::printf("%-50s %10.2fms\n", qPrintable(f.name), f.ms);
+        std::printf("%-56s %10.2fms\n", qPrintable(f.name), f.ms);
         return;
     }
     const double ratio = f.ms / f.floorMs;
-    std::printf("%-50s %10.2fms %10.2fms %-6s %6.2f %7s%s\n", qPrintable(f.name), f.ms, f.floorMs,
+    std::printf("%-56s %10.2fms %10.2fms %-6s %6.2f %7s%s\n", qPrintable(f.name), f.ms, f.floorMs,
                 qPrintable(f.floorName), ratio, f.limit > 0 ? qPrintable(QStringLiteral("<= %1").arg(f.limit)) : "",
                 f.limit > 0 && ratio > f.limit ? "  NOT met" : "");
 }
@@ -334,6 +350,23 @@ std::pair<double, qint64> PdfWithCache(const Sheet &sheet, bool withCache)
         }
     }
     return {Ms(timer), buffer.size()};
+}
+
+// Sorting the rows of `model` by `column` as its kind says, each row's key
+// made once: the floor of a list's sort.
+void SortKeysOnce(const RecordListModel *model, int column)
+{
+    const SortKind kind = model->Columns()[std::size_t(column)].sort;
+    const int rows = model->rowCount();
+    std::vector<SortKey> keys;
+    keys.reserve(std::size_t(rows));
+    for (int r = 0; r < rows; ++r)
+        keys.push_back(MakeSortKey(model->Text(r, column), kind));
+    std::vector<int> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return CompareSortKeys(keys[std::size_t(a)], keys[std::size_t(b)], kind) < 0;
+    });
 }
 
 } // namespace
@@ -377,7 +410,8 @@ int main(int argc, char **argv)
              QStringLiteral("fresh")});
     };
 
-    const auto measure = [&](int from, int children, double rosterLimit, double searchLimit, double coldLimit) {
+    const auto measure = [&](int from, int children, double rosterLimit, double searchLimit, double coldLimit,
+                             bool large) {
         // The children are added before the start, whose open sizes the
         // page cache for the file as it now is.
         if (!OpenSchoolDatabase())
@@ -393,10 +427,30 @@ int main(int argc, char **argv)
             roster->在校生列表框->repaint();
         };
         const auto searchName = [&](ChildRosterPage *roster) { search(roster, 0, QStringLiteral("王")); };
-        std::vector<double> cold;
+        // A child's save: its name changed (and back on the next run), the
+        // notices delivered and, with the search open, its list repainted.
+        const qint64 saved = 1; // 王明明, found by the search of 王
+        const QString savedNames[2] = {QStringLiteral("王晓明"), QStringLiteral("王晓亮")};
+        int saves = 0;
+        const auto save = [&] {
+            if (UpdateChildColumns(saved, {QStringLiteral("姓名")}, {savedNames[saves++ % 2]}) != RowWrite::Written)
+                qFatal("the save failed");
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            if (ChildRosterPage *shown = TheChildRosterPage())
+                shown->在校生列表框->repaint();
+        };
+        std::vector<double> cold, savesOpen, savesAlone;
         for (int i = 0; i < Runs; ++i) {
+            // No window open: the last one closed the databases on its way
+            // out. One save not timed reads the pages the timed one needs.
+            if (!OpenSchoolDatabase())
+                qFatal("cannot open the school database");
+            save();
+            savesAlone.push_back(TimeMs(save));
             std::unique_ptr<MainWindow> window = LoggedIn();
             cold.push_back(TimeMs([&] { searchName(TheChildRosterPage()); }));
+            savesOpen.push_back(TimeMs(save));
         }
         std::unique_ptr<MainWindow> window = LoggedIn();
         // The later searches come once the start's reading ahead is done.
@@ -421,22 +475,70 @@ int main(int argc, char **argv)
             }
             return std::pair{Median(times), Median(floors)};
         };
+        // Times `show` of a class not shown before and the bare run of its
+        // statements in turn: the statements are caught for one class and
+        // run for each other with that class's name in them.
+        int nextClass = 10;
+        const auto againstFloorOverClasses = [&](const std::function<void(const QString &)> &show, int *rows,
+                                                 ListView *shown) {
+            const QString caught = ClassName(nextClass++);
+            const QStringList selects = SelectsOf([&] { show(caught); });
+            *rows = shown->Model()->rowCount();
+            bare.Run(selects);
+            std::vector<double> times, floors;
+            for (int i = 0; i < Runs; ++i) {
+                const QString className = ClassName(nextClass++);
+                QStringList mine = selects;
+                for (QString &sql : mine)
+                    sql.replace(caught, className);
+                floors.push_back(TimeMs([&] { bare.Run(mine); }));
+                times.push_back(TimeMs([&] { show(className); }));
+            }
+            return std::pair{Median(times), Median(floors)};
+        };
+        const auto choose = [](QComboBox *combo, const QString &text) {
+            const int index = combo->findText(text);
+            if (index < 0)
+                qFatal("no class %s", qPrintable(text));
+            ChooseComboItem(combo, index);
+        };
         int rows = 0;
-        const auto [rosterMs, rosterFloor] = againstFloor(
-            [&] {
+        const auto [rosterMs, rosterFloor] = againstFloorOverClasses(
+            [&](const QString &className) {
                 // The user's choice of a class, which fills the roster once.
-                ChooseComboItem(roster->在校生列表班级组合框, 7);
+                choose(roster->在校生列表班级组合框, className);
                 list->repaint();
             },
-            &rows);
+            &rows, list);
         add({QStringLiteral("class roster (%1 rows)").arg(rows) + at, rosterMs, rosterFloor, rosterLimit});
         const auto [searchMs, searchFloor] = againstFloor([&] { searchName(roster); }, &rows);
+        const int searchRows = rows;
         add({QStringLiteral("school-wide search (%1 rows)").arg(rows) + at, searchMs, searchFloor, searchLimit});
         add({QStringLiteral("  the first after a start") + at, Median(cold), searchMs, coldLimit,
              QStringLiteral("later")});
         // 民族 "汉" finds every child of the school.
         const auto [allMs, allFloor] = againstFloor([&] { search(roster, 2, QStringLiteral("汉")); }, &rows);
-        add({QStringLiteral("every child (%1 rows)").arg(rows) + at, allMs, allFloor, 0});
+        add({QStringLiteral("every child (%1 rows)").arg(rows) + at, allMs, allFloor, large ? 2.0 : 0.0});
+        // Sorts of the list of every child by a header click, each after a
+        // sort by 学号 (not timed), so that no key of the column is kept.
+        for (const int column : {int(RosterColumn::出生日期), int(RosterColumn::联系电话), int(RosterColumn::姓名)}) {
+            QHeaderView *header = list->header();
+            std::vector<double> times, floors;
+            for (int i = 0; i < Runs; ++i) {
+                header->setSortIndicator(RosterColumn::学号, Qt::AscendingOrder);
+                floors.push_back(TimeMs([&] { SortKeysOnce(list->Model(), column); }));
+                times.push_back(TimeMs([&] {
+                    header->setSortIndicator(column, Qt::AscendingOrder);
+                    list->repaint();
+                }));
+            }
+            add({QStringLiteral("sort by %1 (%2 rows)")
+                         .arg(list->Model()->headerData(column, Qt::Horizontal).toString())
+                         .arg(rows)
+                     + at,
+                 Median(times), Median(floors), large ? 3.0 : 0.0, QStringLiteral("keys")});
+        }
+        list->header()->setSortIndicator(-1, Qt::AscendingOrder);
         {
             // The finance ledger of a class: its income rows, the window
             // open beside the main window.
@@ -445,15 +547,17 @@ int main(int argc, char **argv)
             QApplication::processEvents();
             ListView *ledger = finance.超级列表框1;
             int ledgerRows = 0;
-            const auto [ledgerMs, ledgerFloor] = againstFloor(
-                [&] {
-                    ChooseComboItem(finance.查看班级名组合框, 7);
+            const auto [ledgerMs, ledgerFloor] = againstFloorOverClasses(
+                [&](const QString &className) {
+                    choose(finance.查看班级名组合框, className);
                     ledger->repaint();
                 },
                 &ledgerRows, ledger);
             add({QStringLiteral("finance ledger of a class (%1 rows)").arg(ledgerRows) + at, ledgerMs, ledgerFloor,
-                 0});
+                 large ? 3.0 : 0.0});
         }
+        add({QStringLiteral("save of a child, search (%1 rows) open").arg(searchRows) + at, Median(savesOpen),
+             Median(savesAlone), large ? 1.5 : 0.0, QStringLiteral("alone")});
 
         if (children == 10000) {
             QTemporaryDir printDir;
@@ -507,15 +611,15 @@ int main(int argc, char **argv)
         }
     };
 
-    measure(0, 10000, 0, 3, 2);
+    measure(0, 10000, 0, 3, 2, false);
     addStartup(10000, 0);
-    measure(10000, 100000, 3, 0, 0);
+    measure(10000, 100000, 3, 0, 0, true);
     addStartup(100000, 1.2);
     FreeGlobals();
 
     std::printf("children in %d classes; %u cores; medians of %d runs\n", Classes, std::thread::hardware_concurrency(),
                 Runs);
-    std::printf("%-50s %12s %12s %-6s %6s %7s\n", "", "time", "floor", "", "ratio", "limit");
+    std::printf("%-56s %12s %12s %-6s %6s %7s\n", "", "time", "floor", "", "ratio", "limit");
     for (const Figure &figure : figures)
         Print(figure);
     for (const QString &note : std::as_const(notes))

@@ -12,12 +12,15 @@
 #include "widgets/PhotoZoomWindow.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -107,7 +110,19 @@ private slots:
         ChooseComboItem(roster->搜索在校生组合框, field);
         roster->搜索在校生编辑框->setText(text);
         f.messages.clear();
+        // The list is read and filled under the wait cursor, which is gone
+        // once the search is done.
+        std::optional<Qt::CursorShape> fillCursor;
+        const auto watch = connect(roster->在校生列表框->Model(), &QAbstractItemModel::modelAboutToBeReset, this, [&] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            fillCursor = cursor ? cursor->shape() : Qt::ArrowCursor;
+        });
         QTest::mouseClick(wholeSchool ? roster->全校搜索 : roster->班内搜索, Qt::LeftButton);
+        disconnect(watch);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(fillCursor.has_value(), message != QStringLiteral("请输入搜索条件！"));
+        if (fillCursor)
+            QCOMPARE(*fillCursor, Qt::WaitCursor);
         QCOMPARE(f.messages.texts(), QStringList{message});
         QCOMPARE(Column(roster->在校生列表框, RosterColumn::学号), numbers);
         if (message != QStringLiteral("请输入搜索条件！")) {

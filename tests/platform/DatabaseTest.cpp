@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 // The database service: opening only real, correctly keyed files, bound
 // values of every kind, reads by name and position, and all-or-nothing moves.
@@ -386,6 +387,51 @@ private slots:
         set.MoveToFirstRecord();
         QCOMPARE(set.ReadField(QStringLiteral("名称")), expected);
         QFile::remove(path(QStringLiteral("values.db")));
+    }
+
+    // Every row of a long query reads its own text back, whether the
+    // column's texts repeat (and are shared between rows) or not.
+    void manyRowsReadBack_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        const auto make = [](const std::function<QVariant(int)> &value) {
+            QVariantList values;
+            for (int i = 0; i < 2000; ++i)
+                values.append(value(i));
+            return values;
+        };
+        QTest::newRow("one text") << make([](int) { return QVariant(QStringLiteral("汉族")); });
+        QTest::newRow("a few texts, NULL and empty among them") << make([](int i) {
+            const QVariant few[] = {QStringLiteral("男"), QStringLiteral("女"), QVariant(), QStringLiteral(""),
+                                    QStringLiteral("男男")};
+            return few[i % 5];
+        });
+        QTest::newRow("every text new") << make([](int i) { return QVariant(QStringLiteral("王%1").arg(i)); });
+        QTest::newRow("new texts first, repeated later")
+            << make([](int i) { return QVariant(QStringLiteral("班%1").arg(i < 700 ? i : i % 3)); });
+        QTest::newRow("repeated texts first, new ones later")
+            << make([](int i) { return QVariant(QStringLiteral("日%1").arg(i < 700 ? i % 3 : i)); });
+    }
+    void manyRowsReadBack()
+    {
+        QFETCH(QVariantList, values);
+        MdbDatabase db;
+        QVERIFY(db.OpenMdbDatabase(makeDatabase(QStringLiteral("rows.db")), QStringLiteral("pw")));
+        QVERIFY(db.RunInTransaction([&] {
+            for (int i = 0; i < values.size(); ++i) {
+                if (!db.ExecuteSql(QStringLiteral("INSERT INTO 乙 (编号, 名称) VALUES (?, ?)"), {i, values[i]}))
+                    return false;
+            }
+            return true;
+        }));
+        RecordSet set = db.QueryRecordSet(QStringLiteral("SELECT 名称, 编号 FROM 乙 ORDER BY 编号"));
+        QCOMPARE(set.RecordCount(), int(values.size()));
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant expected = values[i].isNull() ? QVariant(QString(QLatin1String(""))) : values[i];
+            QCOMPARE(set.Rows()[i].value(0), expected);
+            QCOMPARE(set.Rows()[i].value(1).toInt(), i);
+        }
+        QFile::remove(path(QStringLiteral("rows.db")));
     }
 
     void bytesAndPositions()
