@@ -8,6 +8,7 @@
 #include "core/MainFrame.h"
 #include "platform/Gbk.h"
 #include "platform/SheetData.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -34,15 +35,6 @@ namespace {
 const QColor CurrentCellColour(236, 236, 236);
 const QColor PlainCellColour(255, 255, 255);
 const QString FinishEditingFirst = QStringLiteral("请先退出编辑状态！");
-
-// The busy cursor for the life of a scope.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place)
 {

@@ -8,6 +8,7 @@
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/ClassCombo.h"
 #include "widgets/ListView.h"
@@ -41,15 +42,6 @@ QComboBox *MakeCombo(QWidget *parent, const QString &name, int width, const QStr
     combo->addItems(items);
     return combo;
 }
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 void SetStatus(int part, const QString &text)
 {

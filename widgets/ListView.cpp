@@ -1,8 +1,8 @@
 #include "ListView.h"
 
 #include "ListCellDelegate.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -399,6 +399,7 @@ private slots:
             expected.append(QStringLiteral("110"));
 
         QCOMPARE(UpdateChildColumns(110, {stored}, {value}), RowWrite::Written);
+        DeliverChanges();
 
         QCOMPARE(Keys(list), expected);
         QCOMPARE(list->CurrentKey(), std::optional<qint64>(110));
