@@ -52,6 +52,16 @@ public:
 
     const QStringList &Columns() const { return m_columns; }
 
+    // The column that keeps the text member `text`; empty when none does.
+    QString ColumnOf(QString Record::*text) const
+    {
+        for (const RecordField<Record> &field : m_fields) {
+            if (field.text == text)
+                return field.column;
+        }
+        return {};
+    }
+
     // The values to store: bytes are never NULL (absent ones are zero
     // bytes), GBK texts are their bytes.
     SqlValues Values(const Record &record) const

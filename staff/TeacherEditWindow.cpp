@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -55,7 +56,183 @@ QString SchoolName()
     return State().SchoolName;
 }
 
+// How a box takes and shows its detail: a line of text, a date, a fixed
+// list, a list that also takes typed text, or a long text page.
+enum class BoxKind { Text, Date, List, TypedList, LongText };
+
+enum BoxRule {
+    Required = 1, // never stored blank, so never filled with "-"
+    Kept = 2,     // a list that keeps its value for the next teacher added
+};
+
+using W = TeacherEditWindow;
+using BoxMember = std::variant<QLineEdit * W::*, QComboBox * W::*, DateBox * W::*, QPlainTextEdit * W::*>;
+
+// One box of the window and the detail it edits. The boxes of the field
+// grid stand in grid order, which is also the order Enter and Tab go along;
+// the last of them leads to the text page that shows.
+struct TeacherBox
+{
+    BoxKind kind;
+    BoxMember box;
+    const char16_t *boxName;
+    const char16_t *labelName; // the caption's label in the grid; none for a text page
+    const char16_t *caption;
+    QString TeacherRecord::*value;
+    int maxBytes = 0;                  // GBK bytes a text or typed list takes at most
+    QStringList (*items)() = nullptr;  // a list's items
+    int rules = 0;                     // BoxRule flags
+    const char16_t *initial = nullptr; // the item a list starts with
+};
+
+QStringList GenderItems()
+{
+    return {QStringLiteral("男"), QStringLiteral("女")};
+}
+
+const QVector<TeacherBox> &TeacherBoxes()
+{
+    using T = TeacherRecord;
+    using K = BoxKind;
+    // clang-format off
+    static const QVector<TeacherBox> boxes{
+        {K::Text, &W::教员姓名编辑框, u"教员姓名编辑框", u"教员姓名标签", u"姓    名", &T::姓名, 10, nullptr, Required},
+        {K::List, &W::教员性别组合框, u"教员性别组合框", u"教员性别标签", u"性    别", &T::性别, 0, GenderItems, Kept},
+        {K::List, &W::教员民族组合框, u"教员民族组合框", u"教员民族标签", u"民    族", &T::民族, 0, EthnicityItems, Kept},
+        {K::Date, &W::教员出生日期框, u"教员出生日期框", u"教员出生日期标签", u"出生日期", &T::出生日期},
+        {K::List, &W::教员学历组合框, u"教员学历组合框", u"教员学历标签", u"学    历", &T::学历, 0, TeacherEducationItems, 0, u"大学"},
+        {K::TypedList, &W::教员政治组合框, u"教员政治组合框", u"教员政治标签", u"政治面貌", &T::政治面貌, 20, TeacherPoliticalItems, Kept},
+        {K::Date, &W::教员参加工作日期框, u"教员参加工作日期框", u"教员参加工作标签", u"参加工作时间", &T::参加工作时间},
+        {K::Date, &W::教员调入日期框, u"教员调入日期框", u"教员调入日期标签", u"调入本校时间", &T::调入本校时间},
+        {K::TypedList, &W::教员职称组合框, u"教员职称组合框", u"教员职称标签", u"职    称", &T::职称, 20, TeacherTitleItems},
+        {K::TypedList, &W::教员职务组合框, u"教员职务组合框", u"教员职务标签", u"职务或岗位", &T::职务或岗位, 20, TeacherPostItems},
+        {K::Text, &W::教员身份证编辑框, u"教员身份证编辑框", u"教员身份证标签", u"身份证号", &T::身份证号, 20},
+        {K::Text, &W::教员手机编辑框, u"教员手机编辑框", u"教员手机标签", u"手机号码", &T::手机号码, 20},
+        {K::Text, &W::教员家庭住址编辑框, u"教员家庭住址编辑框", u"教员家庭住址标签", u"家庭住址", &T::家庭住址, 50},
+        {K::Text, &W::教员住宅电话编辑框, u"教员住宅电话编辑框", u"教员住宅电话标签", u"住宅电话", &T::住宅电话, 20},
+        {K::Text, &W::教员籍贯编辑框, u"教员籍贯编辑框", u"教员籍贯标签", u"籍    贯", &T::籍贯, 50},
+        {K::Text, &W::教员户籍编辑框, u"教员户籍编辑框", u"教员户籍标签", u"户籍所在地", &T::户籍所在地, 50},
+        {K::LongText, &W::简历编辑框, u"简历编辑框", nullptr, u"个人简历", &T::个人简历},
+        {K::LongText, &W::其它资料编辑框, u"其它资料编辑框", nullptr, u"其它资料", &T::其他资料},
+    };
+    // clang-format on
+    return boxes;
+}
+
+bool InGrid(const TeacherBox &row)
+{
+    return row.kind != BoxKind::LongText;
+}
+
+// The widget of `row` in `window`.
+QWidget *BoxIn(const W &window, const TeacherBox &row)
+{
+    return std::visit([&window](auto member) -> QWidget * { return window.*member; }, row.box);
+}
+
+template <class Box>
+Box *BoxAs(const W &window, const TeacherBox &row)
+{
+    return window.*std::get<Box * W::*>(row.box);
+}
+
+// The line edit that takes typed text in `row`'s box; none for a date, a
+// fixed list or a text page.
+QLineEdit *TypingLine(const W &window, const TeacherBox &row)
+{
+    switch (row.kind) {
+    case BoxKind::Text: return BoxAs<QLineEdit>(window, row);
+    case BoxKind::TypedList: return BoxAs<QComboBox>(window, row)->lineEdit();
+    default: return nullptr;
+    }
+}
+
+// The value `row`'s box shows, in stored form.
+QString ShownValue(const W &window, const TeacherBox &row)
+{
+    switch (row.kind) {
+    case BoxKind::Text: return BoxAs<QLineEdit>(window, row)->text();
+    case BoxKind::Date: return BoxAs<DateBox>(window, row)->storedText();
+    case BoxKind::List:
+    case BoxKind::TypedList: return BoxAs<QComboBox>(window, row)->currentText();
+    case BoxKind::LongText: return StoredLineBreaks(BoxAs<QPlainTextEdit>(window, row)->toPlainText());
+    }
+    return {};
+}
+
+// Shows the stored `value` in `row`'s box, leaving alone a box that already
+// shows it.
+void ShowValue(const W &window, const TeacherBox &row, const QString &value)
+{
+    switch (row.kind) {
+    case BoxKind::Text: ShowTextIn(BoxAs<QLineEdit>(window, row), value); return;
+    case BoxKind::Date: ShowDateIn(BoxAs<DateBox>(window, row), value); return;
+    case BoxKind::List:
+        if (QComboBox *box = BoxAs<QComboBox>(window, row); box->currentText() != value)
+            box->setCurrentIndex(box->findText(value));
+        return;
+    case BoxKind::TypedList:
+        if (QComboBox *box = BoxAs<QComboBox>(window, row); box->currentText() != value)
+            box->setEditText(value);
+        return;
+    case BoxKind::LongText: ShowLongTextIn(BoxAs<QPlainTextEdit>(window, row), value); return;
+    }
+}
+
+// Empties `row`'s box for the next teacher added: a date box always holds a
+// date, and a kept list its item.
+void ClearValue(const W &window, const TeacherBox &row)
+{
+    switch (row.kind) {
+    case BoxKind::Text: BoxAs<QLineEdit>(window, row)->clear(); return;
+    case BoxKind::Date: return;
+    case BoxKind::List:
+        if (!(row.rules & Kept))
+            BoxAs<QComboBox>(window, row)->setCurrentIndex(-1);
+        return;
+    case BoxKind::TypedList:
+        if (!(row.rules & Kept))
+            BoxAs<QComboBox>(window, row)->setEditText(QString());
+        return;
+    case BoxKind::LongText: BoxAs<QPlainTextEdit>(window, row)->clear(); return;
+    }
+}
+
+// A blank typed detail is stored as "-"; dates and fixed lists always hold
+// a value of their own.
+void FillBlank(const W &window, const TeacherBox &row)
+{
+    const QString dash = QStringLiteral("-");
+    if (row.rules & Required)
+        return;
+    switch (row.kind) {
+    case BoxKind::Text:
+        if (QLineEdit *box = BoxAs<QLineEdit>(window, row); box->text().isEmpty())
+            box->setText(dash);
+        return;
+    case BoxKind::TypedList:
+        if (QComboBox *box = BoxAs<QComboBox>(window, row); box->currentText().isEmpty())
+            box->setEditText(dash);
+        return;
+    case BoxKind::LongText:
+        if (QPlainTextEdit *box = BoxAs<QPlainTextEdit>(window, row); box->toPlainText().isEmpty())
+            box->setPlainText(dash);
+        return;
+    case BoxKind::Date:
+    case BoxKind::List: return;
+    }
+}
+
 } // namespace
+
+const char16_t *TeacherFieldCaption(QString TeacherRecord::*value)
+{
+    for (const TeacherBox &row : TeacherBoxes()) {
+        if (row.value == value)
+            return row.caption;
+    }
+    return u"";
+}
 
 QStringList TeacherEducationItems()
 {
@@ -125,44 +302,13 @@ void TeacherEditWindow::BuildUnits()
     // the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
     fieldRow->setSpacing(0);
-    教员姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员姓名编辑框"), 10);
-    教员性别组合框 =
-        MakeFixedCombo(底座2, QStringLiteral("教员性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
-    教员民族组合框 = MakeFixedCombo(底座2, QStringLiteral("教员民族组合框"), EthnicityItems());
-    教员出生日期框 = MakeDateBox(底座2, QStringLiteral("教员出生日期框"));
-    教员学历组合框 = MakeFixedCombo(底座2, QStringLiteral("教员学历组合框"), TeacherEducationItems());
-    教员学历组合框->setCurrentText(QStringLiteral("大学"));
-    教员政治组合框 = MakeEditableCombo(底座2, QStringLiteral("教员政治组合框"), TeacherPoliticalItems(), 20);
-    教员参加工作日期框 = MakeDateBox(底座2, QStringLiteral("教员参加工作日期框"));
-    教员调入日期框 = MakeDateBox(底座2, QStringLiteral("教员调入日期框"));
-    教员职称组合框 = MakeEditableCombo(底座2, QStringLiteral("教员职称组合框"), TeacherTitleItems(), 20);
-    教员职务组合框 = MakeEditableCombo(底座2, QStringLiteral("教员职务组合框"), TeacherPostItems(), 20);
-    教员身份证编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员身份证编辑框"), 20);
-    教员手机编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员手机编辑框"), 20);
-    教员家庭住址编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员家庭住址编辑框"), 50);
-    教员住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员住宅电话编辑框"), 20);
-    教员籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员籍贯编辑框"), 50);
-    教员户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("教员户籍编辑框"), 50);
-    QGridLayout *fields = MakeFieldGrid(底座2,
-                                        {
-                                            {u"教员姓名标签", u"姓    名", 教员姓名编辑框},
-                                            {u"教员性别标签", u"性    别", 教员性别组合框},
-                                            {u"教员民族标签", u"民    族", 教员民族组合框},
-                                            {u"教员出生日期标签", u"出生日期", 教员出生日期框},
-                                            {u"教员学历标签", u"学    历", 教员学历组合框},
-                                            {u"教员政治标签", u"政治面貌", 教员政治组合框},
-                                            {u"教员参加工作标签", u"参加工作时间", 教员参加工作日期框},
-                                            {u"教员调入日期标签", u"调入本校时间", 教员调入日期框},
-                                            {u"教员职称标签", u"职    称", 教员职称组合框},
-                                            {u"教员职务标签", u"职务或岗位", 教员职务组合框},
-                                            {u"教员身份证标签", u"身份证号", 教员身份证编辑框},
-                                            {u"教员手机标签", u"手机号码", 教员手机编辑框},
-                                            {u"教员家庭住址标签", u"家庭住址", 教员家庭住址编辑框},
-                                            {u"教员住宅电话标签", u"住宅电话", 教员住宅电话编辑框},
-                                            {u"教员籍贯标签", u"籍    贯", 教员籍贯编辑框},
-                                            {u"教员户籍标签", u"户籍所在地", 教员户籍编辑框},
-                                        },
-                                        &m_fieldLabels, &m_fieldUnits);
+    BuildFieldBoxes(false);
+    QList<FieldCell> cells;
+    for (const TeacherBox &row : TeacherBoxes()) {
+        if (InGrid(row))
+            cells.append({row.labelName, row.caption, BoxIn(*this, row)});
+    }
+    QGridLayout *fields = MakeFieldGrid(底座2, cells, &m_fieldLabels, &m_fieldUnits);
     fields->setVerticalSpacing(3);
     fieldRow->addLayout(fields);
     auto *photoColumn = new QVBoxLayout;
@@ -201,10 +347,7 @@ void TeacherEditWindow::BuildUnits()
     textHeader->addWidget(输入提示标签);
     textHeader->addStretch();
     textLayout->addLayout(textHeader);
-    简历编辑框 = new QPlainTextEdit(简历底座);
-    简历编辑框->setObjectName(QStringLiteral("简历编辑框"));
-    其它资料编辑框 = new QPlainTextEdit(简历底座);
-    其它资料编辑框->setObjectName(QStringLiteral("其它资料编辑框"));
+    BuildFieldBoxes(true);
     for (QPlainTextEdit *box : {简历编辑框, 其它资料编辑框}) {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         textLayout->addWidget(box, 1);
@@ -248,40 +391,65 @@ void TeacherEditWindow::BuildUnits()
     connect(其它资料编辑框, &QPlainTextEdit::textChanged, this, [this] { KeepGbkOnly(其它资料编辑框); });
 }
 
+void TeacherEditWindow::BuildFieldBoxes(bool longTexts)
+{
+    // The grid's boxes go on the body, the text pages below it; each is made
+    // where it stands in the window, so that the focus chain keeps its order.
+    for (const TeacherBox &row : TeacherBoxes()) {
+        if ((row.kind == BoxKind::LongText) != longTexts)
+            continue;
+        const QString name = QString::fromUtf16(row.boxName);
+        switch (row.kind) {
+        case BoxKind::Text: this->*std::get<QLineEdit * W::*>(row.box) = MakeGbkEdit(底座2, name, row.maxBytes); break;
+        case BoxKind::Date: this->*std::get<DateBox * W::*>(row.box) = MakeDateBox(底座2, name); break;
+        case BoxKind::List:
+            this->*std::get<QComboBox * W::*>(row.box) = MakeFixedCombo(底座2, name, row.items());
+            break;
+        case BoxKind::TypedList:
+            this->*std::get<QComboBox * W::*>(row.box) = MakeEditableCombo(底座2, name, row.items(), row.maxBytes);
+            break;
+        case BoxKind::LongText: {
+            auto *box = new QPlainTextEdit(简历底座);
+            box->setObjectName(name);
+            this->*std::get<QPlainTextEdit * W::*>(row.box) = box;
+            break;
+        }
+        }
+        if (row.initial)
+            BoxAs<QComboBox>(*this, row)->setCurrentText(QString::fromUtf16(row.initial));
+    }
+}
+
 void TeacherEditWindow::BuildNavigation()
 {
-    // Enter or Tab moves along this chain; the last field chooses the text
-    // page that shows.
-    const std::pair<QWidget *, FocusHop> hops[] = {
-        {教员姓名编辑框, {教员性别组合框, false}},
-        {教员性别组合框, {教员民族组合框, false}},
-        {教员民族组合框, {教员出生日期框, false}},
-        {教员出生日期框, {教员学历组合框, false}},
-        {教员学历组合框, {教员政治组合框, false}},
-        {教员政治组合框, {教员参加工作日期框, false}},
-        {教员参加工作日期框, {教员调入日期框, false}},
-        {教员调入日期框, {教员职称组合框, false}},
-        {教员职称组合框, {教员职务组合框, false}},
-        {教员职务组合框, {教员身份证编辑框, true}},
-        {教员身份证编辑框, {教员手机编辑框, true}},
-        {教员手机编辑框, {教员家庭住址编辑框, true}},
-        {教员家庭住址编辑框, {教员住宅电话编辑框, true}},
-        {教员住宅电话编辑框, {教员籍贯编辑框, true}},
-        {教员籍贯编辑框, {教员户籍编辑框, true}},
-        {教员户籍编辑框, {nullptr, false}},
-        {保存数据钮, {退出钮, false}},
-        {退出钮, {教员姓名列表框, false}},
-        {教员姓名列表框, {教员姓名编辑框, true}},
-    };
-    for (const auto &[unit, hop] : hops) {
-        m_navigation.insert(unit, hop);
-        unit->installEventFilter(this);
+    // Enter or Tab moves along the grid's boxes (a text reached so has it
+    // selected); the last box leads to the text page that shows (see
+    // eventFilter), the buttons and the name list back to the name box.
+    QList<QWidget *> chain;
+    for (const TeacherBox &row : TeacherBoxes()) {
+        if (InGrid(row))
+            chain.append(BoxIn(*this, row));
     }
-    // The editable lists pass their keys through their edit boxes.
-    for (QComboBox *combo : {教员政治组合框, 教员职称组合框, 教员职务组合框}) {
-        m_navigation.insert(combo->lineEdit(), m_navigation.value(combo));
-        combo->lineEdit()->installEventFilter(this);
+    chain << 保存数据钮 << 退出钮 << 教员姓名列表框 << 教员姓名编辑框;
+    const QWidget *lastBox = m_fieldUnits.last();
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QWidget *next = chain.at(i) == lastBox ? nullptr : chain.at(i + 1);
+        m_navigation.insert(chain.at(i), {next, qobject_cast<QLineEdit *>(next) != nullptr});
+        chain.at(i)->installEventFilter(this);
     }
+    // The typed lists pass their keys through their edit boxes.
+    for (const TeacherBox &row : TeacherBoxes()) {
+        if (row.kind != BoxKind::TypedList)
+            continue;
+        QLineEdit *line = TypingLine(*this, row);
+        m_navigation.insert(line, m_navigation.value(BoxIn(*this, row)));
+        line->installEventFilter(this);
+    }
+}
+
+QPlainTextEdit *TeacherEditWindow::ShownTextPage() const
+{
+    return ResumeShown() ? 简历编辑框 : 其它资料编辑框;
 }
 
 bool TeacherEditWindow::eventFilter(QObject *watched, QEvent *event)
@@ -292,8 +460,8 @@ bool TeacherEditWindow::eventFilter(QObject *watched, QEvent *event)
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
         return QDialog::eventFilter(watched, event);
     FocusHop hop = m_navigation.value(watched);
-    if (watched == 教员户籍编辑框)
-        hop = {ResumeShown() ? 简历编辑框 : 其它资料编辑框, false};
+    if (!hop.next)
+        hop = {ShownTextPage(), false};
     TakeFocusHop(hop);
     return true;
 }
@@ -448,36 +616,12 @@ void TeacherEditWindow::LoadTeacherEditRecord()
 
 void TeacherEditWindow::ShowRecord(const TeacherRecord &t)
 {
-    const auto item = [](QComboBox *box, const QString &value) {
-        if (box->currentText() != value)
-            box->setCurrentIndex(box->findText(value));
-    };
-    const auto editable = [](QComboBox *box, const QString &value) {
-        if (box->currentText() != value)
-            box->setEditText(value);
-    };
-    ShowTextIn(教员姓名编辑框, t.姓名);
-    item(教员性别组合框, t.性别);
-    item(教员民族组合框, t.民族);
-    item(教员学历组合框, t.学历);
-    editable(教员政治组合框, t.政治面貌);
-    editable(教员职称组合框, t.职称);
-    editable(教员职务组合框, t.职务或岗位);
-    ShowDateIn(教员出生日期框, t.出生日期);
-    ShowDateIn(教员参加工作日期框, t.参加工作时间);
-    ShowDateIn(教员调入日期框, t.调入本校时间);
-    ShowTextIn(教员身份证编辑框, t.身份证号);
-    ShowTextIn(教员手机编辑框, t.手机号码);
-    ShowTextIn(教员家庭住址编辑框, t.家庭住址);
-    ShowTextIn(教员住宅电话编辑框, t.住宅电话);
-    ShowTextIn(教员籍贯编辑框, t.籍贯);
-    ShowTextIn(教员户籍编辑框, t.户籍所在地);
     if (m_photo != (t.照片.isEmpty() ? NoPhotoPicture() : t.照片))
         SetPhoto(t.照片);
     // A stored resume is shown whole, whatever its line count.
     const QScopedValueRollback guard(m_cuttingText, true);
-    ShowLongTextIn(简历编辑框, t.个人简历);
-    ShowLongTextIn(其它资料编辑框, t.其他资料);
+    for (const TeacherBox &row : TeacherBoxes())
+        ShowValue(*this, row, t.*row.value);
 }
 
 SqlValues TeacherEditWindow::ShownValues() const
@@ -553,73 +697,35 @@ void TeacherEditWindow::OnStoredTeachersChanged()
 
 void TeacherEditWindow::ClearForNextTeacher()
 {
-    for (QLineEdit *edit : {教员姓名编辑框, 教员身份证编辑框, 教员手机编辑框, 教员住宅电话编辑框, 教员家庭住址编辑框,
-                            教员籍贯编辑框, 教员户籍编辑框})
-        edit->clear();
-    教员学历组合框->setCurrentIndex(-1);
-    教员职称组合框->setEditText(QString());
-    教员职务组合框->setEditText(QString());
-    简历编辑框->clear();
-    其它资料编辑框->clear();
+    for (const TeacherBox &row : TeacherBoxes())
+        ClearValue(*this, row);
     SetPhoto(NoPhotoPicture());
 }
 
 void TeacherEditWindow::FillBlankTeacherEditFields()
 {
-    for (QComboBox *combo : {教员政治组合框, 教员职称组合框, 教员职务组合框}) {
-        if (combo->currentText().isEmpty())
-            combo->setEditText(QStringLiteral("-"));
-    }
-    for (QLineEdit *edit :
-         {教员身份证编辑框, 教员手机编辑框, 教员家庭住址编辑框, 教员住宅电话编辑框, 教员籍贯编辑框, 教员户籍编辑框}) {
-        if (edit->text().isEmpty())
-            edit->setText(QStringLiteral("-"));
-    }
-    for (QPlainTextEdit *box : {简历编辑框, 其它资料编辑框}) {
-        if (box->toPlainText().isEmpty())
-            box->setPlainText(QStringLiteral("-"));
-    }
+    for (const TeacherBox &row : TeacherBoxes())
+        FillBlank(*this, row);
 }
 
 TeacherRecord TeacherEditWindow::RecordFromFields() const
 {
     TeacherRecord t;
-    t.姓名 = 教员姓名编辑框->text();
-    t.性别 = 教员性别组合框->currentText();
-    t.民族 = 教员民族组合框->currentText();
-    t.出生日期 = 教员出生日期框->storedText();
-    t.学历 = 教员学历组合框->currentText();
-    t.政治面貌 = 教员政治组合框->currentText();
-    t.参加工作时间 = 教员参加工作日期框->storedText();
-    t.调入本校时间 = 教员调入日期框->storedText();
-    t.职称 = 教员职称组合框->currentText();
-    t.职务或岗位 = 教员职务组合框->currentText();
-    t.身份证号 = 教员身份证编辑框->text();
-    t.手机号码 = 教员手机编辑框->text();
-    t.家庭住址 = 教员家庭住址编辑框->text();
-    t.住宅电话 = 教员住宅电话编辑框->text();
-    t.籍贯 = 教员籍贯编辑框->text();
-    t.户籍所在地 = 教员户籍编辑框->text();
+    for (const TeacherBox &row : TeacherBoxes())
+        t.*row.value = ShownValue(*this, row);
     t.照片 = m_photo;
-    t.个人简历 = StoredLineBreaks(简历编辑框->toPlainText());
-    t.其他资料 = StoredLineBreaks(其它资料编辑框->toPlainText());
     return t;
 }
 
 bool TeacherEditWindow::FieldsStorable()
 {
-    const std::pair<QLineEdit *, const char16_t *> boxes[] = {{教员姓名编辑框, u"姓名"},
-                                                              {教员政治组合框->lineEdit(), u"政治面貌"},
-                                                              {教员职称组合框->lineEdit(), u"职称"},
-                                                              {教员职务组合框->lineEdit(), u"职务或岗位"},
-                                                              {教员身份证编辑框, u"身份证号"},
-                                                              {教员手机编辑框, u"手机号码"},
-                                                              {教员家庭住址编辑框, u"家庭住址"},
-                                                              {教员住宅电话编辑框, u"住宅电话"},
-                                                              {教员籍贯编辑框, u"籍贯"},
-                                                              {教员户籍编辑框, u"户籍所在地"}};
-    for (const auto &[box, caption] : boxes) {
-        if (const QString problem = GbkBoxProblem(box, QString::fromUtf16(caption)); !problem.isEmpty()) {
+    // The message names the detail by its stored column.
+    for (const TeacherBox &row : TeacherBoxes()) {
+        QLineEdit *box = TypingLine(*this, row);
+        if (!box)
+            continue;
+        const QString column = TeacherDetailFields().ColumnOf(row.value);
+        if (const QString problem = GbkBoxProblem(box, column); !problem.isEmpty()) {
             ShowMessage(problem, QStringLiteral("提示"));
             box->setFocus();
             return false;
@@ -680,12 +786,15 @@ void TeacherEditWindow::SaveChangedTeacher()
     // ones as "-"), so what was stored meanwhile in the other columns stays.
     const qint64 number = *m_bound.Number();
     FillBlankTeacherEditFields();
-    // Each field by the caption beside its box (the boxes stand in the
-    // fields' order), the two text pages by their buttons' captions.
+    // Each field by the caption of its box, the photo by its column.
     QStringList captions;
-    for (const QLabel *label : std::as_const(m_fieldLabels))
-        captions.append(label->text());
-    captions << QStringLiteral("照片") << QStringLiteral("个人简历") << QStringLiteral("其它资料");
+    for (const QString &column : TeacherDetailFields().Columns()) {
+        captions.append(column);
+        for (const TeacherBox &row : TeacherBoxes()) {
+            if (TeacherDetailFields().ColumnOf(row.value) == column)
+                captions.last() = QString::fromUtf16(row.caption);
+        }
+    }
     const auto update = [](TeacherTable table, qint64 teacher, const QStringList &columns, const SqlValues &values) {
         return UpdateTeacherColumns(table, teacher, columns, values);
     };

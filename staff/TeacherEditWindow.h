@@ -27,6 +27,9 @@ QStringList TeacherTitleItems();
 QStringList TeacherPostItems();
 // Most lines the resume may take.
 constexpr int ResumeLineLimit = 19;
+// The caption of the detail kept in `value`, as the teacher window shows it
+// beside its box (empty for none); the view page names the details alike.
+const char16_t *TeacherFieldCaption(QString TeacherRecord::*value);
 
 class TeacherEditWindow : public QDialog
 {
@@ -134,6 +137,8 @@ private:
     void SaveChangedTeacher();
     bool ResumeShown() const;
     void KeepGbkOnly(QPlainTextEdit *box);
+    void BuildFieldBoxes(bool longTexts);
+    QPlainTextEdit *ShownTextPage() const;
 
     QLabel *m_statusParts[3] = {};
     QList<QLabel *> m_fieldLabels;

@@ -1,5 +1,6 @@
 #include "TeacherViewPage.h"
 
+#include "TeacherEditWindow.h"
 #include "TeacherPages.h"
 #include "core/AppState.h"
 #include "core/DataRefresh.h"
@@ -59,6 +60,39 @@ QString TeacherViewStatistics(const QString &listMode, int rows, int men, int wo
     return QString::fromUtf16(TextsOf(TeacherTableForListMode(listMode)).statistics).arg(rows).arg(men).arg(women);
 }
 
+namespace {
+
+// The details of the page in grid order: caption label, value label and
+// the detail shown there; the captions are the teacher window's.
+struct ShownDetail
+{
+    const char16_t *captionName;
+    QLabel *TeacherViewPage::*value;
+    const char16_t *valueName;
+    QString TeacherRecord::*field;
+};
+
+const ShownDetail ShownDetails[] = {
+    {u"教员姓名标签", &TeacherViewPage::教员姓名, u"教员姓名", &TeacherRecord::姓名},
+    {u"教员性别标签", &TeacherViewPage::教员性别, u"教员性别", &TeacherRecord::性别},
+    {u"教员民族标签", &TeacherViewPage::教员民族, u"教员民族", &TeacherRecord::民族},
+    {u"教员出生日期标签", &TeacherViewPage::教员出生日期, u"教员出生日期", &TeacherRecord::出生日期},
+    {u"教员学历标签", &TeacherViewPage::教员学历, u"教员学历", &TeacherRecord::学历},
+    {u"教员政治面貌标签", &TeacherViewPage::教员政治面貌, u"教员政治面貌", &TeacherRecord::政治面貌},
+    {u"教员参加工作时间标签", &TeacherViewPage::教员参加工作时间, u"教员参加工作时间", &TeacherRecord::参加工作时间},
+    {u"教员调入本校时间标签", &TeacherViewPage::教员调入本校时间, u"教员调入本校时间", &TeacherRecord::调入本校时间},
+    {u"教员职称标签", &TeacherViewPage::教员职称, u"教员职称", &TeacherRecord::职称},
+    {u"教员职务标签", &TeacherViewPage::教员职务, u"教员职务", &TeacherRecord::职务或岗位},
+    {u"教员身份证标签", &TeacherViewPage::教员身份证, u"教员身份证", &TeacherRecord::身份证号},
+    {u"教员手机号标签", &TeacherViewPage::教员手机号, u"教员手机号", &TeacherRecord::手机号码},
+    {u"教员家庭住址标签", &TeacherViewPage::教员家庭住址, u"教员家庭住址", &TeacherRecord::家庭住址},
+    {u"教员住宅电话标签", &TeacherViewPage::教员住宅电话, u"教员住宅电话", &TeacherRecord::住宅电话},
+    {u"教员籍贯标签", &TeacherViewPage::教员籍贯, u"教员籍贯", &TeacherRecord::籍贯},
+    {u"教员户籍标签", &TeacherViewPage::教员户籍, u"教员户籍", &TeacherRecord::户籍所在地},
+};
+
+} // namespace
+
 TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
 {
     QVBoxLayout *base =
@@ -66,27 +100,10 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
                           &查看教员标题标签, QStringLiteral("查看教员底座"), &查看教员底座, 7);
 
     auto *detailRow = new QHBoxLayout;
-    QGridLayout *details =
-        MakeDetailGrid(查看教员底座,
-                       {
-                           {u"教员姓名标签", u"姓    名", &教员姓名, u"教员姓名"},
-                           {u"教员性别标签", u"性    别", &教员性别, u"教员性别"},
-                           {u"教员民族标签", u"民    族", &教员民族, u"教员民族"},
-                           {u"教员出生日期标签", u"出生日期", &教员出生日期, u"教员出生日期"},
-                           {u"教员学历标签", u"学    历", &教员学历, u"教员学历"},
-                           {u"教员政治面貌标签", u"政治面貌", &教员政治面貌, u"教员政治面貌"},
-                           {u"教员参加工作时间标签", u"参加工作时间", &教员参加工作时间, u"教员参加工作时间"},
-                           {u"教员调入本校时间标签", u"调入本校时间", &教员调入本校时间, u"教员调入本校时间"},
-                           {u"教员职称标签", u"职    称", &教员职称, u"教员职称"},
-                           {u"教员职务标签", u"职务或岗位", &教员职务, u"教员职务"},
-                           {u"教员身份证标签", u"身份证号", &教员身份证, u"教员身份证"},
-                           {u"教员手机号标签", u"手机号码", &教员手机号, u"教员手机号"},
-                           {u"教员家庭住址标签", u"家庭住址", &教员家庭住址, u"教员家庭住址"},
-                           {u"教员住宅电话标签", u"住宅电话", &教员住宅电话, u"教员住宅电话"},
-                           {u"教员籍贯标签", u"籍    贯", &教员籍贯, u"教员籍贯"},
-                           {u"教员户籍标签", u"户籍所在地", &教员户籍, u"教员户籍"},
-                       },
-                       80);
+    QList<DetailCell> cells;
+    for (const ShownDetail &detail : ShownDetails)
+        cells.append({detail.captionName, TeacherFieldCaption(detail.field), &(this->*detail.value), detail.valueName});
+    QGridLayout *details = MakeDetailGrid(查看教员底座, cells, 80);
     auto *leftColumn = new QVBoxLayout;
     leftColumn->addLayout(details);
     leftColumn->addStretch();
@@ -154,9 +171,10 @@ bool TeacherViewPage::eventFilter(QObject *watched, QEvent *event)
 
 QList<QLabel *> TeacherViewPage::ValueLabels() const
 {
-    return {教员姓名,         教员性别,         教员民族, 教员出生日期, 教员学历,   教员政治面貌,
-            教员参加工作时间, 教员调入本校时间, 教员职称, 教员职务,     教员身份证, 教员手机号,
-            教员家庭住址,     教员住宅电话,     教员籍贯, 教员户籍};
+    QList<QLabel *> labels;
+    for (const ShownDetail &detail : ShownDetails)
+        labels.append(this->*detail.value);
+    return labels;
 }
 
 void TeacherViewPage::LoadTeacherNameList()
@@ -239,12 +257,8 @@ void TeacherViewPage::ShowTeacherDetails()
         return;
     }
     const TeacherRecord &t = *found;
-    const QString values[] = {t.姓名,         t.性别,         t.民族, t.出生日期,   t.学历,     t.政治面貌,
-                              t.参加工作时间, t.调入本校时间, t.职称, t.职务或岗位, t.身份证号, t.手机号码,
-                              t.家庭住址,     t.住宅电话,     t.籍贯, t.户籍所在地};
-    const QList<QLabel *> labels = ValueLabels();
-    for (int i = 0; i < labels.size(); ++i)
-        labels[i]->setText(values[i]);
+    for (const ShownDetail &detail : ShownDetails)
+        (this->*detail.value)->setText(t.*detail.field);
     ShowPhoto(t.照片);
     if (main)
         CommentAndResumeHolder(main)->setText(t.个人简历);

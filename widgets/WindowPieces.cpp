@@ -270,7 +270,7 @@ QFrame *MakeButtonBand(QWidget *parent, const QString &name, QHBoxLayout **row)
     return band;
 }
 
-QGridLayout *MakeFieldGrid(QWidget *parent, std::initializer_list<FieldCell> cells, QList<QLabel *> *labels,
+QGridLayout *MakeFieldGrid(QWidget *parent, const QList<FieldCell> &cells, QList<QLabel *> *labels,
                            QList<QWidget *> *units)
 {
     auto *fields = new QGridLayout;
@@ -357,7 +357,7 @@ QVBoxLayout *MakeViewPageFrame(QWidget *page, const QString &titleFrameName, con
     return baseLayout;
 }
 
-QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> cells, int captionMinWidth)
+QGridLayout *MakeDetailGrid(QWidget *parent, const QList<DetailCell> &cells, int captionMinWidth)
 {
     auto *details = new QGridLayout;
     details->setHorizontalSpacing(4);

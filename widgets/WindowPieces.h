@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <initializer_list>
 
 class QComboBox;
 class QFont;
@@ -119,7 +118,7 @@ struct FieldCell
 };
 // Lays `cells` out in two columns of centred label and unit (no horizontal
 // spacing) and appends the labels and units to `labels` and `units`.
-QGridLayout *MakeFieldGrid(QWidget *parent, std::initializer_list<FieldCell> cells, QList<QLabel *> *labels,
+QGridLayout *MakeFieldGrid(QWidget *parent, const QList<FieldCell> &cells, QList<QLabel *> *labels,
                            QList<QWidget *> *units);
 // A boxed, centred photo label named `name`.
 QLabel *MakePhotoBox(QWidget *parent, const QString &name);
@@ -162,4 +161,4 @@ struct DetailCell
 };
 // Lays `cells` out in two columns of caption and framed value (the value
 // columns stretch); captions at least `captionMinWidth` wide when above 0.
-QGridLayout *MakeDetailGrid(QWidget *parent, std::initializer_list<DetailCell> cells, int captionMinWidth = 0);
+QGridLayout *MakeDetailGrid(QWidget *parent, const QList<DetailCell> &cells, int captionMinWidth = 0);
