@@ -59,29 +59,11 @@ QString ReadText(const QString &column, qint64 number)
     return rs.ReadText(1);
 }
 
-// The stored text of `column` of teacher `number` in 教员表; a text stored
-// as GBK bytes is decoded.
+// The stored text of `column` of teacher `number` in 教员表.
 QString StoredText(const QString &column, qint64 number)
 {
-    const RecordSet rs = TeacherDatabase().QueryRecordSet(
-        QStringLiteral("SELECT typeof(%1) AS kind, %1 AS value FROM 教员表 WHERE 编号=?").arg(column), {number});
-    return rs.ReadText(QStringLiteral("kind")) == QStringLiteral("blob")
-        ? GbkDecode(rs.ReadBytes(QStringLiteral("value")))
-        : rs.ReadText(QStringLiteral("value"));
+    return StoredColumnText(TeacherDatabase(), QStringLiteral("教员表"), QStringLiteral("编号"), column, number);
 }
-
-// A box of the window by its object name, the column it is stored in, a
-// value typed into it (dates as yyyy-MM-dd) and its stored form when that
-// differs. Every value differs from every other one, from the fixture's
-// teacher and from what a fresh window shows, so a box read into another
-// field, or a field shown in another box, gives a wrong value.
-struct TypedBox
-{
-    const char16_t *box;
-    const char16_t *column;
-    const char16_t *typed;
-    const char16_t *stored = nullptr;
-};
 
 const TypedBox EveryTeacherBox[] = {
     {u"教员姓名编辑框", u"姓名", u"周文"},

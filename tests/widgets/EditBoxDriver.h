@@ -3,6 +3,8 @@
 // its user does, whatever the kind of box: a line, a combo (its item, or the
 // text typed into an editable one), a date box, a long text. The boxes are
 // found by their object names, so a test can list them in a table.
+#include "platform/Database.h"
+#include "platform/Gbk.h"
 #include "platform/ui/DateBox.h"
 
 #include <QComboBox>
@@ -15,6 +17,32 @@ inline QString DateBoxText(const std::optional<QDate> &date)
 {
     return date ? date->toString(Qt::ISODate) : QString();
 }
+
+// The stored text of `column` of the record `number` (its number in
+// `keyColumn`) of `table`; a text stored as GBK bytes is decoded.
+inline QString StoredColumnText(MdbDatabase &db, const QString &table, const QString &keyColumn, const QString &column,
+                                qint64 number)
+{
+    const RecordSet rs = db.QueryRecordSet(
+        QStringLiteral("SELECT typeof(%1) AS kind, %1 AS value FROM %2 WHERE %3=?").arg(column, table, keyColumn),
+        {number});
+    return rs.ReadText(QStringLiteral("kind")) == QStringLiteral("blob")
+        ? GbkDecode(rs.ReadBytes(QStringLiteral("value")))
+        : rs.ReadText(QStringLiteral("value"));
+}
+
+// A box of an edit window by its object name, the column it is stored in, a
+// value typed into it (dates as yyyy-MM-dd) and its stored form when that
+// differs. A round-trip table gives every box a value that differs from
+// every other one, so a box read into another field, or a field shown in
+// another box, gives a wrong value.
+struct TypedBox
+{
+    const char16_t *box;
+    const char16_t *column;
+    const char16_t *typed;
+    const char16_t *stored = nullptr;
+};
 
 // Types `text` into `line` key by key, as an input method hands over each
 // character (QTest::keyClicks takes ASCII only).
