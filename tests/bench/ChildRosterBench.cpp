@@ -595,8 +595,10 @@ int main(int argc, char **argv)
             std::unique_ptr<MainWindow> started = LoggedIn();
             searchName(TheChildRosterPage());
             const double before = ResidentMb();
+            // The whole backup of the school file as the window makes it:
+            // the copy beside the earlier backup, then the swap.
             const double backupMs = TimeMs([&] {
-                if (BackupItem(school).kind != BackupOutcome::Done)
+                if (!StartBackup(nullptr) || BackupItem(school).kind != BackupOutcome::Done || !SwapInBackupCopies({0}))
                     qFatal("the backup failed");
             });
             add({QStringLiteral("backup of the school file") + at, backupMs, 0, 0});
