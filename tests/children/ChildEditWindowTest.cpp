@@ -155,13 +155,10 @@ private slots:
     // added later is typed in the round trip too.
     void everyStoredFieldHasATypedBox()
     {
-        QStringList typed;
-        for (const TypedBox &b : EveryChildBox)
-            typed.append(QString::fromUtf16(b.column));
         QStringList columns = ChildRegisterFields().Columns();
         columns.removeOne(QStringLiteral("照片"));
         columns.removeOne(QStringLiteral("所在班级"));
-        QCOMPARE(typed, columns);
+        QCOMPARE(TypedColumns(EveryChildBox), columns);
     }
 
     // A distinct value typed into every box, in a new child or over a stored

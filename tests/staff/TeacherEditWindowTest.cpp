@@ -168,12 +168,9 @@ private slots:
     // above, so a field added later is typed in the round trip too.
     void everyStoredFieldHasATypedBox()
     {
-        QStringList typed;
-        for (const TypedBox &b : EveryTeacherBox)
-            typed.append(QString::fromUtf16(b.column));
         QStringList columns = TeacherDetailFields().Columns();
         columns.removeOne(QStringLiteral("照片"));
-        QCOMPARE(typed, columns);
+        QCOMPARE(TypedColumns(EveryTeacherBox), columns);
     }
 
     // A distinct value typed into every box, in a new teacher or over a

@@ -44,6 +44,16 @@ struct TypedBox
     const char16_t *stored = nullptr;
 };
 
+// The columns of a round-trip table, in its order.
+template <std::size_t N>
+QStringList TypedColumns(const TypedBox (&boxes)[N])
+{
+    QStringList columns;
+    for (const TypedBox &b : boxes)
+        columns.append(QString::fromUtf16(b.column));
+    return columns;
+}
+
 // Types `text` into `line` key by key, as an input method hands over each
 // character (QTest::keyClicks takes ASCII only).
 inline void TypeText(QLineEdit *line, const QString &text)
