@@ -80,6 +80,12 @@ private slots:
             QStringLiteral("    赵退同志已于2023年2月1日自本校退休\r\n\r\n    有关本次退休的说明：正常退休");
         QCOMPARE(f.main->HomeNote(), note);
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前自本校退休的教员有1人，其中男1人，女0人。"));
+        // The card carries the title, the resume and the note of where the teacher went.
+        QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
+        QCOMPARE(PrintDataSource().GetCellText(1, 1), view->查看教员标题标签->text());
+        QCOMPARE(PrintDataSource().GetCellText(13, 1), QStringLiteral("简历4"));
+        QCOMPARE(PrintDataSource().GetCellText(13, 5),
+                 QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         // Teachers on duty hide the link but keep the note.
         ViewTeachersCommand();
         QVERIFY(view->教员当前去向->isHidden());
