@@ -18,6 +18,7 @@
 #include "platform/ui/WindowFit.h"
 #include "widgets/ChangedElsewhere.h"
 #include "widgets/ClassCombo.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/ListView.h"
 #include "widgets/NameList.h"
 #include "widgets/NoPhotoPicture.h"
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -61,14 +61,75 @@ int ClassColumn()
     return int(ChildRegisterFields().Columns().indexOf(QStringLiteral("所在班级")));
 }
 
-// Leaves the combo alone when it already shows `text`, as ShowTextIn.
-void ShowItem(QComboBox *box, const QString &text)
+// Where the window's layout puts a box: the field grid beside the photo,
+// the row of the first or the second parent, or the comment pages.
+enum BoxPlace { Grid, FirstParent, SecondParent, CommentPage };
+
+using W = ChildEditWindow;
+using ChildBox = FieldBox<W, ChildRecord>;
+
+QStringList GenderItems()
 {
-    if (box->currentText() != text)
-        box->setCurrentText(text);
+    return {QStringLiteral("男"), QStringLiteral("女")};
+}
+
+// The boxes in the window's order, which Enter and Tab follow; a parent's
+// boxes are named after the relation their row shows.
+const QVector<ChildBox> &ChildBoxes()
+{
+    using C = ChildRecord;
+    using K = BoxKind;
+    const auto A = &W::家长组合框1;
+    const auto B = &W::家长组合框2;
+    // clang-format off
+    static const QVector<ChildBox> boxes{
+        {Grid, K::Number, &W::学号编辑框, u"学号编辑框", u"学生学号标签", u"学    号", nullptr, 10},
+        {Grid, K::Text, &W::姓名编辑框, u"姓名编辑框", u"学生姓名标签", u"姓    名", &C::姓名, 8, nullptr, Required},
+        {Grid, K::List, &W::性别组合框, u"性别组合框", u"学生性别标签", u"性    别", &C::性别, 0, GenderItems, Kept},
+        {Grid, K::List, &W::民族组合框, u"民族组合框", u"学生民族标签", u"民    族", &C::民族, 0, EthnicityItems, Kept},
+        {Grid, K::Date, &W::出生日期框, u"出生日期框", u"学生出生日期标签", u"出生日期", &C::出生日期, 0, nullptr, Skipped},
+        {Grid, K::Date, &W::入学日期框1, u"入学日期框1", u"学生入学日期标签", u"入学日期", &C::入学日期},
+        {Grid, K::Shown, &W::所在班级, u"所在班级", u"学生所在班级标签", u"所在班级", &C::所在班级},
+        {Grid, K::Date, &W::入学日期框2, u"入学日期框2", u"学生班内职务标签", u"到期日期", &C::到期日期},
+        {Grid, K::Text, &W::住址编辑框, u"住址编辑框", u"学生住址标签", u"家庭住址", &C::家庭住址, 40},
+        {Grid, K::Text, &W::住宅电话编辑框, u"住宅电话编辑框", u"学生住宅电话标签", u"住宅电话", &C::联系电话, 14},
+        {Grid, K::Text, &W::籍贯编辑框, u"籍贯编辑框", u"学生籍贯标签", u"籍    贯", &C::籍贯, 40},
+        {Grid, K::Text, &W::户籍编辑框, u"户籍编辑框", u"学生户籍标签", u"户籍所在地", &C::户籍所在地, 40, nullptr, 0, nullptr, nullptr, u"户籍地点"},
+        {FirstParent, K::List, A, u"家长组合框1", u"家长称呼1标签", u"称    呼", &C::家长A, 0, RelationItems, Kept},
+        {FirstParent, K::Text, &W::父亲编辑框, u"父亲编辑框", u"父亲姓名标签", u"姓    名", &C::家长A姓名, 8, nullptr, 0, nullptr, A},
+        {FirstParent, K::Text, &W::父亲单位编辑框, u"父亲单位编辑框", u"父亲单位标签", u"工作单位", &C::家长A单位, 40, nullptr, 0, nullptr, A},
+        {FirstParent, K::Text, &W::父电话编辑框, u"父电话编辑框", u"父亲电话标签", u"电  话", &C::家长A电话, 14, nullptr, 0, nullptr, A, u"电话"},
+        {SecondParent, K::List, B, u"家长组合框2", u"家长称呼2标签", u"称    呼", &C::家长B, 0, RelationItems, Kept, u"母亲"},
+        {SecondParent, K::Text, &W::母亲编辑框, u"母亲编辑框", u"母亲姓名标签", u"姓    名", &C::家长B姓名, 8, nullptr, 0, nullptr, B},
+        {SecondParent, K::Text, &W::母亲单位编辑框, u"母亲单位编辑框", u"母亲单位标签", u"工作单位", &C::家长B单位, 40, nullptr, 0, nullptr, B},
+        {SecondParent, K::Text, &W::母电话编辑框, u"母电话编辑框", u"母亲电话标签", u"电  话", &C::家长B电话, 14, nullptr, 0, nullptr, B, u"电话"},
+        {CommentPage, K::LongText, &W::本学期评语编辑框, u"本学期评语编辑框", nullptr, u"本学期评语", &C::本学期评语},
+        {CommentPage, K::LongText, &W::综合评价编辑框, u"综合评价编辑框", nullptr, u"综合评价", &C::综合评语},
+    };
+    // clang-format on
+    return boxes;
+}
+
+// Makes the boxes of the places `from` to `to` on `parent`, in table order.
+void MakeBoxes(W &window, BoxPlace from, BoxPlace to, QWidget *parent)
+{
+    for (const ChildBox &row : ChildBoxes()) {
+        if (row.place >= from && row.place <= to)
+            MakeFieldBox(window, row, parent);
+    }
 }
 
 } // namespace
+
+const char16_t *ChildFieldCaption(QString ChildRecord::*value)
+{
+    return CaptionOf(ChildBoxes(), value);
+}
+
+QString ChildCardCaption(QString ChildRecord::*value)
+{
+    return CardCaptionOf(ChildBoxes(), value);
+}
 
 QStringList RelationItems()
 {
@@ -146,38 +207,13 @@ void ChildEditWindow::BuildUnits()
     // of the right column (no spacing: the widths follow the main window's).
     auto *fieldRow = new QHBoxLayout;
     fieldRow->setSpacing(0);
-    学号编辑框 = new QLineEdit(底座2);
-    学号编辑框->setObjectName(QStringLiteral("学号编辑框"));
-    学号编辑框->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), 学号编辑框));
-    姓名编辑框 = MakeGbkEdit(底座2, QStringLiteral("姓名编辑框"), 8);
-    性别组合框 = MakeFixedCombo(底座2, QStringLiteral("性别组合框"), {QStringLiteral("男"), QStringLiteral("女")});
-    民族组合框 = MakeFixedCombo(底座2, QStringLiteral("民族组合框"), EthnicityItems());
-    出生日期框 = MakeDateBox(底座2, QStringLiteral("出生日期框"));
-    入学日期框1 = MakeDateBox(底座2, QStringLiteral("入学日期框1"));
-    所在班级 = MakePlainLabel(底座2, QStringLiteral("所在班级"));
-    所在班级->setFrameShape(QFrame::StyledPanel);
-    入学日期框2 = MakeDateBox(底座2, QStringLiteral("入学日期框2"));
-    住址编辑框 = MakeGbkEdit(底座2, QStringLiteral("住址编辑框"), 40);
-    住宅电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("住宅电话编辑框"), 14);
-    籍贯编辑框 = MakeGbkEdit(底座2, QStringLiteral("籍贯编辑框"), 40);
-    户籍编辑框 = MakeGbkEdit(底座2, QStringLiteral("户籍编辑框"), 40);
-    QGridLayout *fields = MakeFieldGrid(底座2,
-                                        {
-                                            {u"学生学号标签", u"学    号", 学号编辑框},
-                                            {u"学生姓名标签", u"姓    名", 姓名编辑框},
-                                            {u"学生性别标签", u"性    别", 性别组合框},
-                                            {u"学生民族标签", u"民    族", 民族组合框},
-                                            {u"学生出生日期标签", u"出生日期", 出生日期框},
-                                            {u"学生入学日期标签", u"入学日期", 入学日期框1},
-                                            {u"学生所在班级标签", u"所在班级", 所在班级},
-                                            {u"学生班内职务标签", u"到期日期", 入学日期框2},
-                                            {u"学生住址标签", u"家庭住址", 住址编辑框},
-                                            {u"学生住宅电话标签", u"住宅电话", 住宅电话编辑框},
-                                            {u"学生籍贯标签", u"籍    贯", 籍贯编辑框},
-                                            {u"学生户籍标签", u"户籍所在地", 户籍编辑框},
-                                        },
-                                        &m_fieldLabels, &m_fieldUnits);
+    MakeBoxes(*this, Grid, Grid, 底座2);
+    QList<FieldCell> cells;
+    for (const ChildBox &row : ChildBoxes()) {
+        if (row.place == Grid)
+            cells.append(FieldCellOf(*this, row));
+    }
+    QGridLayout *fields = MakeFieldGrid(底座2, cells, &m_fieldLabels, &m_fieldUnits);
     fieldRow->addLayout(fields);
     auto *photoColumn = new QVBoxLayout;
     学生照片 = MakePhotoBox(底座2, QStringLiteral("学生照片"));
@@ -192,37 +228,19 @@ void ChildEditWindow::BuildUnits()
     body->addWidget(MakePlainLabel(底座2, QStringLiteral("监护人资料标签"), QStringLiteral("监护人资料")));
     auto *parents = new QGridLayout;
     parents->setHorizontalSpacing(0);
-    家长组合框1 = MakeFixedCombo(底座2, QStringLiteral("家长组合框1"), RelationItems());
-    家长组合框2 = MakeFixedCombo(底座2, QStringLiteral("家长组合框2"), RelationItems());
-    家长组合框2->setCurrentText(QStringLiteral("母亲"));
-    父亲编辑框 = MakeGbkEdit(底座2, QStringLiteral("父亲编辑框"), 8);
-    父亲单位编辑框 = MakeGbkEdit(底座2, QStringLiteral("父亲单位编辑框"), 40);
-    父电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("父电话编辑框"), 14);
-    母亲编辑框 = MakeGbkEdit(底座2, QStringLiteral("母亲编辑框"), 8);
-    母亲单位编辑框 = MakeGbkEdit(底座2, QStringLiteral("母亲单位编辑框"), 40);
-    母电话编辑框 = MakeGbkEdit(底座2, QStringLiteral("母电话编辑框"), 14);
-    for (int row = 0; row < 2; ++row) {
-        const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
-        m_relationLabels[row] =
-            MakePlainLabel(底座2, QStringLiteral("家长称呼%1标签").arg(row + 1), QStringLiteral("称    呼"));
-        m_relationLabels[row]->setAlignment(Qt::AlignCenter);
-        QLabel *nameLabel = MakePlainLabel(底座2, side + QStringLiteral("姓名标签"), QStringLiteral("姓    名"));
-        QLabel *unitLabel = MakePlainLabel(底座2, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
-        QLabel *phoneLabel = MakePlainLabel(底座2, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
-        for (QLabel *l : {nameLabel, unitLabel, phoneLabel}) {
-            l->setAlignment(Qt::AlignCenter);
-            m_parentLabels.append(l);
-        }
-        QWidget *units[] = {m_relationLabels[row],
-                            row == 0 ? 家长组合框1 : 家长组合框2,
-                            nameLabel,
-                            row == 0 ? 父亲编辑框 : 母亲编辑框,
-                            unitLabel,
-                            row == 0 ? 父亲单位编辑框 : 母亲单位编辑框,
-                            phoneLabel,
-                            row == 0 ? 父电话编辑框 : 母电话编辑框};
-        for (int col = 0; col < 8; ++col)
-            parents->addWidget(units[col], row, col);
+    MakeBoxes(*this, FirstParent, SecondParent, 底座2);
+    // Each parent's row: the relation, then name, work unit and telephone,
+    // each behind its centred label.
+    int columns[2] = {};
+    for (const ChildBox &row : ChildBoxes()) {
+        if (row.place != FirstParent && row.place != SecondParent)
+            continue;
+        const int r = row.place == FirstParent ? 0 : 1;
+        QLabel *label = MakePlainLabel(底座2, QString::fromUtf16(row.labelName), QString::fromUtf16(row.caption));
+        label->setAlignment(Qt::AlignCenter);
+        (row.kind == BoxKind::List ? m_relationLabels : m_parentLabels).append(label);
+        parents->addWidget(label, r, columns[r]++);
+        parents->addWidget(BoxIn(*this, row), r, columns[r]++);
     }
     parents->setColumnStretch(5, 1);
     body->addLayout(parents);
@@ -255,11 +273,11 @@ void ChildEditWindow::BuildUnits()
     commentHeader->addWidget(输入提示标签);
     commentHeader->addStretch();
     commentLayout->addLayout(commentHeader);
-    本学期评语编辑框 = new QPlainTextEdit(图片框1);
-    本学期评语编辑框->setObjectName(QStringLiteral("本学期评语编辑框"));
-    综合评价编辑框 = new QPlainTextEdit(图片框1);
-    综合评价编辑框->setObjectName(QStringLiteral("综合评价编辑框"));
-    for (QPlainTextEdit *box : {本学期评语编辑框, 综合评价编辑框}) {
+    MakeBoxes(*this, CommentPage, CommentPage, 图片框1);
+    for (const ChildBox &row : ChildBoxes()) {
+        if (row.place != CommentPage)
+            continue;
+        auto *box = BoxAs<QPlainTextEdit>(*this, row);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         commentLayout->addWidget(box, 1);
     }
@@ -321,24 +339,18 @@ void ChildEditWindow::BuildUnits()
 void ChildEditWindow::BuildNavigation()
 {
     // Enter or Tab moves along this chain; the class combo and the last
-    // phone box choose their target when the key comes.
-    const std::pair<QWidget *, FocusHop> hops[] = {
-        {学生姓名列表框, {学号编辑框, true}},  {学号编辑框, {姓名编辑框, true}},
-        {姓名编辑框, {性别组合框, false}},     {性别组合框, {民族组合框, false}},
-        {民族组合框, {入学日期框1, false}},    {入学日期框1, {入学日期框2, false}},
-        {入学日期框2, {住址编辑框, true}},     {住址编辑框, {住宅电话编辑框, true}},
-        {住宅电话编辑框, {籍贯编辑框, true}},  {籍贯编辑框, {户籍编辑框, true}},
-        {户籍编辑框, {家长组合框1, false}},    {家长组合框1, {父亲编辑框, true}},
-        {父亲编辑框, {父亲单位编辑框, true}},  {父亲单位编辑框, {父电话编辑框, true}},
-        {父电话编辑框, {家长组合框2, false}},  {家长组合框2, {母亲编辑框, true}},
-        {母亲编辑框, {母亲单位编辑框, true}},  {母亲单位编辑框, {母电话编辑框, true}},
-        {母电话编辑框, {nullptr, false}},      {本学期评语编辑框, {保存数据钮, false}},
-        {综合评价编辑框, {保存数据钮, false}}, {保存数据钮, {退出钮, false}},
-        {退出钮, {学生班级组合框, false}},     {学生班级组合框, {nullptr, false}},
-    };
-    for (const auto &[unit, hop] : hops) {
-        m_navigation.insert(unit, hop);
-        unit->installEventFilter(this);
+    // parent's box choose their target when the key comes (see eventFilter).
+    // Tab leaves a comment page for the save button.
+    QList<QWidget *> chain = FocusChainOf(*this, ChildBoxes());
+    const QWidget *lastBox = chain.last();
+    chain.prepend(学生姓名列表框);
+    chain << 保存数据钮 << 退出钮 << 学生班级组合框;
+    SetFocusHops(*this, ChildBoxes(), chain, {lastBox, 学生班级组合框}, false, &m_navigation, this);
+    for (const ChildBox &row : ChildBoxes()) {
+        if (row.kind != BoxKind::LongText)
+            continue;
+        m_navigation.insert(BoxIn(*this, row), {保存数据钮, false});
+        BoxIn(*this, row)->installEventFilter(this);
     }
 }
 
@@ -352,12 +364,12 @@ bool ChildEditWindow::eventFilter(QObject *watched, QEvent *event)
     if (!enter && !tab)
         return QDialog::eventFilter(watched, event);
     // Enter in a comment box starts a new line; only Tab leaves it.
-    if (enter && (watched == 本学期评语编辑框 || watched == 综合评价编辑框))
+    if (enter && qobject_cast<QPlainTextEdit *>(watched))
         return false;
     FocusHop hop = m_navigation.value(watched);
     if (watched == 学生班级组合框)
         hop = 学生姓名列表框->isEnabled() ? FocusHop{学生姓名列表框, false} : FocusHop{学号编辑框, true};
-    else if (watched == 母电话编辑框)
+    else if (!hop.next)
         hop = {TermCommentShown() ? 本学期评语编辑框 : 综合评价编辑框, false};
     TakeFocusHop(hop);
     return true;
@@ -642,52 +654,13 @@ bool ChildEditWindow::HasTypedChanges() const
     return m_bound.HasTypedChanges(ShownValues());
 }
 
-QStringList ChildEditWindow::FieldCaptions() const
-{
-    // In ChildRegisterFields order, each field by the caption beside its
-    // box; a parent's boxes by the relation their row shows and the caption.
-    QStringList captions;
-    for (QWidget *unit :
-         std::initializer_list<QWidget *>{姓名编辑框, 性别组合框, 民族组合框, 出生日期框, 入学日期框1, 所在班级,
-                                          入学日期框2, 住址编辑框, 住宅电话编辑框, 户籍编辑框, 籍贯编辑框})
-        captions.append(m_fieldLabels.at(m_fieldUnits.indexOf(unit))->text());
-    for (int row = 0; row < 2; ++row) {
-        const QString relation = (row == 0 ? 家长组合框1 : 家长组合框2)->currentText();
-        captions.append(m_relationLabels[row]->text());
-        for (int column = 0; column < 3; ++column)
-            captions.append(relation + m_parentLabels.at(row * 3 + column)->text());
-    }
-    captions << QStringLiteral("照片") << QStringLiteral("本学期评语") << QStringLiteral("综合评价");
-    return captions;
-}
-
 void ChildEditWindow::ShowRecord(const ChildRecord &c)
 {
-    ShowTextIn(姓名编辑框, c.姓名);
-    ShowItem(性别组合框, c.性别);
-    ShowItem(民族组合框, c.民族);
-    ShowDateIn(出生日期框, c.出生日期);
-    ShowDateIn(入学日期框1, c.入学日期);
-    ShowDateIn(入学日期框2, c.到期日期);
-    所在班级->setText(c.所在班级);
-    ShowTextIn(住址编辑框, c.家庭住址);
-    ShowTextIn(住宅电话编辑框, c.联系电话);
-    ShowTextIn(籍贯编辑框, c.籍贯);
-    ShowTextIn(户籍编辑框, c.户籍所在地);
-    ShowItem(家长组合框1, c.家长A);
-    ShowTextIn(父亲编辑框, c.家长A姓名);
-    ShowTextIn(父亲单位编辑框, c.家长A单位);
-    ShowTextIn(父电话编辑框, c.家长A电话);
-    ShowItem(家长组合框2, c.家长B);
-    ShowTextIn(母亲编辑框, c.家长B姓名);
-    ShowTextIn(母亲单位编辑框, c.家长B单位);
-    ShowTextIn(母电话编辑框, c.家长B电话);
     if (m_photo != (c.照片.isEmpty() ? NoPhotoPicture() : c.照片))
         SetPhoto(c.照片);
     // A stored comment is shown whole, whatever its line count.
     const QScopedValueRollback guard(m_cuttingComment, true);
-    ShowLongTextIn(本学期评语编辑框, c.本学期评语);
-    ShowLongTextIn(综合评价编辑框, c.综合评语);
+    ShowBoxes(*this, ChildBoxes(), c);
 }
 
 SqlValues ChildEditWindow::ShownValues() const
@@ -699,14 +672,9 @@ void ChildEditWindow::ClearChildEditFields()
 {
     m_bound.Clear();
     m_whereabouts.Forget();
-    for (QLineEdit *edit : {学号编辑框, 姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框,
-                            父亲单位编辑框, 父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
-        edit->clear();
-    本学期评语编辑框->clear();
-    综合评价编辑框->clear();
+    for (const ChildBox &row : ChildBoxes())
+        ClearValue(*this, row, BoxClearing::NoRecord);
     SetPhoto(NoPhotoPicture());
-    for (DateBox *box : {出生日期框, 入学日期框1, 入学日期框2})
-        box->forgetStoredText();
 }
 
 void ChildEditWindow::OnChildEditClassSelected()
@@ -837,43 +805,9 @@ ChildRecord ChildEditWindow::RecordFromFields() const
 {
     ChildRecord c;
     c.学号 = 学号编辑框->text().trimmed().toLongLong();
-    c.姓名 = 姓名编辑框->text();
-    c.性别 = 性别组合框->currentText();
-    c.民族 = 民族组合框->currentText();
-    c.出生日期 = 出生日期框->storedText();
-    c.入学日期 = 入学日期框1->storedText();
-    c.到期日期 = 入学日期框2->storedText();
-    c.所在班级 = 所在班级->text();
-    c.家庭住址 = 住址编辑框->text();
-    c.联系电话 = 住宅电话编辑框->text();
-    c.户籍所在地 = 户籍编辑框->text();
-    c.籍贯 = 籍贯编辑框->text();
-    c.家长A = 家长组合框1->currentText();
-    c.家长A姓名 = 父亲编辑框->text();
-    c.家长A单位 = 父亲单位编辑框->text();
-    c.家长A电话 = 父电话编辑框->text();
-    c.家长B = 家长组合框2->currentText();
-    c.家长B姓名 = 母亲编辑框->text();
-    c.家长B单位 = 母亲单位编辑框->text();
-    c.家长B电话 = 母电话编辑框->text();
+    ReadBoxes(*this, ChildBoxes(), &c);
     c.照片 = m_photo;
-    c.本学期评语 = StoredLineBreaks(本学期评语编辑框->toPlainText());
-    c.综合评语 = StoredLineBreaks(综合评价编辑框->toPlainText());
     return c;
-}
-
-QString ChildEditWindow::FieldLengthProblem() const
-{
-    const std::pair<QLineEdit *, const char16_t *> boxes[] = {
-        {姓名编辑框, u"姓名"},         {住址编辑框, u"家庭住址"},   {住宅电话编辑框, u"住宅电话"},
-        {籍贯编辑框, u"籍贯"},         {户籍编辑框, u"户籍所在地"}, {父亲编辑框, u"家长姓名"},
-        {父亲单位编辑框, u"工作单位"}, {父电话编辑框, u"家长电话"}, {母亲编辑框, u"家长姓名"},
-        {母亲单位编辑框, u"工作单位"}, {母电话编辑框, u"家长电话"}};
-    for (const auto &[box, caption] : boxes) {
-        if (const QString problem = GbkBoxProblem(box, QString::fromUtf16(caption)); !problem.isEmpty())
-            return problem;
-    }
-    return {};
 }
 
 bool ChildEditWindow::FieldsAcceptable()
@@ -883,8 +817,9 @@ bool ChildEditWindow::FieldsAcceptable()
         姓名编辑框->setFocus();
         return false;
     }
-    if (const QString problem = FieldLengthProblem(); !problem.isEmpty()) {
+    if (const auto [box, problem] = FirstUnstorableBox(*this, ChildBoxes()); box) {
         ShowMessage(problem, QStringLiteral("提示"));
+        box->setFocus();
         return false;
     }
     return true;
@@ -924,11 +859,8 @@ void ChildEditWindow::SaveNewChild()
         SetNumberBoxReadOnly(true);
     LoadChildEditNameList();
     SelectNameRow(number);
-    for (QLineEdit *edit : {姓名编辑框, 住宅电话编辑框, 住址编辑框, 籍贯编辑框, 户籍编辑框, 父亲编辑框, 父亲单位编辑框,
-                            父电话编辑框, 母亲编辑框, 母电话编辑框, 母亲单位编辑框})
-        edit->clear();
-    本学期评语编辑框->clear();
-    综合评价编辑框->clear();
+    for (const ChildBox &row : ChildBoxes())
+        ClearValue(*this, row, BoxClearing::NextRecord);
     SetPhoto(NoPhotoPicture());
     姓名编辑框->setFocus();
     m_dataChanged = true;
@@ -957,7 +889,8 @@ void ChildEditWindow::SaveChangedChild()
     const auto update = [](ChildTable table, qint64 child, const QStringList &columns, const SqlValues &values) {
         return UpdateChildColumns(table, child, columns, values);
     };
-    switch (m_bound.SaveTyped(ShownValues(), FieldCaptions(), FindChild, update, this, {ClassColumn()})) {
+    switch (m_bound.SaveTyped(ShownValues(), QuestionCaptions(*this, ChildBoxes(), ChildRegisterFields()), FindChild,
+                              update, this, {ClassColumn()})) {
     case BoundSave::NotWritten: return;
     case BoundSave::Gone:
         ShowBoundHeading();

@@ -25,6 +25,12 @@ void OpenChildEditWindow(EditMode mode);
 // The items of the two relation combos.
 QStringList RelationItems();
 
+// The caption of the detail kept in `value` (the number's for none), as the
+// child window shows it beside its box; the view page names the details alike.
+const char16_t *ChildFieldCaption(QString ChildRecord::*value);
+// The caption of that detail on the printed card.
+QString ChildCardCaption(QString ChildRecord::*value);
+
 // Most lines the term comment may take.
 constexpr int TermCommentLineLimit = 14;
 
@@ -170,8 +176,6 @@ private:
     void ShowBoundHeading();
     // The user typed something for the child bound that is not stored.
     bool HasTypedChanges() const;
-    // The captions of the register columns, as the window shows them.
-    QStringList FieldCaptions() const;
     // The class of the add window's list followed a change elsewhere.
     void RefreshAddWindow();
     ChildRecord RecordFromFields() const;
@@ -186,7 +190,6 @@ private:
     // class shown; false as ReadFeesOf.
     bool ReadFeesNow(const FeeChild &child, ClassFees *fees);
     void ShowFees(const ClassFees &fees);
-    QString FieldLengthProblem() const;
     // The name is given and every box within its limit; a message otherwise.
     bool FieldsAcceptable();
     void SaveNewChild();
@@ -199,7 +202,7 @@ private:
     QList<QLabel *> m_fieldLabels;
     QList<QWidget *> m_fieldUnits;
     QList<QLabel *> m_parentLabels;
-    QLabel *m_relationLabels[2] = {};
+    QList<QLabel *> m_relationLabels;
     QHash<QObject *, FocusHop> m_navigation;
     QByteArray m_photo;
     // The child the boxes hold, by its 学号 (modify mode): what is typed

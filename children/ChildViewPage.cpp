@@ -1,5 +1,6 @@
 #include "ChildViewPage.h"
 
+#include "ChildEditWindow.h"
 #include "ChildPages.h"
 #include "ChildRecords.h"
 #include "core/AppState.h"
@@ -49,6 +50,58 @@ QLabel *Holder(const char16_t *name)
     return main ? main->findChild<QLabel *>(QString::fromUtf16(name)) : nullptr;
 }
 
+// The details of the page in grid order, which is also the card's: caption
+// label, value label and the detail shown there (none: the child's number);
+// the captions are the child window's. Address and telephone are shown only
+// to the administrator right.
+struct ShownDetail
+{
+    const char16_t *captionName;
+    QLabel *ChildViewPage::*value;
+    const char16_t *valueName;
+    QString ChildRecord::*field;
+    bool restricted = false;
+};
+
+using P = ChildViewPage;
+using C = ChildRecord;
+const ShownDetail ShownDetails[] = {
+    {u"学生学号标签", &P::学生学号, u"学生学号", nullptr},
+    {u"学生姓名标签", &P::学生姓名, u"学生姓名", &C::姓名},
+    {u"学生性别标签", &P::学生性别, u"学生性别", &C::性别},
+    {u"学生民族标签", &P::学生民族, u"学生民族", &C::民族},
+    {u"学生出生日期标签", &P::学生出生日期, u"学生出生日期", &C::出生日期},
+    {u"学生入学日期标签", &P::学生入学日期, u"学生入学日期", &C::入学日期},
+    {u"学生所在班级标签", &P::学生所在班级, u"学生所在班级", &C::所在班级},
+    {u"学生班内职务标签", &P::学生班内职务, u"学生班内职务", &C::到期日期},
+    {u"学生家庭住址标签", &P::学生家庭住址, u"学生家庭住址", &C::家庭住址, true},
+    {u"学生住宅电话标签", &P::学生住宅电话, u"学生住宅电话", &C::联系电话, true},
+    {u"学生籍贯标签", &P::学生籍贯, u"学生籍贯", &C::籍贯},
+    {u"学生户籍标签", &P::学生户籍, u"学生户籍", &C::户籍所在地},
+};
+static_assert(std::size(ShownDetails) == std::tuple_size_v<decltype(ChildCardData::fields)>);
+
+// A parent's row: the name, work unit and telephone of the first or the
+// second parent, behind the captions the child window gives them.
+struct ShownParent
+{
+    QLabel *ChildViewPage::*caption; // names the relation once a child is shown
+    QLabel *ChildViewPage::*values[3];
+    QString ChildRecord::*relation;
+    QString ChildRecord::*fields[3];
+};
+
+const ShownParent ShownParents[2] = {
+    {&P::家长1标签,
+     {&P::父亲姓名, &P::父亲单位, &P::父亲电话},
+     &C::家长A,
+     {&C::家长A姓名, &C::家长A单位, &C::家长A电话}},
+    {&P::家长2标签,
+     {&P::母亲姓名, &P::母亲单位, &P::母亲电话},
+     &C::家长B,
+     {&C::家长B姓名, &C::家长B单位, &C::家长B电话}},
+};
+
 } // namespace
 
 ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
@@ -68,21 +121,10 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
 
     // Details at the left, photo at the right.
     auto *detailRow = new QHBoxLayout;
-    QGridLayout *details = MakeDetailGrid(查看页底座,
-                                          {
-                                              {u"学生学号标签", u"学    号", &学生学号, u"学生学号"},
-                                              {u"学生姓名标签", u"姓    名", &学生姓名, u"学生姓名"},
-                                              {u"学生性别标签", u"性    别", &学生性别, u"学生性别"},
-                                              {u"学生民族标签", u"民    族", &学生民族, u"学生民族"},
-                                              {u"学生出生日期标签", u"出生日期", &学生出生日期, u"学生出生日期"},
-                                              {u"学生入学日期标签", u"入学日期", &学生入学日期, u"学生入学日期"},
-                                              {u"学生所在班级标签", u"所在班级", &学生所在班级, u"学生所在班级"},
-                                              {u"学生班内职务标签", u"到期日期", &学生班内职务, u"学生班内职务"},
-                                              {u"学生家庭住址标签", u"家庭住址", &学生家庭住址, u"学生家庭住址"},
-                                              {u"学生住宅电话标签", u"住宅电话", &学生住宅电话, u"学生住宅电话"},
-                                              {u"学生籍贯标签", u"籍    贯", &学生籍贯, u"学生籍贯"},
-                                              {u"学生户籍标签", u"户籍所在地", &学生户籍, u"学生户籍"},
-                                          });
+    QList<DetailCell> cells;
+    for (const ShownDetail &detail : ShownDetails)
+        cells.append({detail.captionName, ChildFieldCaption(detail.field), &(this->*detail.value), detail.valueName});
+    QGridLayout *details = MakeDetailGrid(查看页底座, cells);
     for (int column : {0, 2})
         details->setColumnStretch(column, 1);
     for (int column : {1, 3})
@@ -90,18 +132,18 @@ ChildViewPage::ChildViewPage(QWidget *page) : QObject(page), m_page(page)
     auto *parents = new QGridLayout;
     parents->setHorizontalSpacing(4);
     for (int row = 0; row < 2; ++row) {
+        const ShownParent &parent = ShownParents[row];
         const QString side = row == 0 ? QStringLiteral("父亲") : QStringLiteral("母亲");
-        QLabel *caption = MakePlainLabel(查看页底座, QStringLiteral("家长%1标签").arg(row + 1), ParentCaption);
-        QLabel *name = MakeValueLabel(查看页底座, side + QStringLiteral("姓名"));
-        QLabel *unitCaption = MakePlainLabel(查看页底座, side + QStringLiteral("单位标签"), QStringLiteral("工作单位"));
-        QLabel *unit = MakeValueLabel(查看页底座, side + QStringLiteral("单位"));
-        QLabel *phoneCaption = MakePlainLabel(查看页底座, side + QStringLiteral("电话标签"), QStringLiteral("电  话"));
-        QLabel *phone = MakeValueLabel(查看页底座, side + QStringLiteral("电话"));
-        (row == 0 ? 家长1标签 : 家长2标签) = caption;
-        (row == 0 ? 父亲姓名 : 母亲姓名) = name;
-        (row == 0 ? 父亲单位 : 母亲单位) = unit;
-        (row == 0 ? 父亲电话 : 母亲电话) = phone;
-        QWidget *units[] = {caption, name, unitCaption, unit, phoneCaption, phone};
+        this->*parent.caption = MakePlainLabel(查看页底座, QStringLiteral("家长%1标签").arg(row + 1), ParentCaption);
+        this->*parent.values[0] = MakeValueLabel(查看页底座, side + QStringLiteral("姓名"));
+        QLabel *unitCaption = MakePlainLabel(查看页底座, side + QStringLiteral("单位标签"),
+                                             QString::fromUtf16(ChildFieldCaption(parent.fields[1])));
+        this->*parent.values[1] = MakeValueLabel(查看页底座, side + QStringLiteral("单位"));
+        QLabel *phoneCaption = MakePlainLabel(查看页底座, side + QStringLiteral("电话标签"),
+                                              QString::fromUtf16(ChildFieldCaption(parent.fields[2])));
+        this->*parent.values[2] = MakeValueLabel(查看页底座, side + QStringLiteral("电话"));
+        QWidget *units[] = {this->*parent.caption, this->*parent.values[0], unitCaption, this->*parent.values[1],
+                            phoneCaption,          this->*parent.values[2]};
         for (int col = 0; col < 6; ++col)
             parents->addWidget(units[col], row, col);
     }
@@ -281,9 +323,13 @@ void ChildViewPage::LoadChildNameList()
 
 void ChildViewPage::ClearChildDetails()
 {
-    for (QLabel *label : {学生学号,     学生姓名,     学生性别,     学生民族, 学生出生日期, 学生入学日期, 学生所在班级,
-                          学生班内职务, 学生家庭住址, 学生住宅电话, 学生籍贯, 学生户籍,     父亲姓名,     父亲单位,
-                          父亲电话,     母亲姓名,     母亲单位,     母亲电话, 班主任标签,   班主任,       变动标签})
+    for (const ShownDetail &detail : ShownDetails)
+        (this->*detail.value)->clear();
+    for (const ShownParent &parent : ShownParents) {
+        for (QLabel *ChildViewPage::*value : parent.values)
+            (this->*value)->clear();
+    }
+    for (QLabel *label : {班主任标签, 班主任, 变动标签})
         label->clear();
     for (int i = 1; i <= 10; ++i) {
         期中标签[i]->clear();
@@ -364,29 +410,18 @@ void ChildViewPage::ShowChildDetails()
         return;
     const QString name = CurrentName();
     const ChildRecord &c = *found;
-    学生学号->setText(QString::number(c.学号));
-    学生姓名->setText(c.姓名);
-    学生性别->setText(c.性别);
-    学生民族->setText(c.民族);
-    学生出生日期->setText(c.出生日期);
-    学生入学日期->setText(c.入学日期);
-    学生所在班级->setText(c.所在班级);
-    学生班内职务->setText(c.到期日期);
-    学生籍贯->setText(c.籍贯);
-    学生户籍->setText(c.户籍所在地);
     // Address, telephone and parents only for the administrator right;
     // emptied otherwise, so another child's never stay on the page.
     const bool private4 = HasRight(Right::Administrator);
-    学生家庭住址->setText(private4 ? c.家庭住址 : QString());
-    学生住宅电话->setText(private4 ? c.联系电话 : QString());
-    家长1标签->setText(private4 ? c.家长A + QStringLiteral("姓名") : ParentCaption);
-    父亲姓名->setText(private4 ? c.家长A姓名 : QString());
-    父亲单位->setText(private4 ? c.家长A单位 : QString());
-    父亲电话->setText(private4 ? c.家长A电话 : QString());
-    家长2标签->setText(private4 ? c.家长B + QStringLiteral("姓名") : ParentCaption);
-    母亲姓名->setText(private4 ? c.家长B姓名 : QString());
-    母亲单位->setText(private4 ? c.家长B单位 : QString());
-    母亲电话->setText(private4 ? c.家长B电话 : QString());
+    for (const ShownDetail &detail : ShownDetails) {
+        const QString value = detail.field ? c.*detail.field : QString::number(c.学号);
+        (this->*detail.value)->setText(!detail.restricted || private4 ? value : QString());
+    }
+    for (const ShownParent &parent : ShownParents) {
+        (this->*parent.caption)->setText(private4 ? c.*parent.relation + QStringLiteral("姓名") : ParentCaption);
+        for (int i = 0; i < 3; ++i)
+            (this->*parent.values[i])->setText(private4 ? c.*parent.fields[i] : QString());
+    }
     m_photo = c.照片;
     ShowPhoto();
     if (QLabel *holder = Holder(u"评语与简历"))
@@ -613,26 +648,18 @@ ChildCardData ReadChildCardData(const ChildViewPage &p)
     d.title = p.查看页标题标签->text();
     d.atSchool = State().ListMode == AtSchool;
     d.headTeacher = p.班主任->text();
-    d.学号 = p.学生学号->text();
-    d.姓名 = p.学生姓名->text();
-    d.性别 = p.学生性别->text();
-    d.民族 = p.学生民族->text();
-    d.出生日期 = p.学生出生日期->text();
-    d.入学日期 = p.学生入学日期->text();
-    d.所在班级 = p.学生所在班级->text();
-    d.到期日期 = p.学生班内职务->text();
-    d.家庭住址 = p.学生家庭住址->text();
-    d.住宅电话 = p.学生住宅电话->text();
-    d.籍贯 = p.学生籍贯->text();
-    d.户籍 = p.学生户籍->text();
-    d.parent1Caption = p.家长1标签->text();
-    d.parent1Name = p.父亲姓名->text();
-    d.parent1Unit = p.父亲单位->text();
-    d.parent1Phone = p.父亲电话->text();
-    d.parent2Caption = p.家长2标签->text();
-    d.parent2Name = p.母亲姓名->text();
-    d.parent2Unit = p.母亲单位->text();
-    d.parent2Phone = p.母亲电话->text();
+    // The details as the page shows them, each under the child window's
+    // caption as the card prints it.
+    for (size_t i = 0; i < d.fields.size(); ++i) {
+        const ShownDetail &detail = ShownDetails[i];
+        d.fields[i] = {ChildCardCaption(detail.field), (p.*detail.value)->text()};
+    }
+    for (int row = 0; row < 2; ++row) {
+        const ShownParent &parent = ShownParents[row];
+        d.parents[row] = {CardField{(p.*parent.caption)->text(), (p.*parent.values[0])->text()},
+                          CardField{ChildCardCaption(parent.fields[1]), (p.*parent.values[1])->text()},
+                          CardField{ChildCardCaption(parent.fields[2]), (p.*parent.values[2])->text()}};
+    }
     for (int i = 0; i < 10; ++i) {
         d.subjects[i] = p.科目标签[i + 1]->text();
         d.midTerm[i] = p.期中标签[i + 1]->text();

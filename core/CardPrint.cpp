@@ -112,25 +112,16 @@ Sheet BuildChildCardTemplate()
         .Block(2, 10, 1, 2, BorderBottom, CellAlignment::Right, QStringLiteral("打印日期："))
         .Block(2, 12, 1, 2, BorderBottom, CellAlignment::Left);
 
-    // Rows 3 to 8: two caption and value pairs.
-    const char *const captions[6][2] = {{"学    号", "姓    名"}, {"性    别", "民    族"}, {"出生日期", "入学日期"},
-                                        {"所在班级", "班内职务"}, {"家庭住址", "住宅电话"}, {"籍    贯", "户籍地点"}};
-    for (int i = 0; i < 6; ++i) {
-        const int r = 3 + i;
-        cells.Text(r, 1, QString::fromUtf8(captions[i][0]))
-            .Text(r, 2, {}, 4)
-            .Text(r, 6, QString::fromUtf8(captions[i][1]), 2)
-            .Text(r, 8, {}, 4);
-    }
-    // Rows 9 and 10: one parent each.
+    // Rows 3 to 8: two caption and value pairs; the captions come with the
+    // card's data.
+    for (int r = 3; r <= 8; ++r)
+        cells.Text(r, 1, {}).Text(r, 2, {}, 4).Text(r, 6, {}, 2).Text(r, 8, {}, 4);
+    // Rows 9 and 10: one parent each, named by the relation once a child is
+    // shown.
     const QString parents[2] = {QStringLiteral("母亲姓名"), QStringLiteral("父亲姓名")};
     for (int i = 0; i < 2; ++i) {
         const int r = 9 + i;
-        cells.Text(r, 1, parents[i])
-            .Text(r, 3, QStringLiteral("工作单位"))
-            .Text(r, 4, {}, 5)
-            .Text(r, 9, QStringLiteral("电话"))
-            .Text(r, 10, {}, 2);
+        cells.Text(r, 1, parents[i]).Text(r, 3, {}).Text(r, 4, {}, 5).Text(r, 9, {}).Text(r, 10, {}, 2);
     }
     cells.Block(3, 12, 8, 2, BorderOutline); // the photo
 
@@ -172,14 +163,10 @@ Sheet BuildTeacherCardTemplate()
         .One(2, 5, BorderBottom, CellAlignment::Right)
         .One(2, 6, BorderBottom);
 
-    const char *const captions[8][2] = {{"姓    名", "性    别"},         {"民    族", "出生日期"},
-                                        {"学    历", "政治面貌"},         {"职    称", "职务或岗位"},
-                                        {"参加工作时间", "调入本校时间"}, {"身份证号", "手机号码"},
-                                        {"家庭住址", "住宅电话"},         {"户籍所在地", "籍    贯"}};
-    for (int i = 0; i < 8; ++i) {
-        const int r = 3 + i;
-        cells.Text(r, 1, QString::fromUtf8(captions[i][0])).Text(r, 3, QString::fromUtf8(captions[i][1]), 2);
-    }
+    // Rows 3 to 10: two caption and value pairs; the captions come with the
+    // card's data.
+    for (int r = 3; r <= 10; ++r)
+        cells.Text(r, 1, {}).Text(r, 3, {}, 2);
     cells.Block(3, 6, 8, 1, BorderOutline); // the photo
 
     // Row 11 is a spacer that closes the fields.
@@ -224,27 +211,30 @@ QByteArray TeacherCardTemplate()
 
 void FillChildCard(Sheet &card, const ChildCardData &d, const QDate &today)
 {
-    if (d.学号.isEmpty() && d.姓名.isEmpty() && d.性别.isEmpty()) {
+    // The captions name the details also on a blank card.
+    for (int i = 0; i < 6; ++i) {
+        card.SetCellText(3 + i, 1, d.fields[2 * i].caption);
+        card.SetCellText(3 + i, 6, d.fields[2 * i + 1].caption);
+    }
+    for (int i = 0; i < 2; ++i) {
+        card.SetCellText(9 + i, 3, d.parents[i][1].caption);
+        card.SetCellText(9 + i, 9, d.parents[i][2].caption);
+    }
+    if (d.fields[0].value.isEmpty() && d.fields[1].value.isEmpty() && d.fields[2].value.isEmpty()) {
         card.SetCellText(1, 1, d.schoolName + QStringLiteral("学籍表"));
         return;
     }
     card.SetCellText(1, 1, d.title);
     card.SetCellText(2, 12, DateText(today));
-    const QString *pairs[6][2] = {{&d.学号, &d.姓名},         {&d.性别, &d.民族},         {&d.出生日期, &d.入学日期},
-                                  {&d.所在班级, &d.到期日期}, {&d.家庭住址, &d.住宅电话}, {&d.籍贯, &d.户籍}};
     for (int i = 0; i < 6; ++i) {
-        card.SetCellText(3 + i, 2, *pairs[i][0]);
-        card.SetCellText(3 + i, 8, *pairs[i][1]);
+        card.SetCellText(3 + i, 2, d.fields[2 * i].value);
+        card.SetCellText(3 + i, 8, d.fields[2 * i + 1].value);
     }
-    // The view page shows the paid-up date where the template has its class duty.
-    card.SetCellText(6, 6, QStringLiteral("到期日期"));
-    const QString *parents[2][4] = {{&d.parent1Caption, &d.parent1Name, &d.parent1Unit, &d.parent1Phone},
-                                    {&d.parent2Caption, &d.parent2Name, &d.parent2Unit, &d.parent2Phone}};
     for (int i = 0; i < 2; ++i) {
-        card.SetCellText(9 + i, 1, *parents[i][0]);
-        card.SetCellText(9 + i, 2, *parents[i][1]);
-        card.SetCellText(9 + i, 4, *parents[i][2]);
-        card.SetCellText(9 + i, 10, *parents[i][3]);
+        card.SetCellText(9 + i, 1, d.parents[i][0].caption);
+        card.SetCellText(9 + i, 2, d.parents[i][0].value);
+        card.SetCellText(9 + i, 4, d.parents[i][1].value);
+        card.SetCellText(9 + i, 10, d.parents[i][2].value);
     }
     card.SetCellText(16, 1, CardText(d.comment));
     card.SetCellPicture(3, 12, d.photo);
@@ -264,7 +254,12 @@ void FillChildCard(Sheet &card, const ChildCardData &d, const QDate &today)
 
 void FillTeacherCard(Sheet &card, const TeacherCardData &d, const QDate &today)
 {
-    if (d.fields[0].isEmpty() && d.fields[1].isEmpty()) {
+    // The captions name the details also on a blank card.
+    for (int i = 0; i < 8; ++i) {
+        card.SetCellText(3 + i, 1, d.fields[2 * i].caption);
+        card.SetCellText(3 + i, 3, d.fields[2 * i + 1].caption);
+    }
+    if (d.fields[0].value.isEmpty() && d.fields[1].value.isEmpty()) {
         card.SetCellText(1, 1, d.schoolName + QStringLiteral("教员登记表表"));
         return;
     }
@@ -272,8 +267,8 @@ void FillTeacherCard(Sheet &card, const TeacherCardData &d, const QDate &today)
     card.SetCellText(2, 5, QStringLiteral("打印时间："));
     card.SetCellText(2, 6, DateText(today));
     for (int i = 0; i < 8; ++i) {
-        card.SetCellText(3 + i, 2, d.fields[2 * i]);
-        card.SetCellText(3 + i, 5, d.fields[2 * i + 1]);
+        card.SetCellText(3 + i, 2, d.fields[2 * i].value);
+        card.SetCellText(3 + i, 5, d.fields[2 * i + 1].value);
     }
     card.SetCellText(13, 1, CardText(d.resume));
     card.SetCellPicture(3, 6, d.photo);

@@ -14,6 +14,15 @@
 QByteArray ChildCardTemplate();
 QByteArray TeacherCardTemplate();
 
+// A detail on a card: the caption that names it and the value beside it.
+// The captions are those of the register's edit window, handed down by the
+// page that prints.
+struct CardField
+{
+    QString caption;
+    QString value;
+};
+
 // What the child view page shows of one child (the captions of its units).
 struct ChildCardData
 {
@@ -21,13 +30,16 @@ struct ChildCardData
     QString title;        // 查看页标题标签
     bool atSchool = true; // ListMode is "在校学生"
     QString headTeacher;  // 班主任
-    QString 学号, 姓名, 性别, 民族, 出生日期, 入学日期, 所在班级, 到期日期, 家庭住址, 住宅电话, 籍贯, 户籍;
-    QString parent1Caption, parent1Name, parent1Unit, parent1Phone; // 家长1标签, 父亲姓名 ..
-    QString parent2Caption, parent2Name, parent2Unit, parent2Phone; // 家长2标签, 母亲姓名 ..
-    std::array<QString, 10> subjects, midTerm, final;               // 科目标签, 期中标签, 期末标签
-    QByteArray photo;                                               // empty: no photo
-    QString comment;                                                // 评语与简历: the term comment
-    QString leavingNote;                                            // 首页底色标签
+    // Rows 3 to 8, left and right detail: 学号, 姓名, 性别, 民族, 出生日期,
+    // 入学日期, 所在班级, 到期日期, 家庭住址, 住宅电话, 籍贯, 户籍.
+    std::array<CardField, 12> fields;
+    // Rows 9 and 10, a parent each: the name under the caption that names
+    // the relation (家长1标签, 家长2标签), the work unit and the telephone.
+    std::array<std::array<CardField, 3>, 2> parents;
+    std::array<QString, 10> subjects, midTerm, final; // 科目标签, 期中标签, 期末标签
+    QByteArray photo;                                 // empty: no photo
+    QString comment;                                  // 评语与简历: the term comment
+    QString leavingNote;                              // 首页底色标签
 };
 
 // What the teacher view page shows of one teacher.
@@ -35,18 +47,19 @@ struct TeacherCardData
 {
     QString schoolName; // 学校名称标签
     QString title;      // 查看教员标题标签
-    // Rows 3 to 10, left and right value: 姓名, 性别, 民族, 出生日期, 学历,
+    // Rows 3 to 10, left and right detail: 姓名, 性别, 民族, 出生日期, 学历,
     // 政治面貌, 职称, 职务, 参加工作时间, 调入本校时间, 身份证, 手机号,
     // 家庭住址, 住宅电话, 户籍, 籍贯.
-    std::array<QString, 16> fields;
+    std::array<CardField, 16> fields;
     QByteArray photo;    // empty: no photo
     QString resume;      // 评语与简历
     QString leavingNote; // 首页底色标签
 };
 
-// Fill a loaded template. With no child (no number, name and gender) or no
-// teacher (no name and gender) only the title is set, to the school name
-// and "学籍表" or "教员登记表表".
+// Fill a loaded template. The captions of the details are set in any case;
+// with no child (no number, name and gender) or no teacher (no name and
+// gender) only the title is set besides, to the school name and "学籍表" or
+// "教员登记表表".
 void FillChildCard(Sheet &card, const ChildCardData &data, const QDate &today = QDate::currentDate());
 void FillTeacherCard(Sheet &card, const TeacherCardData &data, const QDate &today = QDate::currentDate());
 

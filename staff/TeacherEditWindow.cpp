@@ -14,6 +14,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
 #include "widgets/ChangedElsewhere.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/ListView.h"
 #include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
@@ -31,7 +32,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <memory>
-#include <variant>
 
 namespace {
 
@@ -41,49 +41,16 @@ const QString ResumeHeading = QStringLiteral(" 个人简历：");
 const QString OtherHeading = QStringLiteral(" 其它资料：");
 const QString OnDutyMode = TeacherListMode(TeacherTable::OnDuty);
 
-// An editable list: any typed text is taken, up to `maxBytes` GBK bytes.
-QComboBox *MakeEditableCombo(QWidget *parent, const QString &name, const QStringList &items, int maxBytes)
-{
-    QComboBox *combo = MakeFixedCombo(parent, name, items);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    LimitGbkInput(combo->lineEdit(), maxBytes);
-    return combo;
-}
-
 QString SchoolName()
 {
     return State().SchoolName;
 }
 
-// How a box takes and shows its detail: a line of text, a date, a fixed
-// list, a list that also takes typed text, or a long text page.
-enum class BoxKind { Text, Date, List, TypedList, LongText };
-
-enum BoxRule {
-    Required = 1, // never stored blank, so never filled with "-"
-    Kept = 2,     // a list that keeps its value for the next teacher added
-};
+// Where the window's layout puts a box: the field grid or the text pages below it.
+enum BoxPlace { Grid, TextPage };
 
 using W = TeacherEditWindow;
-using BoxMember = std::variant<QLineEdit * W::*, QComboBox * W::*, DateBox * W::*, QPlainTextEdit * W::*>;
-
-// One box of the window and the detail it edits. The boxes of the field
-// grid stand in grid order, which is also the order Enter and Tab go along;
-// the last of them leads to the text page that shows.
-struct TeacherBox
-{
-    BoxKind kind;
-    BoxMember box;
-    const char16_t *boxName;
-    const char16_t *labelName; // the caption's label in the grid; none for a text page
-    const char16_t *caption;
-    QString TeacherRecord::*value;
-    int maxBytes = 0;                  // GBK bytes a text or typed list takes at most
-    QStringList (*items)() = nullptr;  // a list's items
-    int rules = 0;                     // BoxRule flags
-    const char16_t *initial = nullptr; // the item a list starts with
-};
+using TeacherBox = FieldBox<W, TeacherRecord>;
 
 QStringList GenderItems()
 {
@@ -96,24 +63,24 @@ const QVector<TeacherBox> &TeacherBoxes()
     using K = BoxKind;
     // clang-format off
     static const QVector<TeacherBox> boxes{
-        {K::Text, &W::教员姓名编辑框, u"教员姓名编辑框", u"教员姓名标签", u"姓    名", &T::姓名, 10, nullptr, Required},
-        {K::List, &W::教员性别组合框, u"教员性别组合框", u"教员性别标签", u"性    别", &T::性别, 0, GenderItems, Kept},
-        {K::List, &W::教员民族组合框, u"教员民族组合框", u"教员民族标签", u"民    族", &T::民族, 0, EthnicityItems, Kept},
-        {K::Date, &W::教员出生日期框, u"教员出生日期框", u"教员出生日期标签", u"出生日期", &T::出生日期},
-        {K::List, &W::教员学历组合框, u"教员学历组合框", u"教员学历标签", u"学    历", &T::学历, 0, TeacherEducationItems, 0, u"大学"},
-        {K::TypedList, &W::教员政治组合框, u"教员政治组合框", u"教员政治标签", u"政治面貌", &T::政治面貌, 20, TeacherPoliticalItems, Kept},
-        {K::Date, &W::教员参加工作日期框, u"教员参加工作日期框", u"教员参加工作标签", u"参加工作时间", &T::参加工作时间},
-        {K::Date, &W::教员调入日期框, u"教员调入日期框", u"教员调入日期标签", u"调入本校时间", &T::调入本校时间},
-        {K::TypedList, &W::教员职称组合框, u"教员职称组合框", u"教员职称标签", u"职    称", &T::职称, 20, TeacherTitleItems},
-        {K::TypedList, &W::教员职务组合框, u"教员职务组合框", u"教员职务标签", u"职务或岗位", &T::职务或岗位, 20, TeacherPostItems},
-        {K::Text, &W::教员身份证编辑框, u"教员身份证编辑框", u"教员身份证标签", u"身份证号", &T::身份证号, 20},
-        {K::Text, &W::教员手机编辑框, u"教员手机编辑框", u"教员手机标签", u"手机号码", &T::手机号码, 20},
-        {K::Text, &W::教员家庭住址编辑框, u"教员家庭住址编辑框", u"教员家庭住址标签", u"家庭住址", &T::家庭住址, 50},
-        {K::Text, &W::教员住宅电话编辑框, u"教员住宅电话编辑框", u"教员住宅电话标签", u"住宅电话", &T::住宅电话, 20},
-        {K::Text, &W::教员籍贯编辑框, u"教员籍贯编辑框", u"教员籍贯标签", u"籍    贯", &T::籍贯, 50},
-        {K::Text, &W::教员户籍编辑框, u"教员户籍编辑框", u"教员户籍标签", u"户籍所在地", &T::户籍所在地, 50},
-        {K::LongText, &W::简历编辑框, u"简历编辑框", nullptr, u"个人简历", &T::个人简历},
-        {K::LongText, &W::其它资料编辑框, u"其它资料编辑框", nullptr, u"其它资料", &T::其他资料},
+        {Grid, K::Text, &W::教员姓名编辑框, u"教员姓名编辑框", u"教员姓名标签", u"姓    名", &T::姓名, 10, nullptr, Required},
+        {Grid, K::List, &W::教员性别组合框, u"教员性别组合框", u"教员性别标签", u"性    别", &T::性别, 0, GenderItems, Kept},
+        {Grid, K::List, &W::教员民族组合框, u"教员民族组合框", u"教员民族标签", u"民    族", &T::民族, 0, EthnicityItems, Kept},
+        {Grid, K::Date, &W::教员出生日期框, u"教员出生日期框", u"教员出生日期标签", u"出生日期", &T::出生日期},
+        {Grid, K::List, &W::教员学历组合框, u"教员学历组合框", u"教员学历标签", u"学    历", &T::学历, 0, TeacherEducationItems, 0, u"大学"},
+        {Grid, K::TypedList, &W::教员政治组合框, u"教员政治组合框", u"教员政治标签", u"政治面貌", &T::政治面貌, 20, TeacherPoliticalItems, Kept},
+        {Grid, K::Date, &W::教员参加工作日期框, u"教员参加工作日期框", u"教员参加工作标签", u"参加工作时间", &T::参加工作时间},
+        {Grid, K::Date, &W::教员调入日期框, u"教员调入日期框", u"教员调入日期标签", u"调入本校时间", &T::调入本校时间},
+        {Grid, K::TypedList, &W::教员职称组合框, u"教员职称组合框", u"教员职称标签", u"职    称", &T::职称, 20, TeacherTitleItems},
+        {Grid, K::TypedList, &W::教员职务组合框, u"教员职务组合框", u"教员职务标签", u"职务或岗位", &T::职务或岗位, 20, TeacherPostItems},
+        {Grid, K::Text, &W::教员身份证编辑框, u"教员身份证编辑框", u"教员身份证标签", u"身份证号", &T::身份证号, 20},
+        {Grid, K::Text, &W::教员手机编辑框, u"教员手机编辑框", u"教员手机标签", u"手机号码", &T::手机号码, 20},
+        {Grid, K::Text, &W::教员家庭住址编辑框, u"教员家庭住址编辑框", u"教员家庭住址标签", u"家庭住址", &T::家庭住址, 50},
+        {Grid, K::Text, &W::教员住宅电话编辑框, u"教员住宅电话编辑框", u"教员住宅电话标签", u"住宅电话", &T::住宅电话, 20},
+        {Grid, K::Text, &W::教员籍贯编辑框, u"教员籍贯编辑框", u"教员籍贯标签", u"籍    贯", &T::籍贯, 50},
+        {Grid, K::Text, &W::教员户籍编辑框, u"教员户籍编辑框", u"教员户籍标签", u"户籍所在地", &T::户籍所在地, 50},
+        {TextPage, K::LongText, &W::简历编辑框, u"简历编辑框", nullptr, u"个人简历", &T::个人简历},
+        {TextPage, K::LongText, &W::其它资料编辑框, u"其它资料编辑框", nullptr, u"其它资料", &T::其他资料},
     };
     // clang-format on
     return boxes;
@@ -121,117 +88,19 @@ const QVector<TeacherBox> &TeacherBoxes()
 
 bool InGrid(const TeacherBox &row)
 {
-    return row.kind != BoxKind::LongText;
-}
-
-// The widget of `row` in `window`.
-QWidget *BoxIn(const W &window, const TeacherBox &row)
-{
-    return std::visit([&window](auto member) -> QWidget * { return window.*member; }, row.box);
-}
-
-template <class Box>
-Box *BoxAs(const W &window, const TeacherBox &row)
-{
-    return window.*std::get<Box * W::*>(row.box);
-}
-
-// The line edit that takes typed text in `row`'s box; none for a date, a
-// fixed list or a text page.
-QLineEdit *TypingLine(const W &window, const TeacherBox &row)
-{
-    switch (row.kind) {
-    case BoxKind::Text: return BoxAs<QLineEdit>(window, row);
-    case BoxKind::TypedList: return BoxAs<QComboBox>(window, row)->lineEdit();
-    default: return nullptr;
-    }
-}
-
-// The value `row`'s box shows, in stored form.
-QString ShownValue(const W &window, const TeacherBox &row)
-{
-    switch (row.kind) {
-    case BoxKind::Text: return BoxAs<QLineEdit>(window, row)->text();
-    case BoxKind::Date: return BoxAs<DateBox>(window, row)->storedText();
-    case BoxKind::List:
-    case BoxKind::TypedList: return BoxAs<QComboBox>(window, row)->currentText();
-    case BoxKind::LongText: return StoredLineBreaks(BoxAs<QPlainTextEdit>(window, row)->toPlainText());
-    }
-    return {};
-}
-
-// Shows the stored `value` in `row`'s box, leaving alone a box that already
-// shows it.
-void ShowValue(const W &window, const TeacherBox &row, const QString &value)
-{
-    switch (row.kind) {
-    case BoxKind::Text: ShowTextIn(BoxAs<QLineEdit>(window, row), value); return;
-    case BoxKind::Date: ShowDateIn(BoxAs<DateBox>(window, row), value); return;
-    case BoxKind::List:
-        if (QComboBox *box = BoxAs<QComboBox>(window, row); box->currentText() != value)
-            box->setCurrentIndex(box->findText(value));
-        return;
-    case BoxKind::TypedList:
-        if (QComboBox *box = BoxAs<QComboBox>(window, row); box->currentText() != value)
-            box->setEditText(value);
-        return;
-    case BoxKind::LongText: ShowLongTextIn(BoxAs<QPlainTextEdit>(window, row), value); return;
-    }
-}
-
-// Empties `row`'s box for the next teacher added: a date box always holds a
-// date, and a kept list its item.
-void ClearValue(const W &window, const TeacherBox &row)
-{
-    switch (row.kind) {
-    case BoxKind::Text: BoxAs<QLineEdit>(window, row)->clear(); return;
-    case BoxKind::Date: return;
-    case BoxKind::List:
-        if (!(row.rules & Kept))
-            BoxAs<QComboBox>(window, row)->setCurrentIndex(-1);
-        return;
-    case BoxKind::TypedList:
-        if (!(row.rules & Kept))
-            BoxAs<QComboBox>(window, row)->setEditText(QString());
-        return;
-    case BoxKind::LongText: BoxAs<QPlainTextEdit>(window, row)->clear(); return;
-    }
-}
-
-// A blank typed detail is stored as "-"; dates and fixed lists always hold
-// a value of their own.
-void FillBlank(const W &window, const TeacherBox &row)
-{
-    const QString dash = QStringLiteral("-");
-    if (row.rules & Required)
-        return;
-    switch (row.kind) {
-    case BoxKind::Text:
-        if (QLineEdit *box = BoxAs<QLineEdit>(window, row); box->text().isEmpty())
-            box->setText(dash);
-        return;
-    case BoxKind::TypedList:
-        if (QComboBox *box = BoxAs<QComboBox>(window, row); box->currentText().isEmpty())
-            box->setEditText(dash);
-        return;
-    case BoxKind::LongText:
-        if (QPlainTextEdit *box = BoxAs<QPlainTextEdit>(window, row); box->toPlainText().isEmpty())
-            box->setPlainText(dash);
-        return;
-    case BoxKind::Date:
-    case BoxKind::List: return;
-    }
+    return row.place == Grid;
 }
 
 } // namespace
 
 const char16_t *TeacherFieldCaption(QString TeacherRecord::*value)
 {
-    for (const TeacherBox &row : TeacherBoxes()) {
-        if (row.value == value)
-            return row.caption;
-    }
-    return u"";
+    return CaptionOf(TeacherBoxes(), value);
+}
+
+QString TeacherCardCaption(QString TeacherRecord::*value)
+{
+    return CardCaptionOf(TeacherBoxes(), value);
 }
 
 QStringList TeacherEducationItems()
@@ -396,27 +265,8 @@ void TeacherEditWindow::BuildFieldBoxes(bool longTexts)
     // The grid's boxes go on the body, the text pages below it; each is made
     // where it stands in the window, so that the focus chain keeps its order.
     for (const TeacherBox &row : TeacherBoxes()) {
-        if ((row.kind == BoxKind::LongText) != longTexts)
-            continue;
-        const QString name = QString::fromUtf16(row.boxName);
-        switch (row.kind) {
-        case BoxKind::Text: this->*std::get<QLineEdit * W::*>(row.box) = MakeGbkEdit(底座2, name, row.maxBytes); break;
-        case BoxKind::Date: this->*std::get<DateBox * W::*>(row.box) = MakeDateBox(底座2, name); break;
-        case BoxKind::List:
-            this->*std::get<QComboBox * W::*>(row.box) = MakeFixedCombo(底座2, name, row.items());
-            break;
-        case BoxKind::TypedList:
-            this->*std::get<QComboBox * W::*>(row.box) = MakeEditableCombo(底座2, name, row.items(), row.maxBytes);
-            break;
-        case BoxKind::LongText: {
-            auto *box = new QPlainTextEdit(简历底座);
-            box->setObjectName(name);
-            this->*std::get<QPlainTextEdit * W::*>(row.box) = box;
-            break;
-        }
-        }
-        if (row.initial)
-            BoxAs<QComboBox>(*this, row)->setCurrentText(QString::fromUtf16(row.initial));
+        if (InGrid(row) != longTexts)
+            MakeFieldBox(*this, row, longTexts ? 简历底座 : 底座2);
     }
 }
 
@@ -425,26 +275,10 @@ void TeacherEditWindow::BuildNavigation()
     // Enter or Tab moves along the grid's boxes (a text reached so has it
     // selected); the last box leads to the text page that shows (see
     // eventFilter), the buttons and the name list back to the name box.
-    QList<QWidget *> chain;
-    for (const TeacherBox &row : TeacherBoxes()) {
-        if (InGrid(row))
-            chain.append(BoxIn(*this, row));
-    }
-    chain << 保存数据钮 << 退出钮 << 教员姓名列表框 << 教员姓名编辑框;
-    const QWidget *lastBox = m_fieldUnits.last();
-    for (int i = 0; i + 1 < chain.size(); ++i) {
-        QWidget *next = chain.at(i) == lastBox ? nullptr : chain.at(i + 1);
-        m_navigation.insert(chain.at(i), {next, qobject_cast<QLineEdit *>(next) != nullptr});
-        chain.at(i)->installEventFilter(this);
-    }
-    // The typed lists pass their keys through their edit boxes.
-    for (const TeacherBox &row : TeacherBoxes()) {
-        if (row.kind != BoxKind::TypedList)
-            continue;
-        QLineEdit *line = TypingLine(*this, row);
-        m_navigation.insert(line, m_navigation.value(BoxIn(*this, row)));
-        line->installEventFilter(this);
-    }
+    QList<QWidget *> chain = FocusChainOf(*this, TeacherBoxes());
+    const QWidget *lastBox = chain.last();
+    chain << 保存数据钮 << 退出钮 << 教员姓名列表框;
+    SetFocusHops(*this, TeacherBoxes(), chain, {lastBox}, true, &m_navigation, this);
 }
 
 QPlainTextEdit *TeacherEditWindow::ShownTextPage() const
@@ -620,8 +454,7 @@ void TeacherEditWindow::ShowRecord(const TeacherRecord &t)
         SetPhoto(t.照片);
     // A stored resume is shown whole, whatever its line count.
     const QScopedValueRollback guard(m_cuttingText, true);
-    for (const TeacherBox &row : TeacherBoxes())
-        ShowValue(*this, row, t.*row.value);
+    ShowBoxes(*this, TeacherBoxes(), t);
 }
 
 SqlValues TeacherEditWindow::ShownValues() const
@@ -698,7 +531,7 @@ void TeacherEditWindow::OnStoredTeachersChanged()
 void TeacherEditWindow::ClearForNextTeacher()
 {
     for (const TeacherBox &row : TeacherBoxes())
-        ClearValue(*this, row);
+        ClearValue(*this, row, BoxClearing::NextRecord);
     SetPhoto(NoPhotoPicture());
 }
 
@@ -711,27 +544,19 @@ void TeacherEditWindow::FillBlankTeacherEditFields()
 TeacherRecord TeacherEditWindow::RecordFromFields() const
 {
     TeacherRecord t;
-    for (const TeacherBox &row : TeacherBoxes())
-        t.*row.value = ShownValue(*this, row);
+    ReadBoxes(*this, TeacherBoxes(), &t);
     t.照片 = m_photo;
     return t;
 }
 
 bool TeacherEditWindow::FieldsStorable()
 {
-    // The message names the detail by its stored column.
-    for (const TeacherBox &row : TeacherBoxes()) {
-        QLineEdit *box = TypingLine(*this, row);
-        if (!box)
-            continue;
-        const QString column = TeacherDetailFields().ColumnOf(row.value);
-        if (const QString problem = GbkBoxProblem(box, column); !problem.isEmpty()) {
-            ShowMessage(problem, QStringLiteral("提示"));
-            box->setFocus();
-            return false;
-        }
-    }
-    return true;
+    const auto [box, problem] = FirstUnstorableBox(*this, TeacherBoxes());
+    if (!box)
+        return true;
+    ShowMessage(problem, QStringLiteral("提示"));
+    box->setFocus();
+    return false;
 }
 
 void TeacherEditWindow::OnTeacherEditSaveClicked()
@@ -787,14 +612,7 @@ void TeacherEditWindow::SaveChangedTeacher()
     const qint64 number = *m_bound.Number();
     FillBlankTeacherEditFields();
     // Each field by the caption of its box, the photo by its column.
-    QStringList captions;
-    for (const QString &column : TeacherDetailFields().Columns()) {
-        captions.append(column);
-        for (const TeacherBox &row : TeacherBoxes()) {
-            if (TeacherDetailFields().ColumnOf(row.value) == column)
-                captions.last() = QString::fromUtf16(row.caption);
-        }
-    }
+    const QStringList captions = QuestionCaptions(*this, TeacherBoxes(), TeacherDetailFields());
     const auto update = [](TeacherTable table, qint64 teacher, const QStringList &columns, const SqlValues &values) {
         return UpdateTeacherColumns(table, teacher, columns, values);
     };

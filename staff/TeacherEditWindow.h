@@ -30,6 +30,8 @@ constexpr int ResumeLineLimit = 19;
 // The caption of the detail kept in `value`, as the teacher window shows it
 // beside its box (empty for none); the view page names the details alike.
 const char16_t *TeacherFieldCaption(QString TeacherRecord::*value);
+// The caption of that detail on the printed card.
+QString TeacherCardCaption(QString TeacherRecord::*value);
 
 class TeacherEditWindow : public QDialog
 {

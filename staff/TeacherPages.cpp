@@ -7,10 +7,12 @@
 #include "core/AppState.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/HolderPage.h"
 #include "widgets/InstalledPage.h"
 #include "widgets/ListView.h"
+#include "widgets/PrintPages.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -78,6 +80,16 @@ void InstallTeacherPages(MainFrame *window)
         return;
     PageSlot<TeacherRosterPage>().Build(window->Page(MainPage::TeacherRoster));
     CommentAndResumeHolder(window);
+    SetPagePrintBuilder(MainPage::TeacherView, [](Sheet &sheet, PrintKind kind) {
+        const TeacherViewPage *view = TheTeacherViewPage();
+        if (!view)
+            return false;
+        const BusyCursor busy;
+        if (!LoadPrintTemplate(sheet, TeacherCardTemplate(), kind))
+            return false;
+        PrepareTeacherCardPrint(sheet, ReadTeacherCardData(*view));
+        return true;
+    });
 }
 
 TeacherViewPage *TheTeacherViewPage()

@@ -12,6 +12,7 @@
 #include "widgets/LeavingNoteWindow.h"
 #include "widgets/ListView.h"
 #include "widgets/MainWindowWidth.h"
+#include "widgets/NoPhotoPicture.h"
 #include "widgets/WindowPieces.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <iterator>
 
 namespace {
 
@@ -375,4 +377,39 @@ void TeacherViewPage::OnMainTeacherNameListRightClicked(const QPoint &pos)
 void TeacherViewPage::OnMainTeacherLeavingLinkClicked()
 {
     ShowLeavingNote();
+}
+
+namespace {
+
+// The details in the card's order, two to a row: the card pairs them
+// otherwise than the page's grid.
+using T = TeacherRecord;
+QString TeacherRecord::*const CardOrder[] = {
+    &T::姓名,     &T::性别,       &T::民族,         &T::出生日期,     &T::学历,     &T::政治面貌,
+    &T::职称,     &T::职务或岗位, &T::参加工作时间, &T::调入本校时间, &T::身份证号, &T::手机号码,
+    &T::家庭住址, &T::住宅电话,   &T::户籍所在地,   &T::籍贯,
+};
+static_assert(std::size(CardOrder) == std::tuple_size_v<decltype(TeacherCardData::fields)>);
+
+} // namespace
+
+TeacherCardData ReadTeacherCardData(const TeacherViewPage &page)
+{
+    TeacherCardData d;
+    d.schoolName = SchoolName();
+    d.title = page.查看教员标题标签->text();
+    for (size_t i = 0; i < d.fields.size(); ++i) {
+        for (const ShownDetail &detail : ShownDetails) {
+            if (detail.field == CardOrder[i])
+                d.fields[i] = {TeacherCardCaption(detail.field), (page.*detail.value)->text()};
+        }
+    }
+    // A teacher without a photo prints an empty photo cell, not the picture
+    // that stands for no photo on screen.
+    d.photo = IsNoPhotoPicture(page.PhotoBytes()) ? QByteArray() : page.PhotoBytes();
+    if (MainFrame *main = TheMainFrame()) {
+        d.resume = CommentAndResumeHolder(main)->text();
+        d.leavingNote = main->HomeNote();
+    }
+    return d;
 }

@@ -2,6 +2,7 @@
 // Page 5 of the main window: one teacher's details, photo, resume and other
 // information beside the list of the teachers on duty, the retired or the
 // transferred teachers.
+#include "core/CardPrint.h"
 #include "staff/TeacherRecords.h"
 
 #include "widgets/NameList.h"
@@ -103,6 +104,10 @@ private:
 
     void ShowPhoto(const QByteArray &bytes);
 };
+
+// What the page shows of the teacher shown, for the card; the captions are
+// the teacher window's.
+TeacherCardData ReadTeacherCardData(const TeacherViewPage &page);
 
 // The statistics line of page 5 for the current ListMode and counts.
 QString TeacherViewStatistics(const QString &listMode, int rows, int men, int women);

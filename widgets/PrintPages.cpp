@@ -7,7 +7,6 @@
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/SheetView.h"
 #include "widgets/ListView.h"
-#include "widgets/NoPhotoPicture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -140,27 +139,6 @@ QByteArray PhotoOfBox(const QWidget *box)
     return bytes;
 }
 
-TeacherCardData ReadTeacherCardData(const QWidget &window)
-{
-    static const char *const fieldUnits[16] = {"教员姓名",         "教员性别",         "教员民族",   "教员出生日期",
-                                               "教员学历",         "教员政治面貌",     "教员职称",   "教员职务",
-                                               "教员参加工作时间", "教员调入本校时间", "教员身份证", "教员手机号",
-                                               "教员家庭住址",     "教员住宅电话",     "教员户籍",   "教员籍贯"};
-    TeacherCardData d;
-    d.schoolName = State().SchoolName;
-    d.title = Caption(window, QStringLiteral("查看教员标题标签"));
-    for (int i = 0; i < 16; ++i)
-        d.fields[i] = Caption(window, QString::fromUtf8(fieldUnits[i]));
-    // A teacher without a photo prints an empty photo cell, not the picture
-    // that stands for no photo on screen.
-    d.photo = PhotoOfBox(Unit<QWidget>(window, QStringLiteral("教员照片")));
-    if (IsNoPhotoPicture(d.photo))
-        d.photo.clear();
-    d.resume = Caption(window, QStringLiteral("评语与简历"));
-    d.leavingNote = TheMainFrame() ? TheMainFrame()->HomeNote() : QString();
-    return d;
-}
-
 void SetPagePrintBuilder(int page, PagePrintBuilder build)
 {
     PagePrintBuilders().insert(page, std::move(build));
@@ -191,15 +169,6 @@ bool BuildPagePrintSheet(int page, PrintKind kind)
             return false;
         const BusyCursor busy;
         sheet = BuildScoreSheetPrintTable(*scores, State().SchoolName, classes->currentText(), exams->currentText());
-        return true;
-    }
-    case MainPage::TeacherView: {
-        if (!Unit<QWidget>(*main, QStringLiteral("教员姓名")))
-            return false;
-        const BusyCursor busy;
-        if (!LoadPrintTemplate(sheet, TeacherCardTemplate(), kind))
-            return false;
-        PrepareTeacherCardPrint(sheet, ReadTeacherCardData(*main));
         return true;
     }
     case MainPage::TeacherRoster:

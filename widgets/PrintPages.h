@@ -26,9 +26,6 @@ SheetView *ThePrintTable();
 // command's message and returns false.
 [[nodiscard]] bool LoadPrintTemplate(Sheet &sheet, const QByteArray &bytes, PrintKind kind);
 
-// What the teacher view page shows, for the card. `window`: the main
-// window, whose teacher page units are read by name.
-TeacherCardData ReadTeacherCardData(const QWidget &window);
 // The bytes of the photo a photo box shows: its "photoBytes" property when
 // the page keeps one, else its picture as PNG; empty when it shows none.
 QByteArray PhotoOfBox(const QWidget *box);

@@ -352,6 +352,40 @@ private slots:
         QCOMPARE(ReadChildCounter(), 0);
     }
 
+    // An over-long parent's box is named by the relation its row shows.
+    void overLongParentBoxNamesTheRelation_data()
+    {
+        QTest::addColumn<QString>("relation");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("first parent's name") << "家长组合框1"
+                                             << "父亲编辑框"
+                                             << "爷爷姓名最多只能输入8个字节（4个汉字）！";
+        QTest::newRow("second parent's telephone") << "家长组合框2"
+                                                   << "母电话编辑框"
+                                                   << "爷爷电话最多只能输入14个字节（7个汉字）！";
+    }
+    void overLongParentBoxNamesTheRelation()
+    {
+        QFETCH(QString, relation);
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("大一班"));
+        QVERIFY(WriteChildCounter(4));
+        WithEditWindow(0, [&](ChildEditWindow *w) {
+            w->姓名编辑框->setText(QStringLiteral("甲"));
+            w->findChild<QComboBox *>(relation)->setCurrentText(QStringLiteral("爷爷"));
+            auto *edit = w->findChild<QLineEdit *>(box);
+            edit->setText(QStringLiteral("一二三四五六七八"));
+            f.messages.clear();
+            Click(w->保存数据钮);
+            QCOMPARE(f.messages.texts(), QStringList{message});
+            QCOMPARE(w->focusWidget(), edit);
+        });
+        QCOMPARE(ChildFixture::Count(QStringLiteral("SELECT count(*) FROM 学籍表")), 0);
+    }
+
     void leadingZeroIsReported()
     {
         ChildFixture f;

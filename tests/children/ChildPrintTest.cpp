@@ -119,6 +119,48 @@ private slots:
         const QImage cell = PrintDataSource().Cell(3, 12).picture;
         QCOMPARE(cell.isNull() ? QSize() : cell.size(), printed);
     }
+    // Each detail of the card stands beside the caption that names it; a
+    // parent's row is named by the relation the record gives.
+    void cardPairsEachCaptionWithItsValue()
+    {
+        struct Pair
+        {
+            int row, captionColumn, valueColumn;
+            const char16_t *caption, *value;
+        };
+        // clang-format off
+        const Pair pairs[] = {
+            {3, 1, 2, u"学    号", u"3"},              {3, 6, 8, u"姓    名", u"李四"},
+            {4, 1, 2, u"性    别", u"女"},             {4, 6, 8, u"民    族", u"回族"},
+            {5, 1, 2, u"出生日期", u"2019年3月5日"},  {5, 6, 8, u"入学日期", u"2022年9月1日"},
+            {6, 1, 2, u"所在班级", u"中班"},           {6, 6, 8, u"到期日期", u"2030年1月1日"},
+            {7, 1, 2, u"家庭住址", u"幸福路3号"},     {7, 6, 8, u"住宅电话", u"55503"},
+            {8, 1, 2, u"籍    贯", u"山东"},           {8, 6, 8, u"户籍地点", u"本市"},
+            {9, 1, 2, u"爷爷姓名", u"父3"},            {9, 3, 4, u"工作单位", u"机床厂"},
+            {9, 9, 10, u"电话", u"111"},              {10, 1, 2, u"奶奶姓名", u"母3"},
+            {10, 3, 4, u"工作单位", u"医院"},          {10, 9, 10, u"电话", u"222"},
+        };
+        // clang-format on
+        ChildFixture f;
+        ChildFixture::AddClass(QStringLiteral("中班"));
+        ChildRecord c = ChildFixture::Child(3, QStringLiteral("李四"), QStringLiteral("中班"), QStringLiteral("女"));
+        c.民族 = QStringLiteral("回族");
+        c.家长A = QStringLiteral("爷爷");
+        c.家长A单位 = QStringLiteral("机床厂");
+        c.家长A电话 = QStringLiteral("111");
+        c.家长B = QStringLiteral("奶奶");
+        c.家长B单位 = QStringLiteral("医院");
+        c.家长B电话 = QStringLiteral("222");
+        ChildFixture::AddChild(c);
+        ViewChildrenCommand();
+        QVERIFY(BuildPagePrintSheet(MainPage::ChildView, PrintKind::Print));
+        const Sheet &card = PrintDataSource();
+        KeepPdf(card, QStringLiteral("child-card-page"));
+        for (const Pair &p : pairs) {
+            QCOMPARE(card.GetCellText(p.row, p.captionColumn), QString::fromUtf16(p.caption));
+            QCOMPARE(card.GetCellText(p.row, p.valueColumn), QString::fromUtf16(p.value));
+        }
+    }
 };
 
 KG_TEST(ChildPrintTest)

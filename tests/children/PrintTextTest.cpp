@@ -47,26 +47,28 @@ PrintCase ChildCard()
     d.schoolName = School;
     d.title = School + QStringLiteral("大一班王小月同学的资料");
     d.headTeacher = QStringLiteral("李老师");
-    d.学号 = QStringLiteral("12");
-    d.姓名 = QStringLiteral("王小月");
-    d.性别 = QStringLiteral("女");
-    d.民族 = QStringLiteral("土家族");
-    d.出生日期 = QStringLiteral("2021年1月31日");
-    d.入学日期 = QStringLiteral("2024年9月1日");
-    d.所在班级 = QStringLiteral("大一班");
-    d.到期日期 = QStringLiteral("2027年1月1日");
-    d.家庭住址 = QStringLiteral("胶州市长江路一号");
-    d.住宅电话 = QStringLiteral("0532-87654321");
-    d.籍贯 = QStringLiteral("山东胶州");
-    d.户籍 = QStringLiteral("本市");
-    d.parent1Caption = QStringLiteral("父亲姓名");
-    d.parent1Name = QStringLiteral("王大山");
-    d.parent1Unit = QStringLiteral("第一机床厂");
-    d.parent1Phone = QStringLiteral("13800000001");
-    d.parent2Caption = QStringLiteral("母亲姓名");
-    d.parent2Name = QStringLiteral("刘月红");
-    d.parent2Unit = QStringLiteral("人民医院");
-    d.parent2Phone = QStringLiteral("13800000002");
+    const char16_t *fields[12][2] = {{u"学    号", u"12"},
+                                     {u"姓    名", u"王小月"},
+                                     {u"性    别", u"女"},
+                                     {u"民    族", u"土家族"},
+                                     {u"出生日期", u"2021年1月31日"},
+                                     {u"入学日期", u"2024年9月1日"},
+                                     {u"所在班级", u"大一班"},
+                                     {u"到期日期", u"2027年1月1日"},
+                                     {u"家庭住址", u"胶州市长江路一号"},
+                                     {u"住宅电话", u"0532-87654321"},
+                                     {u"籍    贯", u"山东胶州"},
+                                     {u"户籍地点", u"本市"}};
+    for (int i = 0; i < 12; ++i)
+        d.fields[i] = {QString::fromUtf16(fields[i][0]), QString::fromUtf16(fields[i][1])};
+    const QString unit = QStringLiteral("工作单位");
+    const QString phone = QStringLiteral("电话");
+    d.parents[0] = {{{QStringLiteral("父亲姓名"), QStringLiteral("王大山")},
+                     {unit, QStringLiteral("第一机床厂")},
+                     {phone, QStringLiteral("13800000001")}}};
+    d.parents[1] = {{{QStringLiteral("母亲姓名"), QStringLiteral("刘月红")},
+                     {unit, QStringLiteral("人民医院")},
+                     {phone, QStringLiteral("13800000002")}}};
     d.subjects[0] = QStringLiteral("语言");
     d.subjects[1] = QStringLiteral("音乐");
     d.midTerm[0] = QStringLiteral("95");
@@ -76,9 +78,10 @@ PrintCase ChildCard()
     Sheet card = Loaded(ChildCardTemplate());
     PrepareChildCardPrint(card, d, Today);
     return {card,
-            {d.title, QStringLiteral("班主任："), d.headTeacher, QStringLiteral("2026年12月14日"), d.姓名, d.民族,
-             d.出生日期, d.所在班级, d.家庭住址, d.parent1Name, d.parent1Unit, d.parent2Name, d.subjects[0],
-             QStringLiteral("小月上课认真，"), QStringLiteral("老师和小朋友都喜欢她。")}};
+            {d.title, QStringLiteral("班主任："), d.headTeacher, QStringLiteral("2026年12月14日"), d.fields[1].value,
+             d.fields[3].value, d.fields[4].value, d.fields[6].value, d.fields[8].value, d.parents[0][0].value,
+             d.parents[0][1].value, d.parents[1][0].value, d.subjects[0], QStringLiteral("小月上课认真，"),
+             QStringLiteral("老师和小朋友都喜欢她。")}};
 }
 
 PrintCase TeacherCard()
@@ -86,19 +89,31 @@ PrintCase TeacherCard()
     TeacherCardData d;
     d.schoolName = School;
     d.title = School + QStringLiteral("教员李月明的档案");
-    const char *const fields[16] = {
-        "李月明",     "女",           "汉族",         "1990年1月1日",       "大学",        "群众",         "一级教师",
-        "大一班老师", "2012年9月1日", "2015年3月1日", "370281199001010021", "13900000003", "胶州市小河路", "87650000",
-        "本市",       "山东"};
+    const char16_t *fields[16][2] = {{u"姓    名", u"李月明"},
+                                     {u"性    别", u"女"},
+                                     {u"民    族", u"汉族"},
+                                     {u"出生日期", u"1990年1月1日"},
+                                     {u"学    历", u"大学"},
+                                     {u"政治面貌", u"群众"},
+                                     {u"职    称", u"一级教师"},
+                                     {u"职务或岗位", u"大一班老师"},
+                                     {u"参加工作时间", u"2012年9月1日"},
+                                     {u"调入本校时间", u"2015年3月1日"},
+                                     {u"身份证号", u"370281199001010021"},
+                                     {u"手机号码", u"13900000003"},
+                                     {u"家庭住址", u"胶州市小河路"},
+                                     {u"住宅电话", u"87650000"},
+                                     {u"户籍所在地", u"本市"},
+                                     {u"籍    贯", u"山东"}};
     for (int i = 0; i < 16; ++i)
-        d.fields[i] = QString::fromUtf8(fields[i]);
+        d.fields[i] = {QString::fromUtf16(fields[i][0]), QString::fromUtf16(fields[i][1])};
     d.photo = NoPhotoPicture();
     d.resume = QStringLiteral("2012年大学毕业，来园任教。");
     Sheet card = Loaded(TeacherCardTemplate());
     PrepareTeacherCardPrint(card, d, Today);
     QStringList texts{d.title, QStringLiteral("打印时间："), d.resume};
-    for (const QString &field : d.fields)
-        texts.append(field);
+    for (const CardField &field : d.fields)
+        texts.append(field.value);
     return {card, texts};
 }
 

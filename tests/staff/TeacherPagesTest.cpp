@@ -80,6 +80,12 @@ private slots:
             QStringLiteral("    赵退同志已于2023年2月1日自本校退休\r\n\r\n    有关本次退休的说明：正常退休");
         QCOMPARE(f.main->HomeNote(), note);
         QCOMPARE(view->查看教员统计标签->text(), QStringLiteral("目前自本校退休的教员有1人，其中男1人，女0人。"));
+        // The card carries the title, the resume and the note of where the teacher went.
+        QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
+        QCOMPARE(PrintDataSource().GetCellText(1, 1), view->查看教员标题标签->text());
+        QCOMPARE(PrintDataSource().GetCellText(13, 1), QStringLiteral("简历4"));
+        QCOMPARE(PrintDataSource().GetCellText(13, 5),
+                 QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         // Teachers on duty hide the link but keep the note.
         ViewTeachersCommand();
         QVERIFY(view->教员当前去向->isHidden());
@@ -465,6 +471,38 @@ private slots:
         QCOMPARE(PrintDataSource().GetCellText(3, 2), QStringLiteral("王芳"));
         const QImage cell = PrintDataSource().Cell(3, 6).picture;
         QCOMPARE(cell.isNull() ? QSize() : cell.size(), printed);
+    }
+
+    // Each detail of the card stands beside the caption that names it.
+    void cardPairsEachCaptionWithItsValue()
+    {
+        struct Pair
+        {
+            int row, captionColumn, valueColumn;
+            const char16_t *caption, *value;
+        };
+        // clang-format off
+        const Pair pairs[] = {
+            {3, 1, 2, u"姓    名", u"王芳"},          {3, 3, 5, u"性    别", u"女"},
+            {4, 1, 2, u"民    族", u"汉族"},          {4, 3, 5, u"出生日期", u"1980年3月5日"},
+            {5, 1, 2, u"学    历", u"大学"},          {5, 3, 5, u"政治面貌", u"群众"},
+            {6, 1, 2, u"职    称", u"讲师"},          {6, 3, 5, u"职务或岗位", u"班主任"},
+            {7, 1, 2, u"参加工作时间", u"2001年9月1日"}, {7, 3, 5, u"调入本校时间", u"2010年9月1日"},
+            {8, 1, 2, u"身份证号", u"11011"},         {8, 3, 5, u"手机号码", u"1391"},
+            {9, 1, 2, u"家庭住址", u"和平路1号"},     {9, 3, 5, u"住宅电话", u"55501"},
+            {10, 1, 2, u"户籍所在地", u"本市"},       {10, 3, 5, u"籍    贯", u"山东"},
+        };
+        // clang-format on
+        TeacherFixture f;
+        TeacherFixture::Add(TeacherFixture::Teacher(1, QStringLiteral("王芳"), QStringLiteral("女")));
+        ViewTeachersCommand();
+        QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
+        const Sheet &card = PrintDataSource();
+        KeepPdf(card, QStringLiteral("teacher-card-page"));
+        for (const Pair &p : pairs) {
+            QCOMPARE(card.GetCellText(p.row, p.captionColumn), QString::fromUtf16(p.caption));
+            QCOMPARE(card.GetCellText(p.row, p.valueColumn), QString::fromUtf16(p.value));
+        }
     }
 
 private:

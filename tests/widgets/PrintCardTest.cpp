@@ -48,32 +48,32 @@ QVector<int> Widths(const Sheet &s)
     return out;
 }
 
+// Captions as a page hands them down: each names its own cell.
+std::array<CardField, 12> ChildCaptions()
+{
+    std::array<CardField, 12> fields;
+    for (int i = 0; i < 12; ++i)
+        fields[i].caption = QStringLiteral("栏%1").arg(i + 1);
+    return fields;
+}
+
 ChildCardData SampleChild()
 {
     ChildCardData d;
     d.schoolName = QStringLiteral("阳光幼儿园");
     d.title = QStringLiteral("阳光幼儿园中班李四同学的资料");
     d.headTeacher = QStringLiteral("钱老师");
-    d.学号 = QStringLiteral("3");
-    d.姓名 = QStringLiteral("李四");
-    d.性别 = QStringLiteral("男");
-    d.民族 = QStringLiteral("汉族");
-    d.出生日期 = QStringLiteral("2019年3月5日");
-    d.入学日期 = QStringLiteral("2022年9月1日");
-    d.所在班级 = QStringLiteral("中班");
-    d.到期日期 = QStringLiteral("2030年1月1日");
-    d.家庭住址 = QStringLiteral("幸福路3号");
-    d.住宅电话 = QStringLiteral("55503");
-    d.籍贯 = QStringLiteral("山东");
-    d.户籍 = QStringLiteral("本市");
-    d.parent1Caption = QStringLiteral("父亲姓名");
-    d.parent1Name = QStringLiteral("父3");
-    d.parent1Unit = QStringLiteral("机床厂");
-    d.parent1Phone = QStringLiteral("111");
-    d.parent2Caption = QStringLiteral("奶奶姓名");
-    d.parent2Name = QStringLiteral("母3");
-    d.parent2Unit = QStringLiteral("医院");
-    d.parent2Phone = QStringLiteral("222");
+    d.fields = ChildCaptions();
+    const char16_t *values[12] = {u"3",    u"李四",         u"男",        u"汉族",  u"2019年3月5日", u"2022年9月1日",
+                                  u"中班", u"2030年1月1日", u"幸福路3号", u"55503", u"山东",         u"本市"};
+    for (int i = 0; i < 12; ++i)
+        d.fields[i].value = QString::fromUtf16(values[i]);
+    d.parents[0] = {{{QStringLiteral("父亲姓名"), QStringLiteral("父3")},
+                     {QStringLiteral("单位"), QStringLiteral("机床厂")},
+                     {QStringLiteral("手机"), QStringLiteral("111")}}};
+    d.parents[1] = {{{QStringLiteral("奶奶姓名"), QStringLiteral("母3")},
+                     {QStringLiteral("单位"), QStringLiteral("医院")},
+                     {QStringLiteral("手机"), QStringLiteral("222")}}};
     for (int i = 0; i < 10; ++i) {
         d.subjects[i] = QStringLiteral("科%1").arg(i + 1);
         d.midTerm[i] = QString::number(80 + i);
@@ -90,7 +90,7 @@ TeacherCardData SampleTeacher()
     d.schoolName = QStringLiteral("阳光幼儿园");
     d.title = QStringLiteral("阳光幼儿园教员张红的档案");
     for (int i = 0; i < 16; ++i)
-        d.fields[i] = QStringLiteral("值%1").arg(i + 1);
+        d.fields[i] = {QStringLiteral("栏%1").arg(i + 1), QStringLiteral("值%1").arg(i + 1)};
     d.photo = PngPicture(40, 50);
     d.resume = QStringLiteral("1990年参加工作");
     d.leavingNote = QStringLiteral("    张红已于2020年退休");
@@ -150,13 +150,8 @@ private slots:
         QCOMPARE(s.GetCellText(2, 10), QStringLiteral("打印日期："));
         QCOMPARE(s.Cell(2, 12).alignment, CellAlignment::Left);
         QCOMPARE(s.Cell(2, 2).alignment, CellAlignment::TopLeft);
-        QCOMPARE(s.GetCellText(3, 1), QStringLiteral("学    号"));
-        QCOMPARE(s.GetCellText(6, 6), QStringLiteral("班内职务"));
-        QCOMPARE(s.GetCellText(8, 6), QStringLiteral("户籍地点"));
         QCOMPARE(s.GetCellText(9, 1), QStringLiteral("母亲姓名"));
         QCOMPARE(s.GetCellText(10, 1), QStringLiteral("父亲姓名"));
-        QCOMPARE(s.GetCellText(10, 3), QStringLiteral("工作单位"));
-        QCOMPARE(s.GetCellText(10, 9), QStringLiteral("电话"));
         QCOMPARE(s.GetCellText(14, 1), QStringLiteral("期末考试"));
         QCOMPARE(s.GetCellText(15, 8), QStringLiteral("备注"));
         QCOMPARE(s.Cell(15, 8).alignment, CellAlignment::Left);
@@ -193,9 +188,6 @@ private slots:
                 QCOMPARE(s.MergedBlockAt(row, column), (CellBlock{row, column, 1, 1}));
         QCOMPARE(s.MergedBlocks().size(), 1 + 1 + 1 + 8 + 2);
         QCOMPARE(s.GetCellText(1, 1), QStringLiteral("教员档案卡"));
-        QCOMPARE(s.GetCellText(7, 1), QStringLiteral("参加工作时间"));
-        QCOMPARE(s.GetCellText(6, 3), QStringLiteral("职务或岗位"));
-        QCOMPARE(s.GetCellText(10, 3), QStringLiteral("籍    贯"));
         QCOMPARE(s.GetCellText(12, 5), QStringLiteral("  备注"));
         QCOMPARE(s.Cell(2, 3).borders, BorderBottom);
         QCOMPARE(s.Cell(2, 5).alignment, CellAlignment::Right);
@@ -225,15 +217,22 @@ private slots:
         QCOMPARE(s.GetCellText(2, 12), QStringLiteral("2026年12月14日"));
         QCOMPARE(s.GetCellText(2, 1), atSchool ? QStringLiteral("班主任：") : QString());
         QCOMPARE(s.GetCellText(2, 2), atSchool ? QStringLiteral("钱老师") : QString());
-        QCOMPARE(s.GetCellText(3, 2), QStringLiteral("3"));
-        QCOMPARE(s.GetCellText(3, 8), QStringLiteral("李四"));
-        QCOMPARE(s.GetCellText(6, 6), QStringLiteral("到期日期"));
-        QCOMPARE(s.GetCellText(6, 8), QStringLiteral("2030年1月1日"));
-        QCOMPARE(s.GetCellText(8, 8), QStringLiteral("本市"));
-        QCOMPARE(s.GetCellText(9, 1), QStringLiteral("父亲姓名"));
-        QCOMPARE(s.GetCellText(10, 1), QStringLiteral("奶奶姓名"));
-        QCOMPARE(s.GetCellText(10, 4), QStringLiteral("医院"));
-        QCOMPARE(s.GetCellText(10, 10), QStringLiteral("222"));
+        // Each detail beside its own caption, left and right.
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(s.GetCellText(3 + i, 1), d.fields[2 * i].caption);
+            QCOMPARE(s.GetCellText(3 + i, 2), d.fields[2 * i].value);
+            QCOMPARE(s.GetCellText(3 + i, 6), d.fields[2 * i + 1].caption);
+            QCOMPARE(s.GetCellText(3 + i, 8), d.fields[2 * i + 1].value);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const int row = 9 + i;
+            QCOMPARE(s.GetCellText(row, 1), d.parents[i][0].caption);
+            QCOMPARE(s.GetCellText(row, 2), d.parents[i][0].value);
+            QCOMPARE(s.GetCellText(row, 3), d.parents[i][1].caption);
+            QCOMPARE(s.GetCellText(row, 4), d.parents[i][1].value);
+            QCOMPARE(s.GetCellText(row, 9), d.parents[i][2].caption);
+            QCOMPARE(s.GetCellText(row, 10), d.parents[i][2].value);
+        }
         QCOMPARE(s.GetCellText(12, 6), QStringLiteral("科5"));
         QCOMPARE(s.GetCellText(12, 11), QStringLiteral("科9"));
         QCOMPARE(s.GetCellText(13, 13), QStringLiteral("89"));
@@ -252,25 +251,37 @@ private slots:
 
     void blankCards()
     {
+        // The captions name the empty details; the relation captions stay
+        // the template's.
         ChildCardData child;
         child.schoolName = QStringLiteral("阳光幼儿园");
         child.title = QStringLiteral("阳光幼儿园小班目前没有学生资料");
         child.headTeacher = QStringLiteral("赵老师");
+        child.fields = ChildCaptions();
+        child.fields[3].value = QStringLiteral("汉族");
+        child.parents[0] = {
+            {{QStringLiteral("家长姓名"), {}}, {QStringLiteral("单位"), {}}, {QStringLiteral("手机"), {}}}};
         Sheet s = Loaded(ChildCardTemplate());
         FillChildCard(s, child, Today);
         QCOMPARE(s.GetCellText(1, 1), QStringLiteral("阳光幼儿园学籍表"));
         QCOMPARE(s.GetCellText(2, 12), QString());
         QCOMPARE(s.GetCellText(2, 2), QString());
         QCOMPARE(s.GetCellText(2, 1), QStringLiteral("班主任："));
+        QCOMPARE(s.GetCellText(3, 1), QStringLiteral("栏1"));
+        QCOMPARE(s.GetCellText(8, 6), QStringLiteral("栏12"));
+        QCOMPARE(s.GetCellText(4, 8), QString());
+        QCOMPARE(s.GetCellText(9, 1), QStringLiteral("母亲姓名"));
+        QCOMPARE(s.GetCellText(9, 3), QStringLiteral("单位"));
         QVERIFY(s.Cell(3, 12).picture.isNull());
 
         TeacherCardData teacher;
         teacher.schoolName = QStringLiteral("阳光幼儿园");
-        teacher.fields[2] = QStringLiteral("汉族");
+        teacher.fields[2] = {QStringLiteral("民    族"), QStringLiteral("汉族")};
         Sheet t = Loaded(TeacherCardTemplate());
         FillTeacherCard(t, teacher, Today);
         QCOMPARE(t.GetCellText(1, 1), QStringLiteral("阳光幼儿园教员登记表表"));
         QCOMPARE(t.GetCellText(2, 6), QString());
+        QCOMPARE(t.GetCellText(4, 1), QStringLiteral("民    族"));
         QCOMPARE(t.GetCellText(4, 2), QString());
     }
 
@@ -282,9 +293,12 @@ private slots:
         QCOMPARE(s.GetCellText(1, 1), d.title);
         QCOMPARE(s.GetCellText(2, 5), QStringLiteral("打印时间："));
         QCOMPARE(s.GetCellText(2, 6), QStringLiteral("2026年12月14日"));
-        QCOMPARE(s.GetCellText(3, 2), QStringLiteral("值1"));
-        QCOMPARE(s.GetCellText(3, 5), QStringLiteral("值2"));
-        QCOMPARE(s.GetCellText(10, 5), QStringLiteral("值16"));
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(s.GetCellText(3 + i, 1), d.fields[2 * i].caption);
+            QCOMPARE(s.GetCellText(3 + i, 2), d.fields[2 * i].value);
+            QCOMPARE(s.GetCellText(3 + i, 3), d.fields[2 * i + 1].caption);
+            QCOMPARE(s.GetCellText(3 + i, 5), d.fields[2 * i + 1].value);
+        }
         QCOMPARE(s.GetCellText(13, 1), d.resume);
         QCOMPARE(s.GetCellText(13, 5), d.leavingNote);
         QCOMPARE(s.Cell(3, 6).picture.size(), QSize(40, 50));

@@ -301,7 +301,7 @@ private slots:
         TeacherCardData teacher;
         teacher.title = QStringLiteral("阳光幼儿园教员张红的档案");
         for (int i = 0; i < 16; ++i)
-            teacher.fields[i] = QStringLiteral("内容%1").arg(i + 1);
+            teacher.fields[i] = {QStringLiteral("栏%1").arg(i + 1), QStringLiteral("内容%1").arg(i + 1)};
         teacher.resume = QStringLiteral("1990年参加工作\r\n").repeated(30);
         teacher.leavingNote = QStringLiteral("    张红已于2020年7月1日退休");
         PrepareTeacherCardPrint(card, teacher, Today);
@@ -409,36 +409,15 @@ private slots:
         QCOMPARE(sheet.PageSettings().MarginBottom, page == MainPage::TeacherRoster ? 150 : 220);
     }
 
-    // The teacher card takes the teacher view page's captions and photo.
-    void teacherCardByUnitNames()
+    // A photo box hands over the bytes its page keeps, else its picture.
+    void photoOfBox()
     {
-        FrameFixture f(
-            "print fixture", [] { return true; }, [](MainFrame *) {});
-        QWidget *host = f.main->Page(MainPage::TeacherView);
-        const auto label = [&](const QString &name, const QString &text) {
-            auto *l = new QLabel(text, host);
-            l->setObjectName(name);
-            return l;
-        };
-        label(QStringLiteral("查看教员标题标签"), QStringLiteral("阳光幼儿园教员张红的资料"));
-        label(QStringLiteral("教员姓名"), QStringLiteral("张红"));
-        label(QStringLiteral("教员性别"), QStringLiteral("女"));
-        label(QStringLiteral("教员籍贯"), QStringLiteral("江苏"));
-        QLabel *photo = label(QStringLiteral("教员照片"), QString());
-        photo->setPixmap(QPixmap::fromImage(QImage::fromData(PngPicture(60, 80))));
-        f.main->SetHomeNote(QStringLiteral("已调离"));
-        QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
-        const Sheet &sheet = PrintDataSource();
-        QCOMPARE(sheet.GetCellText(1, 1), QStringLiteral("阳光幼儿园教员张红的资料"));
-        QCOMPARE(sheet.GetCellText(3, 2), QStringLiteral("张红"));
-        QCOMPARE(sheet.GetCellText(3, 5), QStringLiteral("女"));
-        QCOMPARE(sheet.GetCellText(10, 5), QStringLiteral("江苏"));
-        QCOMPARE(sheet.GetCellText(13, 5), QStringLiteral("已调离"));
-        QCOMPARE(sheet.Cell(3, 6).picture.size(), QSize(60, 80));
-        // A page that keeps the photo's own bytes hands those over.
+        QLabel photo;
+        photo.setPixmap(QPixmap::fromImage(QImage::fromData(PngPicture(60, 80))));
+        QCOMPARE(QImage::fromData(PhotoOfBox(&photo)).size(), QSize(60, 80));
         const QByteArray bytes = PngPicture(20, 30);
-        photo->setProperty("photoBytes", bytes);
-        QCOMPARE(PhotoOfBox(photo), bytes);
+        photo.setProperty("photoBytes", bytes);
+        QCOMPARE(PhotoOfBox(&photo), bytes);
     }
 
     // A grid page is read through its units' names.
