@@ -267,8 +267,9 @@ int WatchedRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offs
         return SQLITE_IOERR_READ;
     sqlite3_file *real = Real(file);
     const char *name = reinterpret_cast<WatchedFile *>(file)->name;
-    if (const int injected = watch && name ? InjectedFileFault(FileCall::Read, QFile::decodeName(name)) : 0) {
+    if (const int injected = name && FileFaultSet() ? InjectedFileFault(FileCall::Read, QFile::decodeName(name)) : 0) {
         NoteSystemFailure(injected);
+        errno = injected; // what the system layer's last error then reports
         return SQLITE_IOERR_READ;
     }
     errno = 0;
@@ -384,9 +385,11 @@ int WatchedCurrentTimeInt64(sqlite3_vfs *, sqlite3_int64 *now) { return SystemVf
 
 constexpr char WatchedVfsName[] = "kg-watched-reads";
 
-// Registered once, never the default: only OpenForCheck names it.
-const char *WatchedVfs()
+// Registered once; the default only while a test routes every connection
+// through it (WatchEveryDatabaseRead), otherwise only OpenForCheck names it.
+sqlite3_vfs *RegisteredWatchedVfs()
 {
+    static sqlite3_vfs *registered = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
         static sqlite3_vfs vfs{};
@@ -408,8 +411,14 @@ const char *WatchedVfs()
         vfs.xGetLastError = WatchedGetLastError;
         vfs.xCurrentTimeInt64 = WatchedCurrentTimeInt64;
         sqlite3_vfs_register(&vfs, 0);
+        registered = &vfs;
     });
-    return WatchedVfsName;
+    return registered;
+}
+
+const char *WatchedVfs()
+{
+    return RegisteredWatchedVfs()->zName;
 }
 
 bool IsTextDeclaration(const char *decl)
@@ -533,6 +542,12 @@ bool MdbDatabase::OpenForCheck(const QString &file, const QString &password)
     if (!opened && m_readError == 0 && !QFileInfo::exists(file))
         m_readError = ENOENT;
     return opened;
+}
+
+void WatchEveryDatabaseRead(bool every)
+{
+    sqlite3_vfs *watched = RegisteredWatchedVfs();
+    sqlite3_vfs_register(every ? watched : SystemVfs(), 1);
 }
 
 bool MdbDatabase::Open(const QString &file, const QString &password, const char *vfs)

@@ -84,6 +84,12 @@ struct SqlStep
     bool exactlyOneRow = true;
 };
 
+// For tests: while on, every connection opened reads through the same
+// watched reads as a check (OpenForCheck), so that a file fault a test sets
+// for FileCall::Read (FileCalls.h) fails the program's own reads too.
+// Connections opened meanwhile keep it after it is turned off.
+void WatchEveryDatabaseRead(bool every);
+
 // Called each time a statement on an open connection finds the file damaged
 // (a page whose check fails): the unit's name and the file. The handler
 // decides how often the user is told.

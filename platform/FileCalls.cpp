@@ -35,6 +35,11 @@ int InjectedFileFault(FileCall call, const QString &path)
     return Fault() ? Fault()(call, path) : 0;
 }
 
+bool FileFaultSet()
+{
+    return bool(Fault());
+}
+
 bool RenameFile(const QString &from, const QString &to, QString *reason)
 {
     if (const int error = InjectedFileFault(FileCall::Rename, to))

@@ -14,12 +14,16 @@ enum class FileCall {
     Rename,     // a file renamed over another
     Remove,     // a file removed
     SyncFolder, // a folder's entries synced
-    Read,       // a part of a database file read by a check of the whole file
+    Read,       // a part of a database file read through the watched reads:
+                // every check of a whole file, and every connection while
+                // WatchEveryDatabaseRead (Database.h) is on
 };
 using FileFault = std::function<int(FileCall call, const QString &path)>;
 void SetFileFault(FileFault fault);
 // The error number a test's fault gives `call` on `path`; 0 without one.
 int InjectedFileFault(FileCall call, const QString &path);
+// Whether a test has set a fault (so that a hot path names its file only then).
+bool FileFaultSet();
 
 // rename(2): atomic, replaces an existing target. False with the system's
 // reason in `reason` (when given).

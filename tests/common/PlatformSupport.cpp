@@ -1,5 +1,6 @@
 #include "PlatformSupport.h"
 
+#include "platform/FileCalls.h"
 #include "platform/ui/PrintDialogs.h"
 
 #include <QApplication>
@@ -22,118 +23,27 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <mutex>
-#include <sqlite3.h>
 #include <sys/resource.h>
 
-namespace {
-
-// A file system layer over SQLite's own that can fail the reads of one file.
-struct ShimFile
+FailingReads::FailingReads(const QString &fileName, bool failing) : m_failing(std::make_shared<std::atomic<bool>>(failing))
 {
-    sqlite3_file base;
-    sqlite3_file *real; // the underlying file, right behind this one
-    bool watched;
-};
-
-std::mutex g_failingNameLock;
-QByteArray g_failingName;
-std::atomic<bool> g_failing{false};
-sqlite3_vfs *g_realVfs = nullptr;
-sqlite3_vfs g_shimVfs;
-sqlite3_io_methods g_shimMethods;
-
-sqlite3_file *Real(sqlite3_file *file)
-{
-    return reinterpret_cast<ShimFile *>(file)->real;
-}
-
-int ShimRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
-{
-    if (reinterpret_cast<ShimFile *>(file)->watched && g_failing) {
-        errno = EIO; // what the real layer's last error then reports
-        return SQLITE_IOERR_READ;
-    }
-    return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
-}
-
-int ShimOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
-{
-    auto *shim = reinterpret_cast<ShimFile *>(file);
-    shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
-    shim->base.pMethods = nullptr;
-    {
-        const std::lock_guard lock(g_failingNameLock);
-        shim->watched = name && (flags & SQLITE_OPEN_MAIN_DB) && QByteArray(name).endsWith(g_failingName);
-    }
-    const int rc = g_realVfs->xOpen(g_realVfs, name, shim->real, flags, outFlags);
-    if (shim->real->pMethods)
-        shim->base.pMethods = &g_shimMethods;
-    return rc;
-}
-
-void InstallShim()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        g_realVfs = sqlite3_vfs_find(nullptr);
-        g_shimVfs = *g_realVfs;
-        g_shimVfs.szOsFile = int(sizeof(ShimFile)) + g_realVfs->szOsFile;
-        g_shimVfs.zName = "kg-failing-reads";
-        g_shimVfs.xOpen = ShimOpen;
-        // Version 1 of the file methods: no shared memory (no WAL) and no
-        // memory mapping, neither of which the program uses.
-        g_shimMethods.iVersion = 1;
-        g_shimMethods.xClose = [](sqlite3_file *f) { return Real(f)->pMethods->xClose(Real(f)); };
-        g_shimMethods.xRead = ShimRead;
-        g_shimMethods.xWrite = [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
-            return Real(f)->pMethods->xWrite(Real(f), b, n, o);
-        };
-        g_shimMethods.xTruncate = [](sqlite3_file *f, sqlite3_int64 size) {
-            return Real(f)->pMethods->xTruncate(Real(f), size);
-        };
-        g_shimMethods.xSync = [](sqlite3_file *f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
-        g_shimMethods.xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) {
-            return Real(f)->pMethods->xFileSize(Real(f), size);
-        };
-        g_shimMethods.xLock = [](sqlite3_file *f, int level) { return Real(f)->pMethods->xLock(Real(f), level); };
-        g_shimMethods.xUnlock = [](sqlite3_file *f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); };
-        g_shimMethods.xCheckReservedLock = [](sqlite3_file *f, int *out) {
-            return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
-        };
-        g_shimMethods.xFileControl = [](sqlite3_file *f, int op, void *arg) {
-            return Real(f)->pMethods->xFileControl(Real(f), op, arg);
-        };
-        g_shimMethods.xSectorSize = [](sqlite3_file *f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
-        g_shimMethods.xDeviceCharacteristics = [](sqlite3_file *f) {
-            return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
-        };
+    WatchEveryDatabaseRead(true);
+    // A check's thread reads too, so the switch is shared and atomic.
+    SetFileFault([fileName, failing = m_failing](FileCall call, const QString &path) {
+        return call == FileCall::Read && *failing && path.endsWith(fileName) ? EIO : 0;
     });
-    sqlite3_vfs_register(&g_shimVfs, 1);
-}
-
-} // namespace
-
-FailingReads::FailingReads(const QString &fileName, bool failing)
-{
-    {
-        const std::lock_guard lock(g_failingNameLock);
-        g_failingName = QFile::encodeName(fileName);
-    }
-    InstallShim();
-    g_failing = failing;
 }
 
 FailingReads::~FailingReads()
 {
-    // Connections opened meanwhile keep the layer and read as usual.
-    g_failing = false;
-    sqlite3_vfs_register(g_realVfs, 1);
+    // Connections opened meanwhile keep the watched reads and read as usual.
+    SetFileFault({});
+    WatchEveryDatabaseRead(false);
 }
 
 void FailingReads::setFailing(bool failing)
 {
-    g_failing = failing;
+    *m_failing = failing;
 }
 
 MessageRecorder::MessageRecorder()

@@ -10,7 +10,9 @@
 #include <QQueue>
 #include <QRectF>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class Sheet;
@@ -61,6 +63,9 @@ public:
     FailingReads(const FailingReads &) = delete;
     FailingReads &operator=(const FailingReads &) = delete;
     void setFailing(bool failing);
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_failing;
 };
 
 // The first field of the first row `sql` gives in `db` as a number (a
