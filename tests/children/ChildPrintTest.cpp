@@ -123,13 +123,8 @@ private slots:
     // parent's row is named by the relation the record gives.
     void cardPairsEachCaptionWithItsValue()
     {
-        struct Pair
-        {
-            int row, captionColumn, valueColumn;
-            const char16_t *caption, *value;
-        };
         // clang-format off
-        const Pair pairs[] = {
+        const QList<CardPair> pairs{
             {3, 1, 2, u"学    号", u"3"},              {3, 6, 8, u"姓    名", u"李四"},
             {4, 1, 2, u"性    别", u"女"},             {4, 6, 8, u"民    族", u"回族"},
             {5, 1, 2, u"出生日期", u"2019年3月5日"},  {5, 6, 8, u"入学日期", u"2022年9月1日"},
@@ -156,10 +151,7 @@ private slots:
         QVERIFY(BuildPagePrintSheet(MainPage::ChildView, PrintKind::Print));
         const Sheet &card = PrintDataSource();
         KeepPdf(card, QStringLiteral("child-card-page"));
-        for (const Pair &p : pairs) {
-            QCOMPARE(card.GetCellText(p.row, p.captionColumn), QString::fromUtf16(p.caption));
-            QCOMPARE(card.GetCellText(p.row, p.valueColumn), QString::fromUtf16(p.value));
-        }
+        QCOMPARE(CardPairMismatch(card, pairs), QString());
     }
 };
 

@@ -103,6 +103,17 @@ qint64 QueryNumber(MdbDatabase &db, const QString &sql, const SqlValues &values)
     return rs.IsPastLastRecord() ? -1 : rs.ReadField(1).toLongLong();
 }
 
+QString CardPairMismatch(const Sheet &card, const QList<CardPair> &pairs)
+{
+    for (const CardPair &p : pairs) {
+        const QString found = card.GetCellText(p.row, p.captionColumn) + u'|' + card.GetCellText(p.row, p.valueColumn);
+        const QString expected = QString::fromUtf16(p.caption) + u'|' + QString::fromUtf16(p.value);
+        if (found != expected)
+            return QStringLiteral("row %1: %2, expected %3").arg(p.row).arg(found, expected);
+    }
+    return {};
+}
+
 void KeepPdf(const Sheet &sheet, const QString &name)
 {
     const QString dir = qEnvironmentVariable("KG_PRINT_OUTPUT");

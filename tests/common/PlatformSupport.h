@@ -85,6 +85,16 @@ int AnswerPrintDialog(QDialog *dialog, const QString &pdf, int *previewPages, QS
 // that the prints the tests lay out can be looked at; nothing without it.
 void KeepPdf(const Sheet &sheet, const QString &name);
 
+// A detail printed on a card: its caption's cell and its value's cell.
+struct CardPair
+{
+    int row, captionColumn, valueColumn;
+    const char16_t *caption, *value;
+};
+// The first pair that `card` does not show as given, told as the cells
+// found against those expected; empty when every pair stands.
+QString CardPairMismatch(const Sheet &card, const QList<CardPair> &pairs);
+
 // The text layer of the PDF file `pdf` as pdftotext (poppler-utils) reads
 // it; a null string when pdftotext cannot run.
 QString PdfText(const QString &pdf);

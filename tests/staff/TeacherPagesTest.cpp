@@ -476,13 +476,8 @@ private slots:
     // Each detail of the card stands beside the caption that names it.
     void cardPairsEachCaptionWithItsValue()
     {
-        struct Pair
-        {
-            int row, captionColumn, valueColumn;
-            const char16_t *caption, *value;
-        };
         // clang-format off
-        const Pair pairs[] = {
+        const QList<CardPair> pairs{
             {3, 1, 2, u"姓    名", u"王芳"},          {3, 3, 5, u"性    别", u"女"},
             {4, 1, 2, u"民    族", u"汉族"},          {4, 3, 5, u"出生日期", u"1980年3月5日"},
             {5, 1, 2, u"学    历", u"大学"},          {5, 3, 5, u"政治面貌", u"群众"},
@@ -499,10 +494,7 @@ private slots:
         QVERIFY(BuildPagePrintSheet(MainPage::TeacherView, PrintKind::Print));
         const Sheet &card = PrintDataSource();
         KeepPdf(card, QStringLiteral("teacher-card-page"));
-        for (const Pair &p : pairs) {
-            QCOMPARE(card.GetCellText(p.row, p.captionColumn), QString::fromUtf16(p.caption));
-            QCOMPARE(card.GetCellText(p.row, p.valueColumn), QString::fromUtf16(p.value));
-        }
+        QCOMPARE(CardPairMismatch(card, pairs), QString());
     }
 
 private:
