@@ -68,11 +68,6 @@ enum BoxPlace { Grid, FirstParent, SecondParent, CommentPage };
 using W = ChildEditWindow;
 using ChildBox = FieldBox<W, ChildRecord>;
 
-QStringList GenderItems()
-{
-    return {QStringLiteral("男"), QStringLiteral("女")};
-}
-
 // The boxes in the window's order, which Enter and Tab follow; a parent's
 // boxes are named after the relation their row shows.
 const QVector<ChildBox> &ChildBoxes()

@@ -52,11 +52,6 @@ enum BoxPlace { Grid, TextPage };
 using W = TeacherEditWindow;
 using TeacherBox = FieldBox<W, TeacherRecord>;
 
-QStringList GenderItems()
-{
-    return {QStringLiteral("男"), QStringLiteral("女")};
-}
-
 const QVector<TeacherBox> &TeacherBoxes()
 {
     using T = TeacherRecord;

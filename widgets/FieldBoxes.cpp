@@ -4,6 +4,11 @@
 
 #include <QRegularExpression>
 
+QStringList GenderItems()
+{
+    return {QStringLiteral("男"), QStringLiteral("女")};
+}
+
 QComboBox *MakeEditableCombo(QWidget *parent, const QString &name, const QStringList &items, int maxBytes)
 {
     QComboBox *combo = MakeFixedCombo(parent, name, items);

@@ -33,6 +33,9 @@ enum BoxRule {
 // number, dates and kept lists stay).
 enum class BoxClearing { NoRecord, NextRecord };
 
+// The items of a gender list, the same for children and teachers.
+QStringList GenderItems();
+
 // An editable list: any typed text is taken, up to `maxBytes` GBK bytes.
 QComboBox *MakeEditableCombo(QWidget *parent, const QString &name, const QStringList &items, int maxBytes);
 // A box's caption as a message names it: without its blanks, after the
