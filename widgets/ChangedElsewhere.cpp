@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 
@@ -68,7 +69,14 @@ void RecordWhereabouts::TellWaiting()
     if (m_waiting.isEmpty() || !m_window || !m_window->isActiveWindow())
         return;
     const QString text = std::exchange(m_waiting, QString());
+    // The user turned to the window to go on where they were (often by
+    // clicking into a box); the box takes the activation, and an edit window
+    // may move its focus when it loses it. The focus goes back, so that what
+    // the user types next lands where they meant it to.
+    const QPointer<QWidget> focus = m_window->focusWidget();
     ShowMessage(text, QStringLiteral("提示"), MessageIcon::None, MessageButtons::Ok, m_window);
+    if (focus && m_window && focus->window() == m_window && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportDeletedElsewhere(QWidget *parent)

@@ -332,6 +332,10 @@ QString StatusPartText(QLabel *const (&parts)[3], int part)
 
 void TakeFocusHop(const FocusHop &hop)
 {
+    // Qt marks a window as moved through by keyboard only for its own Tab
+    // key; Enter moves the focus by keyboard too, and without the mark the
+    // styles draw no focus frame on a combo box reached by it.
+    hop.next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     hop.next->setFocus(Qt::TabFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(hop.next); edit && hop.selectAll)
         edit->selectAll();

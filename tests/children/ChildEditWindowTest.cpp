@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -853,7 +854,9 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("to");
+        QTest::newRow("name to gender") << "姓名编辑框" << int(Qt::Key_Return) << "性别组合框";
         QTest::newRow("ethnicity skips birth date") << "民族组合框" << int(Qt::Key_Return) << "入学日期框1";
+        QTest::newRow("address to relation") << "户籍编辑框" << int(Qt::Key_Return) << "家长组合框1";
         QTest::newRow("number to name") << "学号编辑框" << int(Qt::Key_Tab) << "姓名编辑框";
         QTest::newRow("last phone to comment") << "母电话编辑框" << int(Qt::Key_Return) << "本学期评语编辑框";
         QTest::newRow("comment tab to save") << "本学期评语编辑框" << int(Qt::Key_Tab) << "保存数据钮";
@@ -874,6 +877,13 @@ private slots:
             source->setFocus();
             QTest::keyClick(source, Qt::Key(key));
             QCOMPARE(w->focusWidget()->objectName(), to);
+            if (to != from) {
+                // The unit reached is drawn with its keyboard focus frame,
+                // whichever of the two keys moved there.
+                QStyleOption option;
+                option.initFrom(w->focusWidget());
+                QVERIFY(option.state.testFlag(QStyle::State_KeyboardFocusChange));
+            }
         });
     }
 

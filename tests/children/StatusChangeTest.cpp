@@ -33,6 +33,13 @@ void FillSchool()
     StatusFixture::AddChild(StatusFixture::Child(4, QStringLiteral("赵六"), QStringLiteral("大班")));
 }
 
+// The user turns to `window` (it is activated).
+bool TurnTo(QWidget *window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // Drives the next status window with `drive`; records whether one opened.
 struct WindowDriver
 {
@@ -225,11 +232,7 @@ private slots:
         edit->show();
         QVERIFY(ChooseKey(edit->学生姓名列表框, 2));
         edit->住址编辑框->setText(QStringLiteral("新址"));
-        const auto turnTo = [](QWidget *window) {
-            window->activateWindow();
-            return QTest::qWaitForWindowActive(window);
-        };
-        QVERIFY(turnTo(f.main.get()));
+        QVERIFY(TurnTo(f.main.get()));
         ViewChildrenCommand();
         ChildViewPage *view = TheChildViewPage();
         QVERIFY(ChooseKey(view->查看学生列表框, 2));
@@ -245,13 +248,50 @@ private slots:
         const QString moved = QStringLiteral("李四同学已在其他窗口中调到大班！未保存的修改仍然保留！");
         QTRY_COMPARE(edit->窗口标题标签->text(), QStringLiteral("您现在修改的是大班李四同学的资料"));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("完成调班操作！")});
-        QVERIFY(turnTo(edit));
+        QVERIFY(TurnTo(edit));
         QTRY_COMPARE(f.messages.texts(), (QStringList{QStringLiteral("完成调班操作！"), moved}));
-        QVERIFY(turnTo(f.main.get()));
-        QVERIFY(turnTo(edit));
+        QVERIFY(TurnTo(f.main.get()));
+        QVERIFY(TurnTo(edit));
         QCoreApplication::processEvents();
         QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("完成调班操作！"), moved}));
         QCOMPARE(edit->住址编辑框->text(), QStringLiteral("新址"));
+        delete edit;
+    }
+
+    // The clerk turns back to the modify window by clicking into the box
+    // they were typing in. The waiting message takes the activation while it
+    // is open, which puts the window's focus on the name box; once it is
+    // read, the focus is back in the box the clerk chose, so that what they
+    // type next does not land in the child's name.
+    void focusReturnsWhereTheUserTurnedBack()
+    {
+        StatusFixture f;
+        FillSchool();
+        f.main->show();
+        ModifyChildCommand();
+        auto *edit = f.main->findChild<ChildEditWindow *>();
+        QVERIFY(edit);
+        edit->show();
+        QVERIFY(ChooseKey(edit->学生姓名列表框, 2));
+        edit->住址编辑框->setText(QStringLiteral("新址"));
+        QVERIFY(TurnTo(f.main.get()));
+        QVERIFY(ChangeChildClass(2, QStringLiteral("大班")));
+        DeliverChanges();
+        // A box that is activated while it is open, as a real one is.
+        QWidget box;
+        QStringList told;
+        SetMessageHandler([&](const ShownMessage &message) {
+            told << message.text;
+            box.show();
+            box.activateWindow();
+            [[maybe_unused]] const bool shown = QTest::qWaitForWindowActive(&box);
+            box.hide();
+            return MessageAnswer::Ok;
+        });
+        edit->住址编辑框->setFocus(); // the click that turns to the window
+        QVERIFY(TurnTo(edit));
+        QTRY_COMPARE(told, QStringList{QStringLiteral("李四同学已在其他窗口中调到大班！未保存的修改仍然保留！")});
+        QCOMPARE(edit->focusWidget(), edit->住址编辑框);
         delete edit;
     }
 
