@@ -3,10 +3,9 @@
 // after the rows were inserted, removed or put in another order is a row
 // the list's model has now, with that row's text.
 #include "common/TestRegistry.h"
+#include "widgets/AccessibleTree.h"
 #include "widgets/ListView.h"
 
-#include <QAccessible>
-#include <QAccessibleTableInterface>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -28,39 +27,6 @@ ListRows Rows(const QList<int> &numbers)
         const int number = n > 100 ? n - 100 : n;
         rows.rows.append(QVariantList{number, QStringLiteral("幼儿%1").arg(n, 3, 10, QLatin1Char('0')), 1000 - number});
     }
-    return rows;
-}
-
-// Every cell of `list` as its accessible table gives it, row by row; each
-// cell's place on the screen is asked too, as a screen reader does.
-QList<QStringList> AccessibleCells(ListView *list)
-{
-    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(list);
-    QList<QStringList> cells;
-    if (!table || !table->tableInterface())
-        return cells;
-    QAccessibleTableInterface *grid = table->tableInterface();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList texts;
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            QAccessibleInterface *cell = grid->cellAt(r, c);
-            if (!cell) {
-                texts.append(QStringLiteral("<none>"));
-                continue;
-            }
-            (void)cell->rect();
-            texts.append(cell->text(QAccessible::Name));
-        }
-        cells.append(texts);
-    }
-    return cells;
-}
-
-QList<QStringList> ShownCells(const ListView *list)
-{
-    QList<QStringList> rows;
-    for (const QStringList &row : list->Shown().rows)
-        rows.append(row);
     return rows;
 }
 
