@@ -4,6 +4,7 @@
 // changes.
 #include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "core/DataStore.h"
 #include "core/MainFrame.h"
 #include "widgets/ListView.h"
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
         f.main->ShowPage(page);
         f.main->activateWindow();
-        QTRY_VERIFY(f.main->isActiveWindow());
+        KG_TRY_VERIFY(f.main->isActiveWindow());
         auto *view = f.main->findChild<ListView *>(list);
         QVERIFY(view && view->isVisible());
         CheckWidths(view);
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(shown);
         // The window manager gives the main window back its activation.
         f.main->activateWindow();
-        QTRY_VERIFY(f.main->isActiveWindow());
+        KG_TRY_VERIFY(f.main->isActiveWindow());
         QCoreApplication::processEvents();
         QCOMPARE(header->sectionSize(1), dragged);
 
@@ -143,10 +144,10 @@ private slots:
         other.resize(200, 100);
         other.show();
         other.activateWindow();
-        QTRY_VERIFY(other.isActiveWindow());
+        KG_TRY_VERIFY(other.isActiveWindow());
         other.hide();
         f.main->activateWindow();
-        QTRY_VERIFY(f.main->isActiveWindow());
+        KG_TRY_VERIFY(f.main->isActiveWindow());
         QCoreApplication::processEvents();
         QCOMPARE(header->sectionSize(1), dragged);
 

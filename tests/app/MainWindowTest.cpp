@@ -1,5 +1,6 @@
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
+#include "common/TryWait.h"
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -261,7 +262,7 @@ private slots:
         m_window->resize(size);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QTRY_COMPARE(m_window->size(), size);
+        KG_TRY_COMPARE(m_window->size(), size);
         const int w = size.width();
         const int ch = m_window->选择夹1->geometry().bottom() + 1 - m_window->menuBar()->height();
         const int pageHeight = m_window->选择夹1->height();
@@ -371,7 +372,7 @@ private slots:
         m_window->resize(width, 735);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QTRY_COMPARE(m_window->width(), width);
+        KG_TRY_COMPARE(m_window->width(), width);
         auto *box = m_window->findChild<QLabel *>(photo);
         auto *last = m_window->findChild<QLabel *>(lastDetail);
         QVERIFY(box && last);
@@ -391,7 +392,7 @@ private slots:
         m_window->resize(700, 500);
         // 800 x 600, or less where the frame would not fit the screen then.
         const QSize room = InsideForFrame(m_window, AvailableArea(m_window)).size();
-        QTRY_COMPARE(m_window->size(), QSize(qMin(800, room.width()), qMin(600, room.height())));
+        KG_TRY_COMPARE(m_window->size(), QSize(qMin(800, room.width()), qMin(600, room.height())));
     }
 
     void statusBarPartWidths()

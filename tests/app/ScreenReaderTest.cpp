@@ -12,6 +12,7 @@
 #include "children/ChildRecords.h"
 #include "children/ChildRosterPage.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "core/DataEvents.h"
 #include "core/DataStore.h"
 #include "core/ListColumns.h"
@@ -221,7 +222,7 @@ private slots:
         f.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
         f.main->activateWindow();
-        QTRY_VERIFY(f.main->isActiveWindow());
+        KG_TRY_VERIFY(f.main->isActiveWindow());
 
         // The roster filled, then left for the home page: hidden, not empty.
         c.roster(f.main.get());
@@ -282,7 +283,7 @@ private slots:
         // The main window active again, the roster still hidden: it has
         // followed the change, and reads back what it shows.
         f.main->activateWindow();
-        QTRY_VERIFY(f.main->isActiveWindow());
+        KG_TRY_VERIFY(f.main->isActiveWindow());
         QCoreApplication::processEvents();
         QCOMPARE(ReadAsAScreenReader(), QString());
         QVERIFY(!roster->isVisible());

@@ -4,6 +4,7 @@
 #include "children/CommentExampleWindow.h"
 #include "children/CommentLibrary.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "core/ListColumns.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ModalRunner.h"
@@ -402,20 +403,20 @@ private slots:
         QCOMPARE(GbkByteLength(editor->text()), 100);
         editor->clear();
         QTest::keyClick(editor, Qt::Key_Return); // the view commits the edit once events run
-        QTRY_COMPARE(f.messages.lastText(), QStringLiteral("每条评语的内容不超过100个字符或50个汉字且不能为空！"));
+        KG_TRY_COMPARE(f.messages.lastText(), QStringLiteral("每条评语的内容不超过100个字符或50个汉字且不能为空！"));
         QCOMPARE(ReadCommentLibraryEntry(409)->内容, NewPhrasePlaceholder());
         QCOMPARE(added->text(0), NewPhrasePlaceholder());
-        QTRY_VERIFY(list->findChild<QLineEdit *>(QStringLiteral("词条编辑框")));
+        KG_TRY_VERIFY(list->findChild<QLineEdit *>(QStringLiteral("词条编辑框")));
         editor = list->findChild<QLineEdit *>(QStringLiteral("词条编辑框"));
         editor->setText(QString(50, u'乐'));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(ReadCommentLibraryEntry(409)->内容, QString(50, u'乐'));
+        KG_TRY_COMPARE(ReadCommentLibraryEntry(409)->内容, QString(50, u'乐'));
         QCOMPARE(f.messages.shown().size(), 1);
 
         // A paste that the other GBK boxes refuse is refused here too; such a
         // text put in by other means is not taken when the edit ends.
         list->editItem(added, 0);
-        QTRY_VERIFY(list->findChild<QLineEdit *>(QStringLiteral("词条编辑框")));
+        KG_TRY_VERIFY(list->findChild<QLineEdit *>(QStringLiteral("词条编辑框")));
         editor = list->findChild<QLineEdit *>(QStringLiteral("词条编辑框"));
         editor->selectAll();
         editor->insert(QStringLiteral("甲\n乙\x01丙😀丁한"));

@@ -1,5 +1,6 @@
 #include "ChildFixture.h"
 #include "TestRegistry.h"
+#include "common/TryWait.h"
 
 #include "children/BookIssueWindow.h"
 #include "children/ChildEditWindow.h"
@@ -491,7 +492,7 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList());
         QCOMPARE(a->窗口标题标签->text(), heading);
         TurnTo(a);
-        QTRY_COMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        KG_TRY_COMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         // Told once: turning away and back says nothing more.
         TurnTo(f.main.get());
         TurnTo(a);

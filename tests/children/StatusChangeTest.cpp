@@ -7,6 +7,7 @@
 #include "children/StatusChangeWindow.h"
 #include "children/StatusMoves.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -246,10 +247,10 @@ private slots:
         ChangeClassCommand();
         QCOMPARE(shownDuringTheMove, QStringList{QStringLiteral("完成调班操作！")});
         const QString moved = QStringLiteral("李四同学已在其他窗口中调到大班！未保存的修改仍然保留！");
-        QTRY_COMPARE(edit->窗口标题标签->text(), QStringLiteral("您现在修改的是大班李四同学的资料"));
+        KG_TRY_COMPARE(edit->窗口标题标签->text(), QStringLiteral("您现在修改的是大班李四同学的资料"));
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("完成调班操作！")});
         QVERIFY(TurnTo(edit));
-        QTRY_COMPARE(f.messages.texts(), (QStringList{QStringLiteral("完成调班操作！"), moved}));
+        KG_TRY_COMPARE(f.messages.texts(), (QStringList{QStringLiteral("完成调班操作！"), moved}));
         QVERIFY(TurnTo(f.main.get()));
         QVERIFY(TurnTo(edit));
         QCoreApplication::processEvents();
@@ -290,7 +291,7 @@ private slots:
         });
         edit->住址编辑框->setFocus(); // the click that turns to the window
         QVERIFY(TurnTo(edit));
-        QTRY_COMPARE(told, QStringList{QStringLiteral("李四同学已在其他窗口中调到大班！未保存的修改仍然保留！")});
+        KG_TRY_COMPARE(told, QStringList{QStringLiteral("李四同学已在其他窗口中调到大班！未保存的修改仍然保留！")});
         QCOMPARE(edit->focusWidget(), edit->住址编辑框);
         delete edit;
     }
@@ -521,11 +522,11 @@ private slots:
             QCOMPARE(f.messages.lastText(), QStringLiteral("学生复学操作失败！"));
             // A leaver added elsewhere: the list follows and keeps its row.
             QVERIFY(MoveChildOut(1, QDate(2024, 6, 1), QStringLiteral("转学")));
-            QTRY_COMPARE(list->Model()->rowCount(), 4);
+            KG_TRY_COMPARE(list->Model()->rowCount(), 4);
             QCOMPARE(list->CurrentKey(), std::optional<qint64>(chosen));
             return;
         }
-        QTRY_COMPARE(list->Model()->RowOf(chosen), -1);
+        KG_TRY_COMPARE(list->Model()->RowOf(chosen), -1);
         QCOMPARE(list->CurrentKey(), std::optional<qint64>(first));
         QCOMPARE(list->CurrentRow(), list->RowAt(0));
         if (page == 1) // the details show the child chosen

@@ -1,6 +1,7 @@
 #include "finance/FeeRenewalWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "platform/ui/DateBox.h"
 
 #include <QComboBox>
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(w->parent() == nullptr);
         QPointer<FeeRenewalWindow> guard(w);
         w->close();
-        QTRY_VERIFY(guard.isNull());
+        KG_TRY_VERIFY(guard.isNull());
     }
 };
 

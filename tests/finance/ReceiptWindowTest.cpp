@@ -1,6 +1,7 @@
 #include "finance/ReceiptWindow.h"
 #include "FinanceFixture.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "finance/ClassFees.h"
 #include "finance/FeeNamesFile.h"
 #include "finance/ReceiptLayout.h"
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(receipt.text(11, 0), QStringLiteral("共计人民币（大写）：肆佰叁拾元整"));
 
         QTest::mouseClick(w->按钮2, Qt::LeftButton);
-        QTRY_VERIFY(w.isNull());
+        KG_TRY_VERIFY(w.isNull());
     }
 
     // Without a fee names file the receipt names no fee; amounts of four

@@ -3,6 +3,7 @@
 // another opening of the file.
 #include "PlatformSupport.h"
 #include "TestRegistry.h"
+#include "common/TryWait.h"
 
 #include "platform/Database.h"
 #include "platform/PageWarmer.h"
@@ -82,7 +83,7 @@ private slots:
         open(db);
         if (warmed) {
             PageWarmer warmer(db, QStringLiteral("甲"), QStringLiteral("名称, 班级"));
-            QTRY_VERIFY(warmer.IsDone());
+            KG_TRY_VERIFY(warmer.IsDone());
             QVERIFY(PagesRead(db) > 100);
         }
         ReadTable(db);
@@ -101,7 +102,7 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { turns += !warmer.IsDone(); });
         ticker.start(0);
-        QTRY_VERIFY(warmer.IsDone());
+        KG_TRY_VERIFY(warmer.IsDone());
         QVERIFY2(turns >= 10, qPrintable(QString::number(turns)));
     }
 
@@ -113,7 +114,7 @@ private slots:
         open(db);
         db.LimitPageCache(256);
         PageWarmer warmer(db, QStringLiteral("甲"), QStringLiteral("名称, 班级"));
-        QTRY_VERIFY(warmer.IsDone());
+        KG_TRY_VERIFY(warmer.IsDone());
         const int warmedPages = PagesRead(db);
         ReadTable(db);
         QVERIFY2(warmedPages * 4 < PagesRead(db), qPrintable(QString::number(warmedPages)));
@@ -135,7 +136,7 @@ private slots:
         db.CloseDatabase();
         if (reopened)
             open(db);
-        QTRY_VERIFY(warmer.IsDone());
+        KG_TRY_VERIFY(warmer.IsDone());
         if (reopened)
             QCOMPARE(PagesRead(db), 0);
     }

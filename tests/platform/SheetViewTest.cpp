@@ -3,6 +3,7 @@
 // the header rows stay in view.
 #include "platform/ui/SheetView.h"
 #include "TestRegistry.h"
+#include "common/TryWait.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -239,7 +240,7 @@ private slots:
         if (m_view->IsEditing()) {
             // The editor has the keyboard for what comes next, once the
             // commit has been delivered.
-            QTRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
+            KG_TRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
             QCOMPARE(m_view->Editor()->text(), stored);
             QTest::keyClick(m_view->Editor(), Qt::Key_Return);
         }
@@ -288,7 +289,7 @@ private slots:
         if (!firstWord.isEmpty()) {
             Compose(QStringLiteral("wang"));
             Commit(firstWord);
-            QTRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
+            KG_TRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
         }
         for (const QString &preedit :
              {QStringLiteral("z"), QStringLiteral("zhao"), QStringLiteral("找liu"), QStringLiteral("找刘")})
@@ -315,7 +316,7 @@ private slots:
         m_view->setFocus();
         Commit(QStringLiteral("找刘"));
         if (m_view->IsEditing()) {
-            QTRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
+            KG_TRY_COMPARE(QApplication::focusWidget(), m_view->Editor());
             QTest::keyClick(m_view->Editor(), Qt::Key_Return);
         }
         QCOMPARE(m_sheet->GetCellText(to.y(), to.x()), toHolds);

@@ -2,6 +2,7 @@
 #include "school/Tools.h"
 #include "common/TestRegistry.h"
 #include "common/TestSupport.h"
+#include "common/TryWait.h"
 #include "core/AppState.h"
 #include "core/RunDirectory.h"
 #include "platform/ui/ModalRunner.h"
@@ -174,7 +175,7 @@ private slots:
             QFile file(marker);
             return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(written(), QByteArray("0"), 60000); // a program start on a busy machine
+        KG_TRY_COMPARE(written(), QByteArray("0")); // a program start on a busy machine
         CalculatorCommand();
         qputenv("PATH", oldPath);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("  没有找到可以使用的计算器程序！  ")});

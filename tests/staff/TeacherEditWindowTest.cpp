@@ -2,6 +2,7 @@
 #include "TeacherFixture.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WindowFit.h"
@@ -392,7 +393,7 @@ private slots:
             QCOMPARE(f.messages.texts(), QStringList());
             QCOMPARE(w->窗口标题标签->text(), heading);
             QVERIFY(turnTo(w));
-            QTRY_COMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+            KG_TRY_COMPARE(f.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
             // Told once.
             QVERIFY(turnTo(f.main.get()));
             QVERIFY(turnTo(w));
@@ -620,7 +621,7 @@ private slots:
             // stays on it (its title bar and left edge, for a main window
             // larger than the screen).
             w->move(start + QPoint(40, 25));
-            QTRY_VERIFY(w->pos() != start);
+            KG_TRY_VERIFY(w->pos() != start);
             const QRect frame = f.main->frameGeometry();
             QVERIFY2(area.contains(frame.topLeft()) && (frame.width() > area.width() || frame.right() <= area.right())
                          && (frame.height() > area.height() || frame.bottom() <= area.bottom()),
@@ -628,7 +629,7 @@ private slots:
             QCOMPARE(f.main->size(), mainSize);
             // Back: the main window follows.
             w->move(start);
-            QTRY_COMPARE(f.main->geometry().topLeft(), w->geometry().topLeft());
+            KG_TRY_COMPARE(f.main->geometry().topLeft(), w->geometry().topLeft());
             QCOMPARE(f.main->size(), mainSize);
         }));
     }

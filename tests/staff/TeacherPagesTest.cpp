@@ -1,6 +1,7 @@
 #include "TeacherFixture.h"
 #include "common/PictureBytes.h"
 #include "common/TestRegistry.h"
+#include "common/TryWait.h"
 #include "staff/TeacherRosterPage.h"
 #include "staff/TeacherViewPage.h"
 #include "widgets/ListViewDriver.h"
@@ -441,7 +442,7 @@ private slots:
             QVERIFY(TeacherLeavePageFor(*target).confirm(QDate(2024, 7, 1), QStringLiteral("正常调动工作")));
         }
 
-        QTRY_COMPARE(list->Model()->RowOf(chosen), -1);
+        KG_TRY_COMPARE(list->Model()->RowOf(chosen), -1);
         QCOMPARE(list->CurrentKey(), std::optional<qint64>(first));
         QCOMPARE(list->CurrentRow(), list->RowAt(0));
         if (page == 5) // the details show the teacher chosen
