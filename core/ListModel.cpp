@@ -257,7 +257,17 @@ QVariant RecordListModel::Value(int row, int column) const
 
 QString RecordListModel::Text(int row, int column) const
 {
-    return Value(row, column).toString();
+    // Read in place: a text cell's text is shared, not copied through a
+    // value (each shown cell, sort key and column fit asks for it).
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_positions.size())
+        return {};
+    const int position = m_positions[column];
+    const QVariantList &cells = m_rows[row];
+    if (position < 0 || position >= cells.size())
+        return {};
+    const QVariant &cell = cells[position];
+    return cell.metaType() == QMetaType::fromType<QString>() ? *static_cast<const QString *>(cell.constData())
+                                                             : cell.toString();
 }
 
 QVariant RecordListModel::Field(int row, const QString &name) const
