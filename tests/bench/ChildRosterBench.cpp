@@ -450,12 +450,6 @@ int main(int argc, char **argv)
             savesAlone.push_back(TimeMs(save));
             std::unique_ptr<MainWindow> window = LoggedIn();
             cold.push_back(TimeMs([&] { searchName(TheChildRosterPage()); }));
-            // What the search left to the event loop (its result box
-            // closed, the repaints and layouts that follow) is handled
-            // before the user's next command, as the loop does while the
-            // user turns to the child: it is the search's, not the save's.
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
             savesOpen.push_back(TimeMs(save));
         }
         std::unique_ptr<MainWindow> window = LoggedIn();
