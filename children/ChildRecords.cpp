@@ -74,14 +74,7 @@ const QString ByName = QStringLiteral(" ORDER BY 姓名 COLLATE ZH, 学号");
 // `only` is empty.
 QString OnlyNumbers(const QVector<qint64> &only, SqlValues *values)
 {
-    if (only.isEmpty())
-        return {};
-    QStringList marks;
-    for (const qint64 number : only) {
-        marks.append(QStringLiteral("?"));
-        values->append(number);
-    }
-    return QStringLiteral(" AND 学号 IN (") + marks.join(QStringLiteral(", ")) + u')';
+    return OnlyKeys(QStringLiteral("学号"), only, values);
 }
 
 // The insert of a new 学籍表 row, without the notice (the callers announce
@@ -209,18 +202,24 @@ void FillReceiptDigitTable()
         (*s.ReceiptDigitTable)[n] = ReceiptDigits{quint8(n / 100), quint8(n / 10 % 10), quint8(n % 10)};
 }
 
-ListRows ReadChildNames(ChildTable table, const QString &classOrDate)
+ListRows ReadChildNames(ChildTable table, const QString &classOrDate, const QVector<qint64> &only)
 {
     const QString select = QStringLiteral("SELECT 学号, 姓名, 性别 FROM %1 ").arg(ChildTableName(table));
+    SqlValues values;
+    QString where;
     switch (table) {
     case ChildTable::Graduated:
-        return ListRowsFrom(
-            SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 离校时间=?") + ByName, {classOrDate}));
-    case ChildTable::Left: return ListRowsFrom(SchoolDatabase().QueryRecordSet(select + ByName));
-    case ChildTable::AtSchool: break;
+        where = QStringLiteral("WHERE 离校时间=?");
+        values.append(classOrDate);
+        break;
+    case ChildTable::Left: where = QStringLiteral("WHERE 1"); break;
+    case ChildTable::AtSchool:
+        where = QStringLiteral("WHERE 所在班级=?");
+        values.append(classOrDate);
+        break;
     }
-    return ListRowsFrom(
-        SchoolDatabase().QueryRecordSet(select + QStringLiteral("WHERE 所在班级=?") + ByName, {classOrDate}));
+    where += OnlyNumbers(only, &values);
+    return ListRowsFrom(SchoolDatabase().QueryRecordSet(select + where + ByName, values));
 }
 
 ListRows ReadExpiringChildNames(const QDate &date)
@@ -285,7 +284,8 @@ QStringList HistorySearchFields()
             QStringLiteral("班内职务"), QStringLiteral("入学日期"), QStringLiteral("出生日期")};
 }
 
-ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex, const QString &text)
+ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex, const QString &text,
+                           const QVector<qint64> &only)
 {
     // The search column comes from the fixed list of search fields by
     // index, never from typed text.
@@ -303,8 +303,8 @@ ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex
         values.append(LikePrefixPattern(text.trimmed()));
     }
     QString sql = RosterSelect(HistoryColumns(), ChildTableName(table));
-    if (!conditions.isEmpty())
-        sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    conditions.append(QStringLiteral("1") + OnlyNumbers(only, &values));
+    sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
     return ListRowsFrom(SchoolDatabase().QueryRecordSet(sql + ByName, values));
 }
 

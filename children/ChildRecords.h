@@ -83,8 +83,8 @@ void FillReceiptDigitTable();
 
 // The rows of a name list model (学号, 姓名, 性别), keyed by 学号, ordered by
 // name: children at school of a class, graduates of one graduation date, or
-// every leaver.
-ListRows ReadChildNames(ChildTable table, const QString &classOrDate);
+// every leaver. With `only`, just the rows of those numbers.
+ListRows ReadChildNames(ChildTable table, const QString &classOrDate, const QVector<qint64> &only = {});
 // The same of the children at school whose 到期日期 is `date` (in the stored
 // date form).
 ListRows ReadExpiringChildNames(const QDate &date);
@@ -114,8 +114,10 @@ QStringList HistorySearchFields();
 // 学号), ordered by name: graduates of
 // `date` (every graduation when it is empty) or all leavers. With a search
 // column (index into HistorySearchFields, -1 for none) only the rows whose
-// column begins with `text` (trimmed).
-ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex = -1, const QString &text = {});
+// column begins with `text` (trimmed). With `only`, just the rows of those
+// numbers.
+ListRows ReadHistoryRoster(ChildTable table, const QString &date, int fieldIndex = -1, const QString &text = {},
+                           const QVector<qint64> &only = {});
 
 // Subject names 科目1 .. 科目10 of a class; empty names for a missing
 // class; nothing when the query failed.

@@ -25,14 +25,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
-
-// The most children one notice's rows are read for by number; more may as
-// well be read with the list's whole query.
-constexpr int MaxNumbersFollowed = 200;
-
-} // namespace
-
 void ShowRosterSearchResult(QLineEdit *box, int rows, const GenderCounts &counts, const QString &where)
 {
     if (rows > 0)
@@ -179,11 +171,9 @@ void ChildRosterPage::RefreshFromStore(const DataChanges &changes)
     // Changes of a few children named by number: just their rows are read
     // and followed. A change of the classes, or one that names no child,
     // can touch any row: the whole query is read again.
-    bool every = AnyConcerns(changes, DataKind::Classes);
-    const QVector<qint64> numbers =
-        every ? QVector<qint64>() : ChangedRecords(changes, {DataKind::Children, DataKind::Renewal}, &every);
-    if (!every && numbers.size() <= MaxNumbersFollowed
-        && 在校生列表框->FollowKeys(numbers, Read(*m_query, numbers), QStringLiteral("姓名"))) {
+    if (!AnyConcerns(changes, DataKind::Classes)
+        && FollowChangedRecords(在校生列表框, changes, {DataKind::Children, DataKind::Renewal},
+                                [this](const QVector<qint64> &numbers) { return Read(*m_query, numbers); })) {
         ShowCounts();
         return;
     }

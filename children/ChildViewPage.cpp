@@ -507,7 +507,14 @@ void ChildViewPage::RefreshFromStore(const DataChanges &changes)
                 科目标签[i]->setText(names->at(i - 1));
         }
     }
-    查看学生列表框->Follow(ReadNames(*m_query));
+    // The children the notices name are read alone; the expiring list is in
+    // the order the children were stored, not by name, and is read whole.
+    const DataKind kind = m_query->table == ChildTable::AtSchool ? DataKind::Children : DataKind::FormerChildren;
+    if (m_query->expiring
+        || !FollowChangedRecords(查看学生列表框, changes, {kind}, [this](const QVector<qint64> &numbers) {
+               return ReadChildNames(m_query->table, m_query->classOrDate, numbers);
+           }))
+        查看学生列表框->Follow(ReadNames(*m_query));
     if (!CurrentNumber())
         SelectFirstName(); // the list had no child to show before
     ShowNameCounts();

@@ -126,7 +126,8 @@ GraduateLeaverRosterPage::GraduateLeaverRosterPage(QWidget *page) : QObject(page
     pageLayout->addWidget(毕业离校列表框, 1);
 
     connect(毕业日期组合框, &QComboBox::activated, this, [this] { OnMainGraduationYearSelected(); });
-    RefreshOnChange(this, {DataKind::FormerChildren}, [this](const DataChanges &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::FormerChildren},
+                    [this](const DataChanges &changes) { RefreshFromStore(changes); });
     connect(搜索离校生组合框, &QComboBox::activated, this, [this] { OnMainGraduateLeaverSearchFieldSelected(); });
     connect(搜索离校, &QPushButton::clicked, this, [this] { OnMainGraduateLeaverSearchClicked(); });
     connect(历届搜索, &QPushButton::clicked, this, [this] { OnMainAllGraduatesSearchClicked(); });
@@ -179,7 +180,7 @@ void GraduateLeaverRosterPage::SetStatistics()
         毕业统计标签->setText(QStringLiteral("本年度毕业生") + Counts(m_counts.male, m_counts.female));
 }
 
-void GraduateLeaverRosterPage::RefreshFromStore()
+void GraduateLeaverRosterPage::RefreshFromStore(const DataChanges &changes)
 {
     if (!m_query)
         return; // nothing shown yet: the first fill reads afresh
@@ -191,7 +192,11 @@ void GraduateLeaverRosterPage::RefreshFromStore()
             毕业日期组合框->setCurrentIndex(毕业日期组合框->findText(shown));
         }
     }
-    毕业离校列表框->Follow(ReadHistoryRoster(m_query->table, m_query->date, m_query->field, m_query->text));
+    const auto read = [this](const QVector<qint64> &numbers) {
+        return ReadHistoryRoster(m_query->table, m_query->date, m_query->field, m_query->text, numbers);
+    };
+    if (!FollowChangedRecords(毕业离校列表框, changes, {DataKind::FormerChildren}, read))
+        毕业离校列表框->Follow(read({}));
     m_counts = CountGenders(*m_model);
     SetStatistics();
 }

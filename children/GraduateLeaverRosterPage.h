@@ -73,8 +73,8 @@ private:
     void SetStatistics();
     // After a change elsewhere: the dates and the rows shown follow the
     // data, a search by running its query again; writes nothing outside the
-    // page.
-    void RefreshFromStore();
+    // page. The children `changes` name are read alone where they can be.
+    void RefreshFromStore(const DataChanges &changes);
     QString SchoolName() const;
 
     QWidget *m_page = nullptr;

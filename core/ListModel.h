@@ -9,11 +9,13 @@
 #include "core/ListSorting.h"
 #include "platform/Database.h"
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QSortFilterProxyModel>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -32,6 +34,10 @@ using ListColumns = std::span<const ListColumn>;
 
 // "a, b, c": the stored columns of `columns`, for a SELECT.
 QString SelectList(ListColumns columns);
+// " AND `keyColumn` IN (?, ...)" with `only` appended to `values`, for a
+// list's query that reads just the rows of a few records; nothing when
+// `only` is empty.
+QString OnlyKeys(const QString &keyColumn, const QVector<qint64> &only, SqlValues *values);
 // The widths the columns take in a list whose viewport is `width` pixels
 // wide: the width / divisor, whole pixels, or the fixed width.
 QVector<int> ColumnWidths(ListColumns columns, int width);
@@ -121,36 +127,86 @@ private:
 // and the reverse descending, so a descending sort is the ascending one
 // turned round. Without a sort column the rows show in the model's order.
 //
+// The proxy keeps its rows' order itself, as a list of model rows: a sort
+// orders each row's key once and applies the order as one change of the
+// layout; a row that changes, arrives or leaves is put in its place (or
+// taken out) alone, and the rows between keep theirs. Unsorted, it passes
+// the model's rows and changes through as they are.
+//
 // Each row's key is made once and kept for the sort column until that row
-// changes: a changed row's key is made again, rows added or removed take or
-// leave their place, and a new fill or another order of the model drops
-// every key. A sort asked for orders the keys once and gives the proxy each
-// row's place to compare.
-class ListSortProxy : public QSortFilterProxyModel
+// changes: a changed row's key is made again, rows added, removed or moved
+// take their keys along, and a new fill or another order of the model drops
+// every key.
+class ListSortProxy : public QAbstractProxyModel
 {
     Q_OBJECT
 public:
     explicit ListSortProxy(RecordListModel *model, QObject *parent = nullptr);
 
-    // Makes every row's key and orders them once, then lets the proxy put
-    // its rows in that order.
+    // Orders the rows by `column` (-1: the model's order).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_column; }
+    Qt::SortOrder sortOrder() const { return m_order; }
 
-protected:
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const SortKey &KeyOf(int row, int column) const;
-    int CompareRows(int left, int right, int column) const;
-    void DropKeys();
+    bool Sorted() const { return m_column >= 0; }
+    int ToSource(int row) const { return Sorted() ? m_toSource[std::size_t(row)] : row; }
+    int FromSource(int row) const { return Sorted() ? m_fromSource[std::size_t(row)] : row; }
+    // The model row's key for the sort column, made when missing.
+    const SortKey &KeyOf(int row) const;
+    // True when model row `a` comes before model row `b` in the ascending
+    // order of the sort column (ties by the model's order).
+    bool Before(int a, int b) const;
+    // True when model row `a` is shown above model row `b`.
+    bool Above(int a, int b) const { return m_order == Qt::AscendingOrder ? Before(a, b) : Before(b, a); }
+    // Every model row in the order of the sort column.
+    std::vector<int> SortedRows() const;
+    // The place among the rows shown (model row `row` itself left out,
+    // when shown) where `row` belongs.
+    int PlaceOf(int row) const;
+    void RebuildFromSource();
+    // Runs `change`, which puts the rows shown in another order, as one
+    // change of the layout: the persistent indexes follow their rows.
+    void Relayout(const std::function<void()> &change);
+    // Puts model row `row`, shown, in its place again (a move of one row).
+    void Reposition(int row);
+    // Puts the model rows `rows` (shown; their keys may have changed) in
+    // their places: one row by a move, more by one change of the layout.
+    void PlaceRows(std::vector<int> rows);
+
+    void OnAboutToBeReset();
+    void OnReset();
+    void OnLayoutAboutToBeChanged();
+    void OnLayoutChanged();
+    void OnRowsAboutToBeInserted(int first, int last);
     void OnRowsInserted(int first, int last);
+    void OnRowsAboutToBeRemoved(int first, int last);
     void OnRowsRemoved(int first, int last);
-    void OnDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void OnRowsAboutToBeMoved(int first, int last, int destination);
+    void OnRowsMoved(int first, int last, int destination);
+    void OnDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
 
     RecordListModel *m_model;
-    mutable int m_keyColumn = -1;                       // the column m_keys were made for
-    mutable std::vector<std::optional<SortKey>> m_keys; // by model row; empty: not made yet
-    // By model row, its place in the ascending order of m_keyColumn, rows
-    // that compare equal in the model's order; empty once a row changed.
-    mutable std::vector<int> m_ranks;
+    int m_column = -1;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+    // Sorted: the model row of each row shown, and the shown row of each
+    // model row (-1: being removed). Empty while unsorted.
+    std::vector<int> m_toSource;
+    std::vector<int> m_fromSource;
+    // By model row, its key for the sort column; empty: not made yet.
+    mutable std::vector<std::optional<SortKey>> m_keys;
+    // A change of the model's layout: the persistent indexes and the model
+    // rows they stood for.
+    QModelIndexList m_layoutIndexes;
+    QList<QPersistentModelIndex> m_layoutSources;
 };

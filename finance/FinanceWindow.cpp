@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -30,16 +31,30 @@ namespace {
 // cell's text would cost many times the query that read the rows.
 std::pair<int, qreal> WidestText(const RecordListModel *model, int column, const QFontMetricsF &metrics)
 {
+    // Digits and Latin letters by a table, other characters by a hash.
+    std::array<qreal, 128> latin;
+    latin.fill(-1);
     QHash<char16_t, qreal> advances;
     int widest = -1;
     qreal widestWidth = 0;
+    QString previous;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QString text = model->Text(row, column);
+        if (row > 0 && text == previous)
+            continue; // the same text as the row above (a class, an operator): no wider
+        previous = text;
         qreal width = 0;
         for (const QChar c : text) {
             if (c.isSurrogate()) { // a character beyond the first plane: the text as a whole
                 width = metrics.horizontalAdvance(text);
                 break;
+            }
+            if (c.unicode() < latin.size()) {
+                qreal &advance = latin[c.unicode()];
+                if (advance < 0)
+                    advance = metrics.horizontalAdvance(c);
+                width += advance;
+                continue;
             }
             auto known = advances.constFind(c.unicode());
             if (known == advances.cend())

@@ -153,10 +153,12 @@ std::optional<qint64> NextFreeTeacherNumber()
     return NextFreeNumber(TeacherDatabase(), QStringLiteral("教员编号"), QStringLiteral("编号"), Tables().Names());
 }
 
-ListRows ReadTeacherNames(TeacherTable table)
+ListRows ReadTeacherNames(TeacherTable table, const QVector<qint64> &only)
 {
+    SqlValues values;
+    const QString where = QStringLiteral(" WHERE 1") + OnlyKeys(QStringLiteral("编号"), only, &values);
     return ListRowsFrom(TeacherDatabase().QueryRecordSet(
-        QStringLiteral("SELECT 编号, 姓名, 性别 FROM %1").arg(TeacherTableName(table)) + ByName));
+        QStringLiteral("SELECT 编号, 姓名, 性别 FROM %1").arg(TeacherTableName(table)) + where + ByName, values));
 }
 
 QStringList TeacherSearchFields(TeacherTable table)
@@ -172,12 +174,14 @@ QStringList TeacherSearchFields(TeacherTable table)
             QStringLiteral("联系电话")};
 }
 
-ListRows ReadTeacherRoster(TeacherTable table)
+ListRows ReadTeacherRoster(TeacherTable table, const QVector<qint64> &only)
 {
-    return ListRowsFrom(TeacherDatabase().QueryRecordSet(RosterSelect(table) + ByName));
+    SqlValues values;
+    const QString where = QStringLiteral("WHERE 1") + OnlyKeys(QStringLiteral("编号"), only, &values);
+    return ListRowsFrom(TeacherDatabase().QueryRecordSet(RosterSelect(table) + where + ByName, values));
 }
 
-ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text)
+ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text, const QVector<qint64> &only)
 {
     // The column comes from the fixed list of search fields by index, never
     // from typed text; "联系电话" searches both telephone columns.
@@ -189,8 +193,10 @@ ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &
     const QString where = field == QStringLiteral("联系电话")
         ? QStringLiteral("住宅电话") + like + QStringLiteral(" OR 手机号码") + like
         : field + like;
+    SqlValues values{LikePrefixPattern(text.trimmed())};
+    const QString numbers = OnlyKeys(QStringLiteral("编号"), only, &values);
     return ListRowsFrom(TeacherDatabase().QueryRecordSet(
-        RosterSelect(table) + QStringLiteral("WHERE ") + where + ByName, {LikePrefixPattern(text.trimmed())}));
+        RosterSelect(table) + QStringLiteral("WHERE (") + where + u')' + numbers + ByName, values));
 }
 
 bool RetireTeacher(qint64 number, const QDate &date, const QString &reason)

@@ -59,18 +59,20 @@ std::optional<TeacherRecord> LoadTeacher(TeacherTable table, qint64 number, bool
 std::optional<qint64> NextFreeTeacherNumber();
 
 // The teachers of a table as rows of a name list model (编号, 姓名, 性别),
-// keyed by 编号, ordered by name.
-ListRows ReadTeacherNames(TeacherTable table);
+// keyed by 编号, ordered by name. With `only`, just the rows of those
+// numbers (a list following a change of a few).
+ListRows ReadTeacherNames(TeacherTable table, const QVector<qint64> &only = {});
 
 // The search fields of the roster, in the order of its search combo, for a
 // roster of `table` (item 7 names 离校时间 for former teachers).
 QStringList TeacherSearchFields(TeacherTable table);
 // Every teacher of `table`, ordered by name: the columns of
-// TeacherRosterColumns() and 编号, the rows' key.
-ListRows ReadTeacherRoster(TeacherTable table);
+// TeacherRosterColumns() and 编号, the rows' key. `only` as above.
+ListRows ReadTeacherRoster(TeacherTable table, const QVector<qint64> &only = {});
 // Teachers of `table` whose search field (index into TeacherSearchFields)
 // begins with `text` (trimmed; % and _ match themselves), ordered by name.
-ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text);
+// `only` as above.
+ListRows SearchTeacherRoster(TeacherTable table, int fieldIndex, const QString &text, const QVector<qint64> &only = {});
 
 // The moves. Each runs as one transaction in which every statement touches
 // exactly the one row of `number`; false (and nothing changed) otherwise.

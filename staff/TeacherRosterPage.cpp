@@ -104,17 +104,17 @@ TeacherRosterPage::TeacherRosterPage(QWidget *page) : QObject(page), m_page(page
     pageLayout->addWidget(教员列表框, 1);
 
     connect(搜索教员钮, &QPushButton::clicked, this, [this] { OnMainTeacherSearchClicked(); });
-    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChanges &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChanges &changes) { RefreshFromStore(changes); });
     connect(搜索教员编辑框, &QLineEdit::returnPressed, this, [this] { OnMainTeacherSearchClicked(); });
     connect(教员列表框, &QTreeView::doubleClicked, this, [this] { OnMainTeacherRosterDoubleClicked(); });
     connect(教员列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainTeacherRosterRightClicked(pos); });
 }
 
-ListRows TeacherRosterPage::Read(const Query &query) const
+ListRows TeacherRosterPage::Read(const Query &query, const QVector<qint64> &only) const
 {
-    return query.field >= 0 ? SearchTeacherRoster(query.table, query.field, query.text)
-                            : ReadTeacherRoster(query.table);
+    return query.field >= 0 ? SearchTeacherRoster(query.table, query.field, query.text, only)
+                            : ReadTeacherRoster(query.table, only);
 }
 
 void TeacherRosterPage::Show(const Query &query)
@@ -181,11 +181,15 @@ void TeacherRosterPage::ShowRoster(TeacherTable table)
     }
 }
 
-void TeacherRosterPage::RefreshFromStore()
+void TeacherRosterPage::RefreshFromStore(const DataChanges &changes)
 {
     if (!m_query)
         return; // nothing shown yet: the first fill reads afresh
-    教员列表框->Follow(Read(*m_query));
+    // The teachers a notice names are read alone; a change that may touch
+    // any teacher reads the whole list.
+    if (!FollowChangedRecords(教员列表框, changes, {DataKind::Teachers},
+                              [this](const QVector<qint64> &numbers) { return Read(*m_query, numbers); }))
+        教员列表框->Follow(Read(*m_query));
     m_counts = CountGenders(*m_model);
     ShowCountsAndTitle();
 }

@@ -2,6 +2,7 @@
 // Page 6 of the main window: the roster of the teachers on duty, the retired
 // or the transferred teachers, with a prefix search on one field and sorting
 // by any column.
+#include "core/DataEvents.h"
 #include "staff/TeacherRecords.h"
 #include "widgets/NameList.h"
 
@@ -25,8 +26,9 @@ public:
 
     // After a change elsewhere: the rows shown follow the data, a search by
     // running its query again; the teacher chosen, the sort and the scroll
-    // stay. Writes nothing outside the page.
-    void RefreshFromStore();
+    // stay. The teachers `changes` name are read alone where they can be.
+    // Writes nothing outside the page.
+    void RefreshFromStore(const DataChanges &changes);
     // The teacher of the row chosen: 编号 and name.
     std::optional<qint64> CurrentNumber() const;
     QString CurrentName() const;
@@ -59,7 +61,8 @@ private:
         int field = -1;
         QString text;
     };
-    ListRows Read(const Query &query) const;
+    // The rows of `query`; with `only`, just those of the numbers given.
+    ListRows Read(const Query &query, const QVector<qint64> &only = {}) const;
     // Shows the rows of `query` afresh, as its user asked for them.
     void Show(const Query &query);
     void ShowRoster(TeacherTable table);

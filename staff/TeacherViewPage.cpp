@@ -150,7 +150,7 @@ TeacherViewPage::TeacherViewPage(QWidget *page) : QObject(page), m_page(page)
     FollowMainWindowWidth(MainPage::TeacherView, this, [this](int windowWidth) { LayoutForWidth(windowWidth); });
 
     connect(查看教员列表框, &ListView::CurrentChanged, this, [this] { OnMainTeacherNameListSelected(); });
-    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChanges &) { RefreshFromStore(); });
+    RefreshOnChange(this, {DataKind::Teachers}, [this](const DataChanges &changes) { RefreshFromStore(changes); });
     connect(查看教员列表框, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { OnMainTeacherNameListRightClicked(pos); });
 }
@@ -333,11 +333,13 @@ void TeacherViewPage::ShowTeacherOfTable(TeacherTable table, std::optional<qint6
     }
 }
 
-void TeacherViewPage::RefreshFromStore()
+void TeacherViewPage::RefreshFromStore(const DataChanges &changes)
 {
     if (!m_table)
         return; // nothing shown yet: the first fill reads afresh
-    查看教员列表框->Follow(ReadTeacherNames(*m_table));
+    if (!FollowChangedRecords(查看教员列表框, changes, {DataKind::Teachers},
+                              [this](const QVector<qint64> &numbers) { return ReadTeacherNames(*m_table, numbers); }))
+        查看教员列表框->Follow(ReadTeacherNames(*m_table));
     if (m_names->ReadOk())
         m_counts = CountGenders(*m_names);
     if (!CurrentNumber())

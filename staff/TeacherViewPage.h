@@ -3,6 +3,7 @@
 // information beside the list of the teachers on duty, the retired or the
 // transferred teachers.
 #include "core/CardPrint.h"
+#include "core/DataEvents.h"
 #include "staff/TeacherRecords.h"
 
 #include "widgets/NameList.h"
@@ -33,8 +34,9 @@ public:
 
     // After a change elsewhere: the list and the teacher shown follow the
     // data; the teacher stays while listed (a neighbour otherwise). Writes
-    // nothing outside the page.
-    void RefreshFromStore();
+    // nothing outside the page. The teachers `changes` name are read alone
+    // where they can be.
+    void RefreshFromStore(const DataChanges &changes);
     void OnMainMenuViewTeachers();
     void OnMainMenuViewRetiredTeachers();
     void OnMainMenuViewTransferredTeachers();

@@ -36,12 +36,12 @@ ListView::ListView(QWidget *parent, const QString &name, RecordListModel *model,
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setContextMenuPolicy(Qt::CustomContextMenu);
     // A tree view lays its rows out again only on a timer, and only while it
-    // is shown; until then its row items keep the proxy's indexes of the
-    // rows as they were, and the proxy has freed what those indexes point
-    // to. Qt's accessible table reads those row items directly (its row
-    // count and each cell come from them), so a screen reader reading a
-    // hidden list after a change made the proxy read freed memory. The
-    // layout follows every change of the rows at once, shown or hidden.
+    // is shown; until then its row items keep the indexes of the rows as
+    // they were, rows the proxy may no longer have. Qt's accessible table
+    // reads those row items directly (its row count and each cell come from
+    // them), so a screen reader reading a hidden list after a change met
+    // rows that were gone. The layout follows every change of the rows at
+    // once, shown or hidden.
     const auto layOutNow = [this] { executeDelayedItemsLayout(); };
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, layOutNow);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, layOutNow);
@@ -149,6 +149,19 @@ bool ChangeThenFirstRow(ListView *list, const std::function<bool()> &change)
 bool ListView::FollowKeys(const QVector<qint64> &keys, const ListRows &rows, const QString &orderField)
 {
     return FollowThen([&] { return m_model->UpdateKeys(keys, rows, orderField); });
+}
+
+bool FollowChangedRecords(ListView *list, const DataChanges &changes, std::initializer_list<DataKind> kinds,
+                          const std::function<ListRows(const QVector<qint64> &numbers)> &read,
+                          const QString &orderField)
+{
+    // More records than this are read as well with the list's whole query.
+    constexpr int MostRecordsFollowed = 200;
+    bool every = false;
+    const QVector<qint64> numbers = ChangedRecords(changes, kinds, &every);
+    if (every || numbers.size() > MostRecordsFollowed)
+        return false;
+    return numbers.isEmpty() || list->FollowKeys(numbers, read(numbers), orderField);
 }
 
 int ListView::RowAt(int shown) const

@@ -3,6 +3,7 @@
 // It keeps its own sort (a header click sorts by that column ascending, a
 // second click turns it round), lays its columns out by the list's column
 // table whenever its width changes, and reads what it shows for a print.
+#include "core/DataEvents.h"
 #include "core/ListModel.h"
 #include "core/PrintTables.h"
 
@@ -98,6 +99,20 @@ private:
     bool m_quiet = false;        // no CurrentChanged while the program chooses a row
     bool m_firstRowNext = false; // the next Follow chooses the first row
 };
+
+// Follows, in `list`, the changes among `changes` of `kinds` (those that
+// change the list's rows) record by record, where each names its record:
+// `read(numbers)` reads the rows of those records that the list's query
+// still finds, ordered as the query orders (by `orderField` in Chinese
+// order, then by number), and just their rows are updated, moved, inserted
+// or removed (ListView::FollowKeys). True, with nothing read, when no change
+// is of `kinds`. False, with nothing changed, when one of them may touch
+// any row (it names no record, or every file was replaced), when they name
+// more records than are worth reading one by one, or when the rows cannot
+// be followed so: the caller reads the whole query then.
+bool FollowChangedRecords(ListView *list, const DataChanges &changes, std::initializer_list<DataKind> kinds,
+                          const std::function<ListRows(const QVector<qint64> &numbers)> &read,
+                          const QString &orderField = QStringLiteral("姓名"));
 
 // Runs `change`, a writer that deletes or moves the record chosen in `list`
 // (null: no list asks), so that `list` makes its first shown row current

@@ -366,6 +366,10 @@ private slots:
             << int(RosterColumn::出生日期) << true << "出生日期" << earliest << false;
         QTest::newRow("name, ascending") << int(RosterColumn::姓名) << false << "姓名" << QStringLiteral("阿十")
                                          << true;
+        QTest::newRow("name, descending")
+            << int(RosterColumn::姓名) << true << "姓名" << QStringLiteral("阿十") << false;
+        QTest::newRow("telephone, ascending")
+            << int(RosterColumn::联系电话) << false << "联系电话" << QStringLiteral("1") << true;
     }
     void changedRowMovesUnderItsSort()
     {

@@ -125,3 +125,27 @@ FrameFixture::~FrameFixture()
     SetRightsString(QString());
     FreeGlobals();
 }
+
+DataChanges DeliveredChanges(const std::function<void()> &write)
+{
+    DeliverChanges(); // what was written before is not this change's
+    DataChanges delivered;
+    QObject listener;
+    QObject::connect(&Events(), &DataEvents::Changed, &listener,
+                     [&](const DataChanges &changes) { delivered += changes; });
+    write();
+    DeliverChanges();
+    return delivered;
+}
+
+QList<QVariantList> ModelRows(const RecordListModel &model)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList cells{model.Key(r)};
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells.append(model.Text(r, c));
+        rows.append(cells);
+    }
+    return rows;
+}

@@ -4,6 +4,7 @@
 // The real main window belongs to the app's tests.
 #include "PlatformSupport.h"
 #include "core/DataEvents.h" // DeliverChanges(): the notices of what a test wrote reach the windows
+#include "core/ListModel.h"
 #include "core/MainFrame.h"
 
 #include <QTemporaryDir>
@@ -13,6 +14,12 @@
 #include <memory>
 
 class QStackedWidget;
+
+// Runs `write` and delivers its notices: the changes delivered.
+DataChanges DeliveredChanges(const std::function<void()> &write);
+// Each row of `model` in its order: its number, then the text of each
+// column.
+QList<QVariantList> ModelRows(const RecordListModel &model);
 
 // Points the run directory at a fresh temporary folder for its lifetime.
 class TempRunDirectory

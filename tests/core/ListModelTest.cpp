@@ -1,7 +1,9 @@
 #include "core/ListModel.h"
 #include "common/TestRegistry.h"
 #include "core/ListColumns.h"
+#include "platform/ChineseOrder.h"
 
+#include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QMap>
 #include <QSignalSpy>
@@ -43,7 +45,49 @@ QStringList ShownNames(const QAbstractItemModel &model)
     return names;
 }
 
+using Child = std::tuple<qint64, QString, QString>; // 学号, 姓名, 出生日期
+
+// The children of `table` as the roster's query reads them: by name in
+// Chinese order, then by number.
+ListRows Query(const QMap<qint64, Child> &table)
+{
+    QList<Child> children = table.values();
+    std::stable_sort(children.begin(), children.end(), [](const Child &a, const Child &b) {
+        const int c = CompareChinese(std::get<1>(a), std::get<1>(b));
+        return c != 0 ? c < 0 : std::get<0>(a) < std::get<0>(b);
+    });
+    return Rows(children);
+}
+
+// The numbers of the rows `proxy` shows, in order.
+QVector<qint64> ShownKeys(const ListSortProxy &proxy, const RecordListModel &model)
+{
+    QVector<qint64> keys;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        keys.append(model.Key(proxy.mapToSource(proxy.index(r, 0)).row()));
+    return keys;
+}
+
+// How a change reaches the model: the changed numbers' rows alone, the
+// whole query read again, or a fill afresh.
+enum class Delivery { Keys, Whole, Fill };
+
+// Eight children, born on four days, so that a sort by date has ties.
+QMap<qint64, Child> Class()
+{
+    QMap<qint64, Child> table;
+    const QStringList names = QStringLiteral("张三 李四 王五 赵六 钱七 孙八 周九 吴十").split(u' ');
+    for (int i = 0; i < names.size(); ++i)
+        table.insert(i + 1, Child{i + 1, names[i], QStringLiteral("2019年%1月1日").arg(i % 4 + 1)});
+    return table;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Delivery)
+Q_DECLARE_METATYPE(std::function<void(QMap<qint64, Child> &)>)
+
+namespace {} // namespace
 
 class ListModelTest : public QObject
 {
@@ -317,6 +361,125 @@ private slots:
         proxy.sort(RosterColumn::学号, Qt::AscendingOrder);
         proxy.sort(RosterColumn::姓名, Qt::AscendingOrder);
         QCOMPARE(ShownNames(proxy), shown);
+    }
+
+    // A sorted list keeps its order through every change of its model's
+    // rows: it shows what a sort made afresh shows (ties in the model's
+    // order, turned round descending), its row chosen stays on its child,
+    // and it tells its views of each change by the rules of Qt's models.
+    void keptSortMatchesAFreshSort_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<Delivery>("delivery");
+        QTest::addColumn<std::function<void(QMap<qint64, Child> &)>>("change");
+        using Table = QMap<qint64, Child>;
+        const auto rename = [](Table &t, qint64 n, const char *name) { std::get<1>(t[n]) = QString::fromUtf8(name); };
+        const auto born = [](Table &t, qint64 n, const char *date) { std::get<2>(t[n]) = QString::fromUtf8(date); };
+        const auto add = [](Table &t, qint64 n, const char *name, const char *date) {
+            t.insert(n, Child{n, QString::fromUtf8(name), QString::fromUtf8(date)});
+        };
+        const QList<std::pair<const char *, std::function<void(Table &)>>> changes{
+            {"renamed to first", [=](Table &t) { rename(t, 6, "安安"); }},
+            {"renamed to last", [=](Table &t) { rename(t, 1, "祖祖"); }},
+            {"born earlier, a tie moved", [=](Table &t) { born(t, 3, "2019年1月1日"); }},
+            {"born on no readable day", [=](Table &t) { born(t, 4, "明天"); }},
+            {"one added", [=](Table &t) { add(t, 9, "郑一", "2019年2月1日"); }},
+            {"one gone", [](Table &t) { t.remove(5); }},
+            {"several added",
+             [=](Table &t) {
+                 add(t, 9, "郑一", "2019年2月1日");
+                 add(t, 10, "安二", "2018年1月1日");
+                 add(t, 11, "祖三", "2019年2月1日");
+             }},
+            {"several gone, scattered",
+             [](Table &t) {
+                 t.remove(1);
+                 t.remove(4);
+                 t.remove(7);
+             }},
+            {"renamed, added and gone together",
+             [=](Table &t) {
+                 rename(t, 2, "祖祖");
+                 born(t, 8, "2019年1月1日");
+                 add(t, 9, "郑一", "2019年3月1日");
+                 t.remove(3);
+             }},
+            {"all gone", [](Table &t) { t.clear(); }},
+        };
+        for (const auto &[name, change] : changes) {
+            for (const auto &[delivery, how] : {std::pair{Delivery::Keys, "by number"},
+                                                {Delivery::Whole, "whole query"},
+                                                {Delivery::Fill, "new fill"}}) {
+                if (delivery == Delivery::Fill && QByteArray(name) != "renamed, added and gone together")
+                    continue;
+                for (const int column : {int(RosterColumn::姓名), int(RosterColumn::出生日期), -1}) {
+                    for (const bool descending : {false, true}) {
+                        if (column < 0 && descending)
+                            continue;
+                        QTest::addRow("%s, %s, column %d%s", name, how, column, descending ? " descending" : "")
+                            << column << descending << delivery << change;
+                    }
+                }
+            }
+        }
+    }
+    void keptSortMatchesAFreshSort()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        QFETCH(Delivery, delivery);
+        using Table = QMap<qint64, Child>;
+        QFETCH(std::function<void(Table &)>, change);
+        const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        const Table before = Class();
+        RecordListModel model(RosterColumns(), QStringLiteral("学号"));
+        model.Reset(Query(before));
+        ListSortProxy kept(&model);
+        QAbstractItemModelTester tester(&kept, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // A sort by another column first, so that the kept order is the
+        // sort's own, then the one asked for.
+        kept.sort(RosterColumn::学号, Qt::DescendingOrder);
+        kept.sort(column, order);
+        // The child of number 2, chosen; it stays in every change.
+        const QPersistentModelIndex chosen = kept.mapFromSource(model.index(model.RowOf(2), RosterColumn::姓名));
+        QVERIFY(chosen.isValid());
+        QSignalSpy resets(&kept, &QAbstractItemModel::modelReset);
+
+        Table after = before;
+        change(after);
+        if (delivery == Delivery::Fill) {
+            model.Reset(Query(after));
+        } else if (delivery == Delivery::Whole) {
+            model.Update(Query(after));
+        } else {
+            QVector<qint64> numbers;
+            for (const qint64 n : before.keys() + after.keys()) {
+                if (before.value(n) != after.value(n) && !numbers.contains(n))
+                    numbers.append(n);
+            }
+            Table changed;
+            for (const qint64 n : std::as_const(numbers)) {
+                if (after.contains(n))
+                    changed.insert(n, after[n]);
+            }
+            QVERIFY(model.UpdateKeys(numbers, Query(changed), QStringLiteral("姓名")));
+        }
+
+        ListSortProxy fresh(&model);
+        fresh.sort(column, order);
+        QCOMPARE(ShownKeys(kept, model), ShownKeys(fresh, model));
+        QCOMPARE(kept.sortColumn(), column);
+        QCOMPARE(resets.count(), delivery == Delivery::Fill ? 1 : 0);
+        if (delivery != Delivery::Fill && after.contains(2)) {
+            QVERIFY(chosen.isValid());
+            QCOMPARE(model.Key(kept.mapToSource(chosen).row()), qint64(2));
+            QCOMPARE(chosen.column(), int(RosterColumn::姓名));
+        }
+        // Turned round and back, the same rows.
+        kept.sort(column, descending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        kept.sort(column, order);
+        QCOMPARE(ShownKeys(kept, model), ShownKeys(fresh, model));
     }
 
     // A column with a divisor takes the list's width divided by it, in
