@@ -440,6 +440,16 @@ int main(int argc, char **argv)
             if (ChildRosterPage *shown = TheChildRosterPage())
                 shown->在校生列表框->repaint();
         };
+        // The start reads the children's rows ahead in idle slices; what
+        // comes after it is timed once that is done, so that no slice of it
+        // is counted in the work timed.
+        const auto readAheadDone = [](MainWindow *window) {
+            while (auto *warmer = window->findChild<PageWarmer *>()) {
+                if (warmer->IsDone())
+                    break;
+                UserPause(10);
+            }
+        };
         std::vector<double> cold, savesOpen, savesAlone;
         for (int i = 0; i < Runs; ++i) {
             // No window open: the last one closed the databases on its way
@@ -450,15 +460,16 @@ int main(int argc, char **argv)
             savesAlone.push_back(TimeMs(save));
             std::unique_ptr<MainWindow> window = LoggedIn();
             cold.push_back(TimeMs([&] { searchName(TheChildRosterPage()); }));
+            // The save comes as a user's would, once the search's own
+            // events (its result box closed, the repaints after it) are
+            // handled and the reading ahead is done.
+            readAheadDone(window.get());
+            UserPause(10);
             savesOpen.push_back(TimeMs(save));
         }
         std::unique_ptr<MainWindow> window = LoggedIn();
         // The later searches come once the start's reading ahead is done.
-        while (auto *warmer = window->findChild<PageWarmer *>()) {
-            if (warmer->IsDone())
-                break;
-            UserPause(10);
-        }
+        readAheadDone(window.get());
         ChildRosterPage *roster = TheChildRosterPage();
         ListView *list = roster->在校生列表框;
         BareConnection bare;
