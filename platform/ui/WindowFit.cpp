@@ -88,8 +88,16 @@ void Fill(QWidget *w)
 // asked to and has not been given it with its real frame yet.
 void FitOrFill(QWidget *w)
 {
-    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+    if (w->windowState() & Qt::WindowMinimized)
         return;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // Some window managers maximise a window that asks for the whole
+        // area: it has been given the area all the same, and shown again
+        // (after a minimise) it keeps the size its user gave it since.
+        if (w->property(FillsAreaProperty).toBool() && IsFramed(w))
+            w->setProperty(FilledProperty, true);
+        return;
+    }
     if (w->property(FillsAreaProperty).toBool() && !w->property(FilledProperty).toBool()) {
         Fill(w);
         if (IsFramed(w))

@@ -283,6 +283,7 @@ private slots:
         QTest::newRow("openbox 1024x768 with a panel") << openbox << QSize(1024, 768) << 0 << 33;
         QTest::newRow("openbox 1366x768 with two panels") << openbox << QSize(1366, 768) << 27 << 33;
         QTest::newRow("xfwm4 800x600 with two panels") << xfwm4 << QSize(800, 600) << 27 << 33;
+        QTest::newRow("xfwm4 1024x768 with a panel") << xfwm4 << QSize(1024, 768) << 0 << 33;
         // clang-format on
     }
 
