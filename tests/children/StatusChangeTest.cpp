@@ -104,6 +104,24 @@ QStringList TabWalk(QWidget *window, QWidget *first, Qt::Key key, Qt::KeyboardMo
 class StatusChangeTest : public QObject
 {
     Q_OBJECT
+
+    // The modify window open on 李四 (学号 2) with an address typed, and the
+    // main window turned to, as the clerk leaves it before a change elsewhere.
+    static bool AddressTypedFor李四(StatusFixture &f, ChildEditWindow **edit)
+    {
+        FillSchool();
+        f.main->show();
+        ModifyChildCommand();
+        *edit = f.main->findChild<ChildEditWindow *>();
+        if (!*edit)
+            return false;
+        (*edit)->show();
+        if (!ChooseKey((*edit)->学生姓名列表框, 2))
+            return false;
+        (*edit)->住址编辑框->setText(QStringLiteral("新址"));
+        return TurnTo(f.main.get());
+    }
+
 private slots:
     void leaveFromTheRoster_data()
     {
@@ -225,15 +243,8 @@ private slots:
     void boundWindowTellsWhenTheUserTurnsToIt()
     {
         StatusFixture f;
-        FillSchool();
-        f.main->show();
-        ModifyChildCommand();
-        auto *edit = f.main->findChild<ChildEditWindow *>();
-        QVERIFY(edit);
-        edit->show();
-        QVERIFY(ChooseKey(edit->学生姓名列表框, 2));
-        edit->住址编辑框->setText(QStringLiteral("新址"));
-        QVERIFY(TurnTo(f.main.get()));
+        ChildEditWindow *edit = nullptr;
+        QVERIFY(AddressTypedFor李四(f, &edit));
         ViewChildrenCommand();
         ChildViewPage *view = TheChildViewPage();
         QVERIFY(ChooseKey(view->查看学生列表框, 2));
@@ -267,15 +278,8 @@ private slots:
     void focusReturnsWhereTheUserTurnedBack()
     {
         StatusFixture f;
-        FillSchool();
-        f.main->show();
-        ModifyChildCommand();
-        auto *edit = f.main->findChild<ChildEditWindow *>();
-        QVERIFY(edit);
-        edit->show();
-        QVERIFY(ChooseKey(edit->学生姓名列表框, 2));
-        edit->住址编辑框->setText(QStringLiteral("新址"));
-        QVERIFY(TurnTo(f.main.get()));
+        ChildEditWindow *edit = nullptr;
+        QVERIFY(AddressTypedFor李四(f, &edit));
         QVERIFY(ChangeChildClass(2, QStringLiteral("大班")));
         DeliverChanges();
         // A box that is activated while it is open, as a real one is.
