@@ -95,6 +95,7 @@ void RecordListModel::Reset(ListRows rows)
     TakeNames(rows.names);
     m_rows = std::move(rows.rows);
     m_indexed = false;
+    m_count.position = -1;
     endResetModel();
 }
 
@@ -167,6 +168,7 @@ void RecordListModel::Update(ListRows fresh)
         m_rows = std::move(fresh.rows);
     }
     m_indexed = false;
+    m_count.position = -1; // every row may have changed: counted afresh when asked
     const int lastColumn = int(m_columns.size()) - 1;
     for (int r : std::as_const(changed))
         emit dataChanged(index(r, 0), index(r, lastColumn));
@@ -192,6 +194,7 @@ bool RecordListModel::UpdateKeys(const QVector<qint64> &keys, const ListRows &fr
         if (at < 0) {
             if (row >= 0) {
                 beginRemoveRows({}, row, row);
+                Recount(m_rows[row], -1);
                 m_rows.remove(row);
                 m_indexed = false;
                 endRemoveRows();
@@ -201,6 +204,9 @@ bool RecordListModel::UpdateKeys(const QVector<qint64> &keys, const ListRows &fr
         const QVariantList &now = fresh.rows[at];
         if (row >= 0 && m_rows[row] == now)
             continue;
+        if (row >= 0)
+            Recount(m_rows[row], -1);
+        Recount(now, 1);
         // Its place among the other rows (the row itself left out).
         const int others = int(m_rows.size()) - (row >= 0 ? 1 : 0);
         int low = 0;
@@ -246,28 +252,30 @@ int RecordListModel::RowOf(qint64 key) const
     return m_index.value(key, -1);
 }
 
-QVariant RecordListModel::Value(int row, int column) const
+const QVariant *RecordListModel::Cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_positions.size())
-        return {};
+        return nullptr;
     const int position = m_positions[column];
     const QVariantList &cells = m_rows[row];
-    return position >= 0 && position < cells.size() ? cells[position] : QVariant();
+    return position >= 0 && position < cells.size() ? &cells[position] : nullptr;
+}
+
+QVariant RecordListModel::Value(int row, int column) const
+{
+    const QVariant *cell = Cell(row, column);
+    return cell ? *cell : QVariant();
 }
 
 QString RecordListModel::Text(int row, int column) const
 {
     // Read in place: a text cell's text is shared, not copied through a
     // value (each shown cell, sort key and column fit asks for it).
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_positions.size())
+    const QVariant *cell = Cell(row, column);
+    if (!cell)
         return {};
-    const int position = m_positions[column];
-    const QVariantList &cells = m_rows[row];
-    if (position < 0 || position >= cells.size())
-        return {};
-    const QVariant &cell = cells[position];
-    return cell.metaType() == QMetaType::fromType<QString>() ? *static_cast<const QString *>(cell.constData())
-                                                             : cell.toString();
+    return cell->metaType() == QMetaType::fromType<QString>() ? *static_cast<const QString *>(cell->constData())
+                                                              : cell->toString();
 }
 
 QVariant RecordListModel::Field(int row, const QString &name) const
@@ -281,20 +289,29 @@ int RecordListModel::CountOf(const QString &name, const QString &text) const
     const int position = int(m_names.indexOf(name));
     if (position < 0)
         return 0;
-    // Read in place: a text cell is compared without a copy (a list of
-    // every child counts 100,000 rows at each change).
-    int count = 0;
-    for (const QVariantList &row : m_rows) {
-        if (position >= row.size()) {
-            count += text.isEmpty();
-            continue;
-        }
-        const QVariant &cell = row[position];
-        count += cell.metaType() == QMetaType::fromType<QString>()
-            ? *static_cast<const QString *>(cell.constData()) == text
-            : cell.toString() == text;
+    if (m_count.position != position || m_count.text != text) {
+        m_count = {position, text, 0};
+        for (const QVariantList &row : m_rows)
+            m_count.rows += Counted(row);
     }
-    return count;
+    return m_count.rows;
+}
+
+bool RecordListModel::Counted(const QVariantList &row) const
+{
+    if (m_count.position >= row.size())
+        return m_count.text.isEmpty();
+    // Read in place: a text cell is compared without a copy.
+    const QVariant &cell = row[m_count.position];
+    return cell.metaType() == QMetaType::fromType<QString>()
+        ? *static_cast<const QString *>(cell.constData()) == m_count.text
+        : cell.toString() == m_count.text;
+}
+
+void RecordListModel::Recount(const QVariantList &row, int change)
+{
+    if (m_count.position >= 0 && Counted(row))
+        m_count.rows += change;
 }
 
 void RecordListModel::SetCaption(int column, const QString &caption)

@@ -93,9 +93,15 @@ public:
     // shown.
     QVariant Value(int row, int column) const;
     QString Text(int row, int column) const;
+    // The cell itself, as read (nullptr when the row or column has none),
+    // for a pass over many cells that copies none of them.
+    const QVariant *Cell(int row, int column) const;
     // Field `name` of the query (shown or not) of row `row`.
     QVariant Field(int row, const QString &name) const;
-    // Rows whose field `name` of the query reads `text`.
+    // Rows whose field `name` of the query reads `text`. The first count
+    // reads every row; the count is then kept as rows change, so a count
+    // after a change of a few rows costs those rows (a list of every child
+    // counts its boys after each save elsewhere).
     int CountOf(const QString &name, const QString &text) const;
     // A header title other than the declared one (a mode's caption).
     void SetCaption(int column, const QString &caption);
@@ -109,6 +115,10 @@ private:
     void TakeNames(const QStringList &names);
     qint64 KeyOf(const QVariantList &row) const;
     void BuildIndex() const;
+    // True when `row` counts towards the kept count (CountOf).
+    bool Counted(const QVariantList &row) const;
+    // Row `row` joins (+1) or leaves (-1) the rows the kept count counts.
+    void Recount(const QVariantList &row, int change);
 
     ListColumns m_columns;
     QString m_keyName;
@@ -120,6 +130,15 @@ private:
     QVector<QVariantList> m_rows;
     mutable QHash<qint64, int> m_index; // number -> row, built when asked
     mutable bool m_indexed = false;
+    // The kept count of CountOf: the rows whose field at `position` reads
+    // `text`; position -1 when none is kept.
+    struct KeptCount
+    {
+        int position = -1;
+        QString text;
+        int rows = 0;
+    };
+    mutable KeptCount m_count;
 };
 
 // Orders a column by its kind: texts in Chinese (pinyin) order, numbers and

@@ -156,6 +156,10 @@ private slots:
         selection.setCurrentIndex(proxy.mapFromSource(model.index(model.RowOf(1), 0)),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        // A count asked before the change is kept through it (a roster
+        // counts its boys after each change).
+        const QString counted = QStringLiteral("张三");
+        QCOMPARE(model.CountOf(QStringLiteral("姓名"), counted), 1);
 
         if (byNumber) {
             // The numbers whose row is new, changed or gone, and their rows now.
@@ -185,6 +189,7 @@ private slots:
             freshOrder.append(row[0].toLongLong());
         QCOMPARE(order, freshOrder);
         QCOMPARE(ShownNames(proxy), shown);
+        QCOMPARE(model.CountOf(QStringLiteral("姓名"), counted), int(shown.count(counted)));
         QCOMPARE(proxy.sortColumn(), int(RosterColumn::出生日期));
         const QModelIndex current = selection.currentIndex();
         if (chosen.isEmpty()) {
