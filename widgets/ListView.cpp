@@ -248,6 +248,11 @@ void ListView::LayOutColumns()
     }
 }
 
+void ListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 bool ListView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show)

@@ -86,6 +86,12 @@ signals:
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    // Repaints the changed cells. Every row is one line of text as high as
+    // the first (uniform row heights), so a change cannot change a row's
+    // height: the tree view's measuring of the first row's every cell again
+    // whenever that row changes is left out.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 private:
     void SortByHeader(int column, Qt::SortOrder order);
