@@ -622,6 +622,7 @@ void MdbDatabase::CloseDatabase()
 {
     if (!m_db)
         return;
+    FinalizeKeptStatements();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     const QMutexLocker locker(&ConnectionsLock());
@@ -641,7 +642,12 @@ bool MdbDatabase::Prepare(const QString &sql, const SqlValues &values, sqlite3_s
         SetError(QStringLiteral("database not open"), sql);
         return false;
     }
-    if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, stmt, nullptr) != SQLITE_OK) {
+    const auto kept =
+        std::find_if(m_kept.rbegin(), m_kept.rend(), [&](const KeptStatement &k) { return k.sql == sql; });
+    if (kept != m_kept.rend()) {
+        *stmt = kept->statement;
+        m_kept.erase(std::next(kept).base());
+    } else if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, stmt, nullptr) != SQLITE_OK) {
         SetError(QStringLiteral("prepare failed"), sql);
         return false;
     }
@@ -690,6 +696,30 @@ bool MdbDatabase::Prepare(const QString &sql, const SqlValues &values, sqlite3_s
     return true;
 }
 
+void MdbDatabase::Release(const QString &sql, sqlite3_stmt *stmt, bool keep)
+{
+    // Enough for the statements a window runs again at each change.
+    constexpr std::size_t KeptStatements = 24;
+    if (!keep) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt); // a bound photo is not held on to
+    m_kept.push_back({sql, stmt});
+    if (m_kept.size() > KeptStatements) {
+        sqlite3_finalize(m_kept.front().statement);
+        m_kept.erase(m_kept.begin());
+    }
+}
+
+void MdbDatabase::FinalizeKeptStatements()
+{
+    for (const KeptStatement &kept : m_kept)
+        sqlite3_finalize(kept.statement);
+    m_kept.clear();
+}
+
 bool MdbDatabase::ExecuteSql(const QString &sql, const SqlValues &values)
 {
     m_changedRows = 0;
@@ -700,7 +730,7 @@ bool MdbDatabase::ExecuteSql(const QString &sql, const SqlValues &values)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE)
         SetError(QStringLiteral("statement failed"), sql);
-    sqlite3_finalize(stmt);
+    Release(sql, stmt, rc == SQLITE_DONE);
     if (rc != SQLITE_DONE)
         return false;
     m_changedRows = sqlite3_changes(m_db);
@@ -713,6 +743,10 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
     if (!Prepare(sql, values, &stmt))
         return {};
     auto data = std::make_shared<RecordSet::Data>();
+    // The columns are read once the first step is made: a kept statement
+    // whose tables changed is prepared again in that step, and a * then
+    // names the columns the table has now.
+    int rc = sqlite3_step(stmt);
     const int columns = sqlite3_column_count(stmt);
     QVector<bool> textColumn(columns);
     std::vector<ColumnTexts> texts(std::size_t(qMax(columns, 0)));
@@ -720,8 +754,7 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
         data->columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
         textColumn[i] = IsTextDeclaration(sqlite3_column_decltype(stmt, i));
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
@@ -730,7 +763,7 @@ RecordSet MdbDatabase::QueryRecordSet(const QString &sql, const SqlValues &value
     }
     if (rc != SQLITE_DONE)
         SetError(QStringLiteral("query failed"), sql);
-    sqlite3_finalize(stmt);
+    Release(sql, stmt, rc == SQLITE_DONE);
     if (rc != SQLITE_DONE)
         return {};
     RecordSet set;

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -189,7 +190,13 @@ public:
 
 private:
     [[nodiscard]] bool Open(const QString &file, const QString &password, const char *vfs);
+    // The statement for `sql` with `values` bound: a kept one when there is
+    // one, else prepared afresh.
     [[nodiscard]] bool Prepare(const QString &sql, const SqlValues &values, struct sqlite3_stmt **stmt);
+    // Gives back a statement from Prepare: kept for its next run when it
+    // ran without a fault, else finalized.
+    void Release(const QString &sql, struct sqlite3_stmt *stmt, bool keep);
+    void FinalizeKeptStatements();
     // Keeps the failure for LastError(), with SQLite's message for `db`
     // when it has one, and logs it with the unit, the file and the statement.
     void SetError(const QString &what, const QString &sql = {});
@@ -206,6 +213,16 @@ private:
     bool m_damageFound = false;
     bool m_watched = false; // opened by OpenForCheck
     int m_readError = 0;
+    // Statements kept prepared by their text, the most recently used last:
+    // the same statements run again and again (a list's query for the rows
+    // each change names), and preparing costs more than the run of a small
+    // one. A kept statement is reset, its values cleared, and holds no lock.
+    struct KeptStatement
+    {
+        QString sql;
+        struct sqlite3_stmt *statement;
+    };
+    std::vector<KeptStatement> m_kept;
 };
 
 // The page cache of a connection, in KiB, for a file of `fileBytes`: a

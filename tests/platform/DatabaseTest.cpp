@@ -6,6 +6,7 @@
 #include "platform/FileCalls.h"
 #include "platform/SystemErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -518,6 +519,48 @@ private slots:
         };
         QCOMPARE(count("甲"), ok ? 0 : 1);
         QCOMPARE(count("乙"), ok ? 1 : 0);
+    }
+
+    // Statements run again are kept prepared. A statement run again binds
+    // its own values, follows a change of the tables, and runs again after
+    // it failed; many statements in turn all run right; and closing the
+    // connection lets go of the file, kept statements and all.
+    void statementsRunAgainAsNew()
+    {
+        const QString file = makeDatabase(QStringLiteral("kept.db"));
+        const auto openFiles = [&] {
+            int count = 0;
+            const QString target = QFileInfo(file).canonicalFilePath();
+            for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                count += fd.symLinkTarget() == target;
+            return count;
+        };
+        const int before = openFiles();
+        {
+            MdbDatabase db;
+            QVERIFY(db.OpenMdbDatabase(file, QStringLiteral("pw")));
+            const QString insert = QStringLiteral("INSERT INTO 甲 (编号, 名称) VALUES (?, ?)");
+            const QString select = QStringLiteral("SELECT * FROM 甲 WHERE 编号 = ?");
+            QVERIFY(db.ExecuteSql(insert, {1, QStringLiteral("一")}));
+            QVERIFY(!db.ExecuteSql(insert, {2, QStringLiteral("一二三四五")})); // over the CHECK's length
+            QVERIFY(db.ExecuteSql(insert, {2, QStringLiteral("二")}));
+            for (const int number : {1, 2, 1}) {
+                RecordSet row = db.QueryRecordSet(select, {number});
+                QCOMPARE(row.ReadText(2), number == 1 ? QStringLiteral("一") : QStringLiteral("二"));
+            }
+            QVERIFY(db.ExecuteSql(QStringLiteral("ALTER TABLE 甲 ADD COLUMN 备注 TEXT DEFAULT '新'")));
+            RecordSet row = db.QueryRecordSet(select, {2});
+            QCOMPARE(row.ColumnNames().size(), 5);
+            QCOMPARE(row.ReadText(5), QStringLiteral("新"));
+            for (int round = 0; round < 2; ++round)
+                for (int i = 0; i < 40; ++i) {
+                    RecordSet value = db.QueryRecordSet(QStringLiteral("SELECT %1 + ?").arg(i), {round});
+                    QCOMPARE(value.ReadField(1).toInt(), i + round);
+                }
+            QVERIFY(openFiles() > before);
+            db.CloseDatabase();
+            QCOMPARE(openFiles(), before);
+        }
     }
 
     // Names sort by pinyin; and as the collation decodes SQLite's UTF-8
