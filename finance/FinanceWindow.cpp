@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <tuple>
 
@@ -28,38 +29,58 @@ namespace {
 // The row whose text in `column` is the widest in `metrics`, and that width
 // (-1 and 0 for a list without rows). A text's width is the sum of its
 // characters' advances, each character measured once: laying out every
-// cell's text would cost many times the query that read the rows.
+// cell's text would cost many times the query that read the rows. The
+// cells are read in place: a text is not copied, a number not made a text.
 std::pair<int, qreal> WidestText(const RecordListModel *model, int column, const QFontMetricsF &metrics)
 {
     // Digits and Latin letters by a table, other characters by a hash.
     std::array<qreal, 128> latin;
     latin.fill(-1);
     QHash<char16_t, qreal> advances;
-    int widest = -1;
-    qreal widestWidth = 0;
-    QString previous;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QString text = model->Text(row, column);
-        if (row > 0 && text == previous)
-            continue; // the same text as the row above (a class, an operator): no wider
-        previous = text;
+    const auto latinAdvance = [&](char16_t c) {
+        qreal &advance = latin[c];
+        if (advance < 0)
+            advance = metrics.horizontalAdvance(QChar(c));
+        return advance;
+    };
+    const auto widthOf = [&](const QString &text) {
         qreal width = 0;
         for (const QChar c : text) {
-            if (c.isSurrogate()) { // a character beyond the first plane: the text as a whole
-                width = metrics.horizontalAdvance(text);
-                break;
-            }
+            if (c.isSurrogate()) // a character beyond the first plane: the text as a whole
+                return metrics.horizontalAdvance(text);
             if (c.unicode() < latin.size()) {
-                qreal &advance = latin[c.unicode()];
-                if (advance < 0)
-                    advance = metrics.horizontalAdvance(c);
-                width += advance;
+                width += latinAdvance(c.unicode());
                 continue;
             }
             auto known = advances.constFind(c.unicode());
             if (known == advances.cend())
                 known = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
             width += *known;
+        }
+        return width;
+    };
+    int widest = -1;
+    qreal widestWidth = 0;
+    const QString *previous = nullptr;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QVariant *cell = model->Cell(row, column);
+        const QMetaType type = cell ? cell->metaType() : QMetaType();
+        qreal width = 0;
+        if (type == QMetaType::fromType<QString>()) {
+            const QString &text = *static_cast<const QString *>(cell->constData());
+            if (previous && text == *previous)
+                continue; // the same text as the row above (a class, an operator): no wider
+            previous = &text;
+            width = widthOf(text);
+        } else if (type == QMetaType::fromType<qlonglong>()) {
+            previous = nullptr;
+            std::array<char, 24> digits;
+            const auto [end, error] = std::to_chars(digits.begin(), digits.end(), cell->toLongLong());
+            for (auto d = digits.begin(); d != end; ++d)
+                width += latinAdvance(char16_t(*d));
+        } else {
+            previous = nullptr;
+            width = widthOf(cell ? cell->toString() : QString());
         }
         if (widest < 0 || width > widestWidth) {
             widest = row;
