@@ -149,17 +149,23 @@ private:
     bool m_sharing = true;
 };
 
+// One call on the statement per cell; the type, text and size are read from
+// the cell's value itself. Each call on a statement takes its connection's
+// lock, which a cell then takes once, not three times; a connection is used
+// by one thread at a time, so the value needs no lock of its own.
 QVariant ColumnValue(sqlite3_stmt *stmt, int i, bool textColumn, ColumnTexts &texts)
 {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT:
-        return QVariant(
-            texts.Text(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    sqlite3_value *value = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return QVariant(texts.Text(text, sqlite3_value_bytes(value)));
+    }
     case SQLITE_BLOB: {
-        const void *blob = sqlite3_column_blob(stmt, i);
-        return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, i)));
+        const void *blob = sqlite3_value_blob(value);
+        return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_value_bytes(value)));
     }
     default: return textColumn ? QVariant(QString(QLatin1String(""))) : QVariant();
     }
