@@ -3,8 +3,10 @@
 //
 // A school of 60 classes grows to 10,000 and then 100,000 children. Each
 // list figure is the whole command as the user meets it: the query, the list
-// fill, the first repaint of the list and, for a search, its result message
-// shown and painted. Its floor is what SQLCipher itself takes for the same
+// fill, the paint Qt does for it when the command returns to the event loop
+// (what the change left to be painted: the list's rows, its header, its
+// scroll bar) and, for a search, its result message shown and painted. Its
+// floor is what SQLCipher itself takes for the same
 // work: the SELECT statements the command ran, caught as it ran them (with
 // their values), stepped through with sqlite3_step on a connection of its
 // own whose page cache already holds the file, each column of each row read
@@ -17,11 +19,15 @@
 // Sorting the list of every child by 出生日期, 联系电话 and 姓名 (a header
 // click) stands beside sorting the same rows' keys, each made once, with
 // std::stable_sort. A child's save with the search of 王 open (its notices
-// delivered and the list repainted) stands beside the same save with no
-// window open.
+// delivered and what they changed painted) stands beside the same save with
+// no window open. Each timed save comes a moment after one not timed on
+// the same connection, as a user's would, so that both read the same pages
+// from its cache; the first save after a start, with the search open, is
+// noted beside them.
 //
 // The first search after a start (the program's caches empty) stands beside
-// the later ones; the start-up, from the preparation of the run directory to
+// the later ones, each after the same pause as the first (the user's
+// login); the start-up, from the preparation of the run directory to
 // the login window shown, beside the start-up on a fresh data set. At 10,000
 // children the PDF and the print preview of the whole school's list are
 // timed too, and the PDF's size and time with and without the print's cache
@@ -194,24 +200,26 @@ private:
 };
 
 // Closes each message box as soon as it has shown and painted itself, as
-// the user's reading of it ends.
-class MessageCloser
+// the user's reading of it ends. It acts when a box is shown, and costs
+// nothing otherwise: a timer polling for boxes would keep the event loop
+// turning, and every figure timed after a pause would meet the caches it
+// had emptied.
+class MessageCloser : public QObject
 {
 public:
-    MessageCloser()
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                box->repaint();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_timer.start();
-    }
+    MessageCloser() { QCoreApplication::instance()->installEventFilter(this); }
 
-private:
-    QTimer m_timer;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                QTimer::singleShot(0, box, [box] {
+                    box->repaint();
+                    box->done(QMessageBox::Ok);
+                });
+        return false;
+    }
 };
 
 // The program's start-up up to the login window shown: the run directory,
@@ -262,19 +270,31 @@ void UserPause(int ms)
 // a name and a password typed, the roster chosen, a name typed.
 constexpr int LoginMs = 1000;
 
+// Handles what the work posted, as the event loop does once the work
+// returns to it: the widgets' layouts and the paint of what the work left to
+// be painted, no more (a forced repaint of a whole list would paint its
+// frame and the window beneath it again, which no change asks for).
+void PaintWhatChanged()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // A started program past its login, with every right, its roster page shown.
 std::unique_ptr<MainWindow> LoggedIn()
 {
     std::unique_ptr<MainWindow> window = StartUp();
-    UserPause(LoginMs);
     DestroySplashWindow();
     qDeleteAll(window->findChildren<AdministratorWindow *>());
     SetRightsString(QStringLiteral("1111"));
     window->resize(1024, 768);
     window->show();
     ChildRosterCommand();
-    // The roster page painted, as the user sees it before typing a name.
+    // The roster page painted, as the user sees it before typing a name,
+    // and what its showing left to do done while the user logs in and
+    // types.
     window->repaint();
+    UserPause(LoginMs);
     return window;
 }
 
@@ -424,21 +444,20 @@ int main(int argc, char **argv)
             ChooseComboItem(roster->搜索在校生组合框, field);
             roster->搜索在校生编辑框->setText(text);
             roster->全校搜索->click();
-            roster->在校生列表框->repaint();
+            PaintWhatChanged();
         };
         const auto searchName = [&](ChildRosterPage *roster) { search(roster, 0, QStringLiteral("王")); };
         // A child's save: its name changed (and back on the next run), the
-        // notices delivered and, with the search open, its list repainted.
+        // notices delivered and what Qt paints for them painted: with the
+        // search open, the child's row, the first in sight (both names sort
+        // before every other 王).
         const qint64 saved = 1; // 王明明, found by the search of 王
-        const QString savedNames[2] = {QStringLiteral("王晓明"), QStringLiteral("王晓亮")};
+        const QString savedNames[2] = {QStringLiteral("王阿明"), QStringLiteral("王阿亮")};
         int saves = 0;
         const auto save = [&] {
             if (UpdateChildColumns(saved, {QStringLiteral("姓名")}, {savedNames[saves++ % 2]}) != RowWrite::Written)
                 qFatal("the save failed");
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            if (ChildRosterPage *shown = TheChildRosterPage())
-                shown->在校生列表框->repaint();
+            PaintWhatChanged(); // the notices delivered, the repaints they asked for
         };
         // The start reads the children's rows ahead in idle slices; what
         // comes after it is timed once that is done, so that no slice of it
@@ -450,13 +469,14 @@ int main(int argc, char **argv)
                 UserPause(10);
             }
         };
-        std::vector<double> cold, savesOpen, savesAlone;
+        std::vector<double> cold, savesOpen, savesAlone, firstSavesOpen;
         for (int i = 0; i < Runs; ++i) {
             // No window open: the last one closed the databases on its way
             // out. One save not timed reads the pages the timed one needs.
             if (!OpenSchoolDatabase())
                 qFatal("cannot open the school database");
             save();
+            UserPause(10);
             savesAlone.push_back(TimeMs(save));
             std::unique_ptr<MainWindow> window = LoggedIn();
             cold.push_back(TimeMs([&] { searchName(TheChildRosterPage()); }));
@@ -465,7 +485,11 @@ int main(int argc, char **argv)
             // handled and the reading ahead is done.
             readAheadDone(window.get());
             UserPause(10);
+            firstSavesOpen.push_back(TimeMs(save));
+            UserPause(10);
             savesOpen.push_back(TimeMs(save));
+            if (TheChildRosterPage()->在校生列表框->Model()->RowOf(saved) != 0)
+                qFatal("the saved child is not the first row of the search");
         }
         std::unique_ptr<MainWindow> window = LoggedIn();
         // The later searches come once the start's reading ahead is done.
@@ -518,14 +542,25 @@ int main(int argc, char **argv)
             [&](const QString &className) {
                 // The user's choice of a class, which fills the roster once.
                 choose(roster->在校生列表班级组合框, className);
-                list->repaint();
+                PaintWhatChanged();
             },
             &rows, list);
         add({QStringLiteral("class roster (%1 rows)").arg(rows) + at, rosterMs, rosterFloor, rosterLimit});
         const auto [searchMs, searchFloor] = againstFloor([&] { searchName(roster); }, &rows);
         const int searchRows = rows;
         add({QStringLiteral("school-wide search (%1 rows)").arg(rows) + at, searchMs, searchFloor, searchLimit});
-        add({QStringLiteral("  the first after a start") + at, Median(cold), searchMs, coldLimit,
+        // The later searches the first stands beside come as it does: after
+        // the same pause (the user's login), the main window active (as a
+        // window manager makes it again once a message box closes; here no
+        // window is active after one), so that the two differ only in what
+        // the program holds.
+        std::vector<double> laterAfterPause;
+        for (int i = 0; i < Runs; ++i) {
+            window->activateWindow();
+            UserPause(LoginMs);
+            laterAfterPause.push_back(TimeMs([&] { searchName(roster); }));
+        }
+        add({QStringLiteral("  the first after a start") + at, Median(cold), Median(laterAfterPause), coldLimit,
              QStringLiteral("later")});
         // 民族 "汉" finds every child of the school.
         const auto [allMs, allFloor] = againstFloor([&] { search(roster, 2, QStringLiteral("汉")); }, &rows);
@@ -540,7 +575,7 @@ int main(int argc, char **argv)
                 floors.push_back(TimeMs([&] { SortKeysOnce(list->Model(), column); }));
                 times.push_back(TimeMs([&] {
                     header->setSortIndicator(column, Qt::AscendingOrder);
-                    list->repaint();
+                    PaintWhatChanged();
                 }));
             }
             add({QStringLiteral("sort by %1 (%2 rows)")
@@ -561,7 +596,7 @@ int main(int argc, char **argv)
             const auto [ledgerMs, ledgerFloor] = againstFloorOverClasses(
                 [&](const QString &className) {
                     choose(finance.查看班级名组合框, className);
-                    ledger->repaint();
+                    PaintWhatChanged();
                 },
                 &ledgerRows, ledger);
             add({QStringLiteral("finance ledger of a class (%1 rows)").arg(ledgerRows) + at, ledgerMs, ledgerFloor,
@@ -569,6 +604,9 @@ int main(int argc, char **argv)
         }
         add({QStringLiteral("save of a child, search (%1 rows) open").arg(searchRows) + at, Median(savesOpen),
              Median(savesAlone), large ? 1.5 : 0.0, QStringLiteral("alone")});
+        notes.append(QStringLiteral("first save after a start, search open, at %1: %2 ms")
+                         .arg(children)
+                         .arg(Median(firstSavesOpen), 0, 'f', 2));
 
         if (children == 10000) {
             QTemporaryDir printDir;
