@@ -4,6 +4,7 @@
 #include "common/TestRegistry.h"
 #include "widgets/ListView.h"
 
+#include <QPaintEvent>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -76,6 +77,54 @@ private slots:
         list.setItemDelegate(new QStyledItemDelegate(&list));
         const QImage styled = list.viewport()->grab().toImage();
         QCOMPARE(cached, styled);
+    }
+
+    // A row whose data changes is painted again where it shows, in every
+    // column, and the rows beside it are not: the first row (whose change
+    // the tree view would measure again) and a row further down.
+    void aChangedRowIsPaintedAgain_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("the first row") << 0;
+        QTest::newRow("a row further down") << 5;
+    }
+    void aChangedRowIsPaintedAgain()
+    {
+        QFETCH(int, row);
+        QWidget window;
+        window.resize(320, 260);
+        RecordListModel model(Columns, QStringLiteral("号"));
+        model.Reset(Rows());
+        ListView list(&window, QStringLiteral("list"), &model, ListHeader::Titles);
+        list.setGeometry(0, 0, 320, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        struct Painted : QObject
+        {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        QCoreApplication::processEvents();
+        list.viewport()->installEventFilter(&painted);
+
+        ListRows changed = Rows();
+        changed.rows[row][1] = QStringLiteral("周周");
+        model.Update(changed);
+        // The repaint a change asks for is a posted request: handled here,
+        // as the event loop would.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QRect shown;
+        for (int column = 0; column < int(std::size(Columns)); ++column)
+            shown |= list.visualRect(list.Proxy()->index(row, column));
+        QVERIFY(painted.region.contains(shown));
+        QVERIFY(!painted.region.intersects(list.visualRect(list.Proxy()->index(row + 1, 0))));
+        QCOMPARE(list.Proxy()->index(row, 0).data().toString(), QStringLiteral("周周"));
     }
 };
 
