@@ -22,31 +22,24 @@ class WindowManagerScreen
 public:
     WindowManagerScreen(const QSize &size, const QString &manager)
     {
-        for (int n = 150; n < 250 && m_display.isEmpty(); ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
-                || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            m_server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-                           {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_server.waitForStarted())
-                return;
-            // The socket shows once the server takes clients (a bound, not a timing).
-            for (int i = 0; i < 300 && m_server.state() == QProcess::Running; ++i) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_display = QStringLiteral(":%1").arg(n);
-                    break;
-                }
-                QThread::msleep(100);
-            }
-            if (m_display.isEmpty()) {
-                m_server.kill();
-                m_server.waitForFinished();
-            }
-        }
-        if (m_display.isEmpty())
+        // The server takes a free display itself (a lock file it creates,
+        // so that two suites at once never meet on one) and writes its
+        // number once it takes clients (a bound, not a timing).
+        m_server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted())
             return;
+        QByteArray number;
+        while (!number.contains('\n') && m_server.state() == QProcess::Running && m_server.waitForReadyRead(60000))
+            number += m_server.readAllStandardOutput();
+        if (!number.contains('\n')) {
+            m_server.kill();
+            m_server.waitForFinished();
+            return;
+        }
+        m_display = u':' + QString::fromLatin1(number.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         m_manager.setProcessEnvironment(env);
