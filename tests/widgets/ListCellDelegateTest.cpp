@@ -30,6 +30,20 @@ ListRows Rows()
     return rows;
 }
 
+// A list of Rows() in a window of its own, 320 by 260, the list filling it.
+struct ListWindow
+{
+    ListWindow()
+    {
+        window.resize(320, 260);
+        model.Reset(Rows());
+        list.setGeometry(0, 0, 320, 260);
+    }
+    QWidget window;
+    RecordListModel model{Columns, QStringLiteral("号")};
+    ListView list{&window, QStringLiteral("list"), &model, ListHeader::Titles};
+};
+
 } // namespace
 
 class ListCellDelegateTest : public QObject
@@ -54,12 +68,9 @@ private slots:
         QFETCH(bool, focused);
         QFETCH(bool, alternating);
         QFETCH(bool, enabled);
-        QWidget window;
-        window.resize(320, 260);
-        RecordListModel model(Columns, QStringLiteral("号"));
-        model.Reset(Rows());
-        ListView list(&window, QStringLiteral("list"), &model, ListHeader::Titles);
-        list.setGeometry(0, 0, 320, 260);
+        ListWindow shown;
+        QWidget &window = shown.window;
+        ListView &list = shown.list;
         list.setAlternatingRowColors(alternating);
         list.setEnabled(enabled);
         window.show();
@@ -80,7 +91,7 @@ private slots:
     }
 
     // A row whose data changes is painted again where it shows, in every
-    // column, and the rows beside it are not: the first row (whose change
+    // column, and the row below it is not: the first row (whose change
     // the tree view would measure again) and a row further down.
     void aChangedRowIsPaintedAgain_data()
     {
@@ -91,14 +102,10 @@ private slots:
     void aChangedRowIsPaintedAgain()
     {
         QFETCH(int, row);
-        QWidget window;
-        window.resize(320, 260);
-        RecordListModel model(Columns, QStringLiteral("号"));
-        model.Reset(Rows());
-        ListView list(&window, QStringLiteral("list"), &model, ListHeader::Titles);
-        list.setGeometry(0, 0, 320, 260);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ListWindow shown;
+        ListView &list = shown.list;
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
         struct Painted : QObject
         {
             QRegion region;
@@ -114,15 +121,15 @@ private slots:
 
         ListRows changed = Rows();
         changed.rows[row][1] = QStringLiteral("周周");
-        model.Update(changed);
+        shown.model.Update(changed);
         // The repaint a change asks for is a posted request: handled here,
         // as the event loop would.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        QRect shown;
+        QRect rowRect;
         for (int column = 0; column < int(std::size(Columns)); ++column)
-            shown |= list.visualRect(list.Proxy()->index(row, column));
-        QVERIFY(painted.region.contains(shown));
+            rowRect |= list.visualRect(list.Proxy()->index(row, column));
+        QVERIFY(painted.region.contains(rowRect));
         QVERIFY(!painted.region.intersects(list.visualRect(list.Proxy()->index(row + 1, 0))));
         QCOMPARE(list.Proxy()->index(row, 0).data().toString(), QStringLiteral("周周"));
     }
