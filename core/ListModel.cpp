@@ -274,8 +274,8 @@ QString RecordListModel::Text(int row, int column) const
     const QVariant *cell = Cell(row, column);
     if (!cell)
         return {};
-    return cell->metaType() == QMetaType::fromType<QString>() ? *static_cast<const QString *>(cell->constData())
-                                                              : cell->toString();
+    const QString *text = TextIn(*cell);
+    return text ? *text : cell->toString();
 }
 
 QVariant RecordListModel::Field(int row, const QString &name) const
@@ -303,9 +303,8 @@ bool RecordListModel::Counted(const QVariantList &row) const
         return m_count.text.isEmpty();
     // Read in place: a text cell is compared without a copy.
     const QVariant &cell = row[m_count.position];
-    return cell.metaType() == QMetaType::fromType<QString>()
-        ? *static_cast<const QString *>(cell.constData()) == m_count.text
-        : cell.toString() == m_count.text;
+    const QString *text = TextIn(cell);
+    return text ? *text == m_count.text : cell.toString() == m_count.text;
 }
 
 void RecordListModel::Recount(const QVariantList &row, int change)

@@ -44,6 +44,14 @@ QVector<int> ColumnWidths(ListColumns columns, int width);
 // The columns' widths on paper, in order.
 QVector<int> PrintWidths(ListColumns columns);
 
+// The text a cell holds, read in place (nullptr when the cell holds no
+// text): a pass over many cells copies none of them.
+inline const QString *TextIn(const QVariant &cell)
+{
+    return cell.metaType() == QMetaType::fromType<QString>() ? static_cast<const QString *>(cell.constData())
+                                                             : nullptr;
+}
+
 // The rows of one query as read: its column names and records; `ok` is
 // false when the query failed.
 struct ListRows

@@ -64,15 +64,13 @@ std::pair<int, qreal> WidestText(const RecordListModel *model, int column, const
     const QString *previous = nullptr;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QVariant *cell = model->Cell(row, column);
-        const QMetaType type = cell ? cell->metaType() : QMetaType();
         qreal width = 0;
-        if (type == QMetaType::fromType<QString>()) {
-            const QString &text = *static_cast<const QString *>(cell->constData());
-            if (previous && text == *previous)
+        if (const QString *text = cell ? TextIn(*cell) : nullptr) {
+            if (previous && *text == *previous)
                 continue; // the same text as the row above (a class, an operator): no wider
-            previous = &text;
-            width = widthOf(text);
-        } else if (type == QMetaType::fromType<qlonglong>()) {
+            previous = text;
+            width = widthOf(*text);
+        } else if (cell && cell->metaType() == QMetaType::fromType<qlonglong>()) {
             previous = nullptr;
             std::array<char, 24> digits;
             const auto [end, error] = std::to_chars(digits.begin(), digits.end(), cell->toLongLong());
